@@ -1,0 +1,102 @@
+#include "platform/disk.h"
+#include "platform/lock.h"
+#include "platform/thread.h"
+#include "platform/time.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+namespace {
+
+unsigned long addOne(void *arg)
+{
+    static_cast<std::atomic<int> *>(arg)->fetch_add(1);
+    return 7;
+}
+
+unsigned long waitForEvent(void *arg)
+{
+    static_cast<platform::Event *>(arg)->wait();
+    return 0;
+}
+
+} // namespace
+
+TEST(PlatformThread, RunsRoutineAndJoinsWithExitCode)
+{
+    std::atomic<int> n{0};
+    std::uint64_t tid = 0;
+    platform::ThreadHandle *h = platform::startThread(addOne, &n, &tid);
+    ASSERT_NE(h, nullptr);
+    EXPECT_NE(tid, 0u);
+    EXPECT_NE(tid, platform::currentThreadId());
+    EXPECT_TRUE(h->join());
+    EXPECT_TRUE(h->finished());
+    EXPECT_EQ(h->exitCode(), 7u);
+    EXPECT_EQ(n.load(), 1);
+    platform::closeThread(h);
+}
+
+TEST(PlatformThread, JoinTimesOutWhileThreadBlocks)
+{
+    platform::Event ev;
+    platform::ThreadHandle *h = platform::startThread(waitForEvent, &ev);
+    ASSERT_NE(h, nullptr);
+    EXPECT_FALSE(h->join(50));
+    ev.set();
+    EXPECT_TRUE(h->join(5000));
+    platform::closeThread(h);
+}
+
+TEST(PlatformThread, ClosingHandleBeforeThreadEndsIsSafe)
+{
+    platform::Event ev;
+    platform::ThreadHandle *h = platform::startThread(waitForEvent, &ev);
+    ASSERT_NE(h, nullptr);
+    platform::closeThread(h); // the thread still holds its state
+    ev.set();
+    platform::sleepMs(20);
+}
+
+TEST(PlatformThread, NullRoutineFails) { EXPECT_EQ(platform::startThread(nullptr, nullptr), nullptr); }
+
+TEST(PlatformLock, CriticalSectionIsRecursive)
+{
+    platform::CriticalSection cs;
+    platform::Locker a(cs);
+    EXPECT_TRUE(cs.tryEnter());
+    cs.leave();
+}
+
+TEST(PlatformLock, AutoResetEventWakesOnce)
+{
+    platform::Event ev(false, true);
+    EXPECT_TRUE(ev.wait(0));
+    EXPECT_FALSE(ev.wait(10));
+    platform::Event manual(true, true);
+    EXPECT_TRUE(manual.wait(0));
+    EXPECT_TRUE(manual.wait(0));
+    manual.reset();
+    EXPECT_FALSE(manual.wait(0));
+}
+
+TEST(PlatformTime, MonotonicClockAdvancesWithSleep)
+{
+    const auto t0 = platform::monotonicMs();
+    platform::sleepMs(30);
+    const auto t1 = platform::monotonicMs();
+    EXPECT_GE(t1 - t0, 29u);
+    EXPECT_GT(platform::wallClockMs(), 1600000000000ull);
+}
+
+TEST(PlatformDisk, ReportsSpaceOfExistingPathAndRefusesMissing)
+{
+    platform::DiskSpace ds;
+    ASSERT_TRUE(platform::diskSpace("/", &ds));
+    EXPECT_GT(ds.totalBytes, 0u);
+    EXPECT_LE(ds.freeBytes, ds.totalBytes);
+    EXPECT_FALSE(platform::diskSpace("/no/such/dir/anywhere", &ds));
+    EXPECT_FALSE(platform::diskSpace("", &ds));
+    EXPECT_FALSE(platform::diskSpace("/", nullptr));
+}
