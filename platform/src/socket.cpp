@@ -65,7 +65,8 @@ TcpSocket &TcpSocket::operator=(TcpSocket &&other) noexcept
     return *this;
 }
 
-IoResult TcpSocket::connect(const std::string &host, std::uint16_t port, int timeoutMs)
+IoResult TcpSocket::connect(const std::string &host, std::uint16_t port, int timeoutMs,
+                            const std::atomic<bool> *cancel)
 {
     close();
     sockaddr_in addr;
@@ -80,10 +81,21 @@ IoResult TcpSocket::connect(const std::string &host, std::uint16_t port, int tim
         return IoResult::Error;
     }
     if (rc < 0) {
-        const int ready = pollFor(fd_, POLLOUT, timeoutMs);
-        if (ready == 0) {
-            close();
-            return IoResult::Timeout;
+        // Waits in slices so a cancel is seen soon.
+        const std::uint64_t deadline = monotonicMs() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
+        int ready = 0;
+        for (;;) {
+            const std::uint64_t now = monotonicMs();
+            if ((cancel && cancel->load()) || (timeoutMs >= 0 && now >= deadline)) {
+                close();
+                return IoResult::Timeout;
+            }
+            int slice = 50;
+            if (timeoutMs >= 0 && deadline - now < 50)
+                slice = static_cast<int>(deadline - now);
+            ready = pollFor(fd_, POLLOUT, slice);
+            if (ready != 0)
+                break;
         }
         int err = 0;
         socklen_t len = sizeof(err);

@@ -2,6 +2,7 @@
 // sessions, the emulator and the probe.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -23,7 +24,9 @@ public:
 
     // Resolves host (IPv4 address or name) and connects within timeoutMs.
     // Ok, Timeout, or Error (refused, unreachable, unresolvable).
-    IoResult connect(const std::string &host, std::uint16_t port, int timeoutMs);
+    // A set cancel flag ends the wait early with Timeout.
+    IoResult connect(const std::string &host, std::uint16_t port, int timeoutMs,
+                     const std::atomic<bool> *cancel = nullptr);
 
     // Sends every byte, waiting at most timeoutMs in total.
     IoResult sendAll(const void *data, std::size_t n, int timeoutMs);
