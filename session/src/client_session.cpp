@@ -25,6 +25,7 @@ constexpr std::size_t kMaxQueuedFrameBytes = 32u * 1024 * 1024;
 // Messages held for a callback not yet registered; beyond this only status
 // messages are kept.
 constexpr std::size_t kMaxHeldMessages = 4096;
+constexpr std::size_t kMaxHeldBytes = 64u * 1024 * 1024;
 
 int statusForRefusal(std::uint8_t reason)
 {
@@ -143,8 +144,10 @@ void ClientSession::postStatus(int status, int value)
 void ClientSession::postMessage(bool isEvent, int type, const std::uint8_t *data, std::size_t n)
 {
     std::lock_guard<std::mutex> g(qMutex_);
-    if (messages_.size() >= kMaxHeldMessages && !(type == SESSION_MSG_STATUS && !isEvent))
+    const bool status = type == SESSION_MSG_STATUS && !isEvent;
+    if ((messages_.size() >= kMaxHeldMessages || messageBytes_ + n > kMaxHeldBytes) && !status)
         return;
+    messageBytes_ += n;
     messages_.push_back(Item{isEvent, type, std::vector<std::uint8_t>(data, data + n)});
     qCv_.notify_all();
 }
@@ -375,6 +378,7 @@ void ClientSession::messageLoop()
                          : delivery_->message(item.type, item.data.data(), static_cast<int>(item.data.size()));
         std::unique_lock<std::mutex> l(qMutex_);
         if (delivered) {
+            messageBytes_ -= messages_.front().data.size();
             messages_.pop_front();
         } else {
             // Held until the caller registers its callback.

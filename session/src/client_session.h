@@ -111,6 +111,7 @@ private:
     std::mutex qMutex_;
     std::condition_variable qCv_;
     std::deque<Item> messages_;
+    std::size_t messageBytes_ = 0;
     std::deque<std::vector<std::uint8_t>> frames_;
     std::size_t frameBytes_ = 0;
 

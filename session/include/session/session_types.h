@@ -73,8 +73,9 @@ typedef struct TQ_P2PInitEntry {
 #define SESSION_ERR_NO_DATA (-8)        /* the record has not arrived yet */
 #define SESSION_ERR_INTERNAL (-9)
 
-/* Largest record a device message or event may carry, and the largest talk block. */
-#define SESSION_MAX_RECORD 65536
+/* Largest record a device message or event may carry (a snapshot picture is
+ * the largest), and the largest talk block. */
+#define SESSION_MAX_RECORD (2 * 1024 * 1024)
 #define SESSION_MAX_TALK 65536
 /* Largest media frame (header and payload) a device may send. */
 #define SESSION_MAX_STREAM_FRAME (4 * 1024 * 1024)
