@@ -131,7 +131,8 @@ bool EmulatedDevice::Session::login()
         return false;
     if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Proof)
         return false;
-    if (!hs.onProof(body.data(), body.size()) || mode == LoginMode::BadLogin)
+    const bool proved = hs.onProof(body.data(), body.size());
+    if ((!proved && mode != LoginMode::AcceptAnyProof) || mode == LoginMode::BadLogin)
         return refuse(wire::RefuseBadLogin);
     user_ = hs.user();
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);

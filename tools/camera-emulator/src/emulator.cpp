@@ -10,7 +10,7 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "online DEV | offline DEV      listen again / stop listening and close sessions\n"
                     "drop DEV                      links go silent (clients see link loss)\n"
                     "close DEV                     end sessions (clients see a disconnect)\n"
-                    "login DEV accept|bad|full|busy\n"
+                    "login DEV accept|bad|full|busy|any   (any: an impostor that skips the proof)\n"
                     "delay DEV MS                  delay every reply\n"
                     "refuse DEV TYPE|none          leave a request type unanswered\n"
                     "malformed DEV short|oversize|wrong-type|truncated|garbage|bad-auth|bad-stream|bad-inner\n"
@@ -122,8 +122,10 @@ std::string Emulator::control(const std::string &line)
             d->setLoginMode(LoginMode::TooManyUsers);
         else if (mode == "busy")
             d->setLoginMode(LoginMode::Busy);
+        else if (mode == "any")
+            d->setLoginMode(LoginMode::AcceptAnyProof);
         else
-            return "error: login takes accept, bad, full or busy\n";
+            return "error: login takes accept, bad, full, busy or any\n";
     } else if (cmd == "delay" && w.size() == 3 && parseNum(w[2], &n) && n >= 0 && n <= 600000) {
         d->setReplyDelay(static_cast<int>(n));
     } else if (cmd == "refuse" && w.size() == 3) {

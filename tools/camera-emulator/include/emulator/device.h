@@ -23,7 +23,9 @@
 
 namespace emulator {
 
-enum class LoginMode { Accept, BadLogin, TooManyUsers, Busy };
+// AcceptAnyProof plays an impostor: it welcomes a client without checking
+// its proof (and so without knowing the password).
+enum class LoginMode { Accept, BadLogin, TooManyUsers, Busy, AcceptAnyProof };
 
 // Hostile frames the device can send to its clients.
 enum class Malformed {
