@@ -48,8 +48,9 @@ int zel_pub_createThread(ZEL_THREAD_ROUTINE routine, void *arg, int creationFlag
     const bool started = h != nullptr;
     if (threadId)
         *threadId = started ? tid : 0;
-    // A closed handle is handed out as null, never as a dangling pointer.
-    if (started && closeAtOnce) {
+    // A closed handle is handed out as null, never as a dangling pointer; a
+    // handle nobody receives is closed at once rather than leaked.
+    if (started && (closeAtOnce || !handle)) {
         platform::closeThread(h);
         h = nullptr;
     }

@@ -9,7 +9,8 @@ using ZEL_THREAD_ROUTINE = platform::ThreadRoutine; // unsigned long (*)(void *)
 using ZEL_HANDLE = platform::ThreadHandle *;
 
 // Starts routine(arg) on a new thread. The handle goes to *handle (null when
-// no thread was made, or when closeAtOnce released it at once) and the thread
+// no thread was made, or when closeAtOnce released it at once; with no place
+// for the handle it is released at once too) and the thread
 // identifier to *threadId. Returns 0 when the thread runs, -1 otherwise.
 // creationFlags is accepted for the callers' sake; 0 is the only value in use.
 int zel_pub_createThread(ZEL_THREAD_ROUTINE routine, void *arg, int creationFlags, bool closeAtOnce, ZEL_HANDLE *handle,
