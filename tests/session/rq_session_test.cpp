@@ -368,6 +368,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     s = rec->waitTerminal();
     EXPECT_EQ(s.status, 4);
     EXPECT_EQ(s.value, SESSION_REASON_PEER_CLOSED);
+    EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // The emulator's side goes away entirely.
     rec = std::make_unique<Recorder>(handle);
@@ -375,6 +376,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     const std::uint16_t port = dev->port();
     emu.stop();
     EXPECT_EQ(rec->waitTerminal().status, 4);
+    EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // Nothing listens there any more: status 3, and the layer does not retry.
     rec = std::make_unique<Recorder>(handle);
@@ -472,6 +474,8 @@ TEST_F(RqSession, CallbacksRunOnLayerThreadsAndABlockedMessageCallbackNeverStall
     const long before = rec->frames();
     EXPECT_TRUE(rec->waitFrames(before + 10)) << "video stalled behind the message callback";
     held.unlock();
+    // Waits for the callback, which still uses the gate on this stack.
+    EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     const std::uint64_t me = std::hash<std::thread::id>()(std::this_thread::get_id());
     EXPECT_NE(rec->streamThread.load(), 0u);

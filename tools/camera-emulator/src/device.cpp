@@ -69,6 +69,7 @@ public:
     {
         if (!online())
             return false;
+        waitWelcome();
         if (io_.writeSealed(inner, prefix, prefixLen, data, n, kSendTimeoutMs) != IoResult::Ok) {
             close(); // a slow or gone client loses its session
             return false;
@@ -88,6 +89,9 @@ public:
         return send(wire::Event, p, 4, data, n);
     }
     void sendMalformed(Malformed kind);
+    // Online is set before the welcome goes out, so a client that saw the
+    // welcome always finds its session online; senders wait for the welcome.
+    void waitWelcome() { std::lock_guard<std::mutex> g(welcomeMutex_); }
 
     const std::string &user() const { return user_; }
     std::atomic<bool> video{false}, audio{false}, talk{false}, needKey{true};
@@ -102,6 +106,7 @@ private:
     std::thread thread_;
     std::atomic<bool> closed_{false}, frozen_{false}, online_{false}, finished_{false};
     std::atomic<std::uint64_t> frozenAt_{0};
+    std::mutex welcomeMutex_;
     std::string user_;
 };
 
@@ -135,12 +140,15 @@ bool EmulatedDevice::Session::login()
     if ((!proved && mode != LoginMode::AcceptAnyProof) || mode == LoginMode::BadLogin)
         return refuse(wire::RefuseBadLogin);
     user_ = hs.user();
+    std::lock_guard<std::mutex> g(welcomeMutex_);
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
     const std::vector<std::uint8_t> av = dev_.avRecord();
-    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
-                        kSendTimeoutMs) != IoResult::Ok)
-        return false;
     online_ = true;
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
+                        kSendTimeoutMs) != IoResult::Ok) {
+        online_ = false;
+        return false;
+    }
     return true;
 }
 
@@ -202,6 +210,7 @@ done:
 
 void EmulatedDevice::Session::sendMalformed(Malformed kind)
 {
+    waitWelcome();
     std::uint8_t h[wire::kHeaderSize];
     switch (kind) {
     case Malformed::Short:
