@@ -1,0 +1,128 @@
+#include "CCustomizedWidget.h"
+
+#include "CMainWindowSkinManager.h"
+#include "CSkinEdge.h"
+#include "KCustomTipWgt.h"
+#include "app/TQ_AppManager.h"
+
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QTimer>
+
+CCustomizedWidget::CCustomizedWidget(QWidget *parent, Qt::WindowFlags flags) : QWidget(parent, flags)
+{
+    CMainWindowSkinManager::getInstance()->registerWidget(this);
+}
+
+CCustomizedWidget::~CCustomizedWidget()
+{
+    CMainWindowSkinManager::getInstance()->unregisterWidget(this);
+}
+
+bool CCustomizedWidget::checkAppLocked()
+{
+    TQ_AppManager *app = TQ_AppManager::getInstance();
+    const bool locked = app->isLocked();
+    if (locked)
+        app->showLoginDlg();
+    return locked;
+}
+
+QString CCustomizedWidget::getStyleDir()
+{
+    return CMainWindowSkinManager::getInstance()->getStyleDir();
+}
+
+QString CCustomizedWidget::getImageDir()
+{
+    return CMainWindowSkinManager::getInstance()->getImageDir();
+}
+
+QString CCustomizedWidget::getLanguageDir()
+{
+    return CMainWindowSkinManager::getInstance()->getLanguageDir();
+}
+
+void CCustomizedWidget::showTip(const QString &title, const QString &content, const QString &detail, bool autoHide,
+                                int msec)
+{
+    if (!m_pTip)
+        m_pTip = new KCustomTipWgt(title, content, detail, this);
+    m_pTip->show();
+    if (autoHide)
+        QTimer::singleShot(msec, this, &CCustomizedWidget::slot_timeOutForHideTip);
+}
+
+void CCustomizedWidget::hideTip()
+{
+    if (!m_pTip)
+        return;
+    m_pTip->hide();
+    delete m_pTip;
+    m_pTip = nullptr;
+}
+
+void CCustomizedWidget::slot_timeOutForHideTip()
+{
+    hideTip();
+}
+
+int CCustomizedWidget::hitTest(const QPoint &pos) const
+{
+    return skin_edge::hitTest(pos, size(), m_borderWidth);
+}
+
+void CCustomizedWidget::updateCursor()
+{
+    Qt::CursorShape shape;
+    if (skin_edge::cursorFor(m_edgeRegion, &shape))
+        setCursor(shape);
+    else
+        unsetCursor();
+}
+
+void CCustomizedWidget::adjustGeometry(int &, int &, bool) {}
+
+void CCustomizedWidget::handleEdgeDrag(QMouseEvent *event)
+{
+    if (isMaximized())
+        return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        m_pressPoint = event->localPos().toPoint();
+        m_edgeRegion = hitTest(m_pressPoint);
+        updateCursor();
+        return;
+    }
+    skin_edge::DragInput in;
+    in.geometry = geometry();
+    in.globalCursor = event->globalPos();
+    in.pressPoint = m_pressPoint;
+    in.region = m_edgeRegion;
+    in.minWidth = m_minWidth;
+    in.minHeight = m_minHeight;
+    in.spontaneous = event->spontaneous();
+    setGeometry(skin_edge::dragGeometry(in, [this](int &w, int &h, bool g) { adjustGeometry(w, h, g); }));
+    if (m_edgeRegion != skin_edge::Inside)
+        repaint();
+}
+
+void CCustomizedWidget::mousePressEvent(QMouseEvent *event)
+{
+    QWidget::mousePressEvent(event);
+    m_pressPoint = event->localPos().toPoint();
+    m_edgeRegion = hitTest(m_pressPoint);
+}
+
+void CCustomizedWidget::keyPressEvent(QKeyEvent *event)
+{
+    // Escape goes no further: neither handled by a parent nor ignored.
+    if (event->key() == Qt::Key_Escape)
+        return;
+    QWidget::keyPressEvent(event);
+}
+
+void CCustomizedWidget::paintEvent(QPaintEvent *event)
+{
+    skin_edge::paintSkinBackground(this);
+    QWidget::paintEvent(event);
+}
