@@ -499,19 +499,19 @@ std::vector<std::uint8_t> EmulatedDevice::avRecord() const
 
 bool EmulatedDevice::passwordKey(const std::string &user, std::uint8_t *salt, std::uint8_t *key)
 {
-    const UserConfig *u = nullptr;
-    for (const auto &c : config_.users)
-        if (c.name == user)
-            u = &c;
-    if (!u)
+    // The users as they stand now: a changed password counts at the next login.
+    UserConfig current;
+    if (!records_.findUser(user, &current))
         return false;
+    const UserConfig *u = &current;
     std::lock_guard<std::mutex> g(mutex_);
-    auto it = keyCache_.find(user);
+    const std::string cacheKey = user + '\n' + current.password;
+    auto it = keyCache_.find(cacheKey);
     if (it == keyCache_.end()) {
         std::vector<std::uint8_t> k(wire::kKeySize);
         if (!session::derivePasswordKey(u->password, salt_, k.data()))
             return false;
-        it = keyCache_.emplace(user, std::move(k)).first;
+        it = keyCache_.emplace(cacheKey, std::move(k)).first;
     }
     std::memcpy(salt, salt_, wire::kSaltSize);
     std::memcpy(key, it->second.data(), wire::kKeySize);
@@ -588,6 +588,55 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     case kGetUsers: {
         const auto list = records_.userList(s.user());
         s.sendMessage(kUserList, list.data(), list.size());
+        return;
+    }
+    case kScanWiFi: {
+        const auto scan = records_.wifiScan();
+        s.sendMessage(kWiFiScanResult, scan.data(), scan.size());
+        return;
+    }
+    case kChangeUsers: {
+        std::uint8_t reply[kUserChangeReplySize] = {};
+        std::uint8_t op = record.empty() ? 0 : record[std::min<std::size_t>(1, record.size() - 1)];
+        std::int32_t id = 0;
+        reply[0] = records_.changeUsers(record.data(), record.size(), &op, &id) ? 0 : 1;
+        reply[2] = op;
+        putLe32(reply + 16, static_cast<std::uint32_t>(id));
+        s.sendMessage(kChangeUsersReply, reply, sizeof(reply));
+        return;
+    }
+    case kTestEmail: {
+        const std::uint8_t state[4] = {static_cast<std::uint8_t>(emailTestState_.load()), 0, 0, 0};
+        s.sendMessage(kTestEmailReply, state, sizeof(state));
+        return;
+    }
+    case kReboot:
+        // The device goes away; clients see their session end.
+        s.close();
+        return;
+    case kFactoryReset:
+        records_.factoryReset();
+        return;
+    case kListSDFiles: {
+        const auto list = RecordStore::sdFileList(record.data(), record.size());
+        if (!list.empty())
+            s.sendMessage(kSDFileList, list.data(), list.size());
+        return;
+    }
+    case kStartSDReplay: {
+        std::uint8_t reply[kSDReplayReplySize] = {};
+        std::string name;
+        if (record.size() == 136)
+            name.assign(reinterpret_cast<const char *>(record.data()) + 8, strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
+        reply[0] = RecordStore::sdFileExists(name) ? 0 : 1;
+        s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
+        return;
+    }
+    case kStopSDReplay: {
+        std::uint8_t reply[kSDStopReplySize] = {};
+        if (record.size() == kSDStopReplySize)
+            std::memcpy(reply + 16, record.data() + 16, kSDStopReplySize - 16);
+        s.sendMessage(kStopSDReplayReply, reply, sizeof(reply));
         return;
     }
     case 404: { // format the card: everything free again

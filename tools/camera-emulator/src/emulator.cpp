@@ -19,7 +19,8 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "message DEV TYPE [HEX]        send any device message\n"
                     "dump DEV TYPE                 print a record (secrets masked)\n"
                     "commands DEV                  the request types received so far\n"
-                    "talk DEV                      talk audio received\n";
+                    "talk DEV                      talk audio received\n"
+                    "mailtest DEV STATE            what the next e-mail test reports (0..4)\n";
 
 bool parseHexArg(const std::string &s, std::vector<std::uint8_t> *out)
 {
@@ -168,6 +169,8 @@ std::string Emulator::control(const std::string &line)
         if (hex.empty())
             return "error: no record " + w[2] + "\n";
         return hex + "\nok\n";
+    } else if (cmd == "mailtest" && w.size() == 3 && parseNum(w[2], &n) && n >= 0 && n <= 255) {
+        d->setEmailTestState(static_cast<int>(n));
     } else if (cmd == "commands") {
         std::ostringstream out;
         for (const auto &c : d->commands())

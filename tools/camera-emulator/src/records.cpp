@@ -109,8 +109,15 @@ const MessageRule *findRule(int request)
     return nullptr;
 }
 
-RecordStore::RecordStore(const DeviceConfig &config) : users_(config.users)
+RecordStore::RecordStore(const DeviceConfig &config) : defaults_(config)
 {
+    load(config);
+}
+
+void RecordStore::load(const DeviceConfig &config)
+{
+    users_ = config.users;
+    records_.clear();
     for (int type : {289, 305, 321, 337, 353, 369, 385, 401, 409, 417})
         records_.emplace_back(type, defaultRecord(type, config));
     for (const auto &[type, bytes] : config.records) {
@@ -270,6 +277,152 @@ std::string RecordStore::dumpMasked(int type) const
         }
     }
     return out;
+}
+
+void RecordStore::factoryReset()
+{
+    std::lock_guard<std::mutex> g(m_);
+    load(defaults_);
+}
+
+bool RecordStore::findUser(const std::string &name, UserConfig *out) const
+{
+    std::lock_guard<std::mutex> g(m_);
+    for (const auto &u : users_)
+        if (u.name == name) {
+            *out = u;
+            return true;
+        }
+    return false;
+}
+
+namespace {
+
+std::string fixedText(const std::uint8_t *p, std::size_t cap)
+{
+    const char *c = reinterpret_cast<const char *>(p);
+    return std::string(c, strnlen(c, cap));
+}
+
+std::int32_t getI32(const std::uint8_t *p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    return static_cast<std::int32_t>(v);
+}
+
+} // namespace
+
+bool RecordStore::changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8_t *op, std::int32_t *userId)
+{
+    if (n != kUserListSize || rec[0] < 1)
+        return false;
+    *op = rec[1];
+    const std::uint8_t *entry = rec + 8;
+    UserConfig u;
+    u.name = fixedText(entry, 32);
+    u.password = fixedText(entry + 32, 32);
+    u.role = getI32(entry + 64);
+    const std::int32_t id = getI32(entry + 68);
+    *userId = id;
+    std::lock_guard<std::mutex> g(m_);
+    // A user is named by its identifier (its place in the list, from 1) or, failing that, by its name.
+    auto byId = [&]() -> UserConfig * {
+        if (id >= 1 && static_cast<std::size_t>(id) <= users_.size())
+            return &users_[static_cast<std::size_t>(id - 1)];
+        for (auto &x : users_)
+            if (x.name == u.name)
+                return &x;
+        return nullptr;
+    };
+    switch (*op) {
+    case 1: // add
+        if (u.name.empty() || users_.size() >= 8 || u.role < 1 || u.role > 3)
+            return false;
+        for (const auto &x : users_)
+            if (x.name == u.name)
+                return false;
+        users_.push_back(u);
+        *userId = static_cast<std::int32_t>(users_.size());
+        return true;
+    case 2: { // delete
+        UserConfig *x = byId();
+        if (!x || users_.size() <= 1)
+            return false;
+        users_.erase(users_.begin() + (x - users_.data()));
+        return true;
+    }
+    case 3: { // edit
+        UserConfig *x = byId();
+        if (!x || u.name.empty() || u.role < 1 || u.role > 3)
+            return false;
+        *x = u;
+        *userId = static_cast<std::int32_t>(x - users_.data() + 1);
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+std::vector<std::uint8_t> RecordStore::wifiScan() const
+{
+    std::vector<std::uint8_t> r(kWiFiScanSize, 0);
+    struct Net {
+        const char *ssid;
+        int auth;
+        const char *signal;
+        int mode;
+    };
+    static const Net nets[] = {{"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
+    putI32(r, 0, 3);
+    for (std::size_t i = 0; i < 3; ++i) {
+        const std::size_t off = 4 + 204 * i;
+        putText(r, off, 64, nets[i].ssid);
+        putI32(r, off + 128, nets[i].auth);
+        putText(r, off + 164, 32, nets[i].signal);
+        putI32(r, off + 196, nets[i].mode);
+    }
+    return r;
+}
+
+std::vector<std::uint8_t> RecordStore::sdFileList(const std::uint8_t *query, std::size_t n)
+{
+    if (n < 24)
+        return {};
+    const std::int32_t date = getI32(query), type = getI32(query + 4);
+    std::int32_t begin = getI32(query + 8), end = getI32(query + 12);
+    if (begin < 0)
+        begin = 0;
+    if (end >= kSDFilesPerDay)
+        end = kSDFilesPerDay - 1;
+    if (end < begin)
+        end = begin - 1;
+    const int count = end - begin + 1;
+    std::vector<std::uint8_t> r(24 + 200 * static_cast<std::size_t>(count), 0);
+    putI32(r, 4, kSDFilesPerDay);
+    putI32(r, 8, begin);
+    putI32(r, 12, end);
+    for (int i = 0; i < count; ++i) {
+        const int idx = begin + i;
+        const std::size_t off = 24 + 200 * static_cast<std::size_t>(i);
+        char text[64];
+        std::snprintf(text, sizeof(text), "%08d %02d:00:00", date, idx);
+        putText(r, off, 32, text);
+        std::snprintf(text, sizeof(text), "%08d %02d:10:00", date, idx);
+        putText(r, off + 32, 32, text);
+        putI32(r, off + 72, 600);
+        putI32(r, off + 76, 20480 + idx);
+        std::snprintf(text, sizeof(text), "/sd/%08d/rec_%d_%02d.mp4", date, type, idx);
+        putText(r, off + 80, 120, text);
+    }
+    return r;
+}
+
+bool RecordStore::sdFileExists(const std::string &name)
+{
+    return name.rfind("/sd/", 0) == 0 && name.find("/rec_") != std::string::npos;
 }
 
 } // namespace emulator

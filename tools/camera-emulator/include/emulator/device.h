@@ -78,6 +78,8 @@ public:
     void closeSessions();
     void setLoginMode(LoginMode mode) { loginMode_ = mode; }
     void setReplyDelay(int ms) { replyDelayMs_ = ms; }
+    // What the next e-mail test reports (reply 373): 0 success .. 4 still running.
+    void setEmailTestState(int state) { emailTestState_ = state; }
     // No reply to this request type until cleared (type 0 clears all).
     void refuseReplies(int request);
     void sendMalformed(Malformed kind);
@@ -113,6 +115,7 @@ private:
     std::atomic<bool> online_{false};
     std::atomic<LoginMode> loginMode_{LoginMode::Accept};
     std::atomic<int> replyDelayMs_{0};
+    std::atomic<int> emailTestState_{0};
     std::atomic<std::uint64_t> framesSent_{0};
 
     std::mutex listenMutex_;

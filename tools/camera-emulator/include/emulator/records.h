@@ -31,7 +31,28 @@ enum : int {
     kUserList = 325,
     kGetDeviceStatus = 416,
     kDeviceStatus = 417,
+    kScanWiFi = 308,
+    kWiFiScanResult = 309,
+    kChangeUsers = 326,
+    kChangeUsersReply = 327,
+    kTestEmail = 372,
+    kTestEmailReply = 373,
+    kReboot = 406,
+    kListSDFiles = 424,
+    kSDFileList = 425,
+    kStartSDReplay = 426,
+    kStartSDReplayReply = 427,
+    kStopSDReplay = 428,
+    kStopSDReplayReply = 429,
+    kFactoryReset = 446,
 };
+
+constexpr int kWiFiScanSize = 10204;
+constexpr int kUserChangeReplySize = 20;
+constexpr int kSDReplayReplySize = 144;
+constexpr int kSDStopReplySize = 136;
+// Recordings an emulated card holds for any day.
+constexpr int kSDFilesPerDay = 5;
 
 // Camera parameter record fields and change-mask bits.
 constexpr int kCameraParamsSize = 116;
@@ -65,6 +86,18 @@ public:
     std::vector<std::uint8_t> userList(const std::string &sessionUser) const;
     int resolution() const;
 
+    // Applies a user change request (326): add, delete or edit one user.
+    // False when the request is malformed or names no user it can change.
+    bool changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8_t *op, std::int32_t *userId);
+    bool findUser(const std::string &name, UserConfig *out) const;
+    // The networks a scan finds (reply 309).
+    std::vector<std::uint8_t> wifiScan() const;
+    // Reply 425 to a list request (424), entries clamped to what was asked and held.
+    static std::vector<std::uint8_t> sdFileList(const std::uint8_t *query, std::size_t n);
+    static bool sdFileExists(const std::string &name);
+    // Every record and user back to the configuration's.
+    void factoryReset();
+
     // Hex dump with secrets (passwords, keys) shown as '*'.
     std::string dumpMasked(int type) const;
     // Byte ranges of a record that hold secrets.
@@ -74,6 +107,8 @@ private:
     mutable std::mutex m_;
     std::vector<std::pair<int, std::vector<std::uint8_t>>> records_;
     std::vector<UserConfig> users_;
+    DeviceConfig defaults_;
+    void load(const DeviceConfig &config);
     std::vector<std::uint8_t> *find(int type);
     const std::vector<std::uint8_t> *find(int type) const;
 };

@@ -1,0 +1,202 @@
+// One enrolled device and its one session with it: connect and disconnect
+// through the two device-session libraries, the connection status, the
+// routing of library callbacks, the device messages with their reply cache,
+// and the operation dispatcher the pages and tiles drive.
+#pragma once
+
+#include "TQ_CameraRecords.h"
+#include "store/TQ_DeviceInfo.h"
+
+#include "session/session_types.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QImage>
+#include <QList>
+#include <QMutex>
+#include <QObject>
+#include <QString>
+
+#include <atomic>
+
+class QTimer;
+
+class TQ_Camera : public QObject {
+    Q_OBJECT
+public:
+    // The camera's timers; tests shorten them.
+    struct Timings {
+        int ptzRepeatMs = 500;
+        int lSeriesReconnectMs = 40000;
+    };
+    static void setTimings(const Timings &timings);
+    static Timings timings();
+
+    // Stream and state kinds of getStatus and sig_deviceStatusChange.
+    enum StatusKind : int {
+        KindConnection = 10,
+        KindLastOnlineValue = 11,
+        KindLiveVideo = 12,
+        KindLiveAudio = 13,
+        KindTalk = 14,
+        KindRecording = 16,
+        KindSDVideo = 17,
+        KindSDAudio = 18,
+        KindSDReplayEnd = 19,
+    };
+    static constexpr int kStatusOnline = 11;
+    static constexpr int kNotOnline = -1;
+    static constexpr int kPrecondition = -2;
+
+    explicit TQ_Camera(const TQ_DeviceInfo &record, QObject *parent = nullptr);
+    ~TQ_Camera() override;
+
+    // ---- connection
+    // 1 accepted; -1 empty DID or address; -2 no session handle; else the library's refusal.
+    int connectToDevice();
+    // 1 closed, else the library's result.
+    int disconnectFromDevice();
+
+    // ---- messages
+    // The library's result, 0 when sent; negative when there is no session.
+    int sendCommand(int type, const char *record, int length);
+    int sendCommand(int type, const QByteArray &record) { return sendCommand(type, record.constData(), record.size()); }
+    // Requests without a record (index 1..14), 15 reads the audio/video record. 1 accepted, else 0.
+    int requestParam(int index);
+    // -1 no handle (address path); 0 the library failed; 1 read and cached.
+    int getTheAVCodeParams();
+    // The last reply of a kept type, at its record's size (zeros before any
+    // arrived); empty for a type that is not kept.
+    QByteArray cachedReply(int replyType) const;
+    // Replaces a kept record, as pages do when the device confirmed their set.
+    bool setCachedReply(int replyType, const QByteArray &record);
+    TQ_AVCodecInfo avCodecInfo() const;
+
+    // ---- the operation dispatcher
+    int doAction(int op, char *data);
+
+    int startVideo();
+    int stopVideo();
+    int openTalk();
+    int closeTalk();
+    int closeAudio();
+    // Stream threads, talk, replay and recording: their machinery is not
+    // built yet, so each reports "not done".
+    int startAudio();
+    int stopAudio();
+    int startTalk();
+    int stopTalk();
+    int startSDVideo();
+    int stopSDVideo();
+    int startSDAudio();
+    int stopSDAudio();
+    int startRecord(int recordType);
+    int stopDealLocalRecord();
+
+    // ---- state
+    bool isOnline() const { return m_status.load() == kStatusOnline; }
+    int getStatus(int kind) const;
+    int getDeviceSeries() const { return m_series.load(); }
+    int getUserRole() const;
+    int getTalkState() const { return m_talkState.load(); }
+    QList<int> getSupportedResolutions();
+    int rqHandle() const { return m_rqHandle.load(); }
+
+    // ---- device record
+    TQ_DeviceInfo getDeviceInfo() const;
+    QString getDid() const;
+    int setDeviceInfo(const TQ_DeviceInfo &record);
+    int setUserAndPassword(const QString &user, const QString &password);
+
+    // ---- controls
+    int sendPTZCommand(int command, bool continuous);
+    int stopPTZ();
+    bool isPTZRepeating() const { return m_ptzTimer != nullptr; }
+    int setFlip(int flip);
+    int setIred(int value);
+    int requestSDFileList(int date, int recordType, int begin, int end);
+
+    QImage getCurrentImage() const;
+
+    // ---- callback handlers, for devices of type 1 (network video recorders)
+    virtual int dealStreamCallBack(const char *frame, int length);
+    virtual int dealMsgCallBack(int nMsgType, const char *pMsg, int nMsgSize);
+    virtual int dealEventCallBack(int nEventType, const char *pEventData, int nEventDataSize);
+    virtual int dealStreamCallBack_RQ(const char *frame, int length);
+    virtual int dealMsgCallBack_RQ(int nMsgType, const char *pMsg, int nMsgSize);
+    virtual int dealEventCallBack_RQ(int nEventType, const char *pEventData, int nEventDataSize);
+
+    // Library callbacks land here (any thread); public for the binding only.
+    enum class Route { P2P, RQ };
+    void routeStream(Route route, const char *frame, int length);
+    void routeMessage(Route route, int type, const char *record, int length);
+    void routeEvent(Route route, int type, const char *data, int length);
+    bool acceptsP2P(const char *did) const;
+    bool acceptsRQ(int handle) const { return handle != 0 && handle == m_rqHandle.load(); }
+
+signals:
+    // Message, event and frame data travel as owned copies.
+    void sig_recevieStreamCallBack(QString sDID, QByteArray data, void *pUser);
+    void sig_recevieMsgCallBack(QString sDID, int nMsgType, QByteArray msg, void *pUser);
+    void sig_recevieMsgCallBack_RQ(QString sDID, int nMsgType, QByteArray msg, void *pUser);
+    void sig_recevieEventCallBack(QString sDID, int nEventType, QByteArray data, void *pUser);
+    void sig_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
+    void sig_cameraConnectStatusChanged(QString sDID, int nConnectStatus, void *pUser);
+    void sig_deviceConnectedOK(TQ_DeviceInfo device, void *pUser);
+    void sig_getCameraAVParam();
+    void sig_updateCameraInfo(void *pUser);
+    void sig_recordTimeout();
+
+public slots:
+    void slot_relayConnectDevice();
+    void slot_reConnectDeviceForLSeriesReboot();
+    void slot_cameraConnectOK();
+    void slot_getCameraAVParam();
+    int slot_openVideoStream();
+    int slot_closeVideoStream();
+    int slot_openAudioStream();
+    int slot_closeAudioStream();
+    int slot_openTalkStream();
+    int slot_closeTalkStream();
+    void slot_keepPTZRunning();
+    void slot_recordTimeout();
+
+private:
+    bool isP2P() const;
+    QString rqDid() const;
+    int createRQHandle();
+    void registerCallbacks();
+    void unregisterCallbacks();
+    void setStatusAndNotify(int status);
+    void dealDeviceChangeChange(int status, int value);
+    void handleStream(const char *frame, int length, bool rq);
+    void handleMessage(int type, const char *record, int length, bool rq);
+    void handleEvent(int type, const char *data, int length, bool rq);
+    void cacheReply(int type, const char *record, int length);
+    void takeSeries(const char *record, int length);
+    int sendRecord(int type, const char *data, int length);
+    void loadCurrentImage();
+
+    mutable QMutex m_recordMutex; // the record: read by callback threads
+    TQ_DeviceInfo m_record;
+
+    std::atomic<int> m_status{3};
+    std::atomic<int> m_lastOnlineValue{0};
+    std::atomic<int> m_series{5};
+    std::atomic<int> m_role{1};
+    std::atomic<int> m_rqHandle{0};
+    std::atomic<int> m_liveVideo{0}, m_liveAudio{0}, m_talk{0}, m_sdVideo{0}, m_sdAudio{0}, m_recording{0};
+    std::atomic<int> m_talkState{-1};
+
+    mutable QMutex m_cacheMutex;
+    QHash<int, QByteArray> m_cache;
+    TQ_AVCodecInfo m_avInfo{};
+
+    QTimer *m_ptzTimer = nullptr;
+    int m_lastPtzCommand = 0;
+    QList<int> m_resolutions;
+    QImage m_currentImage;
+    QString m_recordDir;
+
+    void *m_gateToken = nullptr; // the user pointer the libraries call back with
+};

@@ -1,0 +1,419 @@
+// The operation dispatcher, the parameter requests, stream requests, pan and
+// tilt, flip and infrared, and the state queries of a camera.
+#include "TQ_Camera.h"
+
+#include "session/kvp2p_appsdk.h"
+#include "session/rq_appsdk.h"
+
+#include <QDebug>
+#include <QMutexLocker>
+#include <QTimer>
+
+#include <cstring>
+
+namespace {
+
+// Request index -> message type of the requests without a record.
+int requestMessage(int index)
+{
+    static const int kTypes[] = {0,   288, 304, 308, 320, 324, 336, 352,
+                                 368, 384, 400, 416, 296, 404, 406};
+    if (index < 1 || index > 14)
+        return 0;
+    return kTypes[index];
+}
+
+std::uint8_t ptzByte(int command)
+{
+    switch (command) {
+    case 1:
+    case 2:
+    case 3:
+    case 4:
+        return static_cast<std::uint8_t>(command);
+    case 5:
+        return 0x30;
+    case 6:
+        return 0x31;
+    default:
+        return 0;
+    }
+}
+
+} // namespace
+
+int TQ_Camera::sendCommand(int type, const char *record, int length)
+{
+    if (length < 0 || (!record && length > 0))
+        return SESSION_ERR_INVALID_ARG;
+    if (length == 0)
+        record = nullptr;
+    if (isP2P())
+        return KVP2P_SendCommand(getDid().toUtf8().constData(), type, record, length);
+    const int h = m_rqHandle.load();
+    // Without a session nothing was sent, which must not read as success.
+    if (h == 0)
+        return SESSION_ERR_NOT_CONNECTED;
+    return RQ_SendCommand(h, type, record, length);
+}
+
+int TQ_Camera::requestParam(int index)
+{
+    if (index == 15)
+        return getTheAVCodeParams() == 1 ? 1 : 0;
+    const int type = requestMessage(index);
+    if (type == 0)
+        return 0;
+    return sendCommand(type, nullptr, 0) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::getTheAVCodeParams()
+{
+    TQ_AVCodecInfo info;
+    std::memset(&info, 0, sizeof(info));
+    int r;
+    if (isP2P()) {
+        r = KVP2P_GetAVCodecInfo(getDid().toUtf8().constData(), &info);
+    } else {
+        const int h = m_rqHandle.load();
+        if (h == 0)
+            return -1;
+        r = RQ_GetAVCodecInfo(h, &info);
+    }
+    if (r != 0)
+        return 0;
+    {
+        QMutexLocker l(&m_cacheMutex);
+        m_avInfo = info;
+    }
+    QMutexLocker l(&m_recordMutex);
+    m_record.dev_type = info.deviceType;
+    m_record.dev_max_chan_num = info.channelCount;
+    return 1;
+}
+
+int TQ_Camera::sendRecord(int type, const char *data, int length)
+{
+    // A set needs its whole record; nothing is sent from a null pointer.
+    if (!data)
+        return SESSION_ERR_INVALID_ARG;
+    return sendCommand(type, data, length);
+}
+
+int TQ_Camera::doAction(int op, char *data)
+{
+    switch (op) {
+    case 1:
+        return connectToDevice();
+    case 2:
+        return disconnectFromDevice();
+    case 3:
+        return startVideo();
+    case 4:
+        return stopVideo();
+    case 5:
+        return startAudio();
+    case 6:
+        return m_liveAudio.load() == 1 ? stopAudio() : 0;
+    case 7:
+        return startTalk();
+    case 8:
+        return m_talk.load() == 1 ? stopTalk() : 0;
+    case 9:
+        return openTalk();
+    case 10:
+        return closeTalk();
+    case 11:
+        return startSDVideo();
+    case 12:
+        return stopSDVideo();
+    case 13:
+        return startSDAudio();
+    case 14:
+        return stopSDAudio();
+    case 16:
+        return requestParam(12);
+    case 17:
+        return startRecord(3);
+    case 18:
+        return stopDealLocalRecord();
+    case 19:
+        return requestParam(1);
+    case 20:
+        // The whole parameter record: a device cannot apply a part of it.
+        return sendRecord(TQ_Msg::SetCameraParams, data, TQ_CameraParamInfo::kSize);
+    case 22:
+        return requestParam(2);
+    case 23:
+        return sendRecord(TQ_Msg::SetWiFi, data, 812);
+    case 24:
+        return requestParam(3);
+    case 25:
+        return requestParam(4);
+    case 26:
+        return sendRecord(TQ_Msg::SetRecordSettings, data, 392);
+    case 27:
+        return requestParam(5);
+    case 28:
+        return sendRecord(TQ_Msg::ChangeUsers, data, 584);
+    case 29:
+        return requestParam(6);
+    case 30:
+        return sendRecord(TQ_Msg::SetTime, data, 80);
+    case 31:
+        return requestParam(7);
+    case 32:
+        return sendRecord(TQ_Msg::SetFtp, data, 332);
+    case 33:
+        return requestParam(8);
+    case 34:
+        return sendRecord(TQ_Msg::SetEmail, data, 656);
+    case 35:
+        return sendCommand(TQ_Msg::TestEmail, nullptr, 0);
+    case 36:
+        return requestParam(9);
+    case 37:
+        return sendRecord(TQ_Msg::SetAlarm, data, 288);
+    case 38:
+        return requestParam(10);
+    case 39:
+        return sendRecord(TQ_Msg::SetSDCard, data, 120);
+    case 40:
+        return requestParam(11);
+    case 50:
+        return requestParam(13);
+    case 51:
+        return requestParam(14);
+    default:
+        return 0;
+    }
+}
+
+// ---- stream requests
+
+int TQ_Camera::slot_openVideoStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const TQ_AVCodecInfo av = avCodecInfo();
+    const TQ_DeviceInfo rec = getDeviceInfo();
+    const QByteArray r = TQ_StreamCtrlInfo::openVideo(av.videoCodec, rec.video_reso,
+                                                      static_cast<std::uint8_t>(rec.reserve1));
+    return sendCommand(TQ_Msg::OpenVideo, r) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::slot_closeVideoStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const QByteArray r = TQ_StreamCtrlInfo::channelOnly(static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    return sendCommand(TQ_Msg::CloseVideo, r) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::slot_openAudioStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const TQ_AVCodecInfo av = avCodecInfo();
+    const QByteArray r = TQ_StreamCtrlInfo::openAudio(av.audioCodec, static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    return sendCommand(TQ_Msg::OpenAudio, r) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::slot_closeAudioStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const QByteArray r = TQ_StreamCtrlInfo::channelOnly(static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    return sendCommand(TQ_Msg::CloseAudio, r) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::slot_openTalkStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const QByteArray r = TQ_StreamCtrlInfo::channelOnly(static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    return sendCommand(TQ_Msg::OpenTalk, r) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::slot_closeTalkStream()
+{
+    if (!isOnline())
+        return kNotOnline;
+    const QByteArray r = TQ_StreamCtrlInfo::channelOnly(static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    return sendCommand(TQ_Msg::CloseTalk, r) == 0 ? 1 : 0;
+}
+
+// ---- live video, talk
+
+int TQ_Camera::startVideo()
+{
+    if (!isOnline())
+        return kNotOnline;
+    if (m_liveVideo.load() == 1)
+        return kPrecondition;
+    if (slot_openVideoStream() != 1)
+        return 0;
+    getTheAVCodeParams();
+    slot_openAudioStream();
+    // The live video buffer and thread join with the stream machinery; until
+    // then the start stops here, not done.
+    return 0;
+}
+
+int TQ_Camera::stopVideo()
+{
+    slot_closeVideoStream();
+    slot_closeAudioStream();
+    if (m_liveVideo.load() != 1)
+        return 0;
+    m_liveVideo = 0;
+    emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
+    return 1;
+}
+
+int TQ_Camera::openTalk()
+{
+    if (!isOnline())
+        return kNotOnline;
+    if (slot_openTalkStream() != 1)
+        return 0;
+    startTalk();
+    return 1;
+}
+
+int TQ_Camera::closeTalk()
+{
+    slot_closeTalkStream();
+    return m_talk.load() == 1 ? stopTalk() : 0;
+}
+
+int TQ_Camera::closeAudio()
+{
+    return m_liveAudio.load() == 1 ? stopAudio() : 0;
+}
+
+// Not done until the stream threads, talk, replay and recording exist.
+int TQ_Camera::startAudio() { return 0; }
+int TQ_Camera::stopAudio() { return 0; }
+int TQ_Camera::startTalk() { return 0; }
+int TQ_Camera::stopTalk() { return 0; }
+int TQ_Camera::startSDVideo() { return 0; }
+int TQ_Camera::stopSDVideo() { return 0; }
+int TQ_Camera::startSDAudio() { return 0; }
+int TQ_Camera::stopSDAudio() { return 0; }
+int TQ_Camera::startRecord(int) { return 0; }
+int TQ_Camera::stopDealLocalRecord() { return 0; }
+
+// ---- state
+
+int TQ_Camera::getStatus(int kind) const
+{
+    switch (kind) {
+    case KindConnection:
+        return m_status.load();
+    case KindLastOnlineValue:
+        return m_lastOnlineValue.load();
+    case KindLiveVideo:
+        return m_liveVideo.load();
+    case KindLiveAudio:
+        return m_liveAudio.load();
+    case KindTalk:
+        return m_talk.load();
+    case KindRecording:
+        return m_recording.load();
+    case KindSDVideo:
+        return m_sdVideo.load();
+    case KindSDAudio:
+        return m_sdAudio.load();
+    default:
+        return 0;
+    }
+}
+
+int TQ_Camera::getUserRole() const
+{
+    const int role = m_role.load();
+    return (role == 2 || role == 3) ? role : 1;
+}
+
+QList<int> TQ_Camera::getSupportedResolutions()
+{
+    const TQ_AVCodecInfo av = avCodecInfo();
+    m_resolutions.clear();
+    for (std::int8_t r : av.resolutions)
+        if (r > 0)
+            m_resolutions.append(r);
+    return m_resolutions;
+}
+
+// ---- pan and tilt
+
+int TQ_Camera::sendPTZCommand(int command, bool continuous)
+{
+    if (!isOnline())
+        return kNotOnline;
+    m_lastPtzCommand = command;
+    if (command == 7) {
+        delete m_ptzTimer;
+        m_ptzTimer = nullptr;
+    }
+    if (sendCommand(TQ_Msg::PanTilt, TQ_PTZCtrlInfo::encode(ptzByte(command), continuous)) != 0)
+        return 0;
+    if (m_series.load() == 5 || !continuous)
+        return 1;
+    if (command >= 1 && command <= 4 && !m_ptzTimer) {
+        m_ptzTimer = new QTimer(this);
+        connect(m_ptzTimer, &QTimer::timeout, this, &TQ_Camera::slot_keepPTZRunning);
+        m_ptzTimer->start(timings().ptzRepeatMs);
+    }
+    return 1;
+}
+
+int TQ_Camera::stopPTZ()
+{
+    return sendPTZCommand(7, true);
+}
+
+void TQ_Camera::slot_keepPTZRunning()
+{
+    sendPTZCommand(m_lastPtzCommand, true);
+}
+
+// ---- flip and infrared
+
+int TQ_Camera::setFlip(int flip)
+{
+    if (!isOnline())
+        return kNotOnline;
+    TQ_CameraParamInfo p;
+    p.flip = flip;
+    p.changeMask = TQ_CameraParamInfo::MaskFlip;
+    if (sendCommand(TQ_Msg::SetCameraParams, p.encode()) != 0)
+        return 0;
+    QMutexLocker l(&m_cacheMutex);
+    tq_record::Writer w(TQ_CameraParamInfo::kSize, m_cache.value(TQ_Msg::CameraParams));
+    w.i32(TQ_CameraParamInfo::OffFlip, flip);
+    m_cache[TQ_Msg::CameraParams] = w.result();
+    return 1;
+}
+
+int TQ_Camera::setIred(int value)
+{
+    if (!isOnline())
+        return kNotOnline;
+    TQ_CameraParamInfo p;
+    p.infrared = static_cast<std::uint8_t>(value);
+    p.changeMask = TQ_CameraParamInfo::MaskInfrared;
+    if (sendCommand(TQ_Msg::SetCameraParams, p.encode()) != 0)
+        return 0;
+    QMutexLocker l(&m_cacheMutex);
+    tq_record::Writer w(TQ_CameraParamInfo::kSize, m_cache.value(TQ_Msg::CameraParams));
+    w.u8(TQ_CameraParamInfo::OffInfrared, static_cast<std::uint8_t>(value));
+    m_cache[TQ_Msg::CameraParams] = w.result();
+    return 1;
+}
+
+int TQ_Camera::requestSDFileList(int date, int recordType, int begin, int end)
+{
+    return sendCommand(TQ_Msg::ListSDFiles, TQ_SDFileQueryInfo::encode(date, recordType, begin, end)) == 0 ? 1 : 0;
+}

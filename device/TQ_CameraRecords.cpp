@@ -1,0 +1,195 @@
+#include "TQ_CameraRecords.h"
+
+using tq_record::Reader;
+using tq_record::Writer;
+
+namespace TQ_Msg {
+
+int cachedSize(int replyType)
+{
+    switch (replyType) {
+    case CameraParams:
+        return 116;
+    case WiFi:
+        return 812;
+    case RecordSettings:
+        return 392;
+    case UserList:
+        return 584;
+    case Time:
+        return 80;
+    case Ftp:
+        return 332;
+    case Email:
+        return 656;
+    case Alarm:
+        return 288;
+    case SDCard:
+        return 120;
+    case Unsolicited409:
+        return 104;
+    case DeviceStatus:
+        return 352;
+    case StartSDReplayReply:
+        return 144;
+    case StopSDReplayReply:
+        return 136;
+    default:
+        return 0;
+    }
+}
+
+const QList<int> &cachedTypes()
+{
+    static const QList<int> types{CameraParams, WiFi, RecordSettings, UserList, Time,  Ftp, Email,
+                                  Alarm,        SDCard, Unsolicited409, DeviceStatus, StartSDReplayReply,
+                                  StopSDReplayReply};
+    return types;
+}
+
+} // namespace TQ_Msg
+
+QByteArray TQ_StatusEvent::encode() const
+{
+    Writer w(kSize);
+    w.i32(0, status);
+    w.i32(4, value);
+    return w.result();
+}
+
+bool TQ_StatusEvent::decode(const char *data, int size, TQ_StatusEvent *out)
+{
+    if (!data || size < kSize)
+        return false;
+    const Reader r(data, size);
+    out->status = r.i32(0);
+    out->value = r.i32(4);
+    return true;
+}
+
+QByteArray TQ_CameraParamInfo::encode() const
+{
+    Writer w(kSize);
+    w.i32(OffResolution, resolution);
+    w.bytes(OffReserved4, reserved4);
+    w.u8(OffTimeOverlay, timeOverlay);
+    w.u8(OffNameOverlay, nameOverlay);
+    w.u8(OffTempOverlay, tempOverlay);
+    w.u8(OffReserved23, reserved23);
+    w.i32(OffFrequency, frequency);
+    w.i32(OffFlip, flip);
+    w.bytes(OffReserved32, reserved32);
+    w.u8(OffInfrared, infrared);
+    w.u8(OffFrequencyChoice, frequencyChoice);
+    w.u8(OffMicVolume, micVolume);
+    w.u8(OffSpeakerVolume, speakerVolume);
+    w.bytes(OffReserved44, reserved44);
+    w.i32(OffChangeMask, changeMask);
+    w.utf8(OffOverlayText, OverlayTextSize, overlayText);
+    return w.result();
+}
+
+bool TQ_CameraParamInfo::decode(const char *data, int size, TQ_CameraParamInfo *out)
+{
+    if (!data || size < kSize)
+        return false;
+    const Reader r(data, size);
+    out->resolution = r.i32(OffResolution);
+    out->reserved4 = r.bytes<16>(OffReserved4);
+    out->timeOverlay = r.u8(OffTimeOverlay);
+    out->nameOverlay = r.u8(OffNameOverlay);
+    out->tempOverlay = r.u8(OffTempOverlay);
+    out->reserved23 = r.u8(OffReserved23);
+    out->frequency = r.i32(OffFrequency);
+    out->flip = r.i32(OffFlip);
+    out->reserved32 = r.bytes<8>(OffReserved32);
+    out->infrared = r.u8(OffInfrared);
+    out->frequencyChoice = r.u8(OffFrequencyChoice);
+    out->micVolume = r.u8(OffMicVolume);
+    out->speakerVolume = r.u8(OffSpeakerVolume);
+    out->reserved44 = r.bytes<8>(OffReserved44);
+    out->changeMask = r.i32(OffChangeMask);
+    out->overlayText = r.utf8(OffOverlayText, OverlayTextSize);
+    return true;
+}
+
+bool TQ_DeviceStatusInfo::decode(const char *data, int size, TQ_DeviceStatusInfo *out)
+{
+    if (!data || size < kSize)
+        return false;
+    const Reader r(data, size);
+    out->text1 = r.utf8(OffText1, TextSize);
+    out->text2 = r.utf8(OffText2, TextSize);
+    out->text3 = r.utf8(OffText3, TextSize);
+    out->seriesText = r.utf8(OffSeriesText, SeriesTextSize);
+    out->address1 = r.bytes<4>(OffAddress1);
+    out->address2 = r.bytes<4>(OffAddress2);
+    out->mac = r.bytes<6>(OffMac);
+    return true;
+}
+
+QByteArray TQ_StreamCtrlInfo::openVideo(std::int32_t videoCodec, std::int32_t resolution, std::uint8_t channel)
+{
+    Writer w(kSize);
+    w.i32(0, videoCodec);
+    w.i32(4, resolution);
+    w.u8(8, channel);
+    return w.result();
+}
+
+QByteArray TQ_StreamCtrlInfo::openAudio(std::int32_t audioCodec, std::uint8_t channel)
+{
+    Writer w(kSize);
+    w.i32(0, audioCodec);
+    w.u8(4, channel);
+    return w.result();
+}
+
+QByteArray TQ_StreamCtrlInfo::channelOnly(std::uint8_t channel)
+{
+    Writer w(kSize);
+    w.u8(0, channel);
+    return w.result();
+}
+
+QByteArray TQ_PTZCtrlInfo::encode(std::uint8_t command, bool continuous)
+{
+    Writer w(kSize);
+    w.u8(0, command);
+    w.u8(1, continuous ? 1 : 0);
+    return w.result();
+}
+
+QByteArray TQ_SDFileQueryInfo::encode(std::int32_t date, std::int32_t recordType, std::int32_t begin, std::int32_t end)
+{
+    Writer w(kSize);
+    w.i32(0, date);
+    w.i32(4, recordType);
+    w.i32(8, begin);
+    w.i32(12, end);
+    return w.result();
+}
+
+QByteArray TQ_SDPlaybackInfo::encode(std::int32_t startSecond, const QByteArray &fileName)
+{
+    Writer w(kSize);
+    w.i32(4, startSecond);
+    w.text(kNameOffset, kNameSize, fileName);
+    return w.result();
+}
+
+QByteArray TQ_SDPlaybackStopInfo::encode(const QByteArray &fileName)
+{
+    Writer w(kSize);
+    w.text(kNameOffset, kSize - kNameOffset, fileName);
+    return w.result();
+}
+
+QSize resolutionSize(int index)
+{
+    static const QSize sizes[] = {{160, 120},  {320, 240},  {640, 480},   {640, 360},
+                                  {1280, 720}, {1280, 960}, {1920, 1080}, {2304, 1296}};
+    if (index < 0 || index > 7)
+        return QSize(320, 240);
+    return sizes[index];
+}

@@ -1,0 +1,58 @@
+#include "TQ_SessionSdkBackend.h"
+
+#include "app/TQ_DeviceSdk.h"
+
+#include "session/kvp2p_appsdk.h"
+#include "session/rq_appsdk.h"
+
+#include <cstring>
+
+namespace {
+
+// Server data of the peer-to-peer library, in its own encoding.
+const char *const kViewInit =
+    "MBGCFOBJDPJEOLDHFNHDBGGOCOOAOAEIDBOIKHNCFLJGJNOEHCPBINHJCCKNHDGFNHMJMBFABLLIOKFJKALH";
+const char *const kCameraInit =
+    "BBAOILAKEKCGOFJJBAGFHGDJCLIMMBDHALAMCCGKJEHEEODPJKKCKKGNGKOBIEGBLKJGOACGHFDBEPBGJDDJAODN";
+
+class SessionSdkBackend : public TQ_DeviceSdkBackend {
+public:
+    int initialize() override
+    {
+        // A zeroed table of three entries; the library is told of two.
+        TQ_P2PInitEntry table[3];
+        std::memset(table, 0, sizeof(table));
+        std::strncpy(table[0].prefix, "VIEW", sizeof(table[0].prefix) - 1);
+        std::strncpy(table[0].initString, kViewInit, sizeof(table[0].initString) - 1);
+        std::strncpy(table[1].prefix, "CAMERA", sizeof(table[1].prefix) - 1);
+        std::strncpy(table[1].initString, kCameraInit, sizeof(table[1].initString) - 1);
+        return KVP2P_Initialize(table, 2);
+    }
+    void deinitialize() override {}
+    bool kvp2pVersion(std::uint32_t *number, QString *text) override
+    {
+        char buffer[256] = {};
+        *number = static_cast<std::uint32_t>(KVP2P_GetSdkVer(buffer, sizeof(buffer)));
+        buffer[sizeof(buffer) - 1] = '\0';
+        *text = QString::fromUtf8(buffer);
+        return true;
+    }
+    bool rqVersion(std::uint32_t *number, QString *text) override
+    {
+        char buffer[256] = {};
+        *number = static_cast<std::uint32_t>(RQ_GetSdkVer(buffer, sizeof(buffer)));
+        buffer[sizeof(buffer) - 1] = '\0';
+        *text = QString::fromUtf8(buffer);
+        return true;
+    }
+    // The MP4 library joins with local recording.
+    bool mp4Version(std::uint32_t *, QString *) override { return false; }
+};
+
+} // namespace
+
+void installDeviceSdkBackend()
+{
+    static SessionSdkBackend backend;
+    setDeviceSdkBackend(&backend);
+}
