@@ -38,14 +38,6 @@ std::vector<DefaultRoute> parseDefaultRoutes(const std::string &routeTable)
     return routes;
 }
 
-static std::string readFirstLine(const std::string &path)
-{
-    std::ifstream f(path);
-    std::string line;
-    std::getline(f, line);
-    return line;
-}
-
 std::vector<NetAdapter> listNetAdapters()
 {
     std::vector<NetAdapter> adapters;
@@ -65,13 +57,15 @@ std::vector<NetAdapter> listNetAdapters()
         a.address = reinterpret_cast<const sockaddr_in *>(it->ifa_addr)->sin_addr.s_addr;
         if (it->ifa_netmask)
             a.mask = reinterpret_cast<const sockaddr_in *>(it->ifa_netmask)->sin_addr.s_addr;
-        const std::string alias = readFirstLine("/sys/class/net/" + a.name + "/ifalias");
-        a.description = alias.empty() ? a.name : alias;
+        a.description = a.name;
         adapters.push_back(a);
     }
     freeifaddrs(list);
 
-    std::ifstream routeFile("/proc/net/route");
+    // The calling thread's namespace, which may differ from the process's.
+    std::ifstream routeFile("/proc/thread-self/net/route");
+    if (!routeFile)
+        routeFile.open("/proc/net/route");
     std::stringstream text;
     text << routeFile.rdbuf();
     const std::vector<DefaultRoute> routes = parseDefaultRoutes(text.str());

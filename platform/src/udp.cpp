@@ -7,6 +7,7 @@
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
+#include <ctime>
 #include <unistd.h>
 
 namespace platform {
@@ -90,6 +91,8 @@ bool udpJoinMulticast(int fd, std::uint32_t group, std::uint32_t interfaceAddres
 
 bool udpEnableDestinationInfo(int fd) { return setIntOption(fd, IPPROTO_IP, IP_PKTINFO, 1); }
 
+bool udpEnableTimestamps(int fd) { return setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1); }
+
 int udpSendTo(int fd, const void *data, std::size_t size, const Ipv4Endpoint &to)
 {
     const sockaddr_in sa = toSockaddr(to.address, to.port);
@@ -126,7 +129,7 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
     ReceivedDatagram out;
     sockaddr_in sa{};
     iovec iov{buffer, size};
-    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo))] = {};
+    alignas(cmsghdr) char control[CMSG_SPACE(sizeof(in_pktinfo)) + CMSG_SPACE(sizeof(timespec))] = {};
     msghdr msg{};
     msg.msg_name = &sa;
     msg.msg_namelen = sizeof sa;
@@ -151,6 +154,10 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
             in_pktinfo info{};
             std::memcpy(&info, CMSG_DATA(c), sizeof info);
             out.destination = info.ipi_addr.s_addr;
+        } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
+            timespec ts{};
+            std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
+            out.arrivalNs = static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
         }
     }
     return out;

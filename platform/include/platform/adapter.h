@@ -9,7 +9,7 @@ namespace platform {
 
 struct NetAdapter {
     std::string name;          // interface name
-    std::string description;   // its alias when set, else its name
+    std::string description;   // shown to users; the interface name
     std::uint32_t address = 0; // first IPv4 address, network order
     std::uint32_t mask = 0;
     std::uint32_t gateway = 0; // default route's gateway through it; 0 without one

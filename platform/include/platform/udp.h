@@ -35,6 +35,8 @@ std::uint16_t udpLocalPort(int fd);
 bool udpJoinMulticast(int fd, std::uint32_t group, std::uint32_t interfaceAddress);
 // Makes udpReceive report each datagram's destination address.
 bool udpEnableDestinationInfo(int fd);
+// Makes udpReceive report the kernel's arrival time of each datagram.
+bool udpEnableTimestamps(int fd);
 
 // Bytes sent, or -1.
 int udpSendTo(int fd, const void *data, std::size_t size, const Ipv4Endpoint &to);
@@ -46,6 +48,7 @@ struct ReceivedDatagram {
     bool truncated = false;  // the datagram was longer than the buffer
     Ipv4Endpoint from;
     std::uint32_t destination = 0; // only after udpEnableDestinationInfo
+    std::uint64_t arrivalNs = 0;    // only after udpEnableTimestamps (wall clock)
 };
 ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size);
 
