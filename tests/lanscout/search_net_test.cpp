@@ -3,6 +3,7 @@
 
 #include "platform/udp.h"
 
+#include <cctype>
 #include <chrono>
 #include <map>
 #include <set>
@@ -236,6 +237,11 @@ struct AnswerRow {
     int result;
 };
 
+void PrintTo(const AnswerRow &r, std::ostream *os)
+{
+    *os << r.proto << " answer " << r.code << (r.answerLength >= 0 ? " cut" : "");
+}
+
 const AnswerRow kAnswerRows[] = {
     {"L", 0, -1, 0},
     {"L", 0x8001, -1, SCH_ERR_AUTH},
@@ -293,10 +299,13 @@ std::vector<std::uint8_t> expectedChange(bool x, const SCH_SEARCH_RESP &q)
     return p;
 }
 
-TEST_F(SearchLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithItsCode)
+class UpdateLab : public SearchLab, public ::testing::WithParamInterface<AnswerRow> {};
+
+TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithItsCode)
 {
     initLibrary();
-    for (const AnswerRow &row : kAnswerRows) {
+    {
+        const AnswerRow &row = GetParam();
         const bool x = std::string(row.proto) == "X";
         SCOPED_TRACE(std::string(row.proto) + " answer " + std::to_string(row.code) + " length " +
                      std::to_string(row.answerLength));
@@ -351,10 +360,16 @@ TEST_F(SearchLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
         EXPECT_EQ(std::memcmp(results[0].reserved1, zero, 8), 0);
         EXPECT_EQ(reports_.found().size(), 1u); // its own echoes made no reports
         EXPECT_EQ(reports_.sizes(), (std::vector<int>{SCH_RESP_SIZE, SCH_RESULT_SIZE}));
-        ASSERT_EQ(SCH_StopSearch(), 0);
-        responders_.clear();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AnswerCodes, UpdateLab, ::testing::ValuesIn(kAnswerRows),
+                         [](const ::testing::TestParamInfo<AnswerRow> &info) {
+                             char name[48];
+                             std::snprintf(name, sizeof name, "%s_%x_%s", info.param.proto, info.param.code,
+                                           info.param.answerLength >= 0 ? "short" : "full");
+                             return std::string(name);
+                         });
 
 struct HostileSearcher {
     const char *name;
@@ -365,6 +380,8 @@ struct HostileSearcher {
     std::size_t nameLimit;
 };
 
+void PrintTo(const HostileSearcher &s, std::ostream *os) { *os << s.name; }
+
 const HostileSearcher kHostileSearchers[] = {
     {"L", SCH_TYPE_L, "L", "4448", "", 63},
     {"X", SCH_TYPE_X, "X", "5948", "", 32},
@@ -372,11 +389,13 @@ const HostileSearcher kHostileSearchers[] = {
     {"P2P via 8611", SCH_TYPE_P2P, "P2P", "4448", " ports=8611", 20},
 };
 
-TEST_F(SearchLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
+class HostileLab : public SearchLab, public ::testing::WithParamInterface<HostileSearcher> {};
+
+TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
 {
     initLibrary();
-    for (const HostileSearcher &s : kHostileSearchers) {
-        SCOPED_TRACE(s.name);
+    {
+        const HostileSearcher &s = GetParam();
         reports_.clear();
         const std::string row = std::string("proto=") + s.proto + s.ports + " raw=";
         const std::string head = row + s.prefix;
@@ -423,10 +442,17 @@ TEST_F(SearchLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
         reports_.clear();
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(s.type)), 0);
         ASSERT_TRUE(reports_.waitFound(4, 3000));
-        ASSERT_EQ(SCH_StopSearch(), 0);
-        responders_.clear();
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Searchers, HostileLab, ::testing::ValuesIn(kHostileSearchers),
+                         [](const ::testing::TestParamInfo<HostileSearcher> &info) {
+                             std::string name = info.param.name;
+                             for (char &c : name)
+                                 if (!std::isalnum(static_cast<unsigned char>(c)))
+                                     c = '_';
+                             return name;
+                         });
 
 TEST_F(SearchLab, SearcherFallsBackToAHighPortWhenItsPortIsTaken)
 {
