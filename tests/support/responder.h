@@ -16,7 +16,7 @@ struct LogEntry {
     std::string sourceAddress; // rx only
     std::uint16_t sourcePort = 0;
     int length = 0;
-    std::uint64_t arrivalNs = 0;
+    std::uint64_t arrivalNs = 0; // rx: kernel arrival time; tx: send time (wall clock ns)
     std::string data; // hex
 };
 

@@ -4,7 +4,8 @@
 //   lan-responder --cases FILE --log FILE [--max-seconds N]
 //
 // Log lines: "rx port=8600 dst=255.255.255.255 src=10.77.0.2:8600 len=4 t=<arrival ns> data=44480101"
-// and "tx port=8600 dst=10.77.0.2:8600 len=324"; "ready" once all sockets are bound.
+// and "tx port=8600 dst=10.77.0.2:8600 len=324 t=<send ns>"; "ready" once all sockets are bound.
+// Times are wall-clock nanoseconds, comparable across namespaces.
 #include "cases.h"
 
 #include "platform/time.h"
@@ -14,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <map>
 #include <string>
 #include <vector>
@@ -26,6 +28,13 @@ namespace {
 volatile std::sig_atomic_t g_stop = 0;
 
 void onSignal(int) { g_stop = 1; }
+
+std::uint64_t nowNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+}
 
 constexpr std::uint16_t kLPort = 8600, kP2PPortB = 8601, kXPort = 8602, kMulticastPort = 8611;
 constexpr char kGroup[] = "239.255.255.239";
@@ -163,7 +172,8 @@ void send(const Listener &l, const Device &d, const std::vector<std::uint8_t> &p
         const int n = fromChosen ? platform::udpSendFrom(l.fd, packet.data(), packet.size(), dst, source)
                                  : platform::udpSendTo(l.fd, packet.data(), packet.size(), dst);
         logLine("tx port=" + std::to_string(l.port) + " dst=" + platform::ipv4ToText(dst.address) + ":" +
-                std::to_string(dst.port) + " len=" + std::to_string(packet.size()) + (n < 0 ? " failed" : ""));
+                std::to_string(dst.port) + " len=" + std::to_string(packet.size()) +
+                " t=" + std::to_string(nowNs()) + (n < 0 ? " failed" : ""));
     }
 }
 
