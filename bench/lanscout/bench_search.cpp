@@ -46,7 +46,10 @@ int onReport(const SCH_SEARCH_RESP *, int size, void *user)
     return 0;
 }
 
-double ms(std::uint64_t from, std::uint64_t to) { return to >= from ? (to - from) / 1e6 : -(from - to) / 1e6; }
+double ms(std::uint64_t from, std::uint64_t to)
+{
+    return to >= from ? (to - from) / 1e6 : -(from - to) / 1e6;
+}
 
 struct Stats {
     double median, min, max;
@@ -82,8 +85,8 @@ int main(int argc, char **argv)
     std::printf("%-4s %7s %5s | %-26s | %-26s | %-31s\n", "", "devices", "runs", "first report ms med/min/max",
                 "last report ms med/min/max", "responder: 1st request / last reply");
 
-    const Case cases[] = {{"X", SCH_TYPE_X, "X", 1},   {"X", SCH_TYPE_X, "X", 50},    {"X", SCH_TYPE_X, "X", 210},
-                          {"L", SCH_TYPE_L, "L", 1},   {"L", SCH_TYPE_L, "L", 50},    {"P2P", SCH_TYPE_P2P, "P2P", 1},
+    const Case cases[] = {{"X", SCH_TYPE_X, "X", 1},       {"X", SCH_TYPE_X, "X", 50}, {"X", SCH_TYPE_X, "X", 210},
+                          {"L", SCH_TYPE_L, "L", 1},       {"L", SCH_TYPE_L, "L", 50}, {"P2P", SCH_TYPE_P2P, "P2P", 1},
                           {"P2P", SCH_TYPE_P2P, "P2P", 50}};
     for (const Case &c : cases) {
         netlab::Lab lab;
@@ -162,9 +165,8 @@ int main(int argc, char **argv)
         char peer[64] = "-";
         if (!peerFirst.empty() && !peerLast.empty())
             std::snprintf(peer, sizeof peer, "%.2f / %.2f ms", stats(peerFirst).median, stats(peerLast).median);
-        std::printf("%-4s %7d %5d | %7.2f %7.2f %8.2f   | %7.2f %7.2f %8.2f   | %-31s%s\n", c.searcher, c.devices,
-                    runs, f.median, f.min, f.max, l.median, l.min, l.max, peer,
-                    incomplete ? "  (some runs incomplete)" : "");
+        std::printf("%-4s %7d %5d | %7.2f %7.2f %8.2f   | %7.2f %7.2f %8.2f   | %-31s%s\n", c.searcher, c.devices, runs,
+                    f.median, f.min, f.max, l.median, l.min, l.max, peer, incomplete ? "  (some runs incomplete)" : "");
     }
     return 0;
 }

@@ -78,7 +78,10 @@ BaseSearch::BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t 
 {
 }
 
-BaseSearch::~BaseSearch() { Stop(); }
+BaseSearch::~BaseSearch()
+{
+    Stop();
+}
 
 void BaseSearch::SetAdapters(const std::uint32_t *broadcasts, const std::uint32_t *addresses, int count)
 {
@@ -99,7 +102,10 @@ void BaseSearch::SetCallback(ReportFunction fn, void *user)
     user_.store(user);
 }
 
-std::uint16_t BaseSearch::boundPort() const { return socket_ >= 0 ? platform::udpLocalPort(socket_) : 0; }
+std::uint16_t BaseSearch::boundPort() const
+{
+    return socket_ >= 0 ? platform::udpLocalPort(socket_) : 0;
+}
 
 int BaseSearch::Start()
 {
@@ -161,7 +167,10 @@ int BaseSearch::Update(const SCH_SEARCH_RESP *request)
     return rc;
 }
 
-bool BaseSearch::pause(int ms) { return !stopping_.wait(ms); }
+bool BaseSearch::pause(int ms)
+{
+    return !stopping_.wait(ms);
+}
 
 int BaseSearch::sendTo(int socket, const void *data, std::size_t size, std::uint32_t address, std::uint16_t port)
 {

@@ -92,7 +92,10 @@ void BuildLSettingsChange(const SCH_SEARCH_RESP &q, std::uint8_t p[kLSettingsCha
 
 LSearch::LSearch() : BaseSearch(SCH_TYPE_L, kLPort, kLPort, 100) {}
 
-LSearch::~LSearch() { Stop(); }
+LSearch::~LSearch()
+{
+    Stop();
+}
 
 void LSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
 {

@@ -47,7 +47,10 @@ ReplyKind ParseP2PReply(const Datagram &d, std::uint16_t sourcePort, SCH_SEARCH_
 
 P2PSearch::P2PSearch() : BaseSearch(SCH_TYPE_P2P, kP2PBoundPort, kP2PPortA, 100) {}
 
-P2PSearch::~P2PSearch() { Stop(); }
+P2PSearch::~P2PSearch()
+{
+    Stop();
+}
 
 void P2PSearch::openExtraSockets()
 {
@@ -56,7 +59,10 @@ void P2PSearch::openExtraSockets()
         multicastSocket_ = platform::udpCreate();
 }
 
-void P2PSearch::closeExtraSockets() { platform::udpClose(&multicastSocket_); }
+void P2PSearch::closeExtraSockets()
+{
+    platform::udpClose(&multicastSocket_);
+}
 
 int P2PSearch::receiveSockets(int *sockets) const
 {
@@ -67,7 +73,10 @@ int P2PSearch::receiveSockets(int *sockets) const
     return 2;
 }
 
-void P2PSearch::onReceiverStart() { table_.clear(); }
+void P2PSearch::onReceiverStart()
+{
+    table_.clear();
+}
 
 void P2PSearch::sendSchedule()
 {

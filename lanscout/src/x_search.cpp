@@ -86,9 +86,15 @@ void BuildXSettingsChange(const SCH_SEARCH_RESP &q, std::uint8_t p[kXSettingsCha
 
 XSearch::XSearch() : BaseSearch(SCH_TYPE_X, kXBoundPort, kXRequestPort, kXTableSize) {}
 
-XSearch::~XSearch() { Stop(); }
+XSearch::~XSearch()
+{
+    Stop();
+}
 
-void XSearch::onReceiverStart() { table_.clear(); }
+void XSearch::onReceiverStart()
+{
+    table_.clear();
+}
 
 void XSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
 {

@@ -3,11 +3,11 @@
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <sys/socket.h>
-#include <ctime>
 #include <unistd.h>
 
 namespace platform {
@@ -33,7 +33,10 @@ std::string ipv4ToText(std::uint32_t networkOrder)
     return buf;
 }
 
-std::uint32_t directedBroadcast(std::uint32_t address, std::uint32_t mask) { return ~mask | (address & mask); }
+std::uint32_t directedBroadcast(std::uint32_t address, std::uint32_t mask)
+{
+    return ~mask | (address & mask);
+}
 
 static sockaddr_in toSockaddr(std::uint32_t address, std::uint16_t port)
 {
@@ -44,16 +47,25 @@ static sockaddr_in toSockaddr(std::uint32_t address, std::uint16_t port)
     return sa;
 }
 
-int udpCreate() { return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP); }
+int udpCreate()
+{
+    return ::socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, IPPROTO_UDP);
+}
 
 static bool setIntOption(int fd, int level, int name, int value)
 {
     return ::setsockopt(fd, level, name, &value, sizeof value) == 0;
 }
 
-bool udpSetBroadcast(int fd, bool on) { return setIntOption(fd, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0); }
+bool udpSetBroadcast(int fd, bool on)
+{
+    return setIntOption(fd, SOL_SOCKET, SO_BROADCAST, on ? 1 : 0);
+}
 
-bool udpSetReuseAddress(int fd, bool on) { return setIntOption(fd, SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0); }
+bool udpSetReuseAddress(int fd, bool on)
+{
+    return setIntOption(fd, SOL_SOCKET, SO_REUSEADDR, on ? 1 : 0);
+}
 
 int udpReceiveBufferSize(int fd)
 {
@@ -64,7 +76,10 @@ int udpReceiveBufferSize(int fd)
     return value;
 }
 
-bool udpSetReceiveBufferSize(int fd, int bytes) { return setIntOption(fd, SOL_SOCKET, SO_RCVBUF, bytes); }
+bool udpSetReceiveBufferSize(int fd, int bytes)
+{
+    return setIntOption(fd, SOL_SOCKET, SO_RCVBUF, bytes);
+}
 
 bool udpBind(int fd, std::uint32_t address, std::uint16_t port)
 {
@@ -89,15 +104,20 @@ bool udpJoinMulticast(int fd, std::uint32_t group, std::uint32_t interfaceAddres
     return ::setsockopt(fd, IPPROTO_IP, IP_ADD_MEMBERSHIP, &m, sizeof m) == 0;
 }
 
-bool udpEnableDestinationInfo(int fd) { return setIntOption(fd, IPPROTO_IP, IP_PKTINFO, 1); }
+bool udpEnableDestinationInfo(int fd)
+{
+    return setIntOption(fd, IPPROTO_IP, IP_PKTINFO, 1);
+}
 
-bool udpEnableTimestamps(int fd) { return setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1); }
+bool udpEnableTimestamps(int fd)
+{
+    return setIntOption(fd, SOL_SOCKET, SO_TIMESTAMPNS, 1);
+}
 
 int udpSendTo(int fd, const void *data, std::size_t size, const Ipv4Endpoint &to)
 {
     const sockaddr_in sa = toSockaddr(to.address, to.port);
-    const ssize_t n =
-        ::sendto(fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&sa), sizeof sa);
+    const ssize_t n = ::sendto(fd, data, size, MSG_NOSIGNAL, reinterpret_cast<const sockaddr *>(&sa), sizeof sa);
     return n < 0 ? -1 : static_cast<int>(n);
 }
 
@@ -157,7 +177,8 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
         } else if (c->cmsg_level == SOL_SOCKET && c->cmsg_type == SCM_TIMESTAMPNS) {
             timespec ts{};
             std::memcpy(&ts, CMSG_DATA(c), sizeof ts);
-            out.arrivalNs = static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+            out.arrivalNs =
+                static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
         }
     }
     return out;

@@ -23,9 +23,8 @@ TEST(LanscoutExports, TheLibraryExportsExactlyTheEightSearchFunctions)
             names.insert(name);
     }
     ASSERT_EQ(pclose(p), 0);
-    EXPECT_EQ(names, (std::set<std::string>{"SCH_GetSdkVer", "SCH_EnumNetAdapter", "SCH_Initialize",
-                                            "SCH_DeInitialize", "SCH_SetCallback", "SCH_StartSearch",
-                                            "SCH_StopSearch", "SCH_Update"}));
+    EXPECT_EQ(names, (std::set<std::string>{"SCH_GetSdkVer", "SCH_EnumNetAdapter", "SCH_Initialize", "SCH_DeInitialize",
+                                            "SCH_SetCallback", "SCH_StartSearch", "SCH_StopSearch", "SCH_Update"}));
 }
 
 TEST(LanscoutRecord, FieldsSitAtTheirFixedOffsets)
@@ -110,7 +109,10 @@ SCH_SEARCH_RESP updatableRecord(int type)
     return r;
 }
 
-int noop(const SCH_SEARCH_RESP *, int, void *) { return 0; }
+int noop(const SCH_SEARCH_RESP *, int, void *)
+{
+    return 0;
+}
 
 } // namespace
 

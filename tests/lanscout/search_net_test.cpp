@@ -14,7 +14,10 @@ using netlab::LogEntry;
 
 namespace {
 
-void settle(int ms = 300) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void settle(int ms = 300)
+{
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 std::string hexOf(const std::vector<std::uint8_t> &bytes)
 {
@@ -33,7 +36,10 @@ struct Destination {
     bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
 };
 
-std::ostream &operator<<(std::ostream &o, const Destination &d) { return o << d.address << ":" << d.port; }
+std::ostream &operator<<(std::ostream &o, const Destination &d)
+{
+    return o << d.address << ":" << d.port;
+}
 
 std::vector<Destination> destinations(const std::vector<LogEntry> &log)
 {
@@ -78,9 +84,8 @@ TEST_F(SearchLab, LAndXSendOneLimitedAndTwoDirectedBroadcastsAndFillTheirRecords
         settle();
         const std::vector<LogEntry> got = r.received(s.requestPort);
         ASSERT_EQ(got.size(), 3u);
-        const std::vector<Destination> want = {{s.requestPort, "255.255.255.255"},
-                                               {s.requestPort, "10.77.0.255"},
-                                               {s.requestPort, "10.77.0.255"}};
+        const std::vector<Destination> want = {
+            {s.requestPort, "255.255.255.255"}, {s.requestPort, "10.77.0.255"}, {s.requestPort, "10.77.0.255"}};
         EXPECT_EQ(destinations(got), want);
         for (const LogEntry &e : got) {
             EXPECT_EQ(e.data, s.request);
@@ -380,7 +385,10 @@ struct HostileSearcher {
     std::size_t nameLimit;
 };
 
-void PrintTo(const HostileSearcher &s, std::ostream *os) { *os << s.name; }
+void PrintTo(const HostileSearcher &s, std::ostream *os)
+{
+    *os << s.name;
+}
 
 const HostileSearcher kHostileSearchers[] = {
     {"L", SCH_TYPE_L, "L", "4448", "", 63},
@@ -404,14 +412,14 @@ TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
         if (*s.ports)
             real.ports = std::string(s.ports).substr(7);
         // Each row answers every request, in this order, before the real device.
-        const std::string cases = row + "\n" +                             // empty datagram
-                                  row + "44\n" +                           // one byte
-                                  head + "0108\n" +                        // marker and code only
-                                  head + "010800\n" +                      // five bytes
-                                  head + "0108 len=1024 fill=0x41\n" +     // no terminator anywhere
-                                  head + "0108 len=2000 fill=0x42\n" +     // longer than the receive buffer
-                                  head + "0208 len=6\n" +                  // answer nobody asked for
-                                  head + "ffff len=400 fill=0x43\n" +      // unknown code
+        const std::string cases = row + "\n" +                         // empty datagram
+                                  row + "44\n" +                       // one byte
+                                  head + "0108\n" +                    // marker and code only
+                                  head + "010800\n" +                  // five bytes
+                                  head + "0108 len=1024 fill=0x41\n" + // no terminator anywhere
+                                  head + "0108 len=2000 fill=0x42\n" + // longer than the receive buffer
+                                  head + "0208 len=6\n" +              // answer nobody asked for
+                                  head + "ffff len=400 fill=0x43\n" +  // unknown code
                                   real.line();
         netlab::Responder &r = startResponder(cases);
         ASSERT_TRUE(r.ok());

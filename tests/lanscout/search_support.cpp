@@ -25,9 +25,9 @@ std::string Device::line() const
     std::ostringstream o;
     o << "proto=" << proto << " ip=" << ip << " mask=" << mask << " gateway=" << gateway << " dns1=" << dns1
       << " dns2=" << dns2 << " mac=" << mac << " port=" << httpPort << " dhcp=" << dhcp;
-    for (const auto &kv : {std::make_pair("id", id), std::make_pair("name", name),
-                           std::make_pair("sw", softwareVersion), std::make_pair("web", webVersion),
-                           std::make_pair("user", user), std::make_pair("password", password)})
+    for (const auto &kv :
+         {std::make_pair("id", id), std::make_pair("name", name), std::make_pair("sw", softwareVersion),
+          std::make_pair("web", webVersion), std::make_pair("user", user), std::make_pair("password", password)})
         if (!kv.second.empty())
             o << " " << kv.first << "=" << escape(kv.second);
     char f[16];
@@ -82,14 +82,15 @@ std::string recordDiff(const SCH_SEARCH_RESP &a, const SCH_SEARCH_RESP &b)
         const char *name;
         std::size_t offset, size;
     };
-    static const F fields[] = {
-        {"mark", 0, 2},          {"kind", 2, 2},         {"result", 4, 4},       {"reserved1", 8, 8},
-        {"ip", 16, 64},          {"mask", 80, 64},       {"gateway", 144, 64},   {"dns1", 208, 64},
-        {"dns2", 272, 64},       {"mac", 336, 64},       {"id", 400, 64},        {"name", 464, 64},
-        {"ddnsDomain", 528, 64}, {"reserved2", 592, 64}, {"softwareVersion", 656, 64},
-        {"webVersion", 720, 64}, {"user", 784, 64},      {"password", 848, 64},  {"httpPort", 912, 2},
-        {"dhcp", 914, 1},        {"noUpdate", 915, 1},   {"type", 916, 1},       {"updateMask", 917, 1},
-        {"p2pFlags", 918, 2},    {"deviceId", 920, 64}};
+    static const F fields[] = {{"mark", 0, 2},          {"kind", 2, 2},         {"result", 4, 4},
+                               {"reserved1", 8, 8},     {"ip", 16, 64},         {"mask", 80, 64},
+                               {"gateway", 144, 64},    {"dns1", 208, 64},      {"dns2", 272, 64},
+                               {"mac", 336, 64},        {"id", 400, 64},        {"name", 464, 64},
+                               {"ddnsDomain", 528, 64}, {"reserved2", 592, 64}, {"softwareVersion", 656, 64},
+                               {"webVersion", 720, 64}, {"user", 784, 64},      {"password", 848, 64},
+                               {"httpPort", 912, 2},    {"dhcp", 914, 1},       {"noUpdate", 915, 1},
+                               {"type", 916, 1},        {"updateMask", 917, 1}, {"p2pFlags", 918, 2},
+                               {"deviceId", 920, 64}};
     const auto *pa = reinterpret_cast<const unsigned char *>(&a);
     const auto *pb = reinterpret_cast<const unsigned char *>(&b);
     std::string out;
@@ -98,8 +99,13 @@ std::string recordDiff(const SCH_SEARCH_RESP &a, const SCH_SEARCH_RESP &b)
             continue;
         out += std::string(f.name);
         if (f.size == 64)
-            out += " (want \"" + std::string(reinterpret_cast<const char *>(pa + f.offset), strnlen(reinterpret_cast<const char *>(pa + f.offset), 64)) +
-                   "\", got \"" + std::string(reinterpret_cast<const char *>(pb + f.offset), strnlen(reinterpret_cast<const char *>(pb + f.offset), 64)) + "\")";
+            out += " (want \"" +
+                   std::string(reinterpret_cast<const char *>(pa + f.offset),
+                               strnlen(reinterpret_cast<const char *>(pa + f.offset), 64)) +
+                   "\", got \"" +
+                   std::string(reinterpret_cast<const char *>(pb + f.offset),
+                               strnlen(reinterpret_cast<const char *>(pb + f.offset), 64)) +
+                   "\")";
         out += "; ";
     }
     return out;

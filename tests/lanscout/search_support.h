@@ -94,8 +94,8 @@ struct Device {
                 dns2 = "10.77.0.9";
     std::string mac = "00:1A:2B:3C:4D:5E";
     int httpPort = 8080;
-    std::string id = "VLDN-000123-ABCDE", name = "Front door", softwareVersion = "1.2.3.4",
-                webVersion = "5.6.7.8", user = "admin", password = "secret1";
+    std::string id = "VLDN-000123-ABCDE", name = "Front door", softwareVersion = "1.2.3.4", webVersion = "5.6.7.8",
+                user = "admin", password = "secret1";
     int dhcp = 1;
     int flags[2] = {0x11, 0x22};
     std::string ports; // P2P: "8600", "8601,8611", ...
@@ -131,14 +131,14 @@ protected:
 };
 
 // Skips or fails (in CI) when namespaces cannot be made.
-#define REQUIRE_NETLAB()                                                                                              \
-    do {                                                                                                              \
-        std::string why_;                                                                                             \
-        if (!netlab::available(&why_)) {                                                                              \
-            if (netlab::privilegeRequired())                                                                          \
-                FAIL() << "network namespaces are required in CI: " << why_;                                          \
+#define REQUIRE_NETLAB()                                                                                               \
+    do {                                                                                                               \
+        std::string why_;                                                                                              \
+        if (!netlab::available(&why_)) {                                                                               \
+            if (netlab::privilegeRequired())                                                                           \
+                FAIL() << "network namespaces are required in CI: " << why_;                                           \
             GTEST_SKIP() << "skipping: " << why_;                                                                      \
-        }                                                                                                             \
+        }                                                                                                              \
     } while (0)
 
 } // namespace searchtest

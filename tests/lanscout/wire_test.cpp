@@ -27,9 +27,15 @@ std::vector<std::uint8_t> packet(std::size_t size, std::uint8_t m0, std::uint8_t
     return p;
 }
 
-void put(std::vector<std::uint8_t> &p, std::size_t at, const std::string &s) { std::memcpy(&p[at], s.data(), s.size()); }
+void put(std::vector<std::uint8_t> &p, std::size_t at, const std::string &s)
+{
+    std::memcpy(&p[at], s.data(), s.size());
+}
 
-Datagram view(const std::vector<std::uint8_t> &p) { return Datagram{p.data(), static_cast<int>(p.size())}; }
+Datagram view(const std::vector<std::uint8_t> &p)
+{
+    return Datagram{p.data(), static_cast<int>(p.size())};
+}
 
 } // namespace
 
@@ -43,11 +49,11 @@ TEST(LanscoutWire, TextsAreBoundedByDatagramFieldAndRecord)
         const char *want;
     };
     const Row rows[] = {
-        {40, 0, 16, 64, "AAAAAAAAAA"},   // ends at the field's NUL
+        {40, 0, 16, 64, "AAAAAAAAAA"},        // ends at the field's NUL
         {40, 11, 16, 64, "AAAAAAAAAAAAAAAA"}, // ends at the field's end
-        {20, 11, 16, 64, "AAAAAAAAA"},  // ends at the datagram's end
-        {40, 11, 16, 5, "AAAA"},        // ends at the record field
-        {40, 45, 16, 64, ""},           // starts beyond the datagram
+        {20, 11, 16, 64, "AAAAAAAAA"},        // ends at the datagram's end
+        {40, 11, 16, 5, "AAAA"},              // ends at the record field
+        {40, 45, 16, 64, ""},                 // starts beyond the datagram
     };
     for (const Row &r : rows) {
         char dst[64];
@@ -67,7 +73,7 @@ TEST(LanscoutWire, MacTextsReadAsSixHexNumbers)
         {"00:1A:2B:3C:4D:5E", {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}},
         {"00:1a:2b:3c:4d:5e", {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e}},
         {"AA:BB:CC", {0xaa, 0xbb, 0xcc, 0, 0, 0}}, // missing numbers count as 0
-        {"AA:BB", {0, 0, 0, 0, 0, 0}},            // shorter than 7 characters
+        {"AA:BB", {0, 0, 0, 0, 0, 0}},             // shorter than 7 characters
         {"", {0, 0, 0, 0, 0, 0}},
         {"zz:zz:zz:zz", {0, 0, 0, 0, 0, 0}},
     };
@@ -199,8 +205,9 @@ TEST(LanscoutP2PReply, SourcePortChoosesTheLayout)
         const char *name, *software;
         std::uint8_t flags[2];
     };
-    for (const Row &row : {Row{8611, "Front door", "1.0.0", {7, 8}}, Row{8601, "Front door", "1.0.0", {7, 8}},
-                           Row{8600, "L layout name", "3.0.0", {9, 10}}, Row{9999, "L layout name", "3.0.0", {9, 10}}}) {
+    for (const Row &row :
+         {Row{8611, "Front door", "1.0.0", {7, 8}}, Row{8601, "Front door", "1.0.0", {7, 8}},
+          Row{8600, "L layout name", "3.0.0", {9, 10}}, Row{9999, "L layout name", "3.0.0", {9, 10}}}) {
         SCH_SEARCH_RESP r;
         ASSERT_EQ(ParseP2PReply(view(p), row.port, &r), ReplyKind::Device);
         EXPECT_STREQ(r.name, row.name) << row.port;

@@ -11,21 +11,23 @@ using namespace platform;
 
 namespace {
 
-std::string addr(std::uint32_t a) { return ipv4ToText(a); }
+std::string addr(std::uint32_t a)
+{
+    return ipv4ToText(a);
+}
 
 } // namespace
 
 TEST(PlatformRoutes, DefaultRoutesWithAGatewayAreRead)
 {
-    const std::string table =
-        "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
-        "eth0\t00000000\t01004D0A\t0003\t0\t0\t100\t00000000\t0\t0\t0\n"  // default via 10.77.0.1
-        "eth0\t00004D0A\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"    // the subnet itself
-        "eth1\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n"    // default without gateway
-        "eth2\t00000000\t01004E0A\t0002\t0\t0\t0\t00000000\t0\t0\t0\n"    // not up
-        "eth3\t00000000\t01004F0A\t0003\t0\t0\t300\t00000000\t0\t0\t0\n"
-        "garbage line\n"
-        "eth4\t00000000\tZZ\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
+    const std::string table = "Iface\tDestination\tGateway \tFlags\tRefCnt\tUse\tMetric\tMask\t\tMTU\tWindow\tIRTT\n"
+                              "eth0\t00000000\t01004D0A\t0003\t0\t0\t100\t00000000\t0\t0\t0\n" // default via 10.77.0.1
+                              "eth0\t00004D0A\t00000000\t0001\t0\t0\t0\t00FFFFFF\t0\t0\t0\n"   // the subnet itself
+                              "eth1\t00000000\t00000000\t0001\t0\t0\t0\t00000000\t0\t0\t0\n" // default without gateway
+                              "eth2\t00000000\t01004E0A\t0002\t0\t0\t0\t00000000\t0\t0\t0\n" // not up
+                              "eth3\t00000000\t01004F0A\t0003\t0\t0\t300\t00000000\t0\t0\t0\n"
+                              "garbage line\n"
+                              "eth4\t00000000\tZZ\t0003\t0\t0\t0\t00000000\t0\t0\t0\n";
     const std::vector<DefaultRoute> routes = parseDefaultRoutes(table);
     ASSERT_EQ(routes.size(), 2u);
     EXPECT_EQ(routes[0].interfaceName, "eth0");

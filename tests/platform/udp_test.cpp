@@ -25,9 +25,9 @@ TEST(PlatformIpv4, TextsAndBroadcastAddresses)
     struct Row {
         const char *address, *mask, *broadcast;
     };
-    for (const Row &r : {Row{"192.168.1.20", "255.255.255.0", "192.168.1.255"},
-                         Row{"10.1.2.3", "255.0.0.0", "10.255.255.255"},
-                         Row{"10.78.0.2", "255.255.0.0", "10.78.255.255"}}) {
+    for (const Row &r :
+         {Row{"192.168.1.20", "255.255.255.0", "192.168.1.255"}, Row{"10.1.2.3", "255.0.0.0", "10.255.255.255"},
+          Row{"10.78.0.2", "255.255.0.0", "10.78.255.255"}}) {
         std::uint32_t a = 0, m = 0;
         ASSERT_TRUE(parseIpv4(r.address, &a));
         ASSERT_TRUE(parseIpv4(r.mask, &m));

@@ -124,8 +124,8 @@ std::string Lab::addSegment(const std::string &tag)
     return name;
 }
 
-bool Lab::attach(const std::string &ns, const std::string &segment, const std::string &ifname,
-                 const std::string &cidr, const std::string &gateway, int metric)
+bool Lab::attach(const std::string &ns, const std::string &segment, const std::string &ifname, const std::string &cidr,
+                 const std::string &gateway, int metric)
 {
     const std::string port = "p" + std::to_string(counter_++);
     if (!run("ip link add " + ifname + " netns " + ns + " type veth peer name " + port + " netns " + segment))
@@ -156,7 +156,10 @@ bool Lab::addAddresses(const std::string &ns, const std::string &ifname, const s
     return ok;
 }
 
-bool Lab::ip(const std::string &ns, const std::string &args) { return run("ip -n " + ns + " " + args); }
+bool Lab::ip(const std::string &ns, const std::string &args)
+{
+    return run("ip -n " + ns + " " + args);
+}
 
 pid_t Lab::spawn(const std::string &ns, const std::vector<std::string> &argv)
 {

@@ -28,8 +28,8 @@ public:
     std::string addSegment(const std::string &tag);
     // Adds interface `ifname` to `ns` on `segment` with `cidr` ("10.77.0.2/24"); with a
     // gateway, a default route through it with the given metric.
-    bool attach(const std::string &ns, const std::string &segment, const std::string &ifname,
-                const std::string &cidr, const std::string &gateway = "", int metric = 0);
+    bool attach(const std::string &ns, const std::string &segment, const std::string &ifname, const std::string &cidr,
+                const std::string &gateway = "", int metric = 0);
     // Extra addresses on an interface ("10.77.0.100/24", ...), added in one batch.
     bool addAddresses(const std::string &ns, const std::string &ifname, const std::vector<std::string> &cidrs);
     // Runs `ip -n ns ARGS`.

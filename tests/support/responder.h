@@ -10,14 +10,14 @@
 namespace netlab {
 
 struct LogEntry {
-    bool received = false;  // "rx" (else "tx")
-    std::uint16_t port = 0; // the responder's port
+    bool received = false;     // "rx" (else "tx")
+    std::uint16_t port = 0;    // the responder's port
     std::string destination;   // rx: the datagram's destination address; tx: "addr:port"
     std::string sourceAddress; // rx only
     std::uint16_t sourcePort = 0;
     int length = 0;
     std::uint64_t arrivalNs = 0; // rx: kernel arrival time; tx: send time (wall clock ns)
-    std::string data; // hex
+    std::string data;            // hex
 };
 
 class Responder {

@@ -49,7 +49,10 @@ bool parseHex(const std::string &s, std::vector<std::uint8_t> *out)
     return true;
 }
 
-unsigned long number(const std::string &s) { return std::strtoul(s.c_str(), nullptr, 0); }
+unsigned long number(const std::string &s)
+{
+    return std::strtoul(s.c_str(), nullptr, 0);
+}
 
 } // namespace
 
@@ -158,8 +161,8 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
             d.ports = {8600, 8601, 8611};
         for (int n = 1; n <= count; ++n) {
             Device e = d;
-            for (std::string *s : {&e.ip, &e.id, &e.name, &e.softwareVersion, &e.webVersion, &e.user, &e.password,
-                                   &e.source})
+            for (std::string *s :
+                 {&e.ip, &e.id, &e.name, &e.softwareVersion, &e.webVersion, &e.user, &e.password, &e.source})
                 *s = replaceIndex(*s, n);
             std::uint64_t m = 0;
             for (int i = 0; i < 6; ++i)

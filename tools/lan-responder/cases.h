@@ -21,16 +21,16 @@ struct Device {
     std::uint8_t flags[2] = {0, 0};
     std::vector<std::uint16_t> ports; // P2P: the ports it answers on
     bool broadcastReply = false;
-    int repeat = 1;                   // copies of each reply
-    bool hasRaw = false;              // reply with these bytes instead of a built packet
+    int repeat = 1;      // copies of each reply
+    bool hasRaw = false; // reply with these bytes instead of a built packet
     std::vector<std::uint8_t> raw;
-    int length = -1;                  // cut or pad the reply to this length
-    std::uint8_t fill = 0;            // padding byte
-    bool answers = false;             // answers settings changes
+    int length = -1;       // cut or pad the reply to this length
+    std::uint8_t fill = 0; // padding byte
+    bool answers = false;  // answers settings changes
     std::uint32_t answerCode = 0;
     int answerLength = -1;
     int answerCount = 1;
-    std::string source;               // local source address for its replies
+    std::string source; // local source address for its replies
 };
 
 // Reads the file; count=N expands a line into N devices: "{n}" (or "{n+K}") in a

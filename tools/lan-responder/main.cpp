@@ -27,7 +27,10 @@ namespace {
 
 volatile std::sig_atomic_t g_stop = 0;
 
-void onSignal(int) { g_stop = 1; }
+void onSignal(int)
+{
+    g_stop = 1;
+}
 
 std::uint64_t nowNs()
 {
@@ -172,8 +175,8 @@ void send(const Listener &l, const Device &d, const std::vector<std::uint8_t> &p
         const int n = fromChosen ? platform::udpSendFrom(l.fd, packet.data(), packet.size(), dst, source)
                                  : platform::udpSendTo(l.fd, packet.data(), packet.size(), dst);
         logLine("tx port=" + std::to_string(l.port) + " dst=" + platform::ipv4ToText(dst.address) + ":" +
-                std::to_string(dst.port) + " len=" + std::to_string(packet.size()) +
-                " t=" + std::to_string(nowNs()) + (n < 0 ? " failed" : ""));
+                std::to_string(dst.port) + " len=" + std::to_string(packet.size()) + " t=" + std::to_string(nowNs()) +
+                (n < 0 ? " failed" : ""));
     }
 }
 
@@ -313,10 +316,10 @@ int main(int argc, char **argv)
             const platform::ReceivedDatagram got = platform::udpReceive(listeners[i].fd, buffer.data(), buffer.size());
             if (got.length < 0)
                 continue;
-            logLine("rx port=" + std::to_string(listeners[i].port) +
-                    " dst=" + platform::ipv4ToText(got.destination) + " src=" + platform::ipv4ToText(got.from.address) +
-                    ":" + std::to_string(got.from.port) + " len=" + std::to_string(got.length) +
-                    " t=" + std::to_string(got.arrivalNs) + " data=" + hex(buffer.data(), got.length));
+            logLine("rx port=" + std::to_string(listeners[i].port) + " dst=" + platform::ipv4ToText(got.destination) +
+                    " src=" + platform::ipv4ToText(got.from.address) + ":" + std::to_string(got.from.port) +
+                    " len=" + std::to_string(got.length) + " t=" + std::to_string(got.arrivalNs) +
+                    " data=" + hex(buffer.data(), got.length));
             handle(listeners[i], devices, buffer.data(), got.length, got.from);
         }
     }

@@ -51,9 +51,9 @@ extern "C" {
 /* One found device, an update request, or (first 16 bytes only) an update result.
  * Texts are NUL-terminated inside their fields. */
 typedef struct SCH_SEARCH_RESP {
-    uint16_t mark;   /* SCH_RESP_MARK */
-    uint16_t kind;   /* SCH_KIND_* */
-    int32_t result;  /* update result: 0 or a negative code */
+    uint16_t mark;  /* SCH_RESP_MARK */
+    uint16_t kind;  /* SCH_KIND_* */
+    int32_t result; /* update result: 0 or a negative code */
     uint8_t reserved1[8];
     char ip[SCH_TEXT_SIZE];
     char mask[SCH_TEXT_SIZE];
@@ -71,8 +71,8 @@ typedef struct SCH_SEARCH_RESP {
     char password[SCH_TEXT_SIZE];
     uint16_t httpPort; /* host byte order */
     uint8_t dhcp;
-    uint8_t noUpdate;  /* 1: SCH_Update refuses the record */
-    int8_t type;       /* search type of the searcher that produced it */
+    uint8_t noUpdate;   /* 1: SCH_Update refuses the record */
+    int8_t type;        /* search type of the searcher that produced it */
     uint8_t updateMask; /* SCH_UPDATE_* in an update request */
     uint8_t p2pFlags[2];
     char deviceId[SCH_TEXT_SIZE];

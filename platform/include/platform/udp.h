@@ -44,11 +44,11 @@ int udpSendTo(int fd, const void *data, std::size_t size, const Ipv4Endpoint &to
 int udpSendFrom(int fd, const void *data, std::size_t size, const Ipv4Endpoint &to, std::uint32_t source);
 
 struct ReceivedDatagram {
-    int length = 0;          // bytes stored; -1 on failure
-    bool truncated = false;  // the datagram was longer than the buffer
+    int length = 0;         // bytes stored; -1 on failure
+    bool truncated = false; // the datagram was longer than the buffer
     Ipv4Endpoint from;
     std::uint32_t destination = 0; // only after udpEnableDestinationInfo
-    std::uint64_t arrivalNs = 0;    // only after udpEnableTimestamps (wall clock)
+    std::uint64_t arrivalNs = 0;   // only after udpEnableTimestamps (wall clock)
 };
 ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size);
 
