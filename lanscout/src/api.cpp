@@ -130,12 +130,10 @@ SCH_API int SCH_Initialize(void)
     lib.slots[SCH_TYPE_L].reset(new lanscout::LSearch);
     lib.slots[SCH_TYPE_X].reset(new lanscout::XSearch);
     lib.slots[SCH_TYPE_P2P].reset(new lanscout::P2PSearch);
+    // New searchers report nothing until SCH_SetCallback registers the dispatcher.
     for (auto &slot : lib.slots) {
-        if (slot) {
+        if (slot)
             slot->SetAdapters(lib.broadcasts, lib.addresses, lib.adapterCount);
-            if (lib.callback)
-                slot->SetCallback(SearchCallbackTrampoline, lib.user);
-        }
     }
     return 0;
 }

@@ -190,13 +190,19 @@ TEST_F(ApiLab, CallsAfterInitialiseAnswerAsTheTableSays)
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_TRUE(r.received().empty()) << r.received().size() << " datagrams";
 
-    // A second initialise replaces the searchers: one search still sends one burst.
+    // A second initialise replaces the searchers: one search still sends one burst, and
+    // the new searchers stay silent until the callback is registered again.
+    startResponder(Device().line());
     ASSERT_EQ(SCH_Initialize(), 0);
-    ASSERT_EQ(SCH_SetCallback(&Reports::callback, &reports_), 0);
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
     ASSERT_TRUE(r.waitReceived(3, 8600, 3000));
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_EQ(r.received(8600).size(), 3u);
+    EXPECT_TRUE(reports_.found().empty());
+    ASSERT_EQ(SCH_SetCallback(&Reports::callback, &reports_), 0);
+    ASSERT_EQ(SCH_StopSearch(), 0);
+    ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
+    EXPECT_TRUE(reports_.waitFound(1, 3000));
 
     SCH_DeInitialize();
     EXPECT_EQ(SCH_StopSearch(), SCH_ERR_NOT_INITIALIZED);

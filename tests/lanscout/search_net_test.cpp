@@ -3,6 +3,8 @@
 
 #include "platform/udp.h"
 
+#include <arpa/inet.h>
+
 #include <cctype>
 #include <chrono>
 #include <map>
@@ -324,6 +326,11 @@ TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
         netlab::Responder &r = startResponder(d.line());
         const int type = x ? SCH_TYPE_X : SCH_TYPE_L;
         const std::uint16_t requestPort = x ? 8602 : 8600;
+        // Shares the searcher's port, so it sees what the searcher hears of its own sends. Bound
+        // before the searcher, so the device's unicast replies still go to the searcher.
+        int observer = platform::udpCreate();
+        ASSERT_TRUE(platform::udpSetReuseAddress(observer, true));
+        ASSERT_TRUE(platform::udpBind(observer, 0, x ? 8603 : 8600));
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(type)), 0);
         ASSERT_TRUE(reports_.waitFound(1, 3000));
         ASSERT_TRUE(r.waitReceived(3, requestPort, 3000));
@@ -365,6 +372,19 @@ TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
         EXPECT_EQ(std::memcmp(results[0].reserved1, zero, 8), 0);
         EXPECT_EQ(reports_.found().size(), 1u); // its own echoes made no reports
         EXPECT_EQ(reports_.sizes(), (std::vector<int>{SCH_RESP_SIZE, SCH_RESULT_SIZE}));
+
+        // L hears its own requests and changes (it listens where it sends); neither made a report.
+        int echoes = 0;
+        std::uint8_t buf[2048];
+        for (;;) {
+            const platform::ReceivedDatagram got = platform::udpReceive(observer, buf, sizeof buf);
+            if (got.length < 0)
+                break;
+            if (got.from.address == htonl(0x0a4d0002) && got.from.port == (x ? 8603 : 8600))
+                ++echoes;
+        }
+        EXPECT_EQ(echoes, x ? 0 : 5);
+        platform::udpClose(&observer);
     }
 }
 
