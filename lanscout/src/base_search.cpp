@@ -45,6 +45,39 @@ int CreateSearchSocket(std::uint16_t *port)
     return fd;
 }
 
+int RecvFromEither(int a, int b, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from,
+                   const platform::Waker *waker)
+{
+    const int sockets[2] = {a, b};
+    const int count = b >= 0 && b != a ? 2 : 1;
+    unsigned ready = 0;
+    switch (platform::waitReadable(sockets, count, kReceiveWaitMs, waker, &ready)) {
+    case platform::WaitResult::Failed:
+        return -1;
+    case platform::WaitResult::Timeout:
+    case platform::WaitResult::Woken:
+        return 0;
+    case platform::WaitResult::Ready:
+        break;
+    }
+    int socket = -1;
+    if (count == 2 && (ready & 2u))
+        socket = b;
+    else if (ready & 1u)
+        socket = a;
+    if (socket < 0)
+        return -4;
+    std::memset(buffer, 0, static_cast<std::size_t>(size));
+    const platform::ReceivedDatagram got = platform::udpReceive(socket, buffer, static_cast<std::size_t>(size));
+    if (from)
+        *from = got.from;
+    if (got.length < 0)
+        return -2;
+    if (got.length == 0)
+        return -3;
+    return got.length;
+}
+
 void DuplicateTable::clear()
 {
     platform::Locker l(lock_);
@@ -198,10 +231,9 @@ void BaseSearch::sendSchedule()
     }
 }
 
-int BaseSearch::receiveSockets(int *sockets) const
+int BaseSearch::receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
 {
-    sockets[0] = socket_;
-    return 1;
+    return RecvWithTimeout(socket_, buffer, size, from, &waker_);
 }
 
 void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key)
@@ -245,25 +277,16 @@ void BaseSearch::receiveLoop()
     onReceiverStart();
     std::uint8_t buffer[kReceiveBufferSize];
     while (running()) {
-        int sockets[2] = {platform::kInvalidSocket, platform::kInvalidSocket};
-        const int count = receiveSockets(sockets);
-        unsigned ready = 0;
-        const platform::WaitResult r = platform::waitReadable(sockets, count, kReceiveWaitMs, &waker_, &ready);
-        if (r == platform::WaitResult::Failed) {
+        platform::Ipv4Endpoint from;
+        const int n = receive(buffer, sizeof buffer, &from);
+        if (n == -1) {
             pause(10); // never spin on a failing wait
             continue;
         }
-        if (r != platform::WaitResult::Ready)
-            continue;
-        int which = count - 1;
-        while (which > 0 && !(ready & (1u << which)))
-            --which;
-        std::memset(buffer, 0, sizeof buffer);
-        const platform::ReceivedDatagram got = platform::udpReceive(sockets[which], buffer, sizeof buffer);
         // A failed receive or an empty datagram is dropped; only Stop ends the loop.
-        if (got.length <= 0)
+        if (n <= 0)
             continue;
-        handleDatagram(Datagram{buffer, got.length}, got.from);
+        handleDatagram(Datagram{buffer, n}, from);
     }
 }
 

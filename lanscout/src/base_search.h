@@ -31,6 +31,18 @@ std::uint16_t NextRandomPort();
 // Returns the socket or a negative code (-1 create, -2 option, -3/-4 buffer, -5 bind).
 int CreateSearchSocket(std::uint16_t *port);
 
+// Waits up to kReceiveWaitMs for either socket (b only when it differs from a) and
+// receives one datagram into the zero-filled buffer, preferring b when both are ready.
+// Returns its length, 0 on time-out or when the waker fired, -1 when the wait fails,
+// -2 when the receive fails, -3 for an empty datagram, -4 when neither socket is ready.
+int RecvFromEither(int a, int b, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from,
+                   const platform::Waker *waker);
+inline int RecvWithTimeout(int socket, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from,
+                           const platform::Waker *waker)
+{
+    return RecvFromEither(socket, socket, buffer, size, from, waker);
+}
+
 // Devices already reported in this search, by key text (64-byte entries).
 class DuplicateTable {
 public:
@@ -79,9 +91,8 @@ protected:
     // Extra sockets some protocols keep beside the searcher socket.
     virtual void openExtraSockets() {}
     virtual void closeExtraSockets() {}
-    // The sockets the receiver watches (at most 2); when several are ready the last
-    // listed is read first.
-    virtual int receiveSockets(int *sockets) const;
+    // The receiver's wait; P2P watches its second socket too.
+    virtual int receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from);
 
     // Sleeps unless the searcher is being stopped; false when it is.
     bool pause(int ms);

@@ -64,13 +64,9 @@ void P2PSearch::closeExtraSockets()
     platform::udpClose(&multicastSocket_);
 }
 
-int P2PSearch::receiveSockets(int *sockets) const
+int P2PSearch::receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
 {
-    sockets[0] = socket_;
-    if (multicastSocket_ < 0 || multicastSocket_ == socket_)
-        return 1;
-    sockets[1] = multicastSocket_; // read first when both are ready
-    return 2;
+    return RecvFromEither(socket_, multicastSocket_, buffer, size, from, &waker_);
 }
 
 void P2PSearch::onReceiverStart()

@@ -26,7 +26,7 @@ protected:
     void onReceiverStart() override;
     void openExtraSockets() override;
     void closeExtraSockets() override;
-    int receiveSockets(int *sockets) const override;
+    int receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from) override;
 
 private:
     int multicastSocket_ = platform::kInvalidSocket;

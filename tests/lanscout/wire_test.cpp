@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+
 #include <cstring>
 #include <string>
 #include <vector>
@@ -266,4 +268,30 @@ TEST(LanscoutSocket, ATakenPortFailsTheBindAndZeroDrawsAFallbackPort)
     EXPECT_GE(drawn, 64000);
     EXPECT_LE(drawn, 64189);
     platform::udpClose(&taken);
+}
+
+TEST(LanscoutReceive, SecondSocketIsReadFirstAndEmptyDatagramsAreFlagged)
+{
+    // Loopback only.
+    const std::uint32_t lo = htonl(INADDR_LOOPBACK);
+    int a = platform::udpCreate(), b = platform::udpCreate(), tx = platform::udpCreate();
+    ASSERT_TRUE(platform::udpBind(a, lo, 0));
+    ASSERT_TRUE(platform::udpBind(b, lo, 0));
+    const platform::Ipv4Endpoint toA{lo, platform::udpLocalPort(a)}, toB{lo, platform::udpLocalPort(b)};
+    ASSERT_EQ(platform::udpSendTo(tx, "AAAA", 4, toA), 4);
+    ASSERT_EQ(platform::udpSendTo(tx, "BBBBB", 5, toB), 5);
+    ASSERT_EQ(platform::udpSendTo(tx, "", 0, toA), 0);
+
+    platform::Waker waker;
+    std::uint8_t buf[16];
+    platform::Ipv4Endpoint from;
+    EXPECT_EQ(RecvFromEither(a, b, buf, sizeof buf, &from, &waker), 5);
+    EXPECT_EQ(from.port, platform::udpLocalPort(tx));
+    EXPECT_EQ(RecvFromEither(a, b, buf, sizeof buf, &from, &waker), 4);
+    EXPECT_EQ(buf[4], 0); // zero-filled past the datagram
+    EXPECT_EQ(RecvWithTimeout(a, buf, sizeof buf, &from, &waker), -3);
+    waker.wake();
+    EXPECT_EQ(RecvFromEither(a, b, buf, sizeof buf, &from, &waker), 0);
+    for (int *s : {&a, &b, &tx})
+        platform::udpClose(s);
 }
