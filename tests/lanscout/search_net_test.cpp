@@ -535,3 +535,31 @@ TEST_F(SearchLab, WithoutACallbackNothingIsReported)
     settle();
     EXPECT_TRUE(reports_.found().empty());
 }
+
+TEST_F(SearchLab, RepliesSentAsBroadcastsAreReportedOnceToo)
+{
+    struct Row {
+        const char *proto, *ports;
+        int type, sourcePort;
+    };
+    initLibrary();
+    for (const Row &row : {Row{"L", "", SCH_TYPE_L, 8600}, Row{"X", "", SCH_TYPE_X, 8602},
+                           Row{"P2P", "8600", SCH_TYPE_P2P, 8600}, Row{"P2P", "8611", SCH_TYPE_P2P, 8611}}) {
+        SCOPED_TRACE(std::string(row.proto) + " " + row.ports);
+        reports_.clear();
+        Device d;
+        d.proto = row.proto;
+        d.ports = row.ports;
+        d.extra = "reply=broadcast";
+        netlab::Responder &r = startResponder(d.line());
+        ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), 0);
+        ASSERT_TRUE(reports_.waitFound(1, 3000));
+        settle();
+        ASSERT_EQ(reports_.found().size(), 1u);
+        expectRecord(expectedRecord(d, row.type, row.sourcePort), reports_.found()[0]);
+        for (const LogEntry &e : r.sent())
+            EXPECT_EQ(e.destination.compare(0, 16, "255.255.255.255:"), 0) << e.destination;
+        ASSERT_EQ(SCH_StopSearch(), 0);
+        responders_.clear();
+    }
+}
