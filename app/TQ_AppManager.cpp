@@ -146,6 +146,7 @@ TQ_AppManager *TQ_AppManager::getInstance()
 TQ_AppManager::TQ_AppManager() : QObject(nullptr), m_dbManager(nullptr)
 {
     initVeldanorResources();
+    installFontSubstitutes();
     m_sCommonStyleSheet = commonStyleSheetText();
     loadSysConfig();
 }

@@ -12,6 +12,10 @@
 #include <QApplication>
 #include <QDialog>
 #include <QElapsedTimer>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
+#include <QRegularExpression>
 #include <QEvent>
 #include <QLabel>
 #include <QMessageBox>
@@ -156,6 +160,11 @@ private slots:
     void lockCheckOpensOneLoginDialog();
     void deviceSdkReportsAbsentLibraries();
     void deviceSdkForwardsToBackend();
+
+    void everyWindowHasItsStyleSheet_data();
+    void everyWindowHasItsStyleSheet();
+    void namedPicturesAndFallbacks();
+    void chineseCapableFont();
 
     void appConfigDefaults();
     void appConfigRoundTrip();
@@ -491,7 +500,8 @@ void TestAppManager::sysConfigReadAtStart()
     setAppDirPathOverride(prog.path());
     TQ_AppManager *app = TQ_AppManager::getInstance();
     app->setAllowRGB(0);
-    writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n");
+    // Another length than the file just written, so the settings cache sees the change.
+    writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n\n");
     app->reinit();
     QVERIFY(app->isAllowRGB());
     // The other key of the file is left as it was.
@@ -716,6 +726,80 @@ void TestAppManager::deviceSdkForwardsToBackend()
     QVERIFY(TQ_AppManager::deinitDeviceSdk());
     QCOMPARE(sdk.deinits, 1);
     setDeviceSdkBackend(nullptr);
+}
+
+// ---- installed resources ----
+
+void TestAppManager::everyWindowHasItsStyleSheet_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList files = {
+        "mainwidget.css", "local_configuration.css", "top_big_button_normal.css", "top_big_button_pressed.css",
+        "customtip_dlg.css", "wait_dlg.css", "custom_tip.css", "watch_video.css", "rgb_video_player.css",
+        "videomonitor_topbar.css", "video_widget.css", "add_device_dlg.css", "edit_device_dlg.css",
+        "group_row_item.css", "device_row_item.css", "playback.css", "localplanrecord_dlg.css",
+        "sdrecord_player.css", "mp4player.css", "mp4player_dlg.css", "advance_set_dlg.css",
+        "advanceset_deviceinfo.css", "advanceset_timeset.css", "advanceset_userset.css", "advanceset_wifiset.css",
+        "advanceset_sdset.css", "advanceset_audioset.css", "advanceset_networkset.css", "advanceset_ddnsset.css",
+        "alarmset_dlg.css", "alarmset_motiondetect.css", "alarmset_alarmtime.css",
+        "alarmset_temperaturedetect.css", "alarmset_voicedetect.css", "alarmset_linkagealarm.css",
+        "emailset_dlg.css", "ftpset_dlg.css"};
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+void TestAppManager::everyWindowHasItsStyleSheet()
+{
+    QFETCH(QString, file);
+    const QString path = TQ_AppManager::getSkinStyleDir() + QLatin1Char('/') + file;
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QLatin1Char('{')));
+    // Every picture a sheet names through the token is installed.
+    QWidget w;
+    loadStyleSheet(&w, path, false);
+    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    for (auto it = url.globalMatch(w.styleSheet()); it.hasNext();) {
+        const QString picture = it.next().captured(1);
+        QVERIFY2(QFileInfo::exists(picture), qPrintable(picture));
+    }
+}
+
+void TestAppManager::namedPicturesAndFallbacks()
+{
+    TQ_AppManager::getInstance();
+    const QStringList skinPictures = {
+        "home_top_company_log_vuri.png", "home_top_play.png", "btn_localrecord_40.png", "btn_set_40.png",
+        "btn_planrecord_40.png", "btn_lock_40.png", "icon_hidepwd_46.png", "icon_showpwd_46.png",
+        "handle_normal.png", "handle_hover.png", "handle_pressed.png", "down_normal.png", "down_pressed.png",
+        "up_normal.png", "up_pressed.png", "scrollbar-arrow-up.png", "scrollbar-arrow-down.png",
+        "scrollbar-arrow-left.png", "scrollbar-arrow-right.png"};
+    for (const QString &file : skinPictures) {
+        const QImage image(TQ_AppManager::getSkinImageDir() + QLatin1Char('/') + file, "PNG");
+        QVERIFY2(!image.isNull(), qPrintable(file));
+    }
+    const QSize forty(40, 40);
+    for (const char *file : {"home_top_play.png", "btn_set_40.png", "btn_planrecord_40.png", "btn_lock_40.png"})
+        QCOMPARE(QImage(TQ_AppManager::getSkinImageDir() + QLatin1Char('/') + QLatin1String(file)).size(), forty);
+    // The compiled-in fallbacks the windows look up by resource path.
+    const QStringList fallbacks = {":/images/home_top_company_log.png", ":/images/home_top_play.png",
+                                   ":/images/btn_localrecord_40.png",   ":/images/btn_set_40.png",
+                                   ":/images/btn_planrecord_40.png",    ":/images/btn_lock_40.png",
+                                   ":/resource/Res/image/1/icon_hidepwd_46.png",
+                                   ":/resource/Res/image/1/icon_showpwd_46.png"};
+    for (const QString &path : fallbacks)
+        QVERIFY2(!QImage(path, "PNG").isNull(), qPrintable(path));
+    QVERIFY(QFileInfo(getHtmlDir(false)).isDir());
+    QVERIFY(QFileInfo::exists(getFilesDir(false) + QStringLiteral("/sysconfig.ini")));
+}
+
+void TestAppManager::chineseCapableFont()
+{
+    TQ_AppManager::getInstance();
+    const QFont font(QStringLiteral("Microsoft YaHei"));
+    const QFontMetrics metrics(font);
+    QVERIFY2(metrics.inFont(QChar(0x8FDE)), qPrintable(QFontInfo(font).family())); // 连
 }
 
 // ---- config.txt ----

@@ -2,7 +2,10 @@
 // under the build tree, so nothing touches the real user's files.
 #pragma once
 
+#include "app/TQ_Resources.h"
+
 #include <QByteArray>
+#include <QFont>
 #include <QDir>
 #include <QString>
 #include <cstdlib>
@@ -33,6 +36,10 @@ inline QString useTemporaryHome(const char *name)
         useTemporaryHome(name);                                                                                        \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        installFontSubstitutes();                                                                                      \
+        QFont font;                                                                                                    \
+        font.setFamily(QStringLiteral("Microsoft YaHei"));                                                             \
+        QApplication::setFont(font);                                                                                   \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \
