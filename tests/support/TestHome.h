@@ -5,8 +5,8 @@
 #include "app/TQ_Resources.h"
 
 #include <QByteArray>
-#include <QFont>
 #include <QDir>
+#include <QFont>
 #include <QString>
 #include <cstdlib>
 #include <unistd.h>
@@ -14,9 +14,8 @@
 inline QString useTemporaryHome(const char *name)
 {
     const char *tmp = std::getenv("VELDANOR_TEST_TMP");
-    const QString base = QString::fromLocal8Bit(tmp ? tmp : "/tmp") + QStringLiteral("/%1-home-%2")
-                                                                        .arg(QString::fromLatin1(name))
-                                                                        .arg(::getpid());
+    const QString base = QString::fromLocal8Bit(tmp ? tmp : "/tmp") +
+                         QStringLiteral("/%1-home-%2").arg(QString::fromLatin1(name)).arg(::getpid());
     QDir(base).removeRecursively();
     QDir().mkpath(base + QStringLiteral("/Documents"));
     QDir().mkpath(base + QStringLiteral("/data"));
