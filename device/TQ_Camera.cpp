@@ -1,6 +1,7 @@
 #include "TQ_Camera.h"
 
 #include "TQ_CameraGate.h"
+#include "TQ_CameraStreams.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
 #include "app/TQ_DeviceSdk.h"
@@ -97,6 +98,7 @@ TQ_Camera::Timings TQ_Camera::timings()
 TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(parent), m_record(record)
 {
     qRegisterMetaType<TQ_DeviceInfo>("TQ_DeviceInfo");
+    m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
     m_recordDir = TQ_AppManager::getInstance()->getRecordDir();
@@ -113,6 +115,7 @@ TQ_Camera::~TQ_Camera()
     delete m_ptzTimer;
     m_ptzTimer = nullptr;
     stopVideo();
+    stopStreamThreads();
     m_liveVideo = m_liveAudio = m_talk = m_sdVideo = m_sdAudio = m_recording = 0;
     // Queued calls to this camera must not run while it is being torn down.
     disconnect(this, nullptr, this, nullptr);
@@ -423,8 +426,11 @@ void TQ_Camera::handleStream(const char *frame, int length, bool rq)
 {
     if (!isOnline() || !frame || length <= 0)
         return;
+    // Lengths from the network are checked before anything is copied.
+    if (!m_streams->sorter.admit(frame, length))
+        return;
     emit sig_recevieStreamCallBack(rq ? rqDid() : getDid(), QByteArray(frame, length), this);
-    // Sorting into the ring buffers joins with the stream threads.
+    m_streams->sorter.sort(frame, length);
 }
 
 void TQ_Camera::handleEvent(int type, const char *data, int length, bool rq)

@@ -18,8 +18,10 @@
 #include <QString>
 
 #include <atomic>
+#include <memory>
 
 class QTimer;
+struct TQ_CameraStreams;
 
 class TQ_Camera : public QObject {
     Q_OBJECT
@@ -80,10 +82,11 @@ public:
     int openTalk();
     int closeTalk();
     int closeAudio();
-    // Stream threads, talk, replay and recording: their machinery is not
-    // built yet, so each reports "not done".
+    // Listening: -1 offline; 0 running already or no thread; 1 started.
     int startAudio();
     int stopAudio();
+    // Talk, replay and recording: their machinery is not built yet, so each
+    // reports "not done".
     int startTalk();
     int stopTalk();
     int startSDVideo();
@@ -118,6 +121,22 @@ public:
 
     QImage getCurrentImage() const;
 
+    // ---- live stream figures, for diagnostics and the benchmark
+    struct StreamStats {
+        long long blocksQueued = 0;
+        long long blocksMalformed = 0;
+        long long blocksOverflowed = 0; // lost with a full buffer
+        long long blocksWaitingKey = 0;
+        long long framesTaken = 0;
+        long long picturesDecoded = 0;
+        long long picturesReplaced = 0; // superseded before the receivers got them
+        long long audioFramesPlayed = 0;
+        int pacingReanchors = 0;
+    };
+    StreamStats streamStats() const;
+    // The last JPEG picture of the live stream.
+    QImage lastJpegImage() const;
+
     // ---- callback handlers, for devices of type 1 (network video recorders)
     virtual int dealStreamCallBack(const char *frame, int length);
     virtual int dealMsgCallBack(int nMsgType, const char *pMsg, int nMsgSize);
@@ -146,6 +165,15 @@ signals:
     void sig_getCameraAVParam();
     void sig_updateCameraInfo(void *pUser);
     void sig_recordTimeout();
+    // Live pictures: emitted on the camera's thread, at most one frame's
+    // worth pending at a time (a newer frame replaces an undelivered one).
+    // Kinds: 1 encoded H.264, 2 I420, 3 RGB24, 4 JPEG; the data is a copy.
+    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth,
+                                  int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    void sig_getOneImage(QString sDID, QImage snapImage, int dataType, QByteArray data, int nDataLength, int nWidth,
+                         int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    // Every three seconds of stream; emitted on the video thread.
+    void sig_receiveFPSValue(QString sDID, int dataType, int nFPS, void *pUser);
 
 public slots:
     void slot_relayConnectDevice();
@@ -176,6 +204,17 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    // Live stream threads.
+    bool openVideoBuffer();
+    void dropVideoBuffer();
+    int startVideoThread();
+    int stopVideoThread();
+    void stopStreamThreads();
+    static unsigned long videoThreadMain(void *camera);
+    static unsigned long audioThreadMain(void *camera);
+    void videoProcess();
+    void audioProcess();
+    void deliverPictures();
 
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;
@@ -199,4 +238,5 @@ private:
     QString m_recordDir;
 
     void *m_gateToken = nullptr; // the user pointer the libraries call back with
+    std::unique_ptr<TQ_CameraStreams> m_streams;
 };

@@ -251,13 +251,16 @@ int TQ_Camera::startVideo()
         return kNotOnline;
     if (m_liveVideo.load() == 1)
         return kPrecondition;
-    if (slot_openVideoStream() != 1)
+    // The buffer stands before the device is asked, so its first key frame is kept.
+    if (!openVideoBuffer())
         return 0;
+    if (slot_openVideoStream() != 1) {
+        dropVideoBuffer();
+        return 0;
+    }
     getTheAVCodeParams();
     slot_openAudioStream();
-    // The live video buffer and thread join with the stream machinery; until
-    // then the start stops here, not done.
-    return 0;
+    return startVideoThread();
 }
 
 int TQ_Camera::stopVideo()
@@ -266,9 +269,7 @@ int TQ_Camera::stopVideo()
     slot_closeAudioStream();
     if (m_liveVideo.load() != 1)
         return 0;
-    m_liveVideo = 0;
-    emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    return 1;
+    return stopVideoThread();
 }
 
 int TQ_Camera::openTalk()
@@ -292,9 +293,7 @@ int TQ_Camera::closeAudio()
     return m_liveAudio.load() == 1 ? stopAudio() : 0;
 }
 
-// Not done until the stream threads, talk, replay and recording exist.
-int TQ_Camera::startAudio() { return 0; }
-int TQ_Camera::stopAudio() { return 0; }
+// Not done until talk, replay and recording exist.
 int TQ_Camera::startTalk() { return 0; }
 int TQ_Camera::stopTalk() { return 0; }
 int TQ_Camera::startSDVideo() { return 0; }
