@@ -34,8 +34,7 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket)
-        : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
     {
     }
 
@@ -144,8 +143,8 @@ bool EmulatedDevice::Session::login()
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
     const std::vector<std::uint8_t> av = dev_.avRecord();
     online_ = true;
-    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
-                        kSendTimeoutMs) != IoResult::Ok) {
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(), kSendTimeoutMs) !=
+        IoResult::Ok) {
         online_ = false;
         return false;
     }
@@ -269,7 +268,10 @@ EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource>
     randombytes_buf(salt_, sizeof(salt_));
 }
 
-EmulatedDevice::~EmulatedDevice() { stop(); }
+EmulatedDevice::~EmulatedDevice()
+{
+    stop();
+}
 
 bool EmulatedDevice::listen(std::string *error)
 {
@@ -472,7 +474,8 @@ bool EmulatedDevice::waitForCommand(int type, int timeoutMs) const
 {
     std::unique_lock<std::mutex> l(logMutex_);
     return logCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::any_of(commands_.begin(), commands_.end(), [&](const ReceivedCommand &c) { return c.type == type; });
+        return std::any_of(commands_.begin(), commands_.end(),
+                           [&](const ReceivedCommand &c) { return c.type == type; });
     });
 }
 
@@ -627,7 +630,8 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         std::uint8_t reply[kSDReplayReplySize] = {};
         std::string name;
         if (record.size() == 136)
-            name.assign(reinterpret_cast<const char *>(record.data()) + 8, strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
+            name.assign(reinterpret_cast<const char *>(record.data()) + 8,
+                        strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
         reply[0] = RecordStore::sdFileExists(name) ? 0 : 1;
         s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
         return;
@@ -718,17 +722,20 @@ void EmulatedDevice::streamLoop()
             nextVideo = nextAudio = platform::monotonicMs();
             continue;
         }
-        if (wantVideo && now >= nextVideo) {
+        const std::uint64_t burst = static_cast<std::uint64_t>(videoBurst_.load());
+        if (wantVideo && now >= nextVideo + (burst - 1) * framePeriod) {
             const int res = records_.resolution();
             if (!video || res != videoRes) {
                 video = source_ ? source_->video(config_.videoCodec, res, config_.fps, config_.keyInterval) : nullptr;
                 videoRes = res;
                 vIdx = 0;
             }
-            if (video && !video->frames.empty()) {
+            for (std::uint64_t k = 0; k < burst && video && !video->frames.empty(); ++k) {
                 const EncodedFrame &f = video->frames[vIdx % video->frames.size()];
                 ++vIdx;
-                frameHead(video->codec, f.key, f.data.size(), now, viewers, clients);
+                // In a burst every frame keeps the time it was due.
+                frameHead(video->codec, f.key, f.data.size(), burst == 1 ? now : nextVideo + k * framePeriod, viewers,
+                          clients);
                 for (const auto &s : all) {
                     if (!s->online() || !s->video)
                         continue;
@@ -739,8 +746,8 @@ void EmulatedDevice::streamLoop()
                         ++framesSent_;
                 }
             }
-            nextVideo += framePeriod;
-            if (nextVideo < now)
+            nextVideo += burst * framePeriod;
+            if (nextVideo + (burst - 1) * framePeriod < now)
                 nextVideo = now + framePeriod; // fell behind: skip, do not burst
         }
         if (wantAudio && now >= nextAudio) {
@@ -757,7 +764,8 @@ void EmulatedDevice::streamLoop()
             if (nextAudio < now)
                 nextAudio = now;
         }
-        const std::uint64_t due = std::min(wantVideo ? nextVideo : UINT64_MAX, wantAudio ? nextAudio : UINT64_MAX);
+        const std::uint64_t due = std::min(wantVideo ? nextVideo + (burst - 1) * framePeriod : UINT64_MAX,
+                                           wantAudio ? nextAudio : UINT64_MAX);
         const std::uint64_t after = platform::monotonicMs();
         if (due > after) {
             std::unique_lock<std::mutex> l(streamMutex_);

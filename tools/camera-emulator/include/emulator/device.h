@@ -29,22 +29,22 @@ enum class LoginMode { Accept, BadLogin, TooManyUsers, Busy, AcceptAnyProof };
 
 // Hostile frames the device can send to its clients.
 enum class Malformed {
-    Short,      // a frame header cut short, then the stream ends
-    Oversize,   // a header announcing a body over every cap
-    WrongType,  // a frame kind no one defined
-    Truncated,  // a sealed frame whose body stops half way, then the stream ends
-    Garbage,    // bytes that are no frame at all
-    BadAuth,    // a sealed frame that fails authentication
-    BadStream,  // a media block whose length field lies
-    BadInner,   // a sealed frame of a kind only clients send
+    Short,     // a frame header cut short, then the stream ends
+    Oversize,  // a header announcing a body over every cap
+    WrongType, // a frame kind no one defined
+    Truncated, // a sealed frame whose body stops half way, then the stream ends
+    Garbage,   // bytes that are no frame at all
+    BadAuth,   // a sealed frame that fails authentication
+    BadStream, // a media block whose length field lies
+    BadInner,  // a sealed frame of a kind only clients send
 };
 
 struct TalkLog {
     std::size_t blocks = 0;
     std::size_t bytes = 0;
     long long lastTimestampMs = 0;
-    std::vector<std::uint8_t> raw;   // everything received, in order (capped)
-    std::vector<std::int16_t> pcm;   // decoded, when the source could decode (capped)
+    std::vector<std::uint8_t> raw; // everything received, in order (capped)
+    std::vector<std::int16_t> pcm; // decoded, when the source could decode (capped)
 };
 
 struct ReceivedCommand {
@@ -78,6 +78,9 @@ public:
     void closeSessions();
     void setLoginMode(LoginMode mode) { loginMode_ = mode; }
     void setReplyDelay(int ms) { replyDelayMs_ = ms; }
+    // Video leaves in bursts of this many frames, each stamped with its own
+    // frame time, as over a link that delivers in clumps; 1 sends evenly.
+    void setVideoBurst(int frames) { videoBurst_ = frames < 1 ? 1 : frames; }
     // What the next e-mail test reports (reply 373): 0 success .. 4 still running.
     void setEmailTestState(int state) { emailTestState_ = state; }
     // No reply to this request type until cleared (type 0 clears all).
@@ -115,6 +118,7 @@ private:
     std::atomic<bool> online_{false};
     std::atomic<LoginMode> loginMode_{LoginMode::Accept};
     std::atomic<int> replyDelayMs_{0};
+    std::atomic<int> videoBurst_{1};
     std::atomic<int> emailTestState_{0};
     std::atomic<std::uint64_t> framesSent_{0};
 
