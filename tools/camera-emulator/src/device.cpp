@@ -34,7 +34,8 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, platform::TcpSocket socket)
+        : dev_(dev), transport_(std::move(socket)), io_(transport_)
     {
     }
 
@@ -143,8 +144,8 @@ bool EmulatedDevice::Session::login()
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
     const std::vector<std::uint8_t> av = dev_.avRecord();
     online_ = true;
-    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(), kSendTimeoutMs) !=
-        IoResult::Ok) {
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
+                        kSendTimeoutMs) != IoResult::Ok) {
         online_ = false;
         return false;
     }
@@ -268,10 +269,7 @@ EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource>
     randombytes_buf(salt_, sizeof(salt_));
 }
 
-EmulatedDevice::~EmulatedDevice()
-{
-    stop();
-}
+EmulatedDevice::~EmulatedDevice() { stop(); }
 
 bool EmulatedDevice::listen(std::string *error)
 {
@@ -474,8 +472,7 @@ bool EmulatedDevice::waitForCommand(int type, int timeoutMs) const
 {
     std::unique_lock<std::mutex> l(logMutex_);
     return logCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::any_of(commands_.begin(), commands_.end(),
-                           [&](const ReceivedCommand &c) { return c.type == type; });
+        return std::any_of(commands_.begin(), commands_.end(), [&](const ReceivedCommand &c) { return c.type == type; });
     });
 }
 
@@ -630,8 +627,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         std::uint8_t reply[kSDReplayReplySize] = {};
         std::string name;
         if (record.size() == 136)
-            name.assign(reinterpret_cast<const char *>(record.data()) + 8,
-                        strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
+            name.assign(reinterpret_cast<const char *>(record.data()) + 8, strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
         reply[0] = RecordStore::sdFileExists(name) ? 0 : 1;
         s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
         return;
