@@ -107,6 +107,14 @@ SignalLog::SignalLog(TQ_Camera *camera)
                          add(QStringLiteral("msg %1 %2").arg(type).arg(msg.size()));
                      },
                      Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_recevieMsgCallBack_RQ, camera,
+                     [this](QString, int type, QByteArray msg, void *) {
+                         add(QStringLiteral("msgRQ %1 %2").arg(type).arg(msg.size()));
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_recevieStreamCallBack, camera,
+                     [this](QString, QByteArray data, void *) { add(QStringLiteral("stream %1").arg(data.size())); },
+                     Qt::DirectConnection);
     QObject::connect(camera, &TQ_Camera::sig_recevieEventCallBack, camera,
                      [this](QString, int type, QByteArray data, void *) {
                          add(QStringLiteral("event %1 %2").arg(type).arg(data.size()));
