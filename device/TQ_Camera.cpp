@@ -260,8 +260,8 @@ int TQ_Camera::connectToDevice()
     if (rec.did.isEmpty())
         return -1;
     if (rec.isp2p != 0) {
-        const int r = KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(),
-                                    rec.pwd.toUtf8().constData());
+        const int r =
+            KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(), rec.pwd.toUtf8().constData());
         if (r != 0)
             return r;
         setStatusAndNotify(0);
@@ -317,7 +317,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 {
     if (status == kStatusOnline)
         m_lastOnlineValue = value;
-    qCritical() << "TQ_Camera::dealDeviceChangeChange()" << "设备" << getDid() << "状态" << status;
+    qCritical() << "TQ_Camera::dealDeviceChangeChange()"
+                << "设备" << getDid() << "状态" << status;
     setStatusAndNotify(status);
     if (status == kStatusOnline)
         slot_cameraConnectOK();
@@ -443,7 +444,8 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         if (TQ_StatusEvent::decode(record, length, &ev))
             dealDeviceChangeChange(ev.status, ev.value);
         else
-            qWarning() << "TQ_Camera::handleMessage()" << "状态消息过短" << length;
+            qWarning() << "TQ_Camera::handleMessage()"
+                       << "状态消息过短" << length;
         break;
     }
     case TQ_Msg::TalkReply:
@@ -470,7 +472,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
 {
     const int size = TQ_Msg::cachedSize(type);
     if (length < size) {
-        qWarning() << "TQ_Camera::cacheReply()" << "回复过短, 未缓存" << type << length << size;
+        qWarning() << "TQ_Camera::cacheReply()"
+                   << "回复过短, 未缓存" << type << length << size;
         return;
     }
     {

@@ -36,7 +36,8 @@ protected:
         ASSERT_EQ(camera->connectToDevice(), 1);
         ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
         // The two requests of the connect and the queued audio/video read.
-        ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 417 352")) && log->has(QStringLiteral("msg 289 116")); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return log->has(QStringLiteral("msg 417 352")) && log->has(QStringLiteral("msg 289 116")); }));
         ASSERT_TRUE(waitUntil([&] { return camera->avCodecInfo().videoCodec != 0; }));
     }
 
@@ -399,8 +400,8 @@ TEST_F(CameraTest, DispatcherTable)
 
     // Offline: -1 where the device is needed, 0 for requests, the library's
     // refusal for sets; nothing is sent.
-    const std::pair<int, int> offline[] = {{3, -1},  {9, -1},  {19, 0}, {40, 0}, {16, 0},
-                                           {37, SESSION_ERR_NOT_CONNECTED}, {35, SESSION_ERR_NOT_CONNECTED}};
+    const std::pair<int, int> offline[] = {
+        {3, -1}, {9, -1}, {19, 0}, {40, 0}, {16, 0}, {37, SESSION_ERR_NOT_CONNECTED}, {35, SESSION_ERR_NOT_CONNECTED}};
     const auto sentBefore = device->commands().size();
     for (const auto &[op, result] : offline)
         EXPECT_EQ(camera->doAction(op, buf.data()), result) << "offline op " << op;

@@ -96,8 +96,8 @@ TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
     auto *c = newDevice("c");
     const TQ_DeviceInfo ra = addDeviceRow(*a, office);
     const TQ_DeviceInfo rb = addDeviceRow(*b, officeAgain);
-    addDeviceRow(*a, lab);   // the same device again: no second camera
-    addDeviceRow(*c, 99);    // no such group: never loaded
+    addDeviceRow(*a, lab); // the same device again: no second camera
+    addDeviceRow(*c, 99);  // no such group: never loaded
 
     registry = std::make_unique<TQ_DeviceManger>(env);
     EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{1, 2, 3, 4, office, lab}));
@@ -132,7 +132,8 @@ TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
     // First run: the record directory is set and the flag stored as 1.
     EXPECT_EQ(registry->firstRunFlag(), 1);
     EXPECT_EQ(db->getSettingValue(QStringLiteral("PlanRecord_RecordDir")), recordDir);
-    EXPECT_EQ(QSettings(env.sysConfigFile, QSettings::IniFormat).value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(), 1);
+    EXPECT_EQ(QSettings(env.sysConfigFile, QSettings::IniFormat).value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(),
+              1);
 }
 
 TEST_F(RegistryTest, FirstRunFlagIsKeptAndNeverWrittenAsZero)
@@ -282,10 +283,12 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
     QObject page;
     std::atomic<int> seen{0};
     for (TQ_Camera *cam : registry->getDeviceList()) {
-        QObject::connect(cam, &TQ_Camera::sig_recevieMsgCallBack, &page,
-                         [&](QString, int, QByteArray, void *) { ++seen; }, Qt::BlockingQueuedConnection);
-        QObject::connect(cam, &TQ_Camera::sig_recevieStreamCallBack, &page, [](QString, QByteArray, void *) {},
-                         Qt::QueuedConnection);
+        QObject::connect(
+            cam, &TQ_Camera::sig_recevieMsgCallBack, &page, [&](QString, int, QByteArray, void *) { ++seen; },
+            Qt::BlockingQueuedConnection);
+        QObject::connect(
+            cam, &TQ_Camera::sig_recevieStreamCallBack, &page, [](QString, QByteArray, void *) {},
+            Qt::QueuedConnection);
         cam->doAction(3, nullptr); // the devices stream
     }
     std::atomic<bool> talking{true};

@@ -626,8 +626,10 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     case kStartSDReplay: {
         std::uint8_t reply[kSDReplayReplySize] = {};
         std::string name;
-        if (record.size() == 136)
-            name.assign(reinterpret_cast<const char *>(record.data()) + 8, strnlen(reinterpret_cast<const char *>(record.data()) + 8, 128));
+        if (record.size() == 136) {
+            const char *text = reinterpret_cast<const char *>(record.data()) + 8;
+            name.assign(text, strnlen(text, 128));
+        }
         reply[0] = RecordStore::sdFileExists(name) ? 0 : 1;
         s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
         return;
