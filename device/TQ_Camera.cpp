@@ -259,14 +259,17 @@ int TQ_Camera::connectToDevice()
     const TQ_DeviceInfo rec = getDeviceInfo();
     if (rec.did.isEmpty())
         return -1;
+    // The callbacks go before the connect and come back after status 0: the
+    // library holds what arrives meanwhile, so no status of the new session
+    // can come before the 0 and be overwritten by it.
     if (rec.isp2p != 0) {
+        unregisterCallbacks();
         const int r =
             KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(), rec.pwd.toUtf8().constData());
-        if (r != 0)
-            return r;
-        setStatusAndNotify(0);
+        if (r == 0)
+            setStatusAndNotify(0);
         registerCallbacks();
-        return 1;
+        return r == 0 ? 1 : r;
     }
     const int h = m_rqHandle.load();
     if (h == 0)
@@ -277,14 +280,13 @@ int TQ_Camera::connectToDevice()
     info.port = static_cast<std::uint16_t>(rec.port);
     fillText(info.user, sizeof(info.user), rec.user.toUtf8());
     fillText(info.password, sizeof(info.password), rec.pwd.toUtf8());
-    // The callbacks stand before the connect runs, so no status is missed.
-    registerCallbacks();
+    unregisterCallbacks();
     const int r = RQ_Connect(h, &info);
     std::memset(info.password, 0, sizeof(info.password));
-    if (r != 0)
-        return r;
-    setStatusAndNotify(0);
-    return 1;
+    if (r == 0)
+        setStatusAndNotify(0);
+    registerCallbacks();
+    return r == 0 ? 1 : r;
 }
 
 int TQ_Camera::disconnectFromDevice()
