@@ -186,6 +186,11 @@ struct RoundTripCase {
     const char *audioName;
 };
 
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << "video " << c.videoCodec << ", audio " << c.audioCodec << " at " << c.rate;
+}
+
 std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
 {
     return "v" + std::to_string(info.param.videoCodec) + "_a" + std::to_string(info.param.audioCodec) + "_" +
