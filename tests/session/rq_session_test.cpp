@@ -220,6 +220,14 @@ protected:
         std::strcpy(i.password, password);
         return i;
     }
+    // A fresh recorder for the next connect. Registrations outlive a session,
+    // so the new one takes over before the old one goes away.
+    void renew()
+    {
+        auto next = std::make_unique<Recorder>(handle);
+        next->attach();
+        rec = std::move(next);
+    }
     // Connects the way the client does: callbacks after connect returned.
     void connectOnline()
     {
@@ -362,7 +370,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // The device ends the session: status 4.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     connectOnline();
     dev->closeSessions();
     s = rec->waitTerminal();
@@ -371,7 +379,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // The emulator's side goes away entirely.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     connectOnline();
     const std::uint16_t port = dev->port();
     emu.stop();
@@ -379,7 +387,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // Nothing listens there any more: status 3, and the layer does not retry.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     rec->attach();
     const TQ_RQConnectInfo i = info("admin", "right-pw", port);
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
@@ -412,7 +420,7 @@ TEST_F(RqSession, HostileFramesCloseTheSessionCleanly)
         {"bad stream", emulator::Malformed::BadStream}, {"bad inner", emulator::Malformed::BadInner},
     };
     for (const auto &c : cases) {
-        rec = std::make_unique<Recorder>(handle);
+        renew();
         connectOnline();
         dev->sendMalformed(c.second);
         const StatusRecord s = rec->waitTerminal();

@@ -70,7 +70,9 @@ bool parseTyped(const std::string &value, std::vector<std::uint8_t> *out)
         return parseHex(rest, out);
     int v;
     int width = kind == "u8" ? 1 : kind == "i16" ? 2 : kind == "i32" ? 4 : 0;
-    if (width == 0 || !toInt(rest, width == 4 ? -2147483647L - 1 : -32768, width == 4 ? 4294967295L : 65535, &v))
+    const long lo = width == 1 ? 0 : width == 2 ? -32768 : -2147483647L - 1;
+    const long hi = width == 1 ? 255 : width == 2 ? 65535 : 4294967295L;
+    if (width == 0 || !toInt(rest, lo, hi, &v))
         return false;
     for (int i = 0; i < width; ++i)
         out->push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
