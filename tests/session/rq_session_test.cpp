@@ -4,6 +4,8 @@
 
 #include "emulator/emulator.h"
 #include "media/kv_audio_codec.h"
+#include "media/kv_video_codec.h"
+#include "media/stream_frame_head.h"
 
 #include "platform/socket.h"
 #include "platform/time.h"
@@ -131,6 +133,8 @@ private:
         std::memcpy(&payload, frame + 8, 4);
         EXPECT_EQ(payload + 24u, static_cast<unsigned>(len));
         r->frames_++;
+        if (r->blocks_.size() < 64)
+            r->blocks_.emplace_back(frame, frame + len);
         r->cv_.notify_all();
         return 0;
     }
@@ -176,6 +180,14 @@ private:
     std::vector<std::pair<int, std::vector<std::uint8_t>>> messages_;
     std::vector<std::pair<int, std::vector<std::uint8_t>>> events_;
     long frames_ = 0;
+    std::vector<std::vector<std::uint8_t>> blocks_;
+
+public:
+    std::vector<std::vector<std::uint8_t>> blocks()
+    {
+        std::lock_guard<std::mutex> g(m_);
+        return blocks_;
+    }
 };
 
 emulator::DeviceConfig cameraConfig()
@@ -301,6 +313,57 @@ TEST_F(RqSession, GetCameraParamsReturns116BytesAndSetChangesTheDevice)
     ASSERT_EQ(RQ_SendCommand(handle, 338, set, 10), 0);
     ASSERT_TRUE(rec->waitMessage(339, &reply));
     EXPECT_EQ(reply.at(0), 1);
+}
+
+TEST_F(RqSession, StreamBlocksCarryTheFrameHeaderAndDecode)
+{
+    connectOnline();
+    const char open[16] = {};
+    ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
+    ASSERT_EQ(RQ_SendCommand(handle, 274, open, sizeof(open)), 0);
+    ASSERT_TRUE(rec->waitFrames(40));
+    const auto blocks = rec->blocks();
+    std::uint32_t lastVideo = 0, lastAudio = 0;
+    bool firstVideo = true;
+    int video = 0, audio = 0, dec = 0;
+    ASSERT_GT(KVVideo_CreateDecoder(1, &dec), 0);
+    std::vector<char> pic(4478976);
+    int pictures = 0;
+    for (const auto &b : blocks) {
+        TQ_StreamFrameHead h;
+        ASSERT_EQ(TQ_StreamFrameHead_Read(b.data(), b.size(), &h), 0);
+        EXPECT_EQ(h.length + 24u, b.size());
+        EXPECT_EQ(h.source, 0);
+        EXPECT_EQ(h.channel, 0);
+        EXPECT_EQ(h.connectedClients, 1);
+        EXPECT_EQ(h.liveViewers, 1);
+        EXPECT_NE(h.timeStamp, 0u);
+        if (h.codec == TQ_CODEC_H264) {
+            ++video;
+            if (firstVideo) {
+                EXPECT_EQ(h.frameType, TQ_FRAME_TYPE_KEY); // a viewer starts on a key frame
+            }
+            firstVideo = false;
+            EXPECT_GE(h.timeStamp, lastVideo);
+            lastVideo = h.timeStamp;
+            int len = static_cast<int>(pic.size()), w = 0, hh = 0;
+            if (KVVideo_DecodeFrame(dec, reinterpret_cast<const char *>(b.data() + 24), static_cast<int>(h.length),
+                                    pic.data(), &len, &w, &hh) > 0) {
+                ++pictures;
+                EXPECT_EQ(w, 320);
+                EXPECT_EQ(hh, 240);
+            }
+        } else {
+            EXPECT_EQ(h.codec, static_cast<std::uint32_t>(TQ_CODEC_AUDIO_G711A));
+            ++audio;
+            EXPECT_GE(h.timeStamp, lastAudio);
+            lastAudio = h.timeStamp;
+        }
+    }
+    KVVideo_DestroyDecoder(&dec);
+    EXPECT_GT(video, 5);
+    EXPECT_GT(audio, 5);
+    EXPECT_GE(pictures, video - 1);
 }
 
 TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)

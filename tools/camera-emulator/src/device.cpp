@@ -1,5 +1,6 @@
 #include "emulator/device.h"
 
+#include "media/stream_frame_head.h"
 #include "session/frame_io.h"
 #include "session/handshake.h"
 #include "session/session_types.h"
@@ -639,15 +640,18 @@ void EmulatedDevice::streamLoop()
     std::vector<std::uint8_t> block;
 
     auto frameHead = [&](int codec, bool key, std::size_t len, std::uint64_t now, int viewers, int clients) {
-        block.assign(wire::kFrameHeadSize, 0);
-        putLe32(block.data(), static_cast<std::uint32_t>(codec));
-        block[4] = key ? 0 : 1;
-        block[5] = 0; // live
-        block[6] = 0; // channel
-        putLe32(block.data() + 8, static_cast<std::uint32_t>(len));
-        putLe32(block.data() + 12, static_cast<std::uint32_t>(now - epoch + 1));
-        block[16] = static_cast<std::uint8_t>(clients);
-        block[17] = static_cast<std::uint8_t>(viewers);
+        TQ_StreamFrameHead head;
+        std::memset(&head, 0, sizeof(head));
+        head.codec = static_cast<std::uint32_t>(codec);
+        head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
+        head.source = TQ_FRAME_SOURCE_LIVE;
+        head.channel = 0;
+        head.length = static_cast<std::uint32_t>(len);
+        head.timeStamp = static_cast<std::uint32_t>(now - epoch + 1); // 0 would mean "none"
+        head.connectedClients = static_cast<std::uint8_t>(std::min(clients, 255));
+        head.liveViewers = static_cast<std::uint8_t>(std::min(viewers, 255));
+        block.resize(TQ_STREAM_FRAME_HEAD_SIZE);
+        TQ_StreamFrameHead_Write(&head, block.data());
     };
 
     while (running_) {
