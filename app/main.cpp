@@ -1,11 +1,28 @@
+#include "TQ_DBManager.h"
+#include "zel_pub.h"
+
 #include <QApplication>
 #include <QLabel>
+
+#include <cstdio>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    QLabel window(QObject::tr("veldanor"));
+    zel_pub_initTraceLock();
+
+    // Opens or creates the store: $VELDANOR_DATA_DIR, else Data beside the program.
+    TQ_DBManager store;
+    QString text = QObject::tr("veldanor");
+    if (!store.isOpen()) {
+        std::fprintf(stderr, "veldanor: %s\n", qUtf8Printable(store.lastError()));
+        text += QLatin1Char('\n') + store.lastError();
+    }
+
+    QLabel window(text);
+    window.setAlignment(Qt::AlignCenter);
     window.setMinimumSize(1024, 600);
     window.show();
+    zel_pub_deleteTraceLock();
     return app.exec();
 }
