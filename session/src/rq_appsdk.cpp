@@ -67,8 +67,10 @@ std::shared_ptr<RqHandle> find(int handle)
     return it == g_handles.end() ? nullptr : it->second;
 }
 
-
-std::string fixedText(const char *field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+std::string fixedText(const char *field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
 ClientSession::Opener tcpOpener(std::string host, std::uint16_t port)
 {
@@ -81,7 +83,6 @@ ClientSession::Opener tcpOpener(std::string host, std::uint16_t port)
     };
 }
 
-
 } // namespace
 } // namespace session
 
@@ -89,7 +90,10 @@ using namespace session;
 
 extern "C" {
 
-int RQ_GetSdkVer(char *buffer, int length) { return packedVersion(buffer, length, "veldanor RQ session"); }
+int RQ_GetSdkVer(char *buffer, int length)
+{
+    return packedVersion(buffer, length, "veldanor RQ session");
+}
 
 int RQ_CreateHandle(int *handle)
 {
@@ -167,8 +171,8 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     std::lock_guard<std::mutex> g(h->opMutex);
     // A connect replaces the handle's session; the old one calls back no more.
     h->stopCurrent();
-    auto s = std::make_shared<ClientSession>(h->callbacks, tcpOpener(address, info->port), user, password,
-                                             currentTiming());
+    auto s =
+        std::make_shared<ClientSession>(h->callbacks, tcpOpener(address, info->port), user, password, currentTiming());
     s->start();
     h->exchange(s);
     return SESSION_OK;

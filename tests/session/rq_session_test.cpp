@@ -102,8 +102,8 @@ public:
         return frames_;
     }
 
-    std::atomic<bool> closed{false};      // set once disconnect returned
-    std::atomic<int> lateCallbacks{0};    // callbacks seen after that
+    std::atomic<bool> closed{false};   // set once disconnect returned
+    std::atomic<int> lateCallbacks{0}; // callbacks seen after that
     std::atomic<std::uint64_t> streamThread{0}, messageThread{0};
     std::function<void(int type)> onMessageHook;
     std::function<void()> onStreamHook;
@@ -477,9 +477,9 @@ TEST_F(RqSession, LinkLossDuringLoginIsStatusSeven)
 TEST_F(RqSession, HostileFramesCloseTheSessionCleanly)
 {
     const std::pair<const char *, emulator::Malformed> cases[] = {
-        {"short", emulator::Malformed::Short},         {"oversize", emulator::Malformed::Oversize},
+        {"short", emulator::Malformed::Short},          {"oversize", emulator::Malformed::Oversize},
         {"wrong type", emulator::Malformed::WrongType}, {"truncated", emulator::Malformed::Truncated},
-        {"garbage", emulator::Malformed::Garbage},     {"bad auth", emulator::Malformed::BadAuth},
+        {"garbage", emulator::Malformed::Garbage},      {"bad auth", emulator::Malformed::BadAuth},
         {"bad stream", emulator::Malformed::BadStream}, {"bad inner", emulator::Malformed::BadInner},
     };
     for (const auto &c : cases) {

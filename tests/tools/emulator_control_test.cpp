@@ -84,8 +84,7 @@ protected:
 TEST_F(EmulatorControl, AnswersAndRejectsCommands)
 {
     const std::string list = emu.control("devices");
-    EXPECT_NE(list.find("0 cam1 127.0.0.1:" + std::to_string(emu.device(0)->port()) + " sessions=1"),
-              std::string::npos)
+    EXPECT_NE(list.find("0 cam1 127.0.0.1:" + std::to_string(emu.device(0)->port()) + " sessions=1"), std::string::npos)
         << list;
     EXPECT_NE(emu.control("help").find("malformed"), std::string::npos);
     const std::string dump = emu.control("dump cam1 289");

@@ -36,7 +36,7 @@ TEST(EmulatorRecords, DefaultsHaveTheirSizesAndTheConfiguredValues)
     const struct {
         int type;
         std::size_t size;
-    } sizes[] = {{289, 116}, {305, 812}, {321, 392}, {337, 80}, {353, 332},
+    } sizes[] = {{289, 116}, {305, 812}, {321, 392}, {337, 80},  {353, 332},
                  {369, 656}, {385, 288}, {401, 120}, {409, 104}, {417, 352}};
     for (const auto &s : sizes)
         EXPECT_EQ(r.get(s.type).size(), s.size) << s.type;
@@ -46,8 +46,8 @@ TEST(EmulatorRecords, DefaultsHaveTheirSizesAndTheConfiguredValues)
 
     const auto users = r.userList("op");
     ASSERT_EQ(users.size(), 584u);
-    EXPECT_EQ(users[0], 2);  // two users
-    EXPECT_EQ(users[1], 2);  // the session's own role
+    EXPECT_EQ(users[0], 2); // two users
+    EXPECT_EQ(users[1], 2); // the session's own role
     EXPECT_STREQ(reinterpret_cast<const char *>(users.data() + 8), "admin");
     EXPECT_STREQ(reinterpret_cast<const char *>(users.data() + 8 + 72), "op");
     EXPECT_EQ(users[8 + 72 + 64], 2);
@@ -59,8 +59,12 @@ TEST(EmulatorRecords, CameraParamSetsApplyOnlyTheMaskedFields)
         std::uint32_t mask;
         std::vector<int> offsets; // bytes the set may change
     } cases[] = {
-        {0x1, {0, 1, 2, 3}},       {0x40, {24, 25, 26, 27}}, {0x80, {28, 29, 30, 31}},
-        {0x100, {40}},             {0x400, {42}},            {0x800, {43}},
+        {0x1, {0, 1, 2, 3}},
+        {0x40, {24, 25, 26, 27}},
+        {0x80, {28, 29, 30, 31}},
+        {0x100, {40}},
+        {0x400, {42}},
+        {0x800, {43}},
         {0x0, {}},
     };
     for (const auto &c : cases) {

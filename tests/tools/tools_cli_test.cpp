@@ -136,9 +136,9 @@ TEST(ToolsCli, EmulatorAndProbeShowTheWholeRoad)
     ASSERT_FALSE(emu.waitLine("ready", 5000).empty());
 
     // Get 288: the status road, the AV record and 116 bytes.
-    Child probe = spawn({PROBE_BIN, "--address", "127.0.0.1", "--port", port, "--user", "admin", "--request", "288",
-                         "--stream", "1"},
-                        {"VELDANOR_PROBE_PASSWORD=porch-pw"});
+    Child probe = spawn(
+        {PROBE_BIN, "--address", "127.0.0.1", "--port", port, "--user", "admin", "--request", "288", "--stream", "1"},
+        {"VELDANOR_PROBE_PASSWORD=porch-pw"});
     const int rc = probe.wait(20000);
     const std::string out = probe.readAll(500);
     EXPECT_EQ(rc, 0) << out;
@@ -157,16 +157,16 @@ TEST(ToolsCli, EmulatorAndProbeShowTheWholeRoad)
     std::string set(116 * 2, '0');
     set.replace(28 * 2, 2, "03");
     set.replace(52 * 2, 2, "80");
-    Child setter = spawn({PROBE_BIN, "--address", "127.0.0.1", "--port", port, "--user", "admin", "--request", "290",
-                          "--record", set},
-                         {"VELDANOR_PROBE_PASSWORD=porch-pw"});
+    Child setter = spawn(
+        {PROBE_BIN, "--address", "127.0.0.1", "--port", port, "--user", "admin", "--request", "290", "--record", set},
+        {"VELDANOR_PROBE_PASSWORD=porch-pw"});
     EXPECT_EQ(setter.wait(20000), 0);
     EXPECT_NE(setter.readAll(500).find("reply 291: 4 bytes\n00000000"), std::string::npos);
 
     platform::TcpSocket ctl;
-    ASSERT_EQ(ctl.connect("127.0.0.1", static_cast<std::uint16_t>(std::stoi(control.substr(control.rfind(':') + 1))),
-                          5000),
-              platform::IoResult::Ok);
+    ASSERT_EQ(
+        ctl.connect("127.0.0.1", static_cast<std::uint16_t>(std::stoi(control.substr(control.rfind(':') + 1))), 5000),
+        platform::IoResult::Ok);
     const std::string cmd = "dump porch 289\n";
     ASSERT_EQ(ctl.sendAll(cmd.data(), cmd.size(), 2000), platform::IoResult::Ok);
     std::string dump;
@@ -196,7 +196,7 @@ TEST(ToolsCli, BadArgumentsAndConfigsAreRefused)
     EXPECT_EQ(noConfig.wait(10000), 2);
     Child missing = spawn({EMULATOR_BIN, "--config", "/nonexistent/x.conf", "--no-stdin"});
     EXPECT_EQ(missing.wait(10000), 1);
-    Child noPassword = spawn({PROBE_BIN, "--address", "127.0.0.1", "--port", "1", "--user", "admin",
-                              "--password-env", "VELDANOR_NO_SUCH_VARIABLE"});
+    Child noPassword = spawn({PROBE_BIN, "--address", "127.0.0.1", "--port", "1", "--user", "admin", "--password-env",
+                              "VELDANOR_NO_SUCH_VARIABLE"});
     EXPECT_EQ(noPassword.wait(10000), 2);
 }

@@ -155,7 +155,8 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;
-        if (!toInt(key.substr(7), 1, 100000, &type) || value.rfind("hex:", 0) != 0 || !parseHex(value.substr(4), &bytes))
+        if (!toInt(key.substr(7), 1, 100000, &type) || value.rfind("hex:", 0) != 0 ||
+            !parseHex(value.substr(4), &bytes))
             return bad("record.TYPE takes hex:BYTES");
         d.records[type] = bytes;
     } else if (key.rfind("field.", 0) == 0) {

@@ -35,8 +35,7 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket)
-        : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
     {
     }
 
@@ -145,8 +144,8 @@ bool EmulatedDevice::Session::login()
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
     const std::vector<std::uint8_t> av = dev_.avRecord();
     online_ = true;
-    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
-                        kSendTimeoutMs) != IoResult::Ok) {
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(), kSendTimeoutMs) !=
+        IoResult::Ok) {
         online_ = false;
         return false;
     }
@@ -270,7 +269,10 @@ EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource>
     randombytes_buf(salt_, sizeof(salt_));
 }
 
-EmulatedDevice::~EmulatedDevice() { stop(); }
+EmulatedDevice::~EmulatedDevice()
+{
+    stop();
+}
 
 bool EmulatedDevice::listen(std::string *error)
 {
@@ -473,7 +475,8 @@ bool EmulatedDevice::waitForCommand(int type, int timeoutMs) const
 {
     std::unique_lock<std::mutex> l(logMutex_);
     return logCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::any_of(commands_.begin(), commands_.end(), [&](const ReceivedCommand &c) { return c.type == type; });
+        return std::any_of(commands_.begin(), commands_.end(),
+                           [&](const ReceivedCommand &c) { return c.type == type; });
     });
 }
 

@@ -137,9 +137,9 @@ std::string Emulator::control(const std::string &line)
             return "error: refuse takes a message type or none\n";
     } else if (cmd == "malformed" && w.size() == 3) {
         static const std::pair<const char *, Malformed> kinds[] = {
-            {"short", Malformed::Short},         {"oversize", Malformed::Oversize},
+            {"short", Malformed::Short},          {"oversize", Malformed::Oversize},
             {"wrong-type", Malformed::WrongType}, {"truncated", Malformed::Truncated},
-            {"garbage", Malformed::Garbage},     {"bad-auth", Malformed::BadAuth},
+            {"garbage", Malformed::Garbage},      {"bad-auth", Malformed::BadAuth},
             {"bad-stream", Malformed::BadStream}, {"bad-inner", Malformed::BadInner}};
         bool found = false;
         for (const auto &k : kinds)
