@@ -93,3 +93,13 @@ TEST(EmulatorConfig, RejectsBadInputWithTheLine)
     EXPECT_FALSE(emulator::loadConfigFile("/nonexistent/emulator.conf", &d, &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
 }
+
+TEST(EmulatorConfig, TheDemoConfigurationLoads)
+{
+    std::vector<DeviceConfig> d;
+    std::string error;
+    ASSERT_TRUE(emulator::loadConfigFile(DEMO_CONFIG, &d, &error)) << error;
+    EXPECT_EQ(d.size(), 4u);
+    for (const auto &c : d)
+        EXPECT_EQ(c.address, "127.0.0.1");
+}

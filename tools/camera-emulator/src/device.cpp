@@ -397,10 +397,12 @@ int EmulatedDevice::videoViewers() const
     return n;
 }
 
-void EmulatedDevice::setOnline(bool online)
+bool EmulatedDevice::setOnline(bool online)
 {
-    if (!running_ || online == online_)
-        return;
+    if (!running_)
+        return false;
+    if (online == online_)
+        return true;
     if (!online) {
         online_ = false;
         {
@@ -410,10 +412,12 @@ void EmulatedDevice::setOnline(bool online)
         }
         for (auto &s : sessions())
             s->close();
-        return;
+        return true;
     }
-    if (listen(nullptr))
-        online_ = true;
+    if (!listen(nullptr))
+        return false;
+    online_ = true;
+    return true;
 }
 
 void EmulatedDevice::dropLinks()

@@ -107,7 +107,8 @@ std::string Emulator::control(const std::string &line)
     long n = 0, m = 0;
     std::vector<std::uint8_t> bytes;
     if (cmd == "online" || cmd == "offline") {
-        d->setOnline(cmd == "online");
+        if (!d->setOnline(cmd == "online"))
+            return "error: cannot listen on port " + std::to_string(d->port()) + " again\n";
     } else if (cmd == "drop") {
         d->dropLinks();
     } else if (cmd == "close") {

@@ -70,7 +70,8 @@ public:
     std::uint64_t framesSent() const { return framesSent_; }
 
     // Offline: stop listening and close every session; online listens again on the same port.
-    void setOnline(bool online);
+    // False when the port cannot be taken again.
+    bool setOnline(bool online);
     bool online() const { return online_; }
     // Sessions go silent and deaf, as over a dead link.
     void dropLinks();
