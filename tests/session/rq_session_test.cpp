@@ -133,7 +133,7 @@ private:
         std::memcpy(&payload, frame + 8, 4);
         EXPECT_EQ(payload + 24u, static_cast<unsigned>(len));
         r->frames_++;
-        if (r->blocks_.size() < 64)
+        if (r->blocks_.size() < 256)
             r->blocks_.emplace_back(frame, frame + len);
         r->cv_.notify_all();
         return 0;
@@ -364,6 +364,60 @@ TEST_F(RqSession, StreamBlocksCarryTheFrameHeaderAndDecode)
     EXPECT_GT(video, 5);
     EXPECT_GT(audio, 5);
     EXPECT_GE(pictures, video - 1);
+}
+
+TEST_F(RqSession, AResolutionSetSwitchesTheStream)
+{
+    connectOnline();
+    const char open[16] = {};
+    ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
+    ASSERT_TRUE(rec->waitFrames(2));
+    char set[116] = {};
+    set[0] = 0; // 160 x 120
+    set[52] = 0x1;
+    ASSERT_EQ(RQ_SendCommand(handle, 290, set, sizeof(set)), 0);
+    ASSERT_TRUE(rec->waitMessage(291, nullptr));
+    const long after = rec->frames();
+    ASSERT_TRUE(rec->waitFrames(after + 12));
+    // The newest blocks come from the new loop, which starts on a key frame.
+    const auto blocks = rec->blocks();
+    int dec = 0;
+    ASSERT_GT(KVVideo_CreateDecoder(1, &dec), 0);
+    std::vector<char> pic(4478976);
+    int w = 0, h = 0;
+    for (const auto &b : blocks) {
+        int len = static_cast<int>(pic.size());
+        KVVideo_DecodeFrame(dec, reinterpret_cast<const char *>(b.data() + 24), static_cast<int>(b.size() - 24),
+                            pic.data(), &len, &w, &h);
+    }
+    KVVideo_DestroyDecoder(&dec);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+}
+
+TEST_F(RqSession, PanTiltReachesTheDeviceAndSnapshotsComeBackAsJpeg)
+{
+    connectOnline();
+    char ptz[16] = {};
+    ptz[0] = 3; // left
+    ptz[1] = 1; // held
+    ASSERT_EQ(RQ_SendCommand(handle, 294, ptz, sizeof(ptz)), 0);
+    ASSERT_TRUE(dev->waitForCommand(294, kWaitMs));
+    const auto cmds = dev->commands();
+    const auto it = std::find_if(cmds.begin(), cmds.end(), [](const auto &c) { return c.type == 294; });
+    ASSERT_NE(it, cmds.end());
+    ASSERT_EQ(it->record.size(), 16u);
+    EXPECT_EQ(it->record[0], 3);
+    EXPECT_EQ(it->record[1], 1);
+
+    ASSERT_EQ(RQ_SendCommand(handle, 296, nullptr, 0), 0);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(rec->waitMessage(297, &jpeg));
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xff);
+    EXPECT_EQ(jpeg[1], 0xd8);
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xff);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xd9);
 }
 
 TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)
