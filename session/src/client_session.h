@@ -24,7 +24,7 @@ struct Timing {
     int keepAliveMs = 2000;
     int linkLossMs = 10000;
     int connectTimeoutMs = 10000;
-    int callbackWaitMs = 5000;
+    int callbackWaitMs = 1000;
 };
 
 Timing currentTiming();

@@ -609,6 +609,37 @@ TEST_F(RqSession, CallbacksRunOnLayerThreadsAndABlockedMessageCallbackNeverStall
     EXPECT_NE(rec->streamThread.load(), rec->messageThread.load());
 }
 
+TEST_F(RqSession, DisconnectDoesNotDeadlockOnACallbackWaitingForTheCaller)
+{
+    Session_SetTimeouts(0, 0, 0, 300);
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> inside{false}, left{false};
+    rec->onMessageHook = [&](int type) {
+        if (type == 289) {
+            // Waits for the very thread that will call disconnect.
+            inside = true;
+            std::lock_guard<std::mutex> wait(gate);
+            left = true;
+        }
+    };
+    connectOnline();
+    ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+    while (!inside)
+        platform::sleepMs(5);
+    const std::uint64_t t0 = platform::monotonicMs();
+    EXPECT_EQ(RQ_Disconnect(handle), 0);
+    rec->closed = true;
+    const std::uint64_t took = platform::monotonicMs() - t0;
+    EXPECT_GE(took, 250u);
+    EXPECT_LT(took, 2000u);
+    held.unlock();
+    while (!left)
+        platform::sleepMs(5);
+    platform::sleepMs(100);
+    EXPECT_EQ(rec->lateCallbacks, 0);
+}
+
 TEST_F(RqSession, SendFromInsideACallbackAndDisconnectFromInsideOne)
 {
     std::atomic<int> rc{1};

@@ -82,7 +82,7 @@ typedef struct TQ_P2PInitEntry {
 
 /* Timing of new sessions, process-wide. Defaults: keep-alive 2000 ms, a link
  * that stays silent for 10000 ms is lost, a TCP connect waits 10000 ms, and a
- * disconnect waits 5000 ms for a callback still running. Values <= 0 keep the
+ * disconnect waits 1000 ms for a callback still running. Values <= 0 keep the
  * current setting. Tests shorten them; the client keeps the defaults. */
 void Session_SetTimeouts(int keepAliveMs, int linkLossMs, int connectTimeoutMs, int callbackWaitMs);
 
