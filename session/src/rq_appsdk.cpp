@@ -4,6 +4,8 @@
 #include "client_session.h"
 #include "session/handshake.h"
 
+#include <sodium.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -165,7 +167,7 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
         return SESSION_ERR_INVALID_ARG;
     const std::string address = fixedText(info->address, sizeof(info->address));
     const std::string user = fixedText(info->user, sizeof(info->user));
-    const std::string password = fixedText(info->password, sizeof(info->password));
+    std::string password = fixedText(info->password, sizeof(info->password));
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
@@ -173,6 +175,7 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     h->stopCurrent();
     auto s =
         std::make_shared<ClientSession>(h->callbacks, tcpOpener(address, info->port), user, password, currentTiming());
+    sodium_memzero(password.data(), password.size());
     s->start();
     h->exchange(s);
     return SESSION_OK;
