@@ -72,6 +72,28 @@ private:
     std::unique_ptr<AVPacket, PacketDeleter> packet_{av_packet_alloc()};
 };
 
+// Picture size from the SPS of an H.264 key frame.
+bool h264PictureSize(const uint8_t *data, int size, int &width, int &height)
+{
+    AVCodecParserContext *parser = av_parser_init(AV_CODEC_ID_H264);
+    AVCodecContext *ctx = avcodec_alloc_context3(nullptr);
+    std::vector<uint8_t> padded(size_t(size) + AV_INPUT_BUFFER_PADDING_SIZE, 0);
+    std::memcpy(padded.data(), data, size_t(size));
+    bool ok = false;
+    if (parser && ctx) {
+        parser->flags |= PARSER_FLAG_COMPLETE_FRAMES;
+        uint8_t *out = nullptr;
+        int outSize = 0;
+        av_parser_parse2(parser, ctx, &out, &outSize, padded.data(), size, AV_NOPTS_VALUE, AV_NOPTS_VALUE, 0);
+        width = parser->width;
+        height = parser->height;
+        ok = width > 0 && height > 0;
+    }
+    av_parser_close(parser);
+    avcodec_free_context(&ctx);
+    return ok;
+}
+
 HandleTable<Mp4Writer> &writers()
 {
     static HandleTable<Mp4Writer> table;
@@ -332,6 +354,13 @@ int Mp4Writer::writeVideo(const uint8_t *data, int size, uint32_t timeMs, bool k
         if (!sps || !pps)
             return KVMP4_ERR_BAD_ARGUMENT;
         videoExtradata_ = std::move(extradata);
+        // The size in the file is the stream's own: the size the caller
+        // passes is only what it expects (and not always right).
+        int w = 0, h = 0;
+        if (h264PictureSize(data, size, w, h)) {
+            video_->codecpar->width = w;
+            video_->codecpar->height = h;
+        }
     }
     Frame f;
     f.video = true;

@@ -602,3 +602,32 @@ TEST(Mp4, VersionIsPacked)
     EXPECT_EQ(text, expected);
     EXPECT_GT(v, 0);
 }
+
+// The file carries the stream's own picture size, whatever size the caller
+// expected (a camera may announce 1280 x 1080 and send 1920 x 1080).
+TEST(Mp4Writer, PictureSizeComesFromTheStream)
+{
+    const auto clip = makeClip(true, 320, 240, 5, 25);
+    const std::string path = tempPath("picture_size.mp4");
+    {
+        Writer w;
+        ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 1280, 1080, 2, 0, 1, 0), 0);
+        uint32_t t = 5000;
+        for (const auto &f : clip) {
+            ASSERT_EQ(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(f.data.data()),
+                                                 int(f.data.size()), int(t), f.key),
+                      0);
+            t += 40;
+        }
+        KVMP4Write_CloseMp4File(w.handle);
+    }
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    EXPECT_EQ(info.nVideoWidth, 320);
+    EXPECT_EQ(info.nVideoHeight, 240);
+    int status = 0;
+    const std::string probe =
+        runCommand("ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + path + "'", &status);
+    EXPECT_EQ(probe, "320,240\n");
+}
