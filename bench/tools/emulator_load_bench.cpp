@@ -38,7 +38,10 @@ int onStream(int, const char *, int len, void *)
     return 0;
 }
 
-int onMessage(int, int, const char *, int, void *) { return 0; }
+int onMessage(int, int, const char *, int, void *)
+{
+    return 0;
+}
 
 } // namespace
 
