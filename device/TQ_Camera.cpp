@@ -262,14 +262,17 @@ int TQ_Camera::connectToDevice()
     const TQ_DeviceInfo rec = getDeviceInfo();
     if (rec.did.isEmpty())
         return -1;
+    // The callbacks go before the connect and come back after status 0: the
+    // library holds what arrives meanwhile, so no status of the new session
+    // can come before the 0 and be overwritten by it.
     if (rec.isp2p != 0) {
-        const int r = KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(),
-                                    rec.pwd.toUtf8().constData());
-        if (r != 0)
-            return r;
-        setStatusAndNotify(0);
+        unregisterCallbacks();
+        const int r =
+            KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(), rec.pwd.toUtf8().constData());
+        if (r == 0)
+            setStatusAndNotify(0);
         registerCallbacks();
-        return 1;
+        return r == 0 ? 1 : r;
     }
     const int h = m_rqHandle.load();
     if (h == 0)
@@ -280,14 +283,13 @@ int TQ_Camera::connectToDevice()
     info.port = static_cast<std::uint16_t>(rec.port);
     fillText(info.user, sizeof(info.user), rec.user.toUtf8());
     fillText(info.password, sizeof(info.password), rec.pwd.toUtf8());
-    // The callbacks stand before the connect runs, so no status is missed.
-    registerCallbacks();
+    unregisterCallbacks();
     const int r = RQ_Connect(h, &info);
     std::memset(info.password, 0, sizeof(info.password));
-    if (r != 0)
-        return r;
-    setStatusAndNotify(0);
-    return 1;
+    if (r == 0)
+        setStatusAndNotify(0);
+    registerCallbacks();
+    return r == 0 ? 1 : r;
 }
 
 int TQ_Camera::disconnectFromDevice()
@@ -320,7 +322,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 {
     if (status == kStatusOnline)
         m_lastOnlineValue = value;
-    qCritical() << "TQ_Camera::dealDeviceChangeChange()" << "设备" << getDid() << "状态" << status;
+    qCritical() << "TQ_Camera::dealDeviceChangeChange()"
+                << "设备" << getDid() << "状态" << status;
     setStatusAndNotify(status);
     if (status == kStatusOnline)
         slot_cameraConnectOK();
@@ -449,7 +452,8 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         if (TQ_StatusEvent::decode(record, length, &ev))
             dealDeviceChangeChange(ev.status, ev.value);
         else
-            qWarning() << "TQ_Camera::handleMessage()" << "状态消息过短" << length;
+            qWarning() << "TQ_Camera::handleMessage()"
+                       << "状态消息过短" << length;
         break;
     }
     case TQ_Msg::TalkReply:
@@ -476,7 +480,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
 {
     const int size = TQ_Msg::cachedSize(type);
     if (length < size) {
-        qWarning() << "TQ_Camera::cacheReply()" << "回复过短, 未缓存" << type << length << size;
+        qWarning() << "TQ_Camera::cacheReply()"
+                   << "回复过短, 未缓存" << type << length << size;
         return;
     }
     {

@@ -16,8 +16,7 @@ namespace {
 // Request index -> message type of the requests without a record.
 int requestMessage(int index)
 {
-    static const int kTypes[] = {0,   288, 304, 308, 320, 324, 336, 352,
-                                 368, 384, 400, 416, 296, 404, 406};
+    static const int kTypes[] = {0, 288, 304, 308, 320, 324, 336, 352, 368, 384, 400, 416, 296, 404, 406};
     if (index < 1 || index > 14)
         return 0;
     return kTypes[index];
@@ -197,8 +196,8 @@ int TQ_Camera::slot_openVideoStream()
         return kNotOnline;
     const TQ_AVCodecInfo av = avCodecInfo();
     const TQ_DeviceInfo rec = getDeviceInfo();
-    const QByteArray r = TQ_StreamCtrlInfo::openVideo(av.videoCodec, rec.video_reso,
-                                                      static_cast<std::uint8_t>(rec.reserve1));
+    const QByteArray r =
+        TQ_StreamCtrlInfo::openVideo(av.videoCodec, rec.video_reso, static_cast<std::uint8_t>(rec.reserve1));
     return sendCommand(TQ_Msg::OpenVideo, r) == 0 ? 1 : 0;
 }
 
@@ -215,7 +214,8 @@ int TQ_Camera::slot_openAudioStream()
     if (!isOnline())
         return kNotOnline;
     const TQ_AVCodecInfo av = avCodecInfo();
-    const QByteArray r = TQ_StreamCtrlInfo::openAudio(av.audioCodec, static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    const QByteArray r =
+        TQ_StreamCtrlInfo::openAudio(av.audioCodec, static_cast<std::uint8_t>(getDeviceInfo().reserve1));
     return sendCommand(TQ_Msg::OpenAudio, r) == 0 ? 1 : 0;
 }
 
@@ -294,14 +294,38 @@ int TQ_Camera::closeAudio()
 }
 
 // Not done until talk, replay and recording exist.
-int TQ_Camera::startTalk() { return 0; }
-int TQ_Camera::stopTalk() { return 0; }
-int TQ_Camera::startSDVideo() { return 0; }
-int TQ_Camera::stopSDVideo() { return 0; }
-int TQ_Camera::startSDAudio() { return 0; }
-int TQ_Camera::stopSDAudio() { return 0; }
-int TQ_Camera::startRecord(int) { return 0; }
-int TQ_Camera::stopDealLocalRecord() { return 0; }
+int TQ_Camera::startTalk()
+{
+    return 0;
+}
+int TQ_Camera::stopTalk()
+{
+    return 0;
+}
+int TQ_Camera::startSDVideo()
+{
+    return 0;
+}
+int TQ_Camera::stopSDVideo()
+{
+    return 0;
+}
+int TQ_Camera::startSDAudio()
+{
+    return 0;
+}
+int TQ_Camera::stopSDAudio()
+{
+    return 0;
+}
+int TQ_Camera::startRecord(int)
+{
+    return 0;
+}
+int TQ_Camera::stopDealLocalRecord()
+{
+    return 0;
+}
 
 // ---- state
 
