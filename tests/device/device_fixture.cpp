@@ -1,0 +1,164 @@
+#include "device_fixture.h"
+
+#include "TestHome.h"
+#include "session/session_types.h"
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+namespace devtest {
+
+bool waitUntil(const std::function<bool()> &pred, int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+void spin(int ms)
+{
+    QElapsedTimer t;
+    t.start();
+    while (t.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+        QThread::msleep(2);
+    }
+}
+
+emulator::DeviceConfig deviceConfig(const std::string &name, char series, int resolution)
+{
+    emulator::DeviceConfig c;
+    c.name = name;
+    c.family = "rq";
+    c.address = "127.0.0.1";
+    c.port = 0;
+    c.series = series;
+    c.resolution = resolution;
+    c.fps = 10;
+    c.maxSessions = 4;
+    c.linkLossMs = 3000;
+    c.users = {{"admin", "pw-admin", 1}, {"oper", "pw-oper", 2}, {"guest", "pw-guest", 3}};
+    return c;
+}
+
+std::unique_ptr<emulator::EmulatedDevice> startDevice(const emulator::DeviceConfig &config)
+{
+    auto d = std::make_unique<emulator::EmulatedDevice>(config);
+    std::string error;
+    if (!d->start(&error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    return d;
+}
+
+TQ_DeviceInfo addressRecord(const emulator::EmulatedDevice &device, const QString &user, const QString &password)
+{
+    TQ_DeviceInfo r;
+    r.name = QString::fromStdString(device.config().name);
+    r.did = QStringLiteral("127.0.0.1");
+    r.port = device.port();
+    r.isp2p = 0;
+    r.user = user;
+    r.pwd = password;
+    r.dev_group_id = 4;
+    return r;
+}
+
+std::vector<std::pair<int, int>> commandsOf(const emulator::EmulatedDevice &device)
+{
+    std::vector<std::pair<int, int>> out;
+    for (const auto &c : device.commands())
+        out.emplace_back(c.type, static_cast<int>(c.record.size()));
+    return out;
+}
+
+SignalLog::SignalLog(TQ_Camera *camera)
+{
+    // Direct connections: the library threads write the log themselves, so
+    // the order is the order of emission.
+    QObject::connect(camera, &TQ_Camera::sig_deviceStatusChange, camera,
+                     [this](QString, int kind, int status, void *) {
+                         add(QStringLiteral("status %1 %2").arg(kind).arg(status));
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_cameraConnectStatusChanged, camera,
+                     [this](QString, int status, void *) { add(QStringLiteral("connectStatus %1").arg(status)); },
+                     Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_deviceConnectedOK, camera,
+                     [this](TQ_DeviceInfo, void *) { add(QStringLiteral("connectedOK")); }, Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_getCameraAVParam, camera, [this] { add(QStringLiteral("avparam")); },
+                     Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_recevieMsgCallBack, camera,
+                     [this](QString did, int type, QByteArray msg, void *) {
+                         {
+                             QMutexLocker l(&m_mutex);
+                             m_messages.append({type, msg});
+                             m_dids.append(did);
+                         }
+                         add(QStringLiteral("msg %1 %2").arg(type).arg(msg.size()));
+                     },
+                     Qt::DirectConnection);
+    QObject::connect(camera, &TQ_Camera::sig_recevieEventCallBack, camera,
+                     [this](QString, int type, QByteArray data, void *) {
+                         add(QStringLiteral("event %1 %2").arg(type).arg(data.size()));
+                     },
+                     Qt::DirectConnection);
+}
+
+void SignalLog::add(const QString &line)
+{
+    QMutexLocker l(&m_mutex);
+    m_lines.append(line);
+}
+
+QStringList SignalLog::lines() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_lines;
+}
+
+QList<QByteArray> SignalLog::messages(int type) const
+{
+    QMutexLocker l(&m_mutex);
+    QList<QByteArray> out;
+    for (const auto &m : m_messages)
+        if (m.first == type)
+            out.append(m.second);
+    return out;
+}
+
+QStringList SignalLog::messageDids() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_dids;
+}
+
+void SignalLog::clear()
+{
+    QMutexLocker l(&m_mutex);
+    m_lines.clear();
+    m_messages.clear();
+    m_dids.clear();
+}
+
+} // namespace devtest
+
+// One application per test program, with a home of its own and short
+// session timers, so no test waits for the real ones.
+int main(int argc, char **argv)
+{
+    useTemporaryHome("device");
+    QCoreApplication app(argc, argv);
+    Session_SetTimeouts(200, 3000, 2000, 3000);
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}

@@ -1,0 +1,56 @@
+// Shared pieces of the camera and registry tests: an application with its own
+// home, bounded waits that keep the event loop running, emulated devices on
+// loopback and a recorder for the camera's signals.
+#pragma once
+
+#include "TQ_Camera.h"
+#include "emulator/device.h"
+
+#include <QCoreApplication>
+#include <QMutex>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace devtest {
+
+constexpr int kWaitMs = 8000;
+
+// Runs the event loop until pred holds or ms have passed; true when it held.
+bool waitUntil(const std::function<bool()> &pred, int ms = kWaitMs);
+// Runs the event loop for ms.
+void spin(int ms);
+
+emulator::DeviceConfig deviceConfig(const std::string &name, char series = 'B', int resolution = 4);
+std::unique_ptr<emulator::EmulatedDevice> startDevice(const emulator::DeviceConfig &config);
+
+// A record that reaches the device by address and port.
+TQ_DeviceInfo addressRecord(const emulator::EmulatedDevice &device, const QString &user = QStringLiteral("admin"),
+                            const QString &password = QStringLiteral("pw-admin"));
+
+// The request types (and their record sizes) a device received.
+std::vector<std::pair<int, int>> commandsOf(const emulator::EmulatedDevice &device);
+
+// Everything a camera signals, in order, as text lines ("status 10 11",
+// "connectedOK", "connectStatus 11", "msg 289 116", "event 7 3", "avparam").
+class SignalLog {
+public:
+    explicit SignalLog(TQ_Camera *camera);
+    QStringList lines() const;
+    bool has(const QString &line) const { return lines().contains(line); }
+    QList<QByteArray> messages(int type) const;
+    QStringList messageDids() const;
+    void clear();
+
+private:
+    void add(const QString &line);
+    mutable QMutex m_mutex;
+    QStringList m_lines;
+    QList<QPair<int, QByteArray>> m_messages;
+    QStringList m_dids;
+};
+
+} // namespace devtest
