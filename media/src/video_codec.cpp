@@ -146,31 +146,35 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
     if (av_new_packet(pkt, frameLength) < 0)
         return -3;
     std::memcpy(pkt->data, frame, static_cast<size_t>(frameLength));
-    int ret = avcodec_send_packet(dec->ctx.get(), pkt);
-    av_packet_unref(pkt);
-    if (ret == AVERROR(EAGAIN)) {
-        // A picture is still waiting; collect it below and retry once.
-        ret = 0;
-    } else if (ret < 0) {
-        return -4;
-    }
     int result = 0;
     AVFrame *f = dec->frame.get();
-    while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
-        // Several pictures from one frame: the last one wins.
-        if (packI420(*dec, f, output, capacity)) {
-            *outputLength = static_cast<int>(i420Size(f->width, f->height));
-            if (width)
-                *width = f->width;
-            if (height)
-                *height = f->height;
-            result = 1;
-        } else {
-            *outputLength = 0;
-            result = -5;
+    // Takes every picture the decoder has ready; the last one wins.
+    auto collect = [&] {
+        while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
+            if (packI420(*dec, f, output, capacity)) {
+                *outputLength = static_cast<int>(i420Size(f->width, f->height));
+                if (width)
+                    *width = f->width;
+                if (height)
+                    *height = f->height;
+                result = 1;
+            } else {
+                *outputLength = 0;
+                result = -5;
+            }
+            av_frame_unref(f);
         }
-        av_frame_unref(f);
+    };
+    int ret = avcodec_send_packet(dec->ctx.get(), pkt);
+    if (ret == AVERROR(EAGAIN)) {
+        // Pictures still waiting: take them, then the frame fits in.
+        collect();
+        ret = avcodec_send_packet(dec->ctx.get(), pkt);
     }
+    av_packet_unref(pkt);
+    if (ret < 0)
+        return result > 0 ? result : -4;
+    collect();
     return result;
 }
 

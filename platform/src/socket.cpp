@@ -51,9 +51,15 @@ bool resolve(const std::string &host, std::uint16_t port, sockaddr_in *out)
 
 } // namespace
 
-TcpSocket::~TcpSocket() { close(); }
+TcpSocket::~TcpSocket()
+{
+    close();
+}
 
-TcpSocket::TcpSocket(TcpSocket &&other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+TcpSocket::TcpSocket(TcpSocket &&other) noexcept : fd_(other.fd_)
+{
+    other.fd_ = -1;
+}
 
 TcpSocket &TcpSocket::operator=(TcpSocket &&other) noexcept
 {
@@ -65,8 +71,7 @@ TcpSocket &TcpSocket::operator=(TcpSocket &&other) noexcept
     return *this;
 }
 
-IoResult TcpSocket::connect(const std::string &host, std::uint16_t port, int timeoutMs,
-                            const std::atomic<bool> *cancel)
+IoResult TcpSocket::connect(const std::string &host, std::uint16_t port, int timeoutMs, const std::atomic<bool> *cancel)
 {
     close();
     sockaddr_in addr;
@@ -206,7 +211,10 @@ std::uint16_t TcpSocket::localPort() const
     return ntohs(addr.sin_port);
 }
 
-TcpListener::~TcpListener() { close(); }
+TcpListener::~TcpListener()
+{
+    close();
+}
 
 bool TcpListener::listen(const std::string &address, std::uint16_t port, int backlog)
 {

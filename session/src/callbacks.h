@@ -8,8 +8,7 @@
 
 namespace session {
 
-template <typename Key, typename StreamCb, typename MsgCb, typename EventCb>
-class CallbackSet : public Delivery {
+template <typename Key, typename StreamCb, typename MsgCb, typename EventCb> class CallbackSet : public Delivery {
 public:
     explicit CallbackSet(Key key) : key_(std::move(key)) {}
 

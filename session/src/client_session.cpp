@@ -47,8 +47,8 @@ Timing currentTiming()
     return g_timing;
 }
 
-ClientSession::ClientSession(std::shared_ptr<Delivery> delivery, Opener opener, std::string user,
-                             std::string password, Timing timing)
+ClientSession::ClientSession(std::shared_ptr<Delivery> delivery, Opener opener, std::string user, std::string password,
+                             Timing timing)
     : delivery_(std::move(delivery)), opener_(std::move(opener)), user_(std::move(user)),
       password_(std::move(password)), timing_(timing)
 {
@@ -103,9 +103,8 @@ void ClientSession::stop()
     const bool onMessage = messageThread_.joinable() && messageThread_.get_id() == self;
     {
         std::unique_lock<std::mutex> l(exitMutex_);
-        exitCv_.wait_for(l, std::chrono::milliseconds(std::max(0, timing_.callbackWaitMs)), [&] {
-            return (streamExited_ || onStream) && (messageExited_ || onMessage);
-        });
+        exitCv_.wait_for(l, std::chrono::milliseconds(std::max(0, timing_.callbackWaitMs)),
+                         [&] { return (streamExited_ || onStream) && (messageExited_ || onMessage); });
     }
     for (std::thread *t : {&streamThread_, &messageThread_}) {
         if (!t->joinable())
@@ -326,8 +325,8 @@ void ClientSession::runOnline(Link &l)
             }
             break;
         case wire::Ping:
-            if (payload.size() != 8 || l.io->writeSealed(wire::Pong, payload.data(), 8, nullptr, 0,
-                                                         timing_.keepAliveMs) != IoResult::Ok) {
+            if (payload.size() != 8 ||
+                l.io->writeSealed(wire::Pong, payload.data(), 8, nullptr, 0, timing_.keepAliveMs) != IoResult::Ok) {
                 fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PROTOCOL);
                 return;
             }

@@ -24,7 +24,7 @@ struct Timing {
     int keepAliveMs = 2000;
     int linkLossMs = 10000;
     int connectTimeoutMs = 10000;
-    int callbackWaitMs = 5000;
+    int callbackWaitMs = 1000;
 };
 
 Timing currentTiming();
@@ -88,8 +88,7 @@ private:
     // Ends the session with a terminal status, once, unless stopping.
     void fail(int status, int reason);
     std::shared_ptr<Link> link() const;
-    int sendSealed(std::uint8_t inner, const std::uint8_t *prefix, std::size_t prefixLen, const char *data,
-                   int n);
+    int sendSealed(std::uint8_t inner, const std::uint8_t *prefix, std::size_t prefixLen, const char *data, int n);
 
     std::shared_ptr<Delivery> delivery_;
     Opener opener_;

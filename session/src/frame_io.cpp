@@ -141,4 +141,3 @@ IoResult FrameIo::writeRaw(const void *data, std::size_t n, int timeoutMs)
 }
 
 } // namespace session
-

@@ -82,7 +82,10 @@ bool derivePasswordKey(const std::string &password, const std::uint8_t salt[wire
                          crypto_pwhash_ALG_ARGON2ID13) == 0;
 }
 
-void SessionKeys::wipe() { sodium_memzero(this, sizeof(*this)); }
+void SessionKeys::wipe()
+{
+    sodium_memzero(this, sizeof(*this));
+}
 
 ClientHandshake::ClientHandshake(std::string user, std::string password)
     : user_(std::move(user)), password_(std::move(password))
@@ -142,7 +145,10 @@ bool ClientHandshake::checkDeviceProof(const std::uint8_t *proof) const
 
 ServerHandshake::ServerHandshake(Lookup lookup) : lookup_(std::move(lookup)) {}
 
-ServerHandshake::~ServerHandshake() { keys_.wipe(); }
+ServerHandshake::~ServerHandshake()
+{
+    keys_.wipe();
+}
 
 bool ServerHandshake::onHello(const std::uint8_t *body, std::size_t n, std::vector<std::uint8_t> *challenge)
 {
@@ -161,8 +167,7 @@ bool ServerHandshake::onHello(const std::uint8_t *body, std::size_t n, std::vect
     known_ = lookup_ && lookup_(user_, salt, pwKey);
     if (!known_) {
         std::uint8_t h[32];
-        keyedHash(h, decoySecret(), "decoy salt", reinterpret_cast<const std::uint8_t *>(user_.data()),
-                  user_.size());
+        keyedHash(h, decoySecret(), "decoy salt", reinterpret_cast<const std::uint8_t *>(user_.data()), user_.size());
         std::memcpy(salt, h, sizeof(salt));
         randombytes_buf(pwKey, sizeof(pwKey));
     }

@@ -45,7 +45,10 @@ std::vector<TQ_P2PInitEntry> g_servers;
 PeerOpener g_opener;
 std::map<std::string, std::shared_ptr<Peer>> g_peers;
 
-bool validDid(const char *did) { return did && did[0] != '\0' && strnlen(did, kMaxDid + 1) <= kMaxDid; }
+bool validDid(const char *did)
+{
+    return did && did[0] != '\0' && strnlen(did, kMaxDid + 1) <= kMaxDid;
+}
 
 // The peer for a DID; created on first use when create is set.
 std::shared_ptr<Peer> peerFor(const char *did, bool create)
@@ -77,7 +80,10 @@ using namespace session;
 
 extern "C" {
 
-int KVP2P_GetSdkVer(char *buffer, int length) { return packedVersion(buffer, length, "veldanor P2P session"); }
+int KVP2P_GetSdkVer(char *buffer, int length)
+{
+    return packedVersion(buffer, length, "veldanor P2P session");
+}
 
 int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
 {

@@ -4,6 +4,8 @@
 #include "client_session.h"
 #include "session/handshake.h"
 
+#include <sodium.h>
+
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -67,8 +69,10 @@ std::shared_ptr<RqHandle> find(int handle)
     return it == g_handles.end() ? nullptr : it->second;
 }
 
-
-std::string fixedText(const char *field, std::size_t size) { return std::string(field, strnlen(field, size)); }
+std::string fixedText(const char *field, std::size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
 
 ClientSession::Opener tcpOpener(std::string host, std::uint16_t port)
 {
@@ -81,7 +85,6 @@ ClientSession::Opener tcpOpener(std::string host, std::uint16_t port)
     };
 }
 
-
 } // namespace
 } // namespace session
 
@@ -89,7 +92,10 @@ using namespace session;
 
 extern "C" {
 
-int RQ_GetSdkVer(char *buffer, int length) { return packedVersion(buffer, length, "veldanor RQ session"); }
+int RQ_GetSdkVer(char *buffer, int length)
+{
+    return packedVersion(buffer, length, "veldanor RQ session");
+}
 
 int RQ_CreateHandle(int *handle)
 {
@@ -161,14 +167,15 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
         return SESSION_ERR_INVALID_ARG;
     const std::string address = fixedText(info->address, sizeof(info->address));
     const std::string user = fixedText(info->user, sizeof(info->user));
-    const std::string password = fixedText(info->password, sizeof(info->password));
+    std::string password = fixedText(info->password, sizeof(info->password));
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
     // A connect replaces the handle's session; the old one calls back no more.
     h->stopCurrent();
-    auto s = std::make_shared<ClientSession>(h->callbacks, tcpOpener(address, info->port), user, password,
-                                             currentTiming());
+    auto s =
+        std::make_shared<ClientSession>(h->callbacks, tcpOpener(address, info->port), user, password, currentTiming());
+    sodium_memzero(password.data(), password.size());
     s->start();
     h->exchange(s);
     return SESSION_OK;

@@ -80,6 +80,11 @@ struct ToneCase {
     double minSnrDb;
 };
 
+void PrintTo(const ToneCase &c, std::ostream *os)
+{
+    *os << "type " << c.type << " at " << c.rate << " Hz, above " << c.minSnrDb << " dB";
+}
+
 } // namespace
 
 // A 1 kHz tone at half scale through each codec, its delay found by search.

@@ -4,6 +4,8 @@
 
 #include "emulator/emulator.h"
 #include "media/kv_audio_codec.h"
+#include "media/kv_video_codec.h"
+#include "media/stream_frame_head.h"
 
 #include "platform/socket.h"
 #include "platform/time.h"
@@ -100,8 +102,8 @@ public:
         return frames_;
     }
 
-    std::atomic<bool> closed{false};      // set once disconnect returned
-    std::atomic<int> lateCallbacks{0};    // callbacks seen after that
+    std::atomic<bool> closed{false};   // set once disconnect returned
+    std::atomic<int> lateCallbacks{0}; // callbacks seen after that
     std::atomic<std::uint64_t> streamThread{0}, messageThread{0};
     std::function<void(int type)> onMessageHook;
     std::function<void()> onStreamHook;
@@ -131,6 +133,8 @@ private:
         std::memcpy(&payload, frame + 8, 4);
         EXPECT_EQ(payload + 24u, static_cast<unsigned>(len));
         r->frames_++;
+        if (r->blocks_.size() < 256)
+            r->blocks_.emplace_back(frame, frame + len);
         r->cv_.notify_all();
         return 0;
     }
@@ -176,6 +180,14 @@ private:
     std::vector<std::pair<int, std::vector<std::uint8_t>>> messages_;
     std::vector<std::pair<int, std::vector<std::uint8_t>>> events_;
     long frames_ = 0;
+    std::vector<std::vector<std::uint8_t>> blocks_;
+
+public:
+    std::vector<std::vector<std::uint8_t>> blocks()
+    {
+        std::lock_guard<std::mutex> g(m_);
+        return blocks_;
+    }
 };
 
 emulator::DeviceConfig cameraConfig()
@@ -219,6 +231,14 @@ protected:
         std::strcpy(i.user, user);
         std::strcpy(i.password, password);
         return i;
+    }
+    // A fresh recorder for the next connect. Registrations outlive a session,
+    // so the new one takes over before the old one goes away.
+    void renew()
+    {
+        auto next = std::make_unique<Recorder>(handle);
+        next->attach();
+        rec = std::move(next);
     }
     // Connects the way the client does: callbacks after connect returned.
     void connectOnline()
@@ -295,6 +315,111 @@ TEST_F(RqSession, GetCameraParamsReturns116BytesAndSetChangesTheDevice)
     EXPECT_EQ(reply.at(0), 1);
 }
 
+TEST_F(RqSession, StreamBlocksCarryTheFrameHeaderAndDecode)
+{
+    connectOnline();
+    const char open[16] = {};
+    ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
+    ASSERT_EQ(RQ_SendCommand(handle, 274, open, sizeof(open)), 0);
+    ASSERT_TRUE(rec->waitFrames(40));
+    const auto blocks = rec->blocks();
+    std::uint32_t lastVideo = 0, lastAudio = 0;
+    bool firstVideo = true;
+    int video = 0, audio = 0, dec = 0;
+    ASSERT_GT(KVVideo_CreateDecoder(1, &dec), 0);
+    std::vector<char> pic(4478976);
+    int pictures = 0;
+    for (const auto &b : blocks) {
+        TQ_StreamFrameHead h;
+        ASSERT_EQ(TQ_StreamFrameHead_Read(b.data(), b.size(), &h), 0);
+        EXPECT_EQ(h.length + 24u, b.size());
+        EXPECT_EQ(h.source, 0);
+        EXPECT_EQ(h.channel, 0);
+        EXPECT_EQ(h.connectedClients, 1);
+        EXPECT_EQ(h.liveViewers, 1);
+        EXPECT_NE(h.timeStamp, 0u);
+        if (h.codec == TQ_CODEC_H264) {
+            ++video;
+            if (firstVideo) {
+                EXPECT_EQ(h.frameType, TQ_FRAME_TYPE_KEY); // a viewer starts on a key frame
+            }
+            firstVideo = false;
+            EXPECT_GE(h.timeStamp, lastVideo);
+            lastVideo = h.timeStamp;
+            int len = static_cast<int>(pic.size()), w = 0, hh = 0;
+            if (KVVideo_DecodeFrame(dec, reinterpret_cast<const char *>(b.data() + 24), static_cast<int>(h.length),
+                                    pic.data(), &len, &w, &hh) > 0) {
+                ++pictures;
+                EXPECT_EQ(w, 320);
+                EXPECT_EQ(hh, 240);
+            }
+        } else {
+            EXPECT_EQ(h.codec, static_cast<std::uint32_t>(TQ_CODEC_AUDIO_G711A));
+            ++audio;
+            EXPECT_GE(h.timeStamp, lastAudio);
+            lastAudio = h.timeStamp;
+        }
+    }
+    KVVideo_DestroyDecoder(&dec);
+    EXPECT_GT(video, 5);
+    EXPECT_GT(audio, 5);
+    EXPECT_GE(pictures, video - 1);
+}
+
+TEST_F(RqSession, AResolutionSetSwitchesTheStream)
+{
+    connectOnline();
+    const char open[16] = {};
+    ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
+    ASSERT_TRUE(rec->waitFrames(2));
+    char set[116] = {};
+    set[0] = 0; // 160 x 120
+    set[52] = 0x1;
+    ASSERT_EQ(RQ_SendCommand(handle, 290, set, sizeof(set)), 0);
+    ASSERT_TRUE(rec->waitMessage(291, nullptr));
+    const long after = rec->frames();
+    ASSERT_TRUE(rec->waitFrames(after + 12));
+    // The newest blocks come from the new loop, which starts on a key frame.
+    const auto blocks = rec->blocks();
+    int dec = 0;
+    ASSERT_GT(KVVideo_CreateDecoder(1, &dec), 0);
+    std::vector<char> pic(4478976);
+    int w = 0, h = 0;
+    for (const auto &b : blocks) {
+        int len = static_cast<int>(pic.size());
+        KVVideo_DecodeFrame(dec, reinterpret_cast<const char *>(b.data() + 24), static_cast<int>(b.size() - 24),
+                            pic.data(), &len, &w, &h);
+    }
+    KVVideo_DestroyDecoder(&dec);
+    EXPECT_EQ(w, 160);
+    EXPECT_EQ(h, 120);
+}
+
+TEST_F(RqSession, PanTiltReachesTheDeviceAndSnapshotsComeBackAsJpeg)
+{
+    connectOnline();
+    char ptz[16] = {};
+    ptz[0] = 3; // left
+    ptz[1] = 1; // held
+    ASSERT_EQ(RQ_SendCommand(handle, 294, ptz, sizeof(ptz)), 0);
+    ASSERT_TRUE(dev->waitForCommand(294, kWaitMs));
+    const auto cmds = dev->commands();
+    const auto it = std::find_if(cmds.begin(), cmds.end(), [](const auto &c) { return c.type == 294; });
+    ASSERT_NE(it, cmds.end());
+    ASSERT_EQ(it->record.size(), 16u);
+    EXPECT_EQ(it->record[0], 3);
+    EXPECT_EQ(it->record[1], 1);
+
+    ASSERT_EQ(RQ_SendCommand(handle, 296, nullptr, 0), 0);
+    std::vector<std::uint8_t> jpeg;
+    ASSERT_TRUE(rec->waitMessage(297, &jpeg));
+    ASSERT_GT(jpeg.size(), 4u);
+    EXPECT_EQ(jpeg[0], 0xff);
+    EXPECT_EQ(jpeg[1], 0xd8);
+    EXPECT_EQ(jpeg[jpeg.size() - 2], 0xff);
+    EXPECT_EQ(jpeg[jpeg.size() - 1], 0xd9);
+}
+
 TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)
 {
     struct Case {
@@ -362,7 +487,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // The device ends the session: status 4.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     connectOnline();
     dev->closeSessions();
     s = rec->waitTerminal();
@@ -371,7 +496,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // The emulator's side goes away entirely.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     connectOnline();
     const std::uint16_t port = dev->port();
     emu.stop();
@@ -379,7 +504,7 @@ TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
     EXPECT_EQ(RQ_Disconnect(handle), 0);
 
     // Nothing listens there any more: status 3, and the layer does not retry.
-    rec = std::make_unique<Recorder>(handle);
+    renew();
     rec->attach();
     const TQ_RQConnectInfo i = info("admin", "right-pw", port);
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
@@ -406,13 +531,13 @@ TEST_F(RqSession, LinkLossDuringLoginIsStatusSeven)
 TEST_F(RqSession, HostileFramesCloseTheSessionCleanly)
 {
     const std::pair<const char *, emulator::Malformed> cases[] = {
-        {"short", emulator::Malformed::Short},         {"oversize", emulator::Malformed::Oversize},
+        {"short", emulator::Malformed::Short},          {"oversize", emulator::Malformed::Oversize},
         {"wrong type", emulator::Malformed::WrongType}, {"truncated", emulator::Malformed::Truncated},
-        {"garbage", emulator::Malformed::Garbage},     {"bad auth", emulator::Malformed::BadAuth},
+        {"garbage", emulator::Malformed::Garbage},      {"bad auth", emulator::Malformed::BadAuth},
         {"bad stream", emulator::Malformed::BadStream}, {"bad inner", emulator::Malformed::BadInner},
     };
     for (const auto &c : cases) {
-        rec = std::make_unique<Recorder>(handle);
+        renew();
         connectOnline();
         dev->sendMalformed(c.second);
         const StatusRecord s = rec->waitTerminal();
@@ -482,6 +607,37 @@ TEST_F(RqSession, CallbacksRunOnLayerThreadsAndABlockedMessageCallbackNeverStall
     EXPECT_NE(rec->streamThread.load(), me);
     EXPECT_NE(rec->messageThread.load(), me);
     EXPECT_NE(rec->streamThread.load(), rec->messageThread.load());
+}
+
+TEST_F(RqSession, DisconnectDoesNotDeadlockOnACallbackWaitingForTheCaller)
+{
+    Session_SetTimeouts(0, 0, 0, 300);
+    std::mutex gate;
+    std::unique_lock<std::mutex> held(gate);
+    std::atomic<bool> inside{false}, left{false};
+    rec->onMessageHook = [&](int type) {
+        if (type == 289) {
+            // Waits for the very thread that will call disconnect.
+            inside = true;
+            std::lock_guard<std::mutex> wait(gate);
+            left = true;
+        }
+    };
+    connectOnline();
+    ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+    while (!inside)
+        platform::sleepMs(5);
+    const std::uint64_t t0 = platform::monotonicMs();
+    EXPECT_EQ(RQ_Disconnect(handle), 0);
+    rec->closed = true;
+    const std::uint64_t took = platform::monotonicMs() - t0;
+    EXPECT_GE(took, 250u);
+    EXPECT_LT(took, 2000u);
+    held.unlock();
+    while (!left)
+        platform::sleepMs(5);
+    platform::sleepMs(100);
+    EXPECT_EQ(rec->lateCallbacks, 0);
 }
 
 TEST_F(RqSession, SendFromInsideACallbackAndDisconnectFromInsideOne)

@@ -10,6 +10,13 @@
 #include <thread>
 
 namespace wire = session::wire;
+
+extern "C" int veldanor_session_c_api_check(void);
+
+TEST(SessionCApi, CallableFromC)
+{
+    EXPECT_EQ(veldanor_session_c_api_check(), 0);
+}
 using session::ReadStatus;
 
 TEST(SessionWire, HeaderChecksMagicKindFlagsAndCaps)

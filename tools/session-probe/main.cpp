@@ -10,8 +10,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -28,10 +28,10 @@ struct Probe {
 
 const char *statusText(int s)
 {
-    static const char *texts[] = {"Status unknown", "Connecting",    "Initializing",      "Connect Failed",
-                                  "Disconnected",   "Invalid ID",    "Offline",           "Connect timeout",
-                                  "Username or password error",      "Invalid App",       "Exceed max user",
-                                  "Connected"};
+    static const char *texts[] = {"Status unknown", "Connecting",      "Initializing",
+                                  "Connect Failed", "Disconnected",    "Invalid ID",
+                                  "Offline",        "Connect timeout", "Username or password error",
+                                  "Invalid App",    "Exceed max user", "Connected"};
     return s >= 0 && s <= 11 ? texts[s] : "?";
 }
 
@@ -70,11 +70,10 @@ int onEvent(int, int type, const char *, int len, void *)
 
 void usage()
 {
-    std::fprintf(stderr,
-                 "usage: session-probe --address HOST --port PORT --user NAME [--password-env VAR]\n"
-                 "                     [--request TYPE [--record HEX]] [--stream SECONDS] [--timeout MS]\n"
-                 "  The password is read from the environment variable VAR (default\n"
-                 "  VELDANOR_PROBE_PASSWORD), so it never shows in the process list.\n");
+    std::fprintf(stderr, "usage: session-probe --address HOST --port PORT --user NAME [--password-env VAR]\n"
+                         "                     [--request TYPE [--record HEX]] [--stream SECONDS] [--timeout MS]\n"
+                         "  The password is read from the environment variable VAR (default\n"
+                         "  VELDANOR_PROBE_PASSWORD), so it never shows in the process list.\n");
 }
 
 bool parseHex(const std::string &s, std::vector<char> *out)
@@ -177,14 +176,14 @@ int main(int argc, char **argv)
             for (int r : av.resolutions)
                 if (r > 0)
                     std::printf("%d ", r);
-            std::printf("audio_format=%u device_type=%u channels=%u\n", av.audioFormat, av.deviceType,
-                        av.channelCount);
+            std::printf("audio_format=%u device_type=%u channels=%u\n", av.audioFormat, av.deviceType, av.channelCount);
         }
         if (request) {
             const int sent = RQ_SendCommand(handle, static_cast<int>(request), record.empty() ? nullptr : record.data(),
                                             static_cast<int>(record.size()));
             std::unique_lock<std::mutex> l(probe.m);
-            if (sent != 0 || !probe.cv.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return probe.replied; })) {
+            if (sent != 0 ||
+                !probe.cv.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return probe.replied; })) {
                 std::printf("request %ld: no reply\n", request);
                 exitCode = 1;
             } else {

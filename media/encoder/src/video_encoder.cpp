@@ -1,10 +1,12 @@
 #include "media/encoder/video_encoder.h"
 
+#include <cstdlib>
 #include <cstring>
 
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavutil/imgutils.h>
+#include <libavutil/log.h>
 #include <libavutil/opt.h>
 }
 
@@ -60,6 +62,8 @@ void VideoEncoder::close()
 bool VideoEncoder::open(const VideoEncoderConfig &config)
 {
     d->reset();
+    if (!std::getenv("VELDANOR_MEDIA_LOG"))
+        av_log_set_level(AV_LOG_QUIET);
     d->config = config;
     if (config.width <= 0 || config.height <= 0 || config.width % 2 || config.height % 2 || config.fps <= 0)
         return d->fail("bad picture size or rate");

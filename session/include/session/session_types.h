@@ -20,11 +20,11 @@ typedef struct TQ_RQConnectInfo {
 
 /* The device's audio/video parameters, received at login (24 bytes). */
 typedef struct TQ_AVCodecInfo {
-    int32_t videoCodec;        /* 1 JPEG, 2 H.264 */
-    int32_t audioCodec;        /* 256..259 */
-    int8_t resolutions[7];     /* offered resolution indexes; <= 0 empty */
-    uint8_t audioFormat;       /* sample-rate class in bits 2..7 */
-    uint8_t deviceType;        /* 0 camera, 1 video recorder */
+    int32_t videoCodec;    /* 1 JPEG, 2 H.264 */
+    int32_t audioCodec;    /* 256..259 */
+    int8_t resolutions[7]; /* offered resolution indexes; <= 0 empty */
+    uint8_t audioFormat;   /* sample-rate class in bits 2..7 */
+    uint8_t deviceType;    /* 0 camera, 1 video recorder */
     uint8_t channelCount;
     uint8_t reserved[6];
 } TQ_AVCodecInfo;
@@ -54,12 +54,12 @@ typedef struct TQ_P2PInitEntry {
 
 /* The value field of a status record that ends a session says why. */
 #define SESSION_REASON_NONE 0
-#define SESSION_REASON_PEER_CLOSED 1     /* the device ended the session */
-#define SESSION_REASON_PROTOCOL 2        /* malformed, oversize or unexpected frame */
-#define SESSION_REASON_AUTH 3            /* login refused or the device failed to prove the password */
-#define SESSION_REASON_NO_ANSWER 4       /* the link stopped answering */
-#define SESSION_REASON_UNREACHABLE 5     /* address unresolvable, refused or unreachable */
-#define SESSION_REASON_LOCAL_ERROR 6     /* out of memory or a crypto failure here */
+#define SESSION_REASON_PEER_CLOSED 1 /* the device ended the session */
+#define SESSION_REASON_PROTOCOL 2    /* malformed, oversize or unexpected frame */
+#define SESSION_REASON_AUTH 3        /* login refused or the device failed to prove the password */
+#define SESSION_REASON_NO_ANSWER 4   /* the link stopped answering */
+#define SESSION_REASON_UNREACHABLE 5 /* address unresolvable, refused or unreachable */
+#define SESSION_REASON_LOCAL_ERROR 6 /* out of memory or a crypto failure here */
 
 /* Results of the library operations (0 is success). */
 #define SESSION_OK 0
@@ -68,9 +68,9 @@ typedef struct TQ_P2PInitEntry {
 #define SESSION_ERR_NOT_CONNECTED (-3)
 #define SESSION_ERR_TOO_LARGE (-4)
 #define SESSION_ERR_SEND (-5)
-#define SESSION_ERR_NO_TRANSPORT (-6)   /* no transport for this device family yet */
+#define SESSION_ERR_NO_TRANSPORT (-6) /* no transport for this device family yet */
 #define SESSION_ERR_NOT_INITIALISED (-7)
-#define SESSION_ERR_NO_DATA (-8)        /* the record has not arrived yet */
+#define SESSION_ERR_NO_DATA (-8) /* the record has not arrived yet */
 #define SESSION_ERR_INTERNAL (-9)
 
 /* Largest record a device message or event may carry (a snapshot picture is
@@ -82,7 +82,7 @@ typedef struct TQ_P2PInitEntry {
 
 /* Timing of new sessions, process-wide. Defaults: keep-alive 2000 ms, a link
  * that stays silent for 10000 ms is lost, a TCP connect waits 10000 ms, and a
- * disconnect waits 5000 ms for a callback still running. Values <= 0 keep the
+ * disconnect waits 1000 ms for a callback still running. Values <= 0 keep the
  * current setting. Tests shorten them; the client keeps the defaults. */
 void Session_SetTimeouts(int keepAliveMs, int linkLossMs, int connectTimeoutMs, int callbackWaitMs);
 

@@ -87,7 +87,10 @@ inline void putU64(std::uint8_t *p, std::uint64_t v)
     putU32(p, static_cast<std::uint32_t>(v >> 32));
     putU32(p + 4, static_cast<std::uint32_t>(v));
 }
-inline std::uint64_t getU64(const std::uint8_t *p) { return (std::uint64_t(getU32(p)) << 32) | getU32(p + 4); }
+inline std::uint64_t getU64(const std::uint8_t *p)
+{
+    return (std::uint64_t(getU32(p)) << 32) | getU32(p + 4);
+}
 
 // A media block is a 24-byte little-endian frame header and its payload; the
 // payload length sits at offset 8 and must match the block.

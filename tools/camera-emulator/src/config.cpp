@@ -70,7 +70,9 @@ bool parseTyped(const std::string &value, std::vector<std::uint8_t> *out)
         return parseHex(rest, out);
     int v;
     int width = kind == "u8" ? 1 : kind == "i16" ? 2 : kind == "i32" ? 4 : 0;
-    if (width == 0 || !toInt(rest, width == 4 ? -2147483647L - 1 : -32768, width == 4 ? 4294967295L : 65535, &v))
+    const long lo = width == 1 ? 0 : width == 2 ? -32768 : -2147483647L - 1;
+    const long hi = width == 1 ? 255 : width == 2 ? 65535 : 4294967295L;
+    if (width == 0 || !toInt(rest, lo, hi, &v))
         return false;
     for (int i = 0; i < width; ++i)
         out->push_back(static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i)));
@@ -153,7 +155,8 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;
-        if (!toInt(key.substr(7), 1, 100000, &type) || value.rfind("hex:", 0) != 0 || !parseHex(value.substr(4), &bytes))
+        if (!toInt(key.substr(7), 1, 100000, &type) || value.rfind("hex:", 0) != 0 ||
+            !parseHex(value.substr(4), &bytes))
             return bad("record.TYPE takes hex:BYTES");
         d.records[type] = bytes;
     } else if (key.rfind("field.", 0) == 0) {

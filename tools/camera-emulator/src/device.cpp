@@ -1,5 +1,6 @@
 #include "emulator/device.h"
 
+#include "media/stream_frame_head.h"
 #include "session/frame_io.h"
 #include "session/handshake.h"
 #include "session/session_types.h"
@@ -34,8 +35,7 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket)
-        : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
     {
     }
 
@@ -144,8 +144,8 @@ bool EmulatedDevice::Session::login()
     io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
     const std::vector<std::uint8_t> av = dev_.avRecord();
     online_ = true;
-    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(),
-                        kSendTimeoutMs) != IoResult::Ok) {
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(), kSendTimeoutMs) !=
+        IoResult::Ok) {
         online_ = false;
         return false;
     }
@@ -269,7 +269,10 @@ EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource>
     randombytes_buf(salt_, sizeof(salt_));
 }
 
-EmulatedDevice::~EmulatedDevice() { stop(); }
+EmulatedDevice::~EmulatedDevice()
+{
+    stop();
+}
 
 bool EmulatedDevice::listen(std::string *error)
 {
@@ -395,10 +398,12 @@ int EmulatedDevice::videoViewers() const
     return n;
 }
 
-void EmulatedDevice::setOnline(bool online)
+bool EmulatedDevice::setOnline(bool online)
 {
-    if (!running_ || online == online_)
-        return;
+    if (!running_)
+        return false;
+    if (online == online_)
+        return true;
     if (!online) {
         online_ = false;
         {
@@ -408,10 +413,12 @@ void EmulatedDevice::setOnline(bool online)
         }
         for (auto &s : sessions())
             s->close();
-        return;
+        return true;
     }
-    if (listen(nullptr))
-        online_ = true;
+    if (!listen(nullptr))
+        return false;
+    online_ = true;
+    return true;
 }
 
 void EmulatedDevice::dropLinks()
@@ -473,7 +480,8 @@ bool EmulatedDevice::waitForCommand(int type, int timeoutMs) const
 {
     std::unique_lock<std::mutex> l(logMutex_);
     return logCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-        return std::any_of(commands_.begin(), commands_.end(), [&](const ReceivedCommand &c) { return c.type == type; });
+        return std::any_of(commands_.begin(), commands_.end(),
+                           [&](const ReceivedCommand &c) { return c.type == type; });
     });
 }
 
@@ -721,15 +729,18 @@ void EmulatedDevice::streamLoop()
     std::vector<std::uint8_t> block;
 
     auto frameHead = [&](int codec, bool key, std::size_t len, std::uint64_t now, int viewers, int clients) {
-        block.assign(wire::kFrameHeadSize, 0);
-        putLe32(block.data(), static_cast<std::uint32_t>(codec));
-        block[4] = key ? 0 : 1;
-        block[5] = 0; // live
-        block[6] = 0; // channel
-        putLe32(block.data() + 8, static_cast<std::uint32_t>(len));
-        putLe32(block.data() + 12, static_cast<std::uint32_t>(now - epoch + 1));
-        block[16] = static_cast<std::uint8_t>(clients);
-        block[17] = static_cast<std::uint8_t>(viewers);
+        TQ_StreamFrameHead head;
+        std::memset(&head, 0, sizeof(head));
+        head.codec = static_cast<std::uint32_t>(codec);
+        head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
+        head.source = TQ_FRAME_SOURCE_LIVE;
+        head.channel = 0;
+        head.length = static_cast<std::uint32_t>(len);
+        head.timeStamp = static_cast<std::uint32_t>(now - epoch + 1); // 0 would mean "none"
+        head.connectedClients = static_cast<std::uint8_t>(std::min(clients, 255));
+        head.liveViewers = static_cast<std::uint8_t>(std::min(viewers, 255));
+        block.resize(TQ_STREAM_FRAME_HEAD_SIZE);
+        TQ_StreamFrameHead_Write(&head, block.data());
     };
 
     while (running_) {

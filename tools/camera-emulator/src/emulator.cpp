@@ -108,7 +108,8 @@ std::string Emulator::control(const std::string &line)
     long n = 0, m = 0;
     std::vector<std::uint8_t> bytes;
     if (cmd == "online" || cmd == "offline") {
-        d->setOnline(cmd == "online");
+        if (!d->setOnline(cmd == "online"))
+            return "error: cannot listen on port " + std::to_string(d->port()) + " again\n";
     } else if (cmd == "drop") {
         d->dropLinks();
     } else if (cmd == "close") {
@@ -138,9 +139,9 @@ std::string Emulator::control(const std::string &line)
             return "error: refuse takes a message type or none\n";
     } else if (cmd == "malformed" && w.size() == 3) {
         static const std::pair<const char *, Malformed> kinds[] = {
-            {"short", Malformed::Short},         {"oversize", Malformed::Oversize},
+            {"short", Malformed::Short},          {"oversize", Malformed::Oversize},
             {"wrong-type", Malformed::WrongType}, {"truncated", Malformed::Truncated},
-            {"garbage", Malformed::Garbage},     {"bad-auth", Malformed::BadAuth},
+            {"garbage", Malformed::Garbage},      {"bad-auth", Malformed::BadAuth},
             {"bad-stream", Malformed::BadStream}, {"bad-inner", Malformed::BadInner}};
         bool found = false;
         for (const auto &k : kinds)

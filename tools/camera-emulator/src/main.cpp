@@ -18,7 +18,10 @@ namespace {
 
 std::atomic<bool> g_quit{false};
 
-void onSignal(int) { g_quit = true; }
+void onSignal(int)
+{
+    g_quit = true;
+}
 
 void usage()
 {
@@ -110,8 +113,7 @@ int main(int argc, char **argv)
 
     for (std::size_t i = 0; i < emu.size(); ++i) {
         const auto *d = emu.device(i);
-        std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(),
-                    d->port());
+        std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(), d->port());
     }
     std::mutex controlMutex;
     platform::TcpListener controlListener;

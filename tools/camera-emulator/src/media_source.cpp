@@ -49,13 +49,20 @@ void drawClock(std::uint8_t *y, int width, int height, int ms)
         }
         const std::uint8_t s = kSegments[d];
         const int half = dh / 2;
-        if (s & 0x01) fillRect(y, width, height, x, top, dw, unit, 235);
-        if (s & 0x02) fillRect(y, width, height, x + dw - unit, top, unit, half + 1, 235);
-        if (s & 0x04) fillRect(y, width, height, x + dw - unit, top + half, unit, half, 235);
-        if (s & 0x08) fillRect(y, width, height, x, top + dh - unit, dw, unit, 235);
-        if (s & 0x10) fillRect(y, width, height, x, top + half, unit, half, 235);
-        if (s & 0x20) fillRect(y, width, height, x, top, unit, half + 1, 235);
-        if (s & 0x40) fillRect(y, width, height, x, top + half - unit / 2, dw, unit, 235);
+        if (s & 0x01)
+            fillRect(y, width, height, x, top, dw, unit, 235);
+        if (s & 0x02)
+            fillRect(y, width, height, x + dw - unit, top, unit, half + 1, 235);
+        if (s & 0x04)
+            fillRect(y, width, height, x + dw - unit, top + half, unit, half, 235);
+        if (s & 0x08)
+            fillRect(y, width, height, x, top + dh - unit, dw, unit, 235);
+        if (s & 0x10)
+            fillRect(y, width, height, x, top + half, unit, half, 235);
+        if (s & 0x20)
+            fillRect(y, width, height, x, top, unit, half + 1, 235);
+        if (s & 0x40)
+            fillRect(y, width, height, x, top + half - unit / 2, dw, unit, 235);
         x += dw + gap;
     }
 }

@@ -9,14 +9,14 @@ namespace emulator {
 namespace {
 
 const MessageRule kRules[] = {
-    {288, MessageRule::Get, 289, 116},       {290, MessageRule::SetMasked, 289, 116},
-    {304, MessageRule::Get, 305, 812},       {306, MessageRule::Set, 305, 812},
-    {320, MessageRule::Get, 321, 392},       {322, MessageRule::SetNoReply, 321, 392},
-    {336, MessageRule::Get, 337, 80},        {338, MessageRule::Set, 337, 80},
-    {352, MessageRule::Get, 353, 332},       {354, MessageRule::Set, 353, 332},
-    {368, MessageRule::Get, 369, 656},       {370, MessageRule::Set, 369, 656},
-    {384, MessageRule::Get, 385, 288},       {386, MessageRule::Set, 385, 288},
-    {400, MessageRule::Get, 401, 120},       {402, MessageRule::Set, 401, 120},
+    {288, MessageRule::Get, 289, 116}, {290, MessageRule::SetMasked, 289, 116},
+    {304, MessageRule::Get, 305, 812}, {306, MessageRule::Set, 305, 812},
+    {320, MessageRule::Get, 321, 392}, {322, MessageRule::SetNoReply, 321, 392},
+    {336, MessageRule::Get, 337, 80},  {338, MessageRule::Set, 337, 80},
+    {352, MessageRule::Get, 353, 332}, {354, MessageRule::Set, 353, 332},
+    {368, MessageRule::Get, 369, 656}, {370, MessageRule::Set, 369, 656},
+    {384, MessageRule::Get, 385, 288}, {386, MessageRule::Set, 385, 288},
+    {400, MessageRule::Get, 401, 120}, {402, MessageRule::Set, 401, 120},
     {416, MessageRule::Get, 417, 352},
 };
 

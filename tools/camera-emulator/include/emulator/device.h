@@ -30,22 +30,22 @@ enum class LoginMode { Accept, BadLogin, TooManyUsers, Busy, AcceptAnyProof };
 
 // Hostile frames the device can send to its clients.
 enum class Malformed {
-    Short,      // a frame header cut short, then the stream ends
-    Oversize,   // a header announcing a body over every cap
-    WrongType,  // a frame kind no one defined
-    Truncated,  // a sealed frame whose body stops half way, then the stream ends
-    Garbage,    // bytes that are no frame at all
-    BadAuth,    // a sealed frame that fails authentication
-    BadStream,  // a media block whose length field lies
-    BadInner,   // a sealed frame of a kind only clients send
+    Short,     // a frame header cut short, then the stream ends
+    Oversize,  // a header announcing a body over every cap
+    WrongType, // a frame kind no one defined
+    Truncated, // a sealed frame whose body stops half way, then the stream ends
+    Garbage,   // bytes that are no frame at all
+    BadAuth,   // a sealed frame that fails authentication
+    BadStream, // a media block whose length field lies
+    BadInner,  // a sealed frame of a kind only clients send
 };
 
 struct TalkLog {
     std::size_t blocks = 0;
     std::size_t bytes = 0;
     long long lastTimestampMs = 0;
-    std::vector<std::uint8_t> raw;   // everything received, in order (capped)
-    std::vector<std::int16_t> pcm;   // decoded, when the source could decode (capped)
+    std::vector<std::uint8_t> raw; // everything received, in order (capped)
+    std::vector<std::int16_t> pcm; // decoded, when the source could decode (capped)
 };
 
 struct ReceivedCommand {
@@ -72,7 +72,8 @@ public:
     std::uint64_t framesSent() const { return framesSent_; }
 
     // Offline: stop listening and close every session; online listens again on the same port.
-    void setOnline(bool online);
+    // False when the port cannot be taken again.
+    bool setOnline(bool online);
     bool online() const { return online_; }
     // Sessions go silent and deaf, as over a dead link.
     void dropLinks();
