@@ -186,6 +186,10 @@ bool TQ_LocalSetWnd::saveDataToDB()
     TQ_DBManager *db = TQ_AppManager::getDBManager();
     if (!db)
         return false;
+    // Unless a new password waits to be stored, the store's own value is kept: a
+    // good login may have replaced an old plain password by its hash meanwhile.
+    if (!m_bNewPasswordPending)
+        m_sLoginPassword = db->getSettingValue(kLoginPassword);
     const QList<QPair<QString, QString>> values = {
         {kAutoRunning, flagText(m_bAutoRunning)},
         {kAutoConnectTime, QString::number(m_nAutoConnectTime)},
@@ -214,7 +218,8 @@ bool TQ_LocalSetWnd::saveDataToDB()
             allStored = false;
             qWarning() << "TQ_LocalSetWnd::saveDataToDB()"
                        << "保存失败" << entry.first;
-        }
+        } else if (entry.first == kLoginPassword)
+            m_bNewPasswordPending = false;
         if (entry.first == kRecordTimeLength)
             qDebug() << "TQ_LocalSetWnd::saveDataToDB()" << entry.first << entry.second;
     }
@@ -300,6 +305,7 @@ bool TQ_LocalSetWnd::getUIInput()
         return false;
     }
     m_sLoginPassword = hashed;
+    m_bNewPasswordPending = true;
     return true;
 }
 

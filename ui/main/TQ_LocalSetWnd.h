@@ -86,6 +86,8 @@ private:
     QString m_sLoginName;
     // The stored value: a hash, or an old plain text until the next good login.
     QString m_sLoginPassword;
+    // A newly typed password's hash is in m_sLoginPassword and not stored yet.
+    bool m_bNewPasswordPending = false;
     int m_nLanguageType = 0;
     QString m_sRecordDir;
     int m_nRecordTimeLength = 0;
