@@ -94,7 +94,11 @@ void TQ_DBManager::seedFixedGroups()
 
 void TQ_DBManager::seedSettings()
 {
-    insertSysSetting(SETTING_DEFAULT_DEVICE_PASSWORD, SETTING_DEFAULT_DEVICE_PASSWORD_VALUE);
+    // Straight to the table: the cache stays empty until it is first filled.
+    const QString sql =
+        QStringLiteral("INSERT INTO %1 (%2, %3)VALUES (?, ?)").arg(TAB_SYS_SETTING, SETTING_KEY, SETTING_VALUE);
+    runWrite("seedSettings", sql, {SETTING_DEFAULT_DEVICE_PASSWORD, SETTING_DEFAULT_DEVICE_PASSWORD_VALUE},
+             Close::Never);
 }
 
 bool TQ_DBManager::openDB(const QString &path)

@@ -1,0 +1,132 @@
+// What every searcher shares: its socket, a sender thread that broadcasts the
+// request on a short schedule, a receiver thread that turns replies into records and
+// reports each device once per search, and the update path.
+#pragma once
+
+#include "lanscout/lanscout.h"
+#include "wire.h"
+
+#include "platform/lock.h"
+#include "platform/thread.h"
+#include "platform/udp.h"
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+namespace lanscout {
+
+constexpr int kMaxAdapters = 10;
+constexpr int kReceiveBufferSize = 1024;
+constexpr int kReceiveWaitMs = 2000;
+constexpr std::uint32_t kLimitedBroadcast = 0xffffffffu;
+
+using ReportFunction = void (*)(const SCH_SEARCH_RESP *record, int size, void *user);
+
+// Ports tried when a protocol port is taken: 64000..64189.
+std::uint16_t NextRandomPort();
+
+// Opens the searcher socket: broadcast on, address reuse on, a receive buffer four
+// times the default, bound to *port (a fallback port when null or 0, written back).
+// Returns the socket or a negative code (-1 create, -2 option, -3/-4 buffer, -5 bind).
+int CreateSearchSocket(std::uint16_t *port);
+
+// Waits up to kReceiveWaitMs for either socket (b only when it differs from a) and
+// receives one datagram into the zero-filled buffer, preferring b when both are ready.
+// Returns its length, 0 on time-out or when the waker fired, -1 when the wait fails,
+// -2 when the receive fails, -3 for an empty datagram, -4 when neither socket is ready.
+int RecvFromEither(int a, int b, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from,
+                   const platform::Waker *waker);
+inline int RecvWithTimeout(int socket, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from,
+                           const platform::Waker *waker)
+{
+    return RecvFromEither(socket, socket, buffer, size, from, waker);
+}
+
+// Devices already reported in this search, by key text (64-byte entries).
+class DuplicateTable {
+public:
+    explicit DuplicateTable(int entries) : entries_(static_cast<std::size_t>(entries)) {}
+    void clear();
+    // True when the key is new (and is now remembered). An empty key is always new
+    // and never stored; with the table full a new key is reported but not stored.
+    bool insertIfNew(const char *key);
+
+private:
+    struct Entry {
+        char key[SCH_TEXT_SIZE];
+    };
+    platform::CriticalSection lock_;
+    std::vector<Entry> entries_;
+};
+
+class BaseSearch {
+public:
+    virtual ~BaseSearch();
+    BaseSearch(const BaseSearch &) = delete;
+    BaseSearch &operator=(const BaseSearch &) = delete;
+
+    void SetAdapters(const std::uint32_t *broadcasts, const std::uint32_t *addresses, int count);
+    void SetCallback(ReportFunction fn, void *user);
+    virtual int Start();
+    int Stop();
+    virtual int Update(const SCH_SEARCH_RESP *request);
+
+    // The port the searcher socket is bound to while running (0 when closed).
+    std::uint16_t boundPort() const;
+
+protected:
+    BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t requestPort, int tableSize);
+
+    // One datagram of positive length; `length` may be up to kReceiveBufferSize.
+    virtual void handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from) = 0;
+    // Builds the protocol's settings change; false when the protocol has none.
+    virtual bool buildUpdate(const SCH_SEARCH_RESP &, std::vector<std::uint8_t> *) { return false; }
+    // The request broadcast by the sender.
+    virtual const std::uint8_t *request(int *size) const = 0;
+    // The sender's whole schedule; the default sends to one port.
+    virtual void sendSchedule();
+    // Called on the receiver thread before its first wait.
+    virtual void onReceiverStart() {}
+    // Extra sockets some protocols keep beside the searcher socket.
+    virtual void openExtraSockets() {}
+    virtual void closeExtraSockets() {}
+    // The receiver's wait; P2P watches its second socket too.
+    virtual int receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from);
+
+    // Sleeps unless the searcher is being stopped; false when it is.
+    bool pause(int ms);
+    // One datagram; bytes sent or -1.
+    int sendTo(int socket, const void *data, std::size_t size, std::uint32_t address, std::uint16_t port);
+    bool running() const { return running_.load(); }
+
+    // Fills mark, kind and type and reports, unless the device is a duplicate.
+    void reportFound(SCH_SEARCH_RESP *record, const char *key);
+    // Reports an update answer when one is pending; later answers are dropped.
+    void reportUpdateResult(std::int32_t result);
+
+    const std::int8_t type_;
+    const std::uint16_t protocolPort_;
+    const std::uint16_t requestPort_;
+    int socket_ = platform::kInvalidSocket;
+    int adapterCount_ = 0;
+    std::uint32_t broadcasts_[kMaxAdapters] = {};
+    std::uint32_t addresses_[kMaxAdapters] = {};
+    DuplicateTable table_;
+    platform::Waker waker_;
+
+private:
+    static unsigned long senderMain(void *self);
+    static unsigned long receiverMain(void *self);
+    void receiveLoop();
+
+    std::atomic<ReportFunction> report_{nullptr};
+    std::atomic<void *> user_{nullptr};
+    std::atomic<bool> running_{false};
+    std::atomic<bool> updatePending_{false};
+    platform::Event stopping_{true};
+    platform::ThreadHandle *sender_ = nullptr;
+    platform::ThreadHandle *receiver_ = nullptr;
+};
+
+} // namespace lanscout

@@ -1,0 +1,446 @@
+#include "media/kv_mp4.h"
+#include "media/stream_frame_head.h"
+
+#include "adts.h"
+#include "common.h"
+#include "handle_table.h"
+#include "mp4_common.h"
+
+#include <climits>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <mutex>
+#include <string>
+
+namespace media::detail {
+namespace {
+
+uint64_t readBe(const uint8_t *p, int n)
+{
+    uint64_t v = 0;
+    for (int i = 0; i < n; ++i)
+        v = v << 8 | p[i];
+    return v;
+}
+
+// The end of the last whole top-level box, where a fragment (moof) counts
+// only together with its whole media data (mdat). A file cut off while
+// being written reads back up to there.
+int64_t lastCompleteBoxEnd(FILE *f, int64_t fileSize)
+{
+    int64_t pos = 0, validEnd = 0;
+    bool openFragment = false;
+    while (pos + 8 <= fileSize) {
+        uint8_t head[16];
+        if (std::fseek(f, long(pos), SEEK_SET) != 0 || std::fread(head, 1, 8, f) != 8)
+            break;
+        int64_t size = int64_t(readBe(head, 4));
+        int header = 8;
+        if (size == 1) {
+            if (pos + 16 > fileSize || std::fread(head + 8, 1, 8, f) != 8)
+                break;
+            const uint64_t large = readBe(head + 8, 8);
+            if (large > uint64_t(INT64_MAX))
+                break;
+            size = int64_t(large);
+            header = 16;
+        } else if (size == 0) {
+            size = fileSize - pos; // runs to the end of the file
+        }
+        if (size < header || size > fileSize - pos)
+            break;
+        for (int i = 4; i < 8; ++i)
+            if (head[i] < 0x20 || head[i] > 0x7E)
+                return validEnd; // not a box: stop at what was sound
+        const bool moof = std::memcmp(head + 4, "moof", 4) == 0;
+        const bool mdat = std::memcmp(head + 4, "mdat", 4) == 0;
+        pos += size;
+        if (moof) {
+            openFragment = true;
+        } else if (mdat || !openFragment) {
+            openFragment = false;
+            validEnd = pos;
+        }
+    }
+    return validEnd;
+}
+
+// Reads a file through libavformat, but only up to a given end.
+struct LimitedFile {
+    FILE *file = nullptr;
+    int64_t pos = 0;
+    int64_t end = 0;
+
+    static int read(void *opaque, uint8_t *buf, int size)
+    {
+        auto *self = static_cast<LimitedFile *>(opaque);
+        const int64_t left = self->end - self->pos;
+        if (left <= 0)
+            return AVERROR_EOF;
+        const size_t want = size_t(std::min<int64_t>(left, size));
+        if (std::fseek(self->file, long(self->pos), SEEK_SET) != 0)
+            return AVERROR(EIO);
+        const size_t got = std::fread(buf, 1, want, self->file);
+        if (got == 0)
+            return AVERROR_EOF;
+        self->pos += int64_t(got);
+        return int(got);
+    }
+
+    static int64_t seek(void *opaque, int64_t offset, int whence)
+    {
+        auto *self = static_cast<LimitedFile *>(opaque);
+        whence &= ~AVSEEK_FORCE;
+        int64_t target;
+        switch (whence) {
+        case AVSEEK_SIZE:
+            return self->end;
+        case SEEK_SET:
+            target = offset;
+            break;
+        case SEEK_CUR:
+            target = self->pos + offset;
+            break;
+        case SEEK_END:
+            target = self->end + offset;
+            break;
+        default:
+            return AVERROR(EINVAL);
+        }
+        if (target < 0)
+            return AVERROR(EINVAL);
+        self->pos = target;
+        return target;
+    }
+};
+
+class Mp4Reader {
+public:
+    ~Mp4Reader() { close(); }
+    int open(const char *path, TQ_MP4FileInfo *info);
+    void close();
+    int seek(int second);
+    int readFrame(char *buffer, int capacity);
+
+    std::mutex mutex;
+
+private:
+    bool buildPayload(const AVPacket *pkt, bool video);
+
+    LimitedFile file_;
+    AVIOContext *io_ = nullptr;
+    AVFormatContext *fc_ = nullptr;
+    int videoIndex_ = -1, audioIndex_ = -1;
+    int videoCodec_ = 0, audioCodec_ = 0;
+    int nalLengthSize_ = 0;              // 0: the stored H.264 is Annex B already
+    std::vector<uint8_t> parameterSets_; // SPS and PPS of the track, Annex B
+    AdtsInfo aac_;
+    int64_t baseMs_ = 0;
+    std::vector<uint8_t> payload_;
+    std::unique_ptr<AVPacket, PacketDeleter> packet_{av_packet_alloc()};
+};
+
+HandleTable<Mp4Reader> &readers()
+{
+    static HandleTable<Mp4Reader> table;
+    return table;
+}
+
+void Mp4Reader::close()
+{
+    if (fc_)
+        avformat_close_input(&fc_);
+    if (io_) {
+        av_freep(&io_->buffer);
+        avio_context_free(&io_);
+    }
+    if (file_.file)
+        std::fclose(file_.file);
+    file_ = LimitedFile{};
+    videoIndex_ = audioIndex_ = -1;
+    videoCodec_ = audioCodec_ = 0;
+    nalLengthSize_ = 0;
+    parameterSets_.clear();
+    baseMs_ = 0;
+}
+
+const char *tag(const AVDictionary *metadata, const char *key)
+{
+    const AVDictionaryEntry *e = av_dict_get(metadata, key, nullptr, 0);
+    return e ? e->value : nullptr;
+}
+
+int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
+{
+    close();
+    if (!path || !*path)
+        return KVMP4_ERR_NO_FILE_NAME;
+    file_.file = std::fopen(path, "rb");
+    if (!file_.file)
+        return KVMP4_ERR_OPEN_FAILED;
+    if (std::fseek(file_.file, 0, SEEK_END) != 0) {
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
+    const int64_t fileSize = std::ftell(file_.file);
+    file_.end = lastCompleteBoxEnd(file_.file, fileSize);
+    if (file_.end <= 0) {
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
+    constexpr int kIoBuffer = 64 * 1024;
+    auto *buffer = static_cast<uint8_t *>(av_malloc(kIoBuffer));
+    io_ = buffer ? avio_alloc_context(buffer, kIoBuffer, 0, &file_, &LimitedFile::read, nullptr, &LimitedFile::seek)
+                 : nullptr;
+    if (!io_) {
+        av_free(buffer);
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
+    fc_ = avformat_alloc_context();
+    if (!fc_) {
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
+    fc_->pb = io_;
+    const AVInputFormat *mov = av_find_input_format("mov");
+    if (avformat_open_input(&fc_, nullptr, mov, nullptr) < 0) {
+        fc_ = nullptr; // freed by the failed open
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
+
+    const char *audioTag = tag(fc_->metadata, kAudioCodecKey);
+    for (unsigned i = 0; i < fc_->nb_streams; ++i) {
+        AVStream *st = fc_->streams[i];
+        const AVCodecParameters *par = st->codecpar;
+        st->discard = AVDISCARD_ALL;
+        if (par->codec_type == AVMEDIA_TYPE_VIDEO && videoIndex_ < 0 && deviceVideoCodec(par->codec_id) != 0 &&
+            !(st->disposition & AV_DISPOSITION_ATTACHED_PIC)) {
+            videoIndex_ = int(i);
+            videoCodec_ = deviceVideoCodec(par->codec_id);
+        } else if (par->codec_type == AVMEDIA_TYPE_AUDIO && audioIndex_ < 0 && deviceAudioCodec(par->codec_id) != 0) {
+            audioIndex_ = int(i);
+            audioCodec_ = deviceAudioCodec(par->codec_id);
+            if (audioTag && audioCodecId(std::atoi(audioTag)) == par->codec_id)
+                audioCodec_ = std::atoi(audioTag);
+        }
+    }
+    if (videoIndex_ < 0 && audioIndex_ < 0) {
+        close();
+        return KVMP4_ERR_NO_TRACK;
+    }
+    if (const char *base = tag(fc_->metadata, kBaseTimeKey))
+        baseMs_ = std::strtoll(base, nullptr, 10);
+
+    const AVCodecParameters *vpar = videoIndex_ >= 0 ? fc_->streams[videoIndex_]->codecpar : nullptr;
+    const AVCodecParameters *apar = audioIndex_ >= 0 ? fc_->streams[audioIndex_]->codecpar : nullptr;
+    if (vpar) {
+        fc_->streams[videoIndex_]->discard = AVDISCARD_DEFAULT;
+        if (videoCodec_ == 2 && vpar->extradata_size >= 7 && vpar->extradata[0] == 1) {
+            // avcC: NAL length size, then the SPS and PPS lists.
+            const uint8_t *p = vpar->extradata, *end = p + vpar->extradata_size;
+            nalLengthSize_ = (p[4] & 0x3) + 1;
+            p += 5;
+            for (int list = 0; list < 2 && p < end; ++list) {
+                int count = list == 0 ? (*p++ & 0x1F) : *p++;
+                while (count-- > 0 && p + 2 <= end) {
+                    const size_t n = size_t(readBe(p, 2));
+                    p += 2;
+                    if (n > size_t(end - p))
+                        break;
+                    const uint8_t startCode[4] = {0, 0, 0, 1};
+                    parameterSets_.insert(parameterSets_.end(), startCode, startCode + 4);
+                    parameterSets_.insert(parameterSets_.end(), p, p + n);
+                    p += n;
+                }
+            }
+        }
+    }
+    if (apar) {
+        fc_->streams[audioIndex_]->discard = AVDISCARD_DEFAULT;
+        if (audioCodec_ == 259 && !parseAudioSpecificConfig(apar->extradata, size_t(apar->extradata_size), aac_)) {
+            aac_ = AdtsInfo{};
+            aac_.frequencyIndex = std::max(aacFrequencyIndex(apar->sample_rate), 0);
+        }
+    }
+
+    if (info) {
+        info->nVideoAVCodecID = videoCodec_;
+        info->nVideoWidth = vpar ? vpar->width : 0;
+        info->nVideoHeight = vpar ? vpar->height : 0;
+        info->nAudioAVCodeID = audioCodec_;
+        info->nAudioSamplerate = apar ? apar->sample_rate : 0;
+        info->nAudioDatabit = apar ? 16 : 0;
+        info->nAudioChannels = apar ? std::max(apar->ch_layout.nb_channels, 1) : 0;
+        int64_t durationMs = fc_->duration != AV_NOPTS_VALUE ? fc_->duration / 1000 : 0;
+        for (int index : {videoIndex_, audioIndex_}) {
+            if (index < 0)
+                continue;
+            const AVStream *st = fc_->streams[index];
+            if (st->duration != AV_NOPTS_VALUE)
+                durationMs = std::max(durationMs, av_rescale_q(st->duration, st->time_base, AVRational{1, 1000}));
+        }
+        info->nDurationInSecond = int(std::min<int64_t>((durationMs + 500) / 1000, INT_MAX));
+        info->nFileSizeInByte = int(std::min<int64_t>(fileSize, INT_MAX));
+    }
+    return 0;
+}
+
+int Mp4Reader::seek(int second)
+{
+    if (!fc_ || second < 0)
+        return 0;
+    // The other track follows the one sought to the same time; to start from
+    // the very first frame, seek the track that starts first.
+    int index = videoIndex_ >= 0 ? videoIndex_ : audioIndex_;
+    if (second == 0 && videoIndex_ >= 0 && audioIndex_ >= 0) {
+        const AVStream *v = fc_->streams[videoIndex_], *a = fc_->streams[audioIndex_];
+        if (v->start_time != AV_NOPTS_VALUE && a->start_time != AV_NOPTS_VALUE &&
+            av_compare_ts(a->start_time, a->time_base, v->start_time, v->time_base) < 0)
+            index = audioIndex_;
+    }
+    const AVStream *st = fc_->streams[index];
+    const int64_t target = second == 0 && st->start_time != AV_NOPTS_VALUE
+                               ? st->start_time
+                               : av_rescale_q(int64_t(second) * 1000, AVRational{1, 1000}, st->time_base);
+    return av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) >= 0 ? 1 : 0;
+}
+
+// The frame as the writer got it: H.264 in Annex B, AAC with its ADTS header.
+bool Mp4Reader::buildPayload(const AVPacket *pkt, bool video)
+{
+    payload_.clear();
+    const uint8_t *data = pkt->data;
+    const size_t size = size_t(pkt->size);
+    if (video && videoCodec_ == 2 && nalLengthSize_ > 0) {
+        bool hasSps = false;
+        size_t pos = 0;
+        const size_t n = size_t(nalLengthSize_);
+        std::vector<uint8_t> units;
+        while (pos + n <= size) {
+            const size_t len = size_t(readBe(data + pos, nalLengthSize_));
+            pos += n;
+            if (len == 0 || len > size - pos)
+                return false;
+            hasSps = hasSps || (data[pos] & 0x1F) == 7;
+            const uint8_t startCode[4] = {0, 0, 0, 1};
+            units.insert(units.end(), startCode, startCode + 4);
+            units.insert(units.end(), data + pos, data + pos + len);
+            pos += len;
+        }
+        if (pos != size)
+            return false;
+        // Key frames of files from elsewhere may keep SPS and PPS only in the header.
+        if ((pkt->flags & AV_PKT_FLAG_KEY) && !hasSps)
+            payload_ = parameterSets_;
+        payload_.insert(payload_.end(), units.begin(), units.end());
+        return true;
+    }
+    if (!video && audioCodec_ == 259 && !(size >= 2 && data[0] == 0xFF && (data[1] & 0xF0) == 0xF0)) {
+        if (size + kAdtsHeaderSize > 0x1FFF)
+            return false;
+        payload_.resize(kAdtsHeaderSize);
+        writeAdtsHeader(payload_.data(), aac_, int(size));
+    }
+    payload_.insert(payload_.end(), data, data + size);
+    return true;
+}
+
+int Mp4Reader::readFrame(char *buffer, int capacity)
+{
+    if (!fc_)
+        return KVMP4_ERR_NOT_OPEN;
+    if (!buffer || capacity < TQ_STREAM_FRAME_HEAD_SIZE)
+        return KVMP4_ERR_BAD_ARGUMENT;
+    AVPacket *pkt = packet_.get();
+    for (;;) {
+        const int ret = av_read_frame(fc_, pkt);
+        if (ret < 0)
+            return KVMP4_ERR_END_OF_FILE;
+        const bool video = pkt->stream_index == videoIndex_;
+        if ((!video && pkt->stream_index != audioIndex_) || pkt->size <= 0 || (pkt->flags & AV_PKT_FLAG_CORRUPT) ||
+            !buildPayload(pkt, video)) {
+            av_packet_unref(pkt);
+            continue;
+        }
+        const AVStream *st = fc_->streams[pkt->stream_index];
+        const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        const int64_t ms = baseMs_ + (pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, st->time_base, {1, 1000}));
+        const bool key = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
+        av_packet_unref(pkt);
+        if (payload_.size() > size_t(capacity - TQ_STREAM_FRAME_HEAD_SIZE))
+            return KVMP4_ERR_FRAME_TOO_LARGE;
+        TQ_StreamFrameHead head{};
+        head.codec = uint32_t(video ? videoCodec_ : audioCodec_);
+        head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
+        head.source = TQ_FRAME_SOURCE_LIVE;
+        head.length = uint32_t(payload_.size());
+        head.timeStamp = uint32_t(ms);
+        TQ_StreamFrameHead_Write(&head, reinterpret_cast<unsigned char *>(buffer));
+        if (!payload_.empty())
+            std::memcpy(buffer + TQ_STREAM_FRAME_HEAD_SIZE, payload_.data(), payload_.size());
+        return TQ_STREAM_FRAME_HEAD_SIZE + int(payload_.size());
+    }
+}
+
+} // namespace
+} // namespace media::detail
+
+using namespace media::detail;
+
+extern "C" int KVMP4Read_Create(int *handle)
+{
+    if (!handle)
+        return KVMP4_ERR_BAD_ARGUMENT;
+    initLogging();
+    *handle = readers().add(std::make_shared<Mp4Reader>());
+    return *handle;
+}
+
+extern "C" void KVMP4Read_Destroy(int *handle)
+{
+    if (!handle)
+        return;
+    if (auto r = readers().take(*handle)) {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        r->close();
+    }
+    *handle = 0;
+}
+
+extern "C" int KVMP4Read_OpenMp4File(int handle, const char *pathUtf8, TQ_MP4FileInfo *info)
+{
+    auto r = readers().find(handle);
+    if (!r)
+        return KVMP4_ERR_BAD_HANDLE;
+    std::lock_guard<std::mutex> lock(r->mutex);
+    return r->open(pathUtf8, info);
+}
+
+extern "C" void KVMP4Read_CloseMp4File(int handle)
+{
+    if (auto r = readers().find(handle)) {
+        std::lock_guard<std::mutex> lock(r->mutex);
+        r->close();
+    }
+}
+
+extern "C" int KVMP4Read_Seek(int handle, int second)
+{
+    auto r = readers().find(handle);
+    if (!r)
+        return 0;
+    std::lock_guard<std::mutex> lock(r->mutex);
+    return r->seek(second);
+}
+
+extern "C" int KVMP4Read_ReadOneFrame(int handle, char *buffer, int capacity)
+{
+    auto r = readers().find(handle);
+    if (!r)
+        return KVMP4_ERR_BAD_HANDLE;
+    std::lock_guard<std::mutex> lock(r->mutex);
+    return r->readFrame(buffer, capacity);
+}

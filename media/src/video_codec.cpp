@@ -1,0 +1,224 @@
+#include "media/kv_video_codec.h"
+
+#include "common.h"
+#include "handle_table.h"
+
+#include <cstring>
+#include <mutex>
+#include <vector>
+
+extern "C" {
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+namespace media::detail {
+namespace {
+
+struct VideoDecoder {
+    std::mutex mutex;
+    std::unique_ptr<AVCodecContext, CodecContextDeleter> ctx;
+    std::unique_ptr<AVPacket, PacketDeleter> packet{av_packet_alloc()};
+    std::unique_ptr<AVFrame, FrameDeleter> frame{av_frame_alloc()};
+    SwsContext *sws = nullptr; // only for pictures that are not 8-bit 4:2:0
+    std::unique_ptr<AVFrame, FrameDeleter> converted{av_frame_alloc()};
+
+    ~VideoDecoder() { sws_freeContext(sws); }
+};
+
+HandleTable<VideoDecoder> &decoders()
+{
+    static HandleTable<VideoDecoder> table;
+    return table;
+}
+
+int64_t i420Size(int width, int height)
+{
+    const int64_t cw = (width + 1) / 2, ch = (height + 1) / 2;
+    return int64_t(width) * height + 2 * cw * ch;
+}
+
+// Writes the frame as one tightly packed I420 picture; false when it does not fit.
+bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
+{
+    const int w = f->width, h = f->height;
+    if (w <= 0 || h <= 0 || i420Size(w, h) > capacity)
+        return false;
+    auto *out = reinterpret_cast<uint8_t *>(output);
+    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
+    uint8_t *planes[4] = {out, out + int64_t(w) * h, out + int64_t(w) * h + int64_t(cw) * ch, nullptr};
+    int strides[4] = {w, cw, cw, 0};
+    const auto fmt = static_cast<AVPixelFormat>(f->format);
+    if (fmt != AV_PIX_FMT_YUV420P && fmt != AV_PIX_FMT_YUVJ420P) {
+        // Other layouts (4:2:2 JPEG, high bit depth) go through swscale into a
+        // padded picture first: its SIMD code may write past the row width.
+        AVFrame *c = dec.converted.get();
+        if (c->width != w || c->height != h) {
+            av_frame_unref(c);
+            c->format = AV_PIX_FMT_YUV420P;
+            c->width = w;
+            c->height = h;
+            if (av_frame_get_buffer(c, 64) < 0)
+                return false;
+        }
+        dec.sws =
+            sws_getCachedContext(dec.sws, w, h, fmt, w, h, AV_PIX_FMT_YUV420P, SWS_BILINEAR, nullptr, nullptr, nullptr);
+        if (!dec.sws || sws_scale(dec.sws, f->data, f->linesize, 0, h, c->data, c->linesize) != h)
+            return false;
+        f = c;
+    }
+    av_image_copy_plane(planes[0], strides[0], f->data[0], f->linesize[0], w, h);
+    av_image_copy_plane(planes[1], strides[1], f->data[1], f->linesize[1], cw, ch);
+    av_image_copy_plane(planes[2], strides[2], f->data[2], f->linesize[2], cw, ch);
+    return true;
+}
+
+struct SwsDeleter {
+    void operator()(SwsContext *s) const { sws_freeContext(s); }
+};
+
+} // namespace
+} // namespace media::detail
+
+using namespace media::detail;
+
+extern "C" int KVVideo_GetSdkVer(char *buffer, int bufferSize)
+{
+    return packedVersion(buffer, bufferSize);
+}
+
+extern "C" int KVVideo_CreateDecoder(int type, int *handle)
+{
+    if (handle)
+        *handle = 0;
+    if (!handle)
+        return -1;
+    initLogging();
+    const AVCodecID id = type == KVVIDEO_DECODER_H264   ? AV_CODEC_ID_H264
+                         : type == KVVIDEO_DECODER_JPEG ? AV_CODEC_ID_MJPEG
+                                                        : AV_CODEC_ID_NONE;
+    if (id == AV_CODEC_ID_NONE)
+        return -2;
+    const AVCodec *codec = avcodec_find_decoder(id);
+    if (!codec)
+        return -3;
+    auto dec = std::make_shared<VideoDecoder>();
+    dec->ctx.reset(avcodec_alloc_context3(codec));
+    if (!dec->ctx || !dec->packet || !dec->frame)
+        return -4;
+    // One decoder per camera: a single thread keeps the machine free for many
+    // cameras and adds no frame of delay.
+    dec->ctx->thread_count = 1;
+    if (avcodec_open2(dec->ctx.get(), codec, nullptr) < 0)
+        return -5;
+    *handle = decoders().add(std::move(dec));
+    return *handle;
+}
+
+extern "C" void KVVideo_DestroyDecoder(int *handle)
+{
+    if (!handle)
+        return;
+    decoders().take(*handle);
+    *handle = 0;
+}
+
+extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLength, char *output, int *outputLength,
+                                   int *width, int *height)
+{
+    auto dec = decoders().find(handle);
+    if (!dec)
+        return -1;
+    if (!outputLength)
+        return -2;
+    const int capacity = *outputLength;
+    *outputLength = 0;
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    // An empty packet would mean "drain" to the decoder.
+    if (!frame || frameLength <= 0 || !output || capacity <= 0)
+        return -2;
+
+    std::lock_guard<std::mutex> lock(dec->mutex);
+    AVPacket *pkt = dec->packet.get();
+    if (av_new_packet(pkt, frameLength) < 0)
+        return -3;
+    std::memcpy(pkt->data, frame, static_cast<size_t>(frameLength));
+    int result = 0;
+    AVFrame *f = dec->frame.get();
+    // Takes every picture the decoder has ready; the last one wins.
+    auto collect = [&] {
+        while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
+            if (packI420(*dec, f, output, capacity)) {
+                *outputLength = static_cast<int>(i420Size(f->width, f->height));
+                if (width)
+                    *width = f->width;
+                if (height)
+                    *height = f->height;
+                result = 1;
+            } else {
+                *outputLength = 0;
+                result = -5;
+            }
+            av_frame_unref(f);
+        }
+    };
+    int ret = avcodec_send_packet(dec->ctx.get(), pkt);
+    if (ret == AVERROR(EAGAIN)) {
+        // Pictures still waiting: take them, then the frame fits in.
+        collect();
+        ret = avcodec_send_packet(dec->ctx.get(), pkt);
+    }
+    av_packet_unref(pkt);
+    if (ret < 0)
+        return result > 0 ? result : -4;
+    collect();
+    return result;
+}
+
+extern "C" int KVVideo_I420ToRGB24(const char *i420, int i420Length, char *output, int *outputLength, int width,
+                                   int height)
+{
+    if (!outputLength)
+        return -1;
+    const int capacity = *outputLength;
+    *outputLength = 0;
+    if (!i420 || !output || width <= 0 || height <= 0 || width > 16384 || height > 16384)
+        return -1;
+    const int64_t rgbSize = int64_t(width) * height * 3;
+    if (i420Length < i420Size(width, height) || capacity < rgbSize)
+        return -2;
+
+    // No handle is passed, so each calling thread keeps its own context.
+    thread_local std::unique_ptr<SwsContext, SwsDeleter> sws;
+    SwsContext *ctx =
+        sws_getCachedContext(sws.release(), width, height, AV_PIX_FMT_YUV420P, width, height, AV_PIX_FMT_RGB24,
+                             SWS_BILINEAR | SWS_ACCURATE_RND, nullptr, nullptr, nullptr);
+    sws.reset(ctx);
+    if (!ctx)
+        return -3;
+    const auto *in = reinterpret_cast<const uint8_t *>(i420);
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    const uint8_t *src[4] = {in, in + int64_t(width) * height, in + int64_t(width) * height + int64_t(cw) * ch,
+                             nullptr};
+    const int srcStride[4] = {width, cw, cw, 0};
+    // swscale's SIMD converters write whole blocks of pixels, past the end of a
+    // row whose width is not a multiple of the block: such widths go through
+    // a padded buffer of this thread.
+    const bool direct = width % 32 == 0;
+    thread_local std::vector<uint8_t> padded;
+    const int paddedStride = (width * 3 + 63) / 64 * 64 + 64;
+    if (!direct)
+        padded.resize(size_t(paddedStride) * size_t(height) + 64);
+    uint8_t *dst[4] = {direct ? reinterpret_cast<uint8_t *>(output) : padded.data(), nullptr, nullptr, nullptr};
+    const int dstStride[4] = {direct ? width * 3 : paddedStride, 0, 0, 0};
+    if (sws_scale(ctx, src, srcStride, 0, height, dst, dstStride) != height)
+        return -4;
+    if (!direct)
+        av_image_copy_plane(reinterpret_cast<uint8_t *>(output), width * 3, padded.data(), paddedStride, width * 3,
+                            height);
+    *outputLength = static_cast<int>(rgbSize);
+    return 1;
+}

@@ -1,0 +1,149 @@
+#include "media_test_support.h"
+
+#include "media/encoder/test_pattern.h"
+#include "media/encoder/video_encoder.h"
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+
+extern "C" {
+#include <libavutil/md5.h>
+}
+
+namespace mediatest {
+
+std::string tempDir()
+{
+    const char *dir = std::getenv("VELDANOR_TEST_TMP");
+    return dir && *dir ? dir : "/tmp";
+}
+
+std::string tempPath(const std::string &name)
+{
+    return tempDir() + "/" + name;
+}
+
+std::vector<EncodedFrame> makeClip(bool h264, int width, int height, int frames, int keyInterval)
+{
+    media::VideoEncoder encoder;
+    media::VideoEncoderConfig config;
+    config.codec = h264 ? media::VideoCodec::H264 : media::VideoCodec::Jpeg;
+    config.width = width;
+    config.height = height;
+    config.keyInterval = keyInterval;
+    std::vector<EncodedFrame> clip;
+    if (!encoder.open(config))
+        return clip;
+    std::vector<uint8_t> picture(size_t(width) * height * 3 / 2);
+    for (int i = 0; i < frames; ++i) {
+        media::fillTestPattern(picture.data(), width, height, i);
+        EncodedFrame f;
+        if (!encoder.encode(picture.data(), picture.size(), f.data, f.key))
+            return {};
+        clip.push_back(std::move(f));
+    }
+    return clip;
+}
+
+bool writeFile(const std::string &path, const std::vector<EncodedFrame> &frames)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    for (const auto &f : frames)
+        out.write(reinterpret_cast<const char *>(f.data.data()), std::streamsize(f.data.size()));
+    return bool(out);
+}
+
+std::string md5Hex(const uint8_t *data, size_t size)
+{
+    uint8_t sum[16];
+    av_md5_sum(sum, data, size);
+    char text[33];
+    for (int i = 0; i < 16; ++i)
+        std::snprintf(text + 2 * i, 3, "%02x", sum[i]);
+    return text;
+}
+
+std::string runCommand(const std::string &command, int *status)
+{
+    std::string output;
+    FILE *pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (status)
+            *status = -1;
+        return output;
+    }
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof buffer, pipe)) > 0)
+        output.append(buffer, n);
+    const int rc = pclose(pipe);
+    if (status)
+        *status = rc;
+    return output;
+}
+
+std::vector<std::string> ffmpegFrameMd5(const std::string &path, const std::string &inputFormat,
+                                        const std::string &pixelFormat)
+{
+    const std::string cmd = "ffmpeg -nostdin -v error -f " + inputFormat + " -i '" + path +
+                            "' -map 0:v -f framemd5 -pix_fmt " + pixelFormat + " - 2>/dev/null";
+    std::istringstream lines(runCommand(cmd));
+    std::vector<std::string> sums;
+    std::string line;
+    while (std::getline(lines, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const auto comma = line.rfind(',');
+        std::string sum = line.substr(comma + 1);
+        sum.erase(0, sum.find_first_not_of(' '));
+        sums.push_back(sum);
+    }
+    return sums;
+}
+
+std::vector<int16_t> tone(int sampleRate, double frequency, double seconds, double amplitude)
+{
+    std::vector<int16_t> samples(size_t(sampleRate * seconds));
+    double phase = 0;
+    media::fillTone(samples.data(), samples.size(), sampleRate, frequency, amplitude, &phase);
+    return samples;
+}
+
+double snrDb(const std::vector<int16_t> &reference, const std::vector<int16_t> &decoded, int maxLag, int warmup,
+             int *lagOut)
+{
+    // The lag that best lines the decoded signal up with the reference.
+    int bestLag = 0;
+    double bestError = -1;
+    for (int lag = 0; lag <= maxLag; ++lag) {
+        double err = 0;
+        size_t n = 0;
+        for (size_t i = size_t(warmup); i + size_t(lag) < decoded.size() && i < reference.size(); i += 3, ++n) {
+            const double e = double(decoded[i + size_t(lag)]) - reference[i];
+            err += e * e;
+        }
+        if (n > 100 && (bestError < 0 || err / double(n) < bestError)) {
+            bestError = err / double(n);
+            bestLag = lag;
+        }
+    }
+    if (lagOut)
+        *lagOut = bestLag;
+    double signal = 0, noise = 0;
+    for (size_t i = size_t(warmup); i + size_t(bestLag) < decoded.size() && i < reference.size(); ++i) {
+        const double s = reference[i];
+        const double e = double(decoded[i + size_t(bestLag)]) - s;
+        signal += s * s;
+        noise += e * e;
+    }
+    if (signal == 0)
+        return 0;
+    if (noise == 0)
+        return 200;
+    return 10.0 * std::log10(signal / noise);
+}
+
+} // namespace mediatest

@@ -1,0 +1,633 @@
+#include "media/kv_audio_codec.h"
+#include "media/kv_mp4.h"
+#include "media/stream_frame_head.h"
+#include "media_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <sys/select.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using namespace mediatest;
+
+namespace {
+
+struct Written {
+    uint32_t codec = 0;
+    bool key = false;
+    uint32_t timeMs = 0;
+    std::vector<uint8_t> data;
+};
+
+struct Writer {
+    Writer() { KVMP4Write_Create(&handle); }
+    ~Writer() { KVMP4Write_Release(&handle); }
+    int handle = 0;
+};
+
+struct Reader {
+    Reader() { KVMP4Read_Create(&handle); }
+    ~Reader() { KVMP4Read_Destroy(&handle); }
+    int handle = 0;
+};
+
+constexpr uint32_t kBaseMs = 3000000000u; // device clocks run far from zero
+
+// Encoded audio frames of `codec` (256..259) covering `seconds`.
+std::vector<std::vector<uint8_t>> audioFrames(int codec, int rate, double seconds)
+{
+    int h = 0;
+    KVAudio_Create(codec - 255, &h);
+    KVAudio_SetEncodeSampleRate(h, rate);
+    const auto pcm = tone(rate, 1000.0, seconds);
+    const int block = codec == 257 ? 960 : codec == 258 ? 320 : 1024;
+    std::vector<std::vector<uint8_t>> frames;
+    for (size_t pos = 0; pos + size_t(block) <= pcm.size() * 2; pos += size_t(block)) {
+        std::vector<uint8_t> out(1024);
+        int len = 1024;
+        if (KVAudio_Encode(h, reinterpret_cast<const char *>(pcm.data()) + pos, block,
+                           reinterpret_cast<char *>(out.data()), &len) > 0) {
+            out.resize(size_t(len));
+            frames.push_back(out);
+        }
+    }
+    KVAudio_Destroy(&h);
+    return frames;
+}
+
+// A recording as the camera feeds it: video and audio by time, from one clock.
+std::vector<Written> makeRecording(int videoCodec, int audioCodec, int rate, int videoFrames)
+{
+    std::vector<Written> out;
+    const double seconds = videoFrames / 25.0;
+    std::vector<Written> video, audio;
+    if (videoCodec != 0) {
+        const auto clip = makeClip(videoCodec == 2, 320, 240, videoFrames, 25);
+        uint32_t t = kBaseMs + 20;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            video.push_back({uint32_t(videoCodec), clip[i].key, t, clip[i].data});
+            t += 40 + uint32_t(i % 3) - 1; // a little jitter: 39, 40, 41 ms
+        }
+    }
+    if (audioCodec != 0) {
+        const auto frames = audioFrames(audioCodec, rate, seconds);
+        // Stamped by the PCM block each frame completes, as the device does.
+        const int block = audioCodec == 257 ? 960 : audioCodec == 258 ? 320 : 1024;
+        uint32_t t = kBaseMs;
+        const uint32_t step = uint32_t(block / 2 * 1000 / rate);
+        for (const auto &f : frames) {
+            audio.push_back({uint32_t(audioCodec), true, t, f});
+            t += audioCodec == 259 ? uint32_t(1024 * 1000 / rate) : step;
+        }
+    }
+    size_t v = 0, a = 0;
+    while (v < video.size() || a < audio.size()) {
+        if (a >= audio.size() || (v < video.size() && video[v].timeMs <= audio[a].timeMs))
+            out.push_back(video[v++]);
+        else
+            out.push_back(audio[a++]);
+    }
+    return out;
+}
+
+bool writeRecording(const std::string &path, const std::vector<Written> &frames, int videoCodec, int audioCodec,
+                    int rate)
+{
+    Writer w;
+    if (KVMP4Write_OpenMp4File(w.handle, path.c_str(), 320, 240, videoCodec, audioCodec ? rate : 0, 1, audioCodec) < 0)
+        return false;
+    for (const auto &f : frames) {
+        const int ret = f.codec <= 2
+                            ? KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(f.data.data()),
+                                                         int(f.data.size()), int(f.timeMs), f.key ? 1 : 0)
+                            : KVMP4Write_WriteAudioFrame(w.handle, reinterpret_cast<const char *>(f.data.data()),
+                                                         int(f.data.size()), int(f.timeMs));
+        if (ret != 0)
+            return false;
+    }
+    KVMP4Write_CloseMp4File(w.handle);
+    return true;
+}
+
+std::vector<Written> readAll(int handle, int capacity = 3145728)
+{
+    std::vector<Written> frames;
+    std::vector<char> buffer(static_cast<size_t>(capacity));
+    for (int ret; (ret = KVMP4Read_ReadOneFrame(handle, buffer.data(), capacity)) >= 0;) {
+        TQ_StreamFrameHead head;
+        EXPECT_EQ(TQ_StreamFrameHead_Read(reinterpret_cast<unsigned char *>(buffer.data()), size_t(ret), &head), 0);
+        EXPECT_EQ(ret, int(TQ_STREAM_FRAME_HEAD_SIZE + head.length));
+        const auto *p = reinterpret_cast<const uint8_t *>(buffer.data()) + TQ_STREAM_FRAME_HEAD_SIZE;
+        frames.push_back({head.codec, head.frameType == TQ_FRAME_TYPE_KEY, head.timeStamp,
+                          std::vector<uint8_t>(p, p + head.length)});
+    }
+    return frames;
+}
+
+// H.264 frames are the same when they carry the same NAL units (the start
+// codes may be written 3 or 4 bytes long).
+std::vector<std::vector<uint8_t>> nalUnits(const std::vector<uint8_t> &au)
+{
+    std::vector<std::vector<uint8_t>> units;
+    size_t i = 0, start = std::string::npos;
+    auto flush = [&](size_t end) {
+        while (end > start && au[end - 1] == 0)
+            --end;
+        if (start != std::string::npos && end > start)
+            units.emplace_back(au.begin() + long(start), au.begin() + long(end));
+    };
+    while (i + 3 <= au.size()) {
+        if (au[i] == 0 && au[i + 1] == 0 && au[i + 2] == 1) {
+            flush(i);
+            i += 3;
+            start = i;
+        } else {
+            ++i;
+        }
+    }
+    flush(au.size());
+    return units;
+}
+
+void expectSameFrame(const Written &got, const Written &want, size_t index)
+{
+    EXPECT_EQ(got.codec, want.codec) << "frame " << index;
+    EXPECT_EQ(got.key, want.key) << "frame " << index;
+    EXPECT_EQ(got.timeMs, want.timeMs) << "frame " << index;
+    if (want.codec == 2)
+        EXPECT_EQ(nalUnits(got.data), nalUnits(want.data)) << "frame " << index;
+    else
+        EXPECT_EQ(got.data, want.data) << "frame " << index;
+}
+
+// Frames per track, in order.
+std::vector<Written> track(const std::vector<Written> &frames, bool video)
+{
+    std::vector<Written> out;
+    for (const auto &f : frames)
+        if ((f.codec <= 2) == video)
+            out.push_back(f);
+    return out;
+}
+
+struct RoundTripCase {
+    int videoCodec;
+    int audioCodec;
+    int rate;
+    bool standard; // a codec pair ordinary players know
+    const char *videoName;
+    const char *audioName;
+};
+
+void PrintTo(const RoundTripCase &c, std::ostream *os)
+{
+    *os << "video " << c.videoCodec << ", audio " << c.audioCodec << " at " << c.rate;
+}
+
+std::string caseName(const ::testing::TestParamInfo<RoundTripCase> &info)
+{
+    return "v" + std::to_string(info.param.videoCodec) + "_a" + std::to_string(info.param.audioCodec) + "_" +
+           std::to_string(info.param.rate);
+}
+
+} // namespace
+
+class Mp4RoundTrip : public ::testing::TestWithParam<RoundTripCase> {};
+
+TEST_P(Mp4RoundTrip, ReadsBackWhatWasWritten)
+{
+    const RoundTripCase c = GetParam();
+    const auto frames = makeRecording(c.videoCodec, c.audioCodec, c.rate, 100);
+    ASSERT_FALSE(frames.empty());
+    const std::string path = tempPath("roundtrip_" + caseName({c, 0}) + ".mp4");
+    ASSERT_TRUE(writeRecording(path, frames, c.videoCodec, c.audioCodec, c.rate));
+
+    Reader r;
+    TQ_MP4FileInfo info;
+    std::memset(&info, 0, sizeof info);
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    EXPECT_EQ(info.nVideoAVCodecID, c.videoCodec);
+    EXPECT_EQ(info.nAudioAVCodeID, c.audioCodec);
+    if (c.videoCodec) {
+        EXPECT_EQ(info.nVideoWidth, 320);
+        EXPECT_EQ(info.nVideoHeight, 240);
+    }
+    if (c.audioCodec) {
+        EXPECT_EQ(info.nAudioSamplerate, c.rate);
+        EXPECT_EQ(info.nAudioDatabit, 16);
+        EXPECT_EQ(info.nAudioChannels, 1);
+    }
+    EXPECT_EQ(info.nDurationInSecond, 4);
+    std::ifstream file(path, std::ios::binary | std::ios::ate);
+    EXPECT_EQ(info.nFileSizeInByte, int(file.tellg()));
+
+    const auto got = readAll(r.handle);
+    for (const bool video : {true, false}) {
+        SCOPED_TRACE(video ? "video" : "audio");
+        const auto want = track(frames, video), have = track(got, video);
+        ASSERT_EQ(have.size(), want.size());
+        for (size_t i = 0; i < want.size(); ++i)
+            expectSameFrame(have[i], want[i], i);
+    }
+    // Back to the start, and to a key frame at or before a given second.
+    ASSERT_EQ(KVMP4Read_Seek(r.handle, 0), 1);
+    const auto again = readAll(r.handle);
+    EXPECT_EQ(again.size(), got.size());
+    ASSERT_EQ(KVMP4Read_Seek(r.handle, 2), 1);
+    const auto fromTwo = readAll(r.handle);
+    ASSERT_FALSE(fromTwo.empty());
+    const auto firstVideo = track(fromTwo, true);
+    if (c.videoCodec) {
+        ASSERT_FALSE(firstVideo.empty());
+        uint32_t start = frames.front().timeMs;
+        for (const auto &f : frames)
+            start = std::min(start, f.timeMs);
+        EXPECT_TRUE(firstVideo.front().key);
+        EXPECT_LE(firstVideo.front().timeMs, start + 2000);
+        EXPECT_GE(firstVideo.front().timeMs, start + 900);
+    }
+    EXPECT_LT(fromTwo.size(), got.size());
+
+    if (c.standard) {
+        // What ordinary tools see: the expected streams and the duration.
+        int status = 0;
+        const std::string probe = runCommand("ffprobe -v error -show_entries stream=codec_name:format=duration "
+                                             "-of default=noprint_wrappers=1 '" +
+                                                 path + "'",
+                                             &status);
+        EXPECT_EQ(status, 0) << probe;
+        if (c.videoName) {
+            EXPECT_NE(probe.find(std::string("codec_name=") + c.videoName), std::string::npos) << probe;
+        }
+        if (c.audioName) {
+            EXPECT_NE(probe.find(std::string("codec_name=") + c.audioName), std::string::npos) << probe;
+        }
+        const auto at = probe.find("duration=");
+        ASSERT_NE(at, std::string::npos) << probe;
+        uint32_t first = frames.front().timeMs, last = first;
+        for (const auto &f : frames) {
+            first = std::min(first, f.timeMs);
+            last = std::max(last, f.timeMs);
+        }
+        EXPECT_NEAR(std::stod(probe.substr(at + 9)), (last - first) / 1000.0, 0.15) << probe;
+        // And every frame decodes without complaint.
+        const std::string decoded =
+            runCommand("ffprobe -v error -show_entries frame=media_type -of csv=p=0 '" + path + "' 2>&1", &status);
+        EXPECT_EQ(status, 0);
+        size_t videoFrames = 0, audioFrames = 0, otherLines = 0;
+        std::istringstream lines(decoded);
+        for (std::string line; std::getline(lines, line);) {
+            if (line.rfind("video", 0) == 0)
+                ++videoFrames;
+            else if (line.rfind("audio", 0) == 0)
+                ++audioFrames;
+            else if (!line.empty())
+                ++otherLines;
+        }
+        EXPECT_EQ(otherLines, 0u) << decoded;
+        EXPECT_EQ(videoFrames, track(frames, true).size());
+        EXPECT_EQ(audioFrames > 0, c.audioCodec != 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Codecs, Mp4RoundTrip,
+    ::testing::Values(
+        RoundTripCase{2, 0, 0, true, "h264", nullptr}, RoundTripCase{2, 259, 8000, true, "h264", "aac"},
+        RoundTripCase{2, 259, 16000, true, "h264", "aac"}, RoundTripCase{2, 258, 8000, true, "h264", "pcm_alaw"},
+        RoundTripCase{2, 258, 16000, true, "h264", "pcm_alaw"}, RoundTripCase{1, 259, 16000, true, "mjpeg", "aac"},
+        RoundTripCase{1, 258, 8000, true, "mjpeg", "pcm_alaw"}, RoundTripCase{0, 259, 8000, true, nullptr, "aac"},
+        RoundTripCase{2, 257, 8000, false, nullptr, nullptr}, RoundTripCase{2, 257, 16000, false, nullptr, nullptr},
+        RoundTripCase{2, 256, 8000, false, nullptr, nullptr}, RoundTripCase{1, 256, 16000, false, nullptr, nullptr},
+        RoundTripCase{0, 258, 8000, false, nullptr, nullptr}, RoundTripCase{0, 257, 16000, false, nullptr, nullptr}),
+    caseName);
+
+// Sound that starts seconds into a recording keeps its own time stamps.
+TEST(Mp4Writer, LateSoundKeepsItsTimeStamps)
+{
+    for (const uint32_t delay : {2000u, 5000u}) {
+        SCOPED_TRACE(delay);
+        auto frames = makeRecording(2, 258, 8000, 200);
+        std::vector<Written> late;
+        for (const auto &f : frames)
+            if (f.codec == 2 || f.timeMs >= kBaseMs + delay)
+                late.push_back(f);
+        const std::string path = tempPath("late_sound.mp4");
+        ASSERT_TRUE(writeRecording(path, late, 2, 258, 8000));
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+        const auto got = readAll(r.handle);
+        for (const bool video : {true, false}) {
+            const auto want = track(late, video), have = track(got, video);
+            ASSERT_EQ(have.size(), want.size());
+            for (size_t i = 0; i < want.size(); ++i)
+                expectSameFrame(have[i], want[i], i);
+        }
+    }
+}
+
+namespace {
+
+std::vector<uint8_t> readBytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::vector<uint8_t>(std::istreambuf_iterator<char>(in), {});
+}
+
+void writeBytes(const std::string &path, const uint8_t *data, size_t size)
+{
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char *>(data), std::streamsize(size));
+}
+
+// Every frame read must be the written one, in order: a prefix per track.
+void expectPrefix(const std::vector<Written> &got, const std::vector<Written> &written, size_t minVideo)
+{
+    const auto wantVideo = track(written, true), haveVideo = track(got, true);
+    const auto wantAudio = track(written, false), haveAudio = track(got, false);
+    ASSERT_LE(haveVideo.size(), wantVideo.size());
+    ASSERT_LE(haveAudio.size(), wantAudio.size());
+    EXPECT_GE(haveVideo.size(), minVideo);
+    for (size_t i = 0; i < haveVideo.size(); ++i)
+        expectSameFrame(haveVideo[i], wantVideo[i], i);
+    for (size_t i = 0; i < haveAudio.size(); ++i)
+        expectSameFrame(haveAudio[i], wantAudio[i], i);
+}
+
+} // namespace
+
+// A writer killed mid-file (a crash, a power cut) leaves a file that reads
+// back up to its last whole fragment.
+TEST(Mp4Writer, FileOfAKilledWriterStaysReadable)
+{
+    const auto frames = makeRecording(2, 259, 16000, 150);
+    const std::string path = tempPath("killed_writer.mp4");
+    std::remove(path.c_str());
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(ready[0]);
+        int h = 0;
+        KVMP4Write_Create(&h);
+        if (KVMP4Write_OpenMp4File(h, path.c_str(), 320, 240, 2, 16000, 1, 259) < 0)
+            _exit(1);
+        for (const auto &f : frames) {
+            if (f.timeMs >= kBaseMs + 4500)
+                break;
+            if (f.codec == 2)
+                KVMP4Write_WriteVideoFrame(h, reinterpret_cast<const char *>(f.data.data()), int(f.data.size()),
+                                           int(f.timeMs), f.key);
+            else
+                KVMP4Write_WriteAudioFrame(h, reinterpret_cast<const char *>(f.data.data()), int(f.data.size()),
+                                           int(f.timeMs));
+        }
+        const char go = 'k';
+        if (write(ready[1], &go, 1) != 1)
+            _exit(2);
+        for (;;)
+            pause(); // never closes the file: the parent kills us here
+    }
+    close(ready[1]);
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(ready[0], &set);
+    timeval timeout{20, 0};
+    const bool signalled = select(ready[0] + 1, &set, nullptr, nullptr, &timeout) == 1;
+    kill(child, SIGKILL);
+    int status = 0;
+    waitpid(child, &status, 0);
+    close(ready[0]);
+    ASSERT_TRUE(signalled) << "the writer did not get going";
+    ASSERT_TRUE(WIFSIGNALED(status));
+
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    EXPECT_EQ(info.nVideoAVCodecID, 2);
+    EXPECT_EQ(info.nAudioAVCodeID, 259);
+    EXPECT_GE(info.nDurationInSecond, 3);
+    // Key frames every second cut fragments: at least three whole seconds.
+    expectPrefix(readAll(r.handle), frames, 75);
+    ASSERT_EQ(KVMP4Read_Seek(r.handle, 2), 1);
+    EXPECT_FALSE(readAll(r.handle).empty());
+}
+
+// A file cut anywhere opens as far as it is whole, or is refused; it never
+// gives a wrong frame.
+TEST(Mp4Reader, TruncatedFilesReadAsFarAsTheyAreWhole)
+{
+    const auto frames = makeRecording(2, 258, 8000, 100);
+    const std::string path = tempPath("truncate_source.mp4");
+    ASSERT_TRUE(writeRecording(path, frames, 2, 258, 8000));
+    const auto bytes = readBytes(path);
+    ASSERT_GT(bytes.size(), 1000u);
+    for (const double fraction : {0.0, 0.001, 0.01, 0.05, 0.3, 0.5, 0.77, 0.95, 0.999}) {
+        SCOPED_TRACE(fraction);
+        const size_t size = size_t(double(bytes.size()) * fraction);
+        const std::string cut = tempPath("truncated.mp4");
+        writeBytes(cut, bytes.data(), size);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        const int ret = KVMP4Read_OpenMp4File(r.handle, cut.c_str(), &info);
+        if (fraction < 0.01) {
+            EXPECT_EQ(ret, KVMP4_ERR_OPEN_FAILED);
+            continue;
+        }
+        if (ret < 0) {
+            EXPECT_EQ(ret, KVMP4_ERR_OPEN_FAILED);
+            EXPECT_LT(fraction, 0.3);
+            continue;
+        }
+        expectPrefix(readAll(r.handle), frames, fraction >= 0.5 ? 25 : 0);
+    }
+}
+
+TEST(Mp4Reader, BadFilesAndCallsAreRefused)
+{
+    Reader r;
+    TQ_MP4FileInfo info{};
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, nullptr, &info), KVMP4_ERR_NO_FILE_NAME);
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, "", &info), KVMP4_ERR_NO_FILE_NAME);
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, tempPath("no_such_file.mp4").c_str(), &info), KVMP4_ERR_OPEN_FAILED);
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, tempDir().c_str(), &info), KVMP4_ERR_OPEN_FAILED);
+
+    const std::string empty = tempPath("empty.mp4");
+    writeBytes(empty, nullptr, 0);
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, empty.c_str(), &info), KVMP4_ERR_OPEN_FAILED);
+
+    std::vector<uint8_t> noise(20000);
+    for (size_t i = 0; i < noise.size(); ++i)
+        noise[i] = uint8_t((i * 2654435761u) >> 13);
+    const std::string junk = tempPath("junk.mp4");
+    writeBytes(junk, noise.data(), noise.size());
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, junk.c_str(), &info), KVMP4_ERR_OPEN_FAILED);
+
+    // A file with a track of a codec we do not carry.
+    const std::string mp3 = tempPath("mp3_only.mp4");
+    int status = 0;
+    runCommand("ffmpeg -nostdin -v error -y -f lavfi -i sine=d=1 -c:a libmp3lame '" + mp3 + "'", &status);
+    ASSERT_EQ(status, 0);
+    EXPECT_EQ(KVMP4Read_OpenMp4File(r.handle, mp3.c_str(), &info), KVMP4_ERR_NO_TRACK);
+
+    // No file open.
+    char buffer[64];
+    EXPECT_LT(KVMP4Read_ReadOneFrame(r.handle, buffer, sizeof buffer), 0);
+    EXPECT_EQ(KVMP4Read_Seek(r.handle, 0), 0);
+    EXPECT_LT(KVMP4Read_ReadOneFrame(0, buffer, sizeof buffer), 0);
+    EXPECT_EQ(KVMP4Read_Seek(0, 0), 0);
+    KVMP4Read_CloseMp4File(r.handle);
+}
+
+// Garbage inside the media data: frames still come out whole, no crash,
+// and a frame larger than the capacity is refused and skipped.
+TEST(Mp4Reader, CorruptMediaAndSmallBuffers)
+{
+    const auto frames = makeRecording(2, 259, 8000, 50);
+    const std::string path = tempPath("corrupt_source.mp4");
+    ASSERT_TRUE(writeRecording(path, frames, 2, 259, 8000));
+    auto bytes = readBytes(path);
+    for (size_t i = bytes.size() / 2; i < bytes.size() / 2 + 3000 && i < bytes.size(); ++i)
+        bytes[i] = uint8_t(i * 131);
+    const std::string corrupt = tempPath("corrupt.mp4");
+    writeBytes(corrupt, bytes.data(), bytes.size());
+    {
+        Reader r;
+        TQ_MP4FileInfo info{};
+        if (KVMP4Read_OpenMp4File(r.handle, corrupt.c_str(), &info) >= 0) {
+            const auto got = readAll(r.handle);
+            EXPECT_LE(got.size(), frames.size());
+        }
+    }
+
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    const auto first = frames.front();
+    // Room for the header only: refused, and the frame is skipped.
+    std::vector<char> small(TQ_STREAM_FRAME_HEAD_SIZE + 4, 0x33);
+    EXPECT_EQ(KVMP4Read_ReadOneFrame(r.handle, small.data(), int(small.size()) - 4), KVMP4_ERR_FRAME_TOO_LARGE);
+    EXPECT_TRUE(std::all_of(small.end() - 4, small.end(), [](char c) { return c == 0x33; }));
+    EXPECT_LT(KVMP4Read_ReadOneFrame(r.handle, small.data(), 10), 0);
+    EXPECT_LT(KVMP4Read_ReadOneFrame(r.handle, nullptr, 1000), 0);
+    const auto rest = readAll(r.handle);
+    EXPECT_EQ(rest.size() + 1, frames.size());
+}
+
+TEST(Mp4Writer, BadCallsAreRefused)
+{
+    const auto clip = makeClip(true, 320, 240, 2, 25);
+    ASSERT_EQ(clip.size(), 2u);
+    const std::string path = tempPath("writer_bad.mp4");
+    struct OpenCase {
+        const char *name;
+        const char *path;
+        int width, height, video, rate, channels, audio;
+    };
+    const OpenCase cases[] = {
+        {"no path", nullptr, 320, 240, 2, 0, 1, 0},
+        {"empty path", "", 320, 240, 2, 0, 1, 0},
+        {"no tracks", path.c_str(), 320, 240, 0, 0, 1, 0},
+        {"unknown video codec", path.c_str(), 320, 240, 3, 0, 1, 0},
+        {"zero size", path.c_str(), 0, 240, 2, 0, 1, 0},
+        {"unknown audio codec", path.c_str(), 320, 240, 2, 8000, 1, 260},
+        {"audio without rate", path.c_str(), 320, 240, 2, 0, 1, 258},
+        {"two channels", path.c_str(), 320, 240, 2, 8000, 2, 258},
+        {"AAC at an odd rate", path.c_str(), 320, 240, 2, 9000, 1, 259},
+        {"folder that does not exist", "/nonexistent-folder/x.mp4", 320, 240, 2, 0, 1, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Writer w;
+        EXPECT_LT(KVMP4Write_OpenMp4File(w.handle, c.path, c.width, c.height, c.video, c.rate, c.channels, c.audio), 0);
+        EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(clip[0].data.data()),
+                                             int(clip[0].data.size()), 1000, 1),
+                  0);
+    }
+
+    Writer w;
+    ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 320, 240, 2, 0, 1, 0), 0);
+    const auto *key = reinterpret_cast<const char *>(clip[0].data.data());
+    const int keySize = int(clip[0].data.size());
+    // Nothing before the first key frame, nothing empty, no sound on a silent file.
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(clip[1].data.data()),
+                                         int(clip[1].data.size()), 1000, 0),
+              0);
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, key, 0, 1000, 1), 0);
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, nullptr, 10, 1000, 1), 0);
+    EXPECT_NE(KVMP4Write_WriteAudioFrame(w.handle, key, 100, 1000), 0);
+    // A key frame without SPS and PPS cannot start the file.
+    const auto idrOnly = clip[0].data;
+    std::vector<uint8_t> stripped;
+    for (size_t i = 0; i + 4 < idrOnly.size(); ++i)
+        if (idrOnly[i] == 0 && idrOnly[i + 1] == 0 && idrOnly[i + 2] == 1 && (idrOnly[i + 3] & 0x1F) == 5) {
+            stripped.assign(idrOnly.begin() + long(i), idrOnly.end());
+            break;
+        }
+    ASSERT_FALSE(stripped.empty());
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(stripped.data()),
+                                         int(stripped.size()), 1000, 1),
+              0);
+    // A file closed without a frame is not left behind.
+    KVMP4Write_CloseMp4File(w.handle);
+    EXPECT_FALSE(std::ifstream(path).good());
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(w.handle, key, keySize, 1000, 1), 0);
+    EXPECT_NE(KVMP4Write_WriteVideoFrame(0, key, keySize, 1000, 1), 0);
+
+    // The same handle writes the next file after a roll-over.
+    ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 320, 240, 2, 0, 1, 0), 0);
+    EXPECT_EQ(KVMP4Write_WriteVideoFrame(w.handle, key, keySize, 1000, 1), 0);
+    KVMP4Write_CloseMp4File(w.handle);
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    EXPECT_EQ(readAll(r.handle).size(), 1u);
+}
+
+TEST(Mp4, VersionIsPacked)
+{
+    char text[256] = {0};
+    const int v = KVMP4_GetSdkVer(text, sizeof text);
+    const std::string expected = std::to_string((v >> 24) & 0xFF) + "." + std::to_string((v >> 16) & 0xFF) + "." +
+                                 std::to_string((v >> 8) & 0xFF) + "." + std::to_string(v & 0xFF);
+    EXPECT_EQ(text, expected);
+    EXPECT_GT(v, 0);
+}
+
+// The file carries the stream's own picture size, whatever size the caller
+// expected (a camera may announce 1280 x 1080 and send 1920 x 1080).
+TEST(Mp4Writer, PictureSizeComesFromTheStream)
+{
+    const auto clip = makeClip(true, 320, 240, 5, 25);
+    const std::string path = tempPath("picture_size.mp4");
+    {
+        Writer w;
+        ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 1280, 1080, 2, 0, 1, 0), 0);
+        uint32_t t = 5000;
+        for (const auto &f : clip) {
+            ASSERT_EQ(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(f.data.data()),
+                                                 int(f.data.size()), int(t), f.key),
+                      0);
+            t += 40;
+        }
+        KVMP4Write_CloseMp4File(w.handle);
+    }
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    EXPECT_EQ(info.nVideoWidth, 320);
+    EXPECT_EQ(info.nVideoHeight, 240);
+    int status = 0;
+    const std::string probe =
+        runCommand("ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + path + "'", &status);
+    EXPECT_EQ(probe, "320,240\n");
+}

@@ -1,0 +1,230 @@
+#include "media/kv_video_codec.h"
+#include "media_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+using namespace mediatest;
+
+namespace {
+
+struct Decoder {
+    explicit Decoder(int type = KVVIDEO_DECODER_H264) { created = KVVideo_CreateDecoder(type, &handle); }
+    ~Decoder() { KVVideo_DestroyDecoder(&handle); }
+    int handle = 0;
+    int created = 0;
+};
+
+int decode(int handle, const std::vector<uint8_t> &frame, std::vector<uint8_t> &out, int &w, int &h,
+           int capacity = KVVIDEO_MAX_I420_SIZE)
+{
+    out.assign(size_t(capacity), 0);
+    int len = capacity;
+    const int ret = KVVideo_DecodeFrame(handle, reinterpret_cast<const char *>(frame.data()), int(frame.size()),
+                                        reinterpret_cast<char *>(out.data()), &len, &w, &h);
+    out.resize(size_t(std::max(len, 0)));
+    return ret;
+}
+
+} // namespace
+
+TEST(VideoDecoder, CreateAndDestroyHandles)
+{
+    int h = 0;
+    EXPECT_GT(KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &h), 0);
+    EXPECT_GT(h, 0);
+    KVVideo_DestroyDecoder(&h);
+    EXPECT_EQ(h, 0);
+    KVVideo_DestroyDecoder(&h); // a second destroy is harmless
+    EXPECT_LT(KVVideo_CreateDecoder(7, &h), 0);
+    EXPECT_EQ(h, 0);
+    EXPECT_LT(KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, nullptr), 0);
+}
+
+// The decoder must give the very pictures FFmpeg's own decode gives.
+TEST(VideoDecoder, H264FramesMatchFfmpegFrameMd5)
+{
+    const auto clip = makeClip(true, 320, 240, 60, 25);
+    ASSERT_EQ(clip.size(), 60u);
+    int keys = 0;
+    for (const auto &f : clip)
+        keys += f.key;
+    EXPECT_EQ(keys, 3); // frames 0, 25, 50
+    const std::string path = tempPath("video_md5_clip.h264");
+    ASSERT_TRUE(writeFile(path, clip));
+
+    const auto expected = ffmpegFrameMd5(path, "h264");
+    ASSERT_EQ(expected.size(), clip.size()) << "ffmpeg did not decode the clip";
+
+    Decoder dec;
+    ASSERT_GT(dec.created, 0);
+    std::vector<uint8_t> picture;
+    for (size_t i = 0; i < clip.size(); ++i) {
+        int w = 0, h = 0;
+        ASSERT_EQ(decode(dec.handle, clip[i].data, picture, w, h), 1) << "frame " << i;
+        EXPECT_EQ(w, 320);
+        EXPECT_EQ(h, 240);
+        ASSERT_EQ(picture.size(), 320u * 240 * 3 / 2);
+        EXPECT_EQ(md5Hex(picture.data(), picture.size()), expected[i]) << "frame " << i;
+    }
+}
+
+// Every key frame carries SPS and PPS, so a decoder may start at any of them.
+TEST(VideoDecoder, EveryKeyFrameStartsADecoder)
+{
+    const auto clip = makeClip(true, 160, 120, 30, 10);
+    ASSERT_EQ(clip.size(), 30u);
+    for (size_t start = 0; start < clip.size(); start += 10) {
+        ASSERT_TRUE(clip[start].key);
+        Decoder dec;
+        std::vector<uint8_t> picture;
+        int w = 0, h = 0;
+        EXPECT_EQ(decode(dec.handle, clip[start].data, picture, w, h), 1) << "key frame " << start;
+        EXPECT_EQ(w, 160);
+    }
+}
+
+// JPEG planes come out as stored (full-range 4:2:0), not range-converted.
+TEST(VideoDecoder, JpegFramesMatchFfmpegFrameMd5)
+{
+    const auto clip = makeClip(false, 176, 144, 5);
+    ASSERT_EQ(clip.size(), 5u);
+    Decoder dec(KVVIDEO_DECODER_JPEG);
+    ASSERT_GT(dec.created, 0);
+    std::vector<uint8_t> picture;
+    for (size_t i = 0; i < clip.size(); ++i) {
+        EXPECT_TRUE(clip[i].key);
+        const std::string path = tempPath("video_md5_" + std::to_string(i) + ".jpg");
+        ASSERT_TRUE(writeFile(path, {clip[i]}));
+        const auto expected = ffmpegFrameMd5(path, "mjpeg", "yuvj420p");
+        ASSERT_EQ(expected.size(), 1u);
+        int w = 0, h = 0;
+        ASSERT_EQ(decode(dec.handle, clip[i].data, picture, w, h), 1);
+        EXPECT_EQ(w, 176);
+        EXPECT_EQ(h, 144);
+        EXPECT_EQ(md5Hex(picture.data(), picture.size()), expected[0]) << "frame " << i;
+    }
+}
+
+// Bad input gives a result <= 0, writes nothing outside the buffer and
+// leaves the decoder usable for the next good frame.
+TEST(VideoDecoder, BadInputIsRefused)
+{
+    const auto clip = makeClip(true, 320, 240, 2, 25);
+    ASSERT_EQ(clip.size(), 2u);
+    const auto &key = clip[0].data;
+    std::vector<uint8_t> garbage(4000);
+    for (size_t i = 0; i < garbage.size(); ++i)
+        garbage[i] = uint8_t(i * 7919 % 251);
+    std::vector<uint8_t> cut(key.begin(), key.begin() + long(key.size() / 3));
+
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> frame;
+        int capacity;
+    };
+    const Case cases[] = {
+        {"zero length", {}, KVVIDEO_MAX_I420_SIZE},
+        {"garbage", garbage, KVVIDEO_MAX_I420_SIZE},
+        {"truncated key frame", cut, KVVIDEO_MAX_I420_SIZE},
+        {"picture larger than capacity", key, 320 * 240 * 3 / 2 - 1},
+        {"no capacity", key, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Decoder dec;
+        // Guard bytes after the capacity must stay untouched.
+        std::vector<uint8_t> out(size_t(c.capacity) + 64, 0xA5);
+        int len = c.capacity, w = -1, h = -1;
+        const int ret = KVVideo_DecodeFrame(dec.handle, reinterpret_cast<const char *>(c.frame.data()),
+                                            int(c.frame.size()), reinterpret_cast<char *>(out.data()), &len, &w, &h);
+        if (std::string(c.name) != "truncated key frame") {
+            EXPECT_LE(ret, 0);
+            EXPECT_EQ(len, 0);
+        }
+        for (size_t i = size_t(c.capacity); i < out.size(); ++i)
+            ASSERT_EQ(out[i], 0xA5) << "written past the capacity at " << i;
+        std::vector<uint8_t> picture;
+        EXPECT_EQ(decode(dec.handle, key, picture, w, h), 1) << "decoder unusable afterwards";
+    }
+    int len = 100;
+    char out[100];
+    EXPECT_LT(KVVideo_DecodeFrame(0, reinterpret_cast<const char *>(key.data()), int(key.size()), out, &len, nullptr,
+                                  nullptr),
+              0);
+    EXPECT_LT(KVVideo_DecodeFrame(987654, reinterpret_cast<const char *>(key.data()), int(key.size()), out, &len,
+                                  nullptr, nullptr),
+              0);
+}
+
+// Known colours through the BT.601 limited-range formulas, within +-3.
+TEST(I420ToRgb, KnownPatternWithinThree)
+{
+    struct Yuv {
+        int y, u, v;
+    };
+    const Yuv blocks[] = {{235, 128, 128}, {16, 128, 128}, {81, 90, 240},   {145, 54, 34},
+                          {41, 240, 110},  {170, 166, 16}, {126, 128, 128}, {60, 100, 200}};
+    for (const int width : {128, 88}) { // 88: rows that are not a multiple of the SIMD block
+        SCOPED_TRACE(width);
+        const int height = 34, block = width / 8;
+        const int cw = width / 2, ch = height / 2;
+        std::vector<uint8_t> i420(size_t(width) * height * 3 / 2);
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c)
+                i420[size_t(r) * width + c] = uint8_t(blocks[std::min(c / block, 7)].y);
+        for (int r = 0; r < ch; ++r)
+            for (int c = 0; c < cw; ++c) {
+                const Yuv &b = blocks[std::min(c * 2 / block, 7)];
+                i420[size_t(width) * height + size_t(r) * cw + c] = uint8_t(b.u);
+                i420[size_t(width) * height + size_t(cw) * ch + size_t(r) * cw + c] = uint8_t(b.v);
+            }
+        const int rgbSize = width * height * 3;
+        std::vector<uint8_t> rgb(size_t(rgbSize) + 64, 0x5A);
+        int len = rgbSize;
+        ASSERT_EQ(KVVideo_I420ToRGB24(reinterpret_cast<const char *>(i420.data()), int(i420.size()),
+                                      reinterpret_cast<char *>(rgb.data()), &len, width, height),
+                  1);
+        EXPECT_EQ(len, rgbSize);
+        for (size_t i = size_t(rgbSize); i < rgb.size(); ++i)
+            ASSERT_EQ(rgb[i], 0x5A) << "written past the picture";
+        auto clamp = [](double v) { return std::min(255.0, std::max(0.0, v)); };
+        for (int r = 0; r < height; ++r)
+            for (int c = 0; c < width; ++c) {
+                // Chroma is interpolated across a block edge: check the inside.
+                if (c % block < 2 || c % block >= block - 2)
+                    continue;
+                const Yuv &b = blocks[std::min(c / block, 7)];
+                const double y = 1.164 * (b.y - 16), u = b.u - 128, v = b.v - 128;
+                const double expected[3] = {clamp(y + 1.596 * v), clamp(y - 0.392 * u - 0.813 * v),
+                                            clamp(y + 2.017 * u)};
+                for (int k = 0; k < 3; ++k)
+                    ASSERT_NEAR(rgb[(size_t(r) * width + c) * 3 + k], expected[k], 3.0)
+                        << "row " << r << " column " << c << " channel " << k;
+            }
+    }
+}
+
+TEST(I420ToRgb, RefusesShortInputAndSmallCapacity)
+{
+    const int w = 64, h = 48;
+    std::vector<uint8_t> i420(size_t(w) * h * 3 / 2, 128);
+    std::vector<uint8_t> rgb(size_t(w) * h * 3 + 16, 0x5A);
+    int len = w * h * 3 - 1;
+    EXPECT_LT(KVVideo_I420ToRGB24(reinterpret_cast<const char *>(i420.data()), int(i420.size()),
+                                  reinterpret_cast<char *>(rgb.data()), &len, w, h),
+              0);
+    EXPECT_EQ(len, 0);
+    len = w * h * 3;
+    EXPECT_LT(KVVideo_I420ToRGB24(reinterpret_cast<const char *>(i420.data()), int(i420.size()) - 1,
+                                  reinterpret_cast<char *>(rgb.data()), &len, w, h),
+              0);
+    len = w * h * 3;
+    EXPECT_LT(KVVideo_I420ToRGB24(reinterpret_cast<const char *>(i420.data()), int(i420.size()),
+                                  reinterpret_cast<char *>(rgb.data()), &len, 0, h),
+              0);
+    EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](uint8_t b) { return b == 0x5A; }));
+}
