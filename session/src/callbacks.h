@@ -1,0 +1,97 @@
+// The three callbacks registered for one handle or DID, read under a lock and
+// called outside it.
+#pragma once
+
+#include "client_session.h"
+
+#include <mutex>
+
+namespace session {
+
+template <typename Key, typename StreamCb, typename MsgCb, typename EventCb> class CallbackSet : public Delivery {
+public:
+    explicit CallbackSet(Key key) : key_(std::move(key)) {}
+
+    void setStream(StreamCb cb, void *user)
+    {
+        std::lock_guard<std::mutex> g(m_);
+        stream_ = cb;
+        streamUser_ = user;
+    }
+    void setMessage(MsgCb cb, void *user)
+    {
+        std::lock_guard<std::mutex> g(m_);
+        msg_ = cb;
+        msgUser_ = user;
+    }
+    void setEvent(EventCb cb, void *user)
+    {
+        std::lock_guard<std::mutex> g(m_);
+        event_ = cb;
+        eventUser_ = user;
+    }
+
+    bool message(int type, const std::uint8_t *data, int n) override
+    {
+        MsgCb cb;
+        void *user;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            cb = msg_;
+            user = msgUser_;
+        }
+        if (!cb)
+            return false;
+        cb(arg(), type, reinterpret_cast<const char *>(data), n, user);
+        return true;
+    }
+    bool event(int type, const std::uint8_t *data, int n) override
+    {
+        EventCb cb;
+        void *user;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            cb = event_;
+            user = eventUser_;
+        }
+        if (!cb)
+            return false;
+        cb(arg(), type, reinterpret_cast<const char *>(data), n, user);
+        return true;
+    }
+    void stream(const std::uint8_t *data, int n) override
+    {
+        StreamCb cb;
+        void *user;
+        {
+            std::lock_guard<std::mutex> g(m_);
+            cb = stream_;
+            user = streamUser_;
+        }
+        if (cb)
+            cb(arg(), reinterpret_cast<const char *>(data), n, user);
+    }
+
+private:
+    auto arg() const
+    {
+        if constexpr (std::is_same_v<Key, std::string>)
+            return key_.c_str();
+        else
+            return key_;
+    }
+
+    const Key key_;
+    std::mutex m_;
+    StreamCb stream_ = nullptr;
+    void *streamUser_ = nullptr;
+    MsgCb msg_ = nullptr;
+    void *msgUser_ = nullptr;
+    EventCb event_ = nullptr;
+    void *eventUser_ = nullptr;
+};
+
+// Packs the layer's version the way callers unpack it: most significant first.
+int packedVersion(char *buffer, int length, const char *name);
+
+} // namespace session

@@ -1,0 +1,141 @@
+// The control interface, checked through a real client session.
+#include "emulator/emulator.h"
+#include "session/rq_appsdk.h"
+
+#include "platform/time.h"
+
+#include <gtest/gtest.h>
+
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+
+namespace {
+
+struct Inbox {
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<std::pair<int, std::vector<std::uint8_t>>> messages;
+
+    static int onMessage(int, int type, const char *rec, int len, void *user)
+    {
+        auto *in = static_cast<Inbox *>(user);
+        std::lock_guard<std::mutex> g(in->m);
+        in->messages.push_back({type, std::vector<std::uint8_t>(rec, rec + len)});
+        in->cv.notify_all();
+        return 0;
+    }
+    // The first message of this type not yet taken, or empty after the wait.
+    bool take(int type, int timeoutMs, std::vector<std::uint8_t> *out = nullptr)
+    {
+        std::unique_lock<std::mutex> l(m);
+        bool found = false;
+        cv.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
+            for (auto it = messages.begin(); it != messages.end(); ++it)
+                if (it->first == type) {
+                    if (out)
+                        *out = it->second;
+                    messages.erase(it);
+                    found = true;
+                    return true;
+                }
+            return false;
+        });
+        return found;
+    }
+};
+
+class EmulatorControl : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        Session_SetTimeouts(150, 800, 2000, 2000);
+        emulator::DeviceConfig c;
+        c.name = "cam1";
+        c.users = {{"admin", "pw", 1}};
+        c.linkLossMs = 800;
+        ASSERT_TRUE(emu.start({c}));
+        ASSERT_EQ(RQ_CreateHandle(&handle), 0);
+        ASSERT_EQ(RQ_SetMsgCallback(handle, &Inbox::onMessage, &inbox), 0);
+        TQ_RQConnectInfo i;
+        std::memset(&i, 0, sizeof(i));
+        std::strcpy(i.address, "127.0.0.1");
+        i.port = emu.device(0)->port();
+        std::strcpy(i.user, "admin");
+        std::strcpy(i.password, "pw");
+        ASSERT_EQ(RQ_Connect(handle, &i), 0);
+        std::vector<std::uint8_t> st;
+        do {
+            ASSERT_TRUE(inbox.take(256, 5000, &st));
+        } while (st[0] != 11);
+    }
+    void TearDown() override
+    {
+        RQ_ReleaseHandle(&handle);
+        emu.stop();
+    }
+    emulator::Emulator emu;
+    Inbox inbox;
+    int handle = 0;
+};
+
+} // namespace
+
+TEST_F(EmulatorControl, AnswersAndRejectsCommands)
+{
+    const std::string list = emu.control("devices");
+    EXPECT_NE(list.find("0 cam1 127.0.0.1:" + std::to_string(emu.device(0)->port()) + " sessions=1"), std::string::npos)
+        << list;
+    EXPECT_NE(emu.control("help").find("malformed"), std::string::npos);
+    const std::string dump = emu.control("dump cam1 289");
+    EXPECT_EQ(dump.size(), 116u * 2 + 1 + 3);
+    EXPECT_EQ(dump.substr(dump.size() - 3), "ok\n");
+    EXPECT_EQ(emu.control("dump 0 325").find("error"), std::string::npos);
+    for (const char *bad : {"dump cam9 289", "dump cam1 77", "delay cam1 -5", "login cam1 maybe", "refuse cam1 x",
+                            "malformed cam1 nice", "event cam1 5 zz", "frobnicate cam1", "drop"})
+        EXPECT_EQ(emu.control(bad).rfind("error", 0), 0u) << bad;
+    EXPECT_EQ(emu.control(""), "");
+}
+
+TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
+{
+    ASSERT_EQ(emu.control("refuse cam1 288"), "ok\n");
+    ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+    EXPECT_FALSE(inbox.take(289, 300));
+    ASSERT_EQ(emu.control("refuse cam1 none"), "ok\n");
+
+    ASSERT_EQ(emu.control("delay cam1 250"), "ok\n");
+    const std::uint64_t t0 = platform::monotonicMs();
+    ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+    EXPECT_TRUE(inbox.take(289, 5000));
+    EXPECT_GE(platform::monotonicMs() - t0, 240u);
+    ASSERT_EQ(emu.control("delay cam1 0"), "ok\n");
+
+    ASSERT_EQ(emu.control("message cam1 500 0a0b"), "ok\n");
+    std::vector<std::uint8_t> m;
+    ASSERT_TRUE(inbox.take(500, 5000, &m));
+    EXPECT_EQ(m, (std::vector<std::uint8_t>{0x0a, 0x0b}));
+
+    // A device status message passes through as any other status.
+    ASSERT_EQ(emu.control("status cam1 6 0"), "ok\n");
+    ASSERT_TRUE(inbox.take(256, 5000, &m));
+    EXPECT_EQ(m[0], 6);
+
+    // Offline: the session ends and nothing listens; online again: it does.
+    ASSERT_EQ(emu.control("offline cam1"), "ok\n");
+    ASSERT_TRUE(inbox.take(256, 5000, &m));
+    EXPECT_EQ(m[0], 4);
+    EXPECT_NE(emu.control("devices").find("offline"), std::string::npos);
+    ASSERT_EQ(emu.control("online cam1"), "ok\n");
+    TQ_RQConnectInfo i;
+    std::memset(&i, 0, sizeof(i));
+    std::strcpy(i.address, "127.0.0.1");
+    i.port = emu.device(0)->port();
+    std::strcpy(i.user, "admin");
+    std::strcpy(i.password, "pw");
+    ASSERT_EQ(RQ_Connect(handle, &i), 0);
+    bool online = false;
+    while (!online && inbox.take(256, 5000, &m))
+        online = m[0] == 11;
+    EXPECT_TRUE(online);
+}

@@ -1,0 +1,49 @@
+// What one emulated device is: read from the emulator's configuration file.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace emulator {
+
+struct UserConfig {
+    std::string name;
+    std::string password;
+    int role = 1; // 1 administrator, 2 operator, 3 guest
+};
+
+struct DeviceConfig {
+    std::string name = "camera";
+    std::string family = "rq"; // rq: address and port; p2p: known by DID
+    std::string did;
+    std::string address = "127.0.0.1";
+    std::uint16_t port = 0; // 0: any free port
+    std::vector<UserConfig> users;
+    char series = 'L';
+    int deviceType = 0;
+    int channels = 1;
+    int videoCodec = 2; // 1 JPEG, 2 H.264
+    int resolution = 1; // index 0..7
+    int fps = 15;
+    int keyInterval = 30;
+    int audioCodec = 258; // 256..259, 0 without sound
+    int audioRate = 8000;
+    int maxSessions = 8;
+    int linkLossMs = 10000; // a client silent this long is dropped
+    // Starting contents of device records, keyed by the reply type that carries them.
+    std::map<int, std::vector<std::uint8_t>> records;
+    // Field overrides applied after the records: (type, offset) -> bytes.
+    std::vector<std::pair<std::pair<int, int>, std::vector<std::uint8_t>>> fields;
+};
+
+// Parses the configuration text. Sections "[device NAME]" hold "key = value"
+// lines; '#' starts a comment. False with a message naming the line on error.
+bool parseConfig(const std::string &text, std::vector<DeviceConfig> *out, std::string *error);
+bool loadConfigFile(const std::string &path, std::vector<DeviceConfig> *out, std::string *error);
+
+// Pixel size of a resolution index; 320x240 for an unknown one.
+void resolutionSize(int index, int *width, int *height);
+
+} // namespace emulator

@@ -1,0 +1,138 @@
+// One emulated device: listens on loopback, logs clients in with the session
+// protocol, answers device messages from its records, and streams a test
+// pattern and a tone. Every knob a test needs is a method here; the control
+// interface maps text commands onto them.
+#pragma once
+
+#include "emulator/config.h"
+#include "emulator/frame_source.h"
+#include "emulator/records.h"
+
+#include "platform/socket.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace emulator {
+
+// AcceptAnyProof plays an impostor: it welcomes a client without checking
+// its proof (and so without knowing the password).
+enum class LoginMode { Accept, BadLogin, TooManyUsers, Busy, AcceptAnyProof };
+
+// Hostile frames the device can send to its clients.
+enum class Malformed {
+    Short,     // a frame header cut short, then the stream ends
+    Oversize,  // a header announcing a body over every cap
+    WrongType, // a frame kind no one defined
+    Truncated, // a sealed frame whose body stops half way, then the stream ends
+    Garbage,   // bytes that are no frame at all
+    BadAuth,   // a sealed frame that fails authentication
+    BadStream, // a media block whose length field lies
+    BadInner,  // a sealed frame of a kind only clients send
+};
+
+struct TalkLog {
+    std::size_t blocks = 0;
+    std::size_t bytes = 0;
+    long long lastTimestampMs = 0;
+    std::vector<std::uint8_t> raw; // everything received, in order (capped)
+    std::vector<std::int16_t> pcm; // decoded, when the source could decode (capped)
+};
+
+struct ReceivedCommand {
+    int type = 0;
+    std::vector<std::uint8_t> record;
+};
+
+class EmulatedDevice {
+public:
+    explicit EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource> source = defaultFrameSource());
+    ~EmulatedDevice();
+    EmulatedDevice(const EmulatedDevice &) = delete;
+    EmulatedDevice &operator=(const EmulatedDevice &) = delete;
+
+    bool start(std::string *error = nullptr);
+    void stop();
+
+    const DeviceConfig &config() const { return config_; }
+    std::uint16_t port() const { return port_; }
+    RecordStore &records() { return records_; }
+    int sessionCount() const;
+    int videoViewers() const;
+    std::uint64_t framesSent() const { return framesSent_; }
+
+    // Offline: stop listening and close every session; online listens again on the same port.
+    // False when the port cannot be taken again.
+    bool setOnline(bool online);
+    bool online() const { return online_; }
+    // Sessions go silent and deaf, as over a dead link.
+    void dropLinks();
+    // Sessions end with a goodbye.
+    void closeSessions();
+    void setLoginMode(LoginMode mode) { loginMode_ = mode; }
+    void setReplyDelay(int ms) { replyDelayMs_ = ms; }
+    // No reply to this request type until cleared (type 0 clears all).
+    void refuseReplies(int request);
+    void sendMalformed(Malformed kind);
+    void sendEvent(int type, const std::vector<std::uint8_t> &data);
+    void sendMessage(int type, const std::vector<std::uint8_t> &data);
+
+    TalkLog talk() const;
+    std::vector<ReceivedCommand> commands() const;
+    // Waits until a command of this type has arrived (counting earlier ones).
+    bool waitForCommand(int type, int timeoutMs) const;
+    // The AV record sent at login.
+    std::vector<std::uint8_t> avRecord() const;
+
+private:
+    class Session;
+    friend class Session;
+
+    void acceptLoop();
+    void streamLoop();
+    void reap(bool all);
+    bool passwordKey(const std::string &user, std::uint8_t *salt, std::uint8_t *key);
+    void handleCommand(Session &s, int type, const std::vector<std::uint8_t> &record);
+    void handleTalk(long long ts, const std::uint8_t *data, std::size_t n);
+    std::vector<std::shared_ptr<Session>> sessions() const;
+    bool listen(std::string *error);
+
+    DeviceConfig config_;
+    std::shared_ptr<FrameSource> source_;
+    RecordStore records_;
+    std::uint16_t port_ = 0;
+
+    std::atomic<bool> running_{false};
+    std::atomic<bool> online_{false};
+    std::atomic<LoginMode> loginMode_{LoginMode::Accept};
+    std::atomic<int> replyDelayMs_{0};
+    std::atomic<std::uint64_t> framesSent_{0};
+
+    std::mutex listenMutex_;
+    platform::TcpListener listener_;
+    std::thread acceptThread_;
+    std::thread streamThread_;
+    std::mutex streamMutex_;
+    std::condition_variable streamCv_;
+
+    mutable std::mutex mutex_;
+    std::vector<std::shared_ptr<Session>> sessions_;
+    std::set<int> refused_;
+    std::map<std::string, std::vector<std::uint8_t>> keyCache_; // salt + key per user
+    std::uint8_t salt_[16] = {};
+
+    mutable std::mutex logMutex_;
+    mutable std::condition_variable logCv_;
+    std::vector<ReceivedCommand> commands_;
+    TalkLog talk_;
+};
+
+} // namespace emulator

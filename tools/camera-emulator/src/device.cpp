@@ -1,0 +1,731 @@
+#include "emulator/device.h"
+
+#include "media/stream_frame_head.h"
+#include "session/frame_io.h"
+#include "session/handshake.h"
+#include "session/session_types.h"
+#include "session/wire.h"
+
+#include "platform/time.h"
+
+#include <sodium.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace emulator {
+
+namespace wire = session::wire;
+using platform::IoResult;
+using session::ReadStatus;
+
+namespace {
+
+constexpr int kSendTimeoutMs = 1000;
+constexpr std::size_t kMaxLoggedCommands = 1024;
+constexpr std::size_t kMaxTalkBytes = 4u * 1024 * 1024;
+
+void putLe32(std::uint8_t *p, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        p[i] = static_cast<std::uint8_t>(v >> (8 * i));
+}
+
+} // namespace
+
+class EmulatedDevice::Session {
+public:
+    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    {
+    }
+
+    void start()
+    {
+        thread_ = std::thread([this] {
+            run();
+            finished_ = true;
+        });
+    }
+    void close()
+    {
+        closed_ = true;
+        transport_.shutdown();
+    }
+    void join()
+    {
+        if (thread_.joinable())
+            thread_.join();
+    }
+    bool finished() const { return finished_; }
+    void freeze()
+    {
+        frozenAt_ = platform::monotonicMs();
+        frozen_ = true;
+    }
+    bool online() const { return online_ && !closed_ && !frozen_; }
+
+    bool send(std::uint8_t inner, const std::uint8_t *prefix, std::size_t prefixLen, const std::uint8_t *data,
+              std::size_t n)
+    {
+        if (!online())
+            return false;
+        waitWelcome();
+        if (io_.writeSealed(inner, prefix, prefixLen, data, n, kSendTimeoutMs) != IoResult::Ok) {
+            close(); // a slow or gone client loses its session
+            return false;
+        }
+        return true;
+    }
+    bool sendMessage(int type, const std::uint8_t *data, std::size_t n)
+    {
+        std::uint8_t p[4];
+        wire::putU32(p, static_cast<std::uint32_t>(type));
+        return send(wire::Message, p, 4, data, n);
+    }
+    bool sendEvent(int type, const std::uint8_t *data, std::size_t n)
+    {
+        std::uint8_t p[4];
+        wire::putU32(p, static_cast<std::uint32_t>(type));
+        return send(wire::Event, p, 4, data, n);
+    }
+    void sendMalformed(Malformed kind);
+    // Online is set before the welcome goes out, so a client that saw the
+    // welcome always finds its session online; senders wait for the welcome.
+    void waitWelcome() { std::lock_guard<std::mutex> g(welcomeMutex_); }
+
+    const std::string &user() const { return user_; }
+    std::atomic<bool> video{false}, audio{false}, talk{false}, needKey{true};
+
+private:
+    void run();
+    bool login();
+
+    EmulatedDevice &dev_;
+    session::TcpTransport transport_;
+    session::FrameIo io_;
+    std::thread thread_;
+    std::atomic<bool> closed_{false}, frozen_{false}, online_{false}, finished_{false};
+    std::atomic<std::uint64_t> frozenAt_{0};
+    std::mutex welcomeMutex_;
+    std::string user_;
+};
+
+bool EmulatedDevice::Session::login()
+{
+    const int t = dev_.config_.linkLossMs;
+    wire::Header h;
+    std::vector<std::uint8_t> body;
+    if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Hello)
+        return false;
+    auto refuse = [&](std::uint8_t reason) {
+        io_.writeFrame(wire::Refused, &reason, 1, kSendTimeoutMs);
+        return false;
+    };
+    const LoginMode mode = dev_.loginMode_;
+    if (mode == LoginMode::Busy)
+        return refuse(wire::RefuseBusy);
+    if (mode == LoginMode::TooManyUsers || dev_.sessionCount() >= dev_.config_.maxSessions)
+        return refuse(wire::RefuseTooManyUsers);
+
+    session::ServerHandshake hs(
+        [this](const std::string &u, std::uint8_t *salt, std::uint8_t *key) { return dev_.passwordKey(u, salt, key); });
+    std::vector<std::uint8_t> challenge;
+    if (!hs.onHello(body.data(), body.size(), &challenge))
+        return false;
+    if (io_.writeFrame(wire::Challenge, challenge.data(), challenge.size(), kSendTimeoutMs) != IoResult::Ok)
+        return false;
+    if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Proof)
+        return false;
+    const bool proved = hs.onProof(body.data(), body.size());
+    if ((!proved && mode != LoginMode::AcceptAnyProof) || mode == LoginMode::BadLogin)
+        return refuse(wire::RefuseBadLogin);
+    user_ = hs.user();
+    std::lock_guard<std::mutex> g(welcomeMutex_);
+    io_.setKeys(hs.keys().deviceToClient, hs.keys().clientToDevice);
+    const std::vector<std::uint8_t> av = dev_.avRecord();
+    online_ = true;
+    if (io_.writeSealed(wire::Welcome, hs.keys().deviceProof, wire::kProofSize, av.data(), av.size(), kSendTimeoutMs) !=
+        IoResult::Ok) {
+        online_ = false;
+        return false;
+    }
+    return true;
+}
+
+void EmulatedDevice::Session::run()
+{
+    if (!login()) {
+        close();
+        return;
+    }
+    const int linkLoss = dev_.config_.linkLossMs;
+    std::uint64_t lastRx = platform::monotonicMs();
+    std::uint8_t inner = 0;
+    std::vector<std::uint8_t> payload;
+    while (!closed_) {
+        if (frozen_) {
+            // A dead link: nothing goes out, nothing is read. The socket is
+            // let go well after the client must have noticed the loss.
+            if (platform::monotonicMs() - frozenAt_ >= 2 * static_cast<std::uint64_t>(linkLoss))
+                break;
+            platform::sleepMs(20);
+            continue;
+        }
+        const ReadStatus rs = io_.readSealed(&inner, &payload, 100, linkLoss);
+        if (rs == ReadStatus::Timeout) {
+            if (platform::monotonicMs() - lastRx >= static_cast<std::uint64_t>(linkLoss))
+                break;
+            continue;
+        }
+        if (rs != ReadStatus::Ok || frozen_)
+            break;
+        lastRx = platform::monotonicMs();
+        switch (inner) {
+        case wire::Command:
+            if (payload.size() < 4)
+                goto done;
+            dev_.handleCommand(*this, static_cast<int>(wire::getU32(payload.data())),
+                               std::vector<std::uint8_t>(payload.begin() + 4, payload.end()));
+            break;
+        case wire::Talk:
+            if (payload.size() < 9)
+                goto done;
+            dev_.handleTalk(static_cast<long long>(wire::getU64(payload.data())), payload.data() + 8,
+                            payload.size() - 8);
+            break;
+        case wire::Ping:
+            if (payload.size() != 8 || !send(wire::Pong, payload.data(), 8, nullptr, 0))
+                goto done;
+            break;
+        case wire::Pong:
+            break;
+        default:
+            goto done; // Bye, or a kind only a device sends
+        }
+    }
+done:
+    online_ = false;
+    close();
+}
+
+void EmulatedDevice::Session::sendMalformed(Malformed kind)
+{
+    waitWelcome();
+    std::uint8_t h[wire::kHeaderSize];
+    switch (kind) {
+    case Malformed::Short:
+        wire::encodeHeader({wire::Sealed, 0, 40}, h);
+        io_.writeRaw(h, 5, kSendTimeoutMs);
+        close();
+        break;
+    case Malformed::Oversize:
+        wire::encodeHeader({wire::Sealed, 0, 0x7fffffffu}, h);
+        io_.writeRaw(h, sizeof(h), kSendTimeoutMs);
+        break;
+    case Malformed::WrongType:
+        wire::encodeHeader({0x7e, 0, 4}, h);
+        io_.writeRaw(h, sizeof(h), kSendTimeoutMs);
+        io_.writeRaw("abcd", 4, kSendTimeoutMs);
+        break;
+    case Malformed::Truncated: {
+        wire::encodeHeader({wire::Sealed, 0, 1000}, h);
+        io_.writeRaw(h, sizeof(h), kSendTimeoutMs);
+        const std::vector<std::uint8_t> half(400, 0x5a);
+        io_.writeRaw(half.data(), half.size(), kSendTimeoutMs);
+        close();
+        break;
+    }
+    case Malformed::Garbage: {
+        const char junk[] = "GET / HTTP/1.0\r\n\r\n";
+        io_.writeRaw(junk, sizeof(junk) - 1, kSendTimeoutMs);
+        break;
+    }
+    case Malformed::BadAuth: {
+        wire::encodeHeader({wire::Sealed, 0, 64}, h);
+        std::vector<std::uint8_t> f(h, h + sizeof(h));
+        f.resize(sizeof(h) + 64, 0x33);
+        io_.writeRaw(f.data(), f.size(), kSendTimeoutMs);
+        break;
+    }
+    case Malformed::BadStream: {
+        std::uint8_t block[24 + 16] = {};
+        putLe32(block, 2);
+        putLe32(block + 8, 1000); // claims more than the block holds
+        io_.writeSealed(wire::Stream, nullptr, 0, block, sizeof(block), kSendTimeoutMs);
+        break;
+    }
+    case Malformed::BadInner: {
+        const std::uint8_t rec[4] = {0, 0, 1, 0x20};
+        io_.writeSealed(wire::Command, nullptr, 0, rec, sizeof(rec), kSendTimeoutMs);
+        break;
+    }
+    }
+}
+
+EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource> source)
+    : config_(std::move(config)), source_(std::move(source)), records_(config_)
+{
+    session::cryptoInit();
+    randombytes_buf(salt_, sizeof(salt_));
+}
+
+EmulatedDevice::~EmulatedDevice()
+{
+    stop();
+}
+
+bool EmulatedDevice::listen(std::string *error)
+{
+    std::lock_guard<std::mutex> g(listenMutex_);
+    if (!listener_.listen(config_.address, port_ ? port_ : config_.port)) {
+        if (error)
+            *error = "device " + config_.name + ": cannot listen on " + config_.address + ":" +
+                     std::to_string(port_ ? port_ : config_.port);
+        return false;
+    }
+    port_ = listener_.port();
+    return true;
+}
+
+bool EmulatedDevice::start(std::string *error)
+{
+    if (running_)
+        return true;
+    if (!session::cryptoInit()) {
+        if (error)
+            *error = "crypto library unavailable";
+        return false;
+    }
+    if (!listen(error))
+        return false;
+    running_ = true;
+    online_ = true;
+    acceptThread_ = std::thread([this] { acceptLoop(); });
+    streamThread_ = std::thread([this] { streamLoop(); });
+    return true;
+}
+
+void EmulatedDevice::stop()
+{
+    if (!running_.exchange(false))
+        return;
+    online_ = false;
+    {
+        std::lock_guard<std::mutex> g(listenMutex_);
+        listener_.shutdown();
+    }
+    streamCv_.notify_all();
+    if (acceptThread_.joinable())
+        acceptThread_.join();
+    if (streamThread_.joinable())
+        streamThread_.join();
+    for (auto &s : sessions())
+        s->close();
+    reap(true);
+    std::lock_guard<std::mutex> g(listenMutex_);
+    listener_.close();
+}
+
+void EmulatedDevice::acceptLoop()
+{
+    while (running_) {
+        reap(false);
+        platform::TcpSocket sock;
+        IoResult r = IoResult::Error;
+        {
+            // Held across a short accept, so going offline never races a
+            // listener that is being closed.
+            std::unique_lock<std::mutex> g(listenMutex_);
+            if (online_ && listener_.valid())
+                r = listener_.accept(&sock, 50);
+        }
+        if (r != IoResult::Ok) {
+            if (r != IoResult::Timeout)
+                platform::sleepMs(20);
+            continue;
+        }
+        if (!online_)
+            continue; // closes the socket
+        auto s = std::make_shared<Session>(*this, std::move(sock));
+        {
+            std::lock_guard<std::mutex> g(mutex_);
+            sessions_.push_back(s);
+        }
+        s->start();
+    }
+}
+
+void EmulatedDevice::reap(bool all)
+{
+    std::vector<std::shared_ptr<Session>> done;
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        for (auto it = sessions_.begin(); it != sessions_.end();) {
+            if (all || (*it)->finished()) {
+                done.push_back(*it);
+                it = sessions_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto &s : done) {
+        s->close();
+        s->join();
+    }
+}
+
+std::vector<std::shared_ptr<EmulatedDevice::Session>> EmulatedDevice::sessions() const
+{
+    std::lock_guard<std::mutex> g(mutex_);
+    return sessions_;
+}
+
+int EmulatedDevice::sessionCount() const
+{
+    int n = 0;
+    for (const auto &s : sessions())
+        n += s->online() ? 1 : 0;
+    return n;
+}
+
+int EmulatedDevice::videoViewers() const
+{
+    int n = 0;
+    for (const auto &s : sessions())
+        n += (s->online() && s->video) ? 1 : 0;
+    return n;
+}
+
+bool EmulatedDevice::setOnline(bool online)
+{
+    if (!running_)
+        return false;
+    if (online == online_)
+        return true;
+    if (!online) {
+        online_ = false;
+        {
+            std::lock_guard<std::mutex> g(listenMutex_);
+            listener_.shutdown();
+            listener_.close();
+        }
+        for (auto &s : sessions())
+            s->close();
+        return true;
+    }
+    if (!listen(nullptr))
+        return false;
+    online_ = true;
+    return true;
+}
+
+void EmulatedDevice::dropLinks()
+{
+    for (auto &s : sessions())
+        s->freeze();
+}
+
+void EmulatedDevice::closeSessions()
+{
+    for (auto &s : sessions()) {
+        const std::uint8_t reason = 0;
+        s->send(wire::Bye, &reason, 1, nullptr, 0);
+        s->close();
+    }
+}
+
+void EmulatedDevice::refuseReplies(int request)
+{
+    std::lock_guard<std::mutex> g(mutex_);
+    if (request == 0)
+        refused_.clear();
+    else
+        refused_.insert(request);
+}
+
+void EmulatedDevice::sendMalformed(Malformed kind)
+{
+    for (auto &s : sessions())
+        if (s->online())
+            s->sendMalformed(kind);
+}
+
+void EmulatedDevice::sendEvent(int type, const std::vector<std::uint8_t> &data)
+{
+    for (auto &s : sessions())
+        s->sendEvent(type, data.data(), data.size());
+}
+
+void EmulatedDevice::sendMessage(int type, const std::vector<std::uint8_t> &data)
+{
+    for (auto &s : sessions())
+        s->sendMessage(type, data.data(), data.size());
+}
+
+TalkLog EmulatedDevice::talk() const
+{
+    std::lock_guard<std::mutex> g(logMutex_);
+    return talk_;
+}
+
+std::vector<ReceivedCommand> EmulatedDevice::commands() const
+{
+    std::lock_guard<std::mutex> g(logMutex_);
+    return commands_;
+}
+
+bool EmulatedDevice::waitForCommand(int type, int timeoutMs) const
+{
+    std::unique_lock<std::mutex> l(logMutex_);
+    return logCv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
+        return std::any_of(commands_.begin(), commands_.end(),
+                           [&](const ReceivedCommand &c) { return c.type == type; });
+    });
+}
+
+std::vector<std::uint8_t> EmulatedDevice::avRecord() const
+{
+    std::vector<std::uint8_t> r(wire::kAvRecordSize, 0);
+    putLe32(r.data(), static_cast<std::uint32_t>(config_.videoCodec));
+    putLe32(r.data() + 4, static_cast<std::uint32_t>(config_.audioCodec));
+    // Offered resolutions: the configured one first, then the two small ones.
+    std::vector<int> offered{config_.resolution};
+    for (int r2 : {1, 2})
+        if (r2 != config_.resolution)
+            offered.push_back(r2);
+    std::size_t i = 0;
+    for (int idx : offered)
+        if (idx > 0 && i < 7)
+            r[8 + i++] = static_cast<std::uint8_t>(idx);
+    // Sample-rate class in bits 2..7: 0 for 8000 Hz, 3 for 16000 Hz.
+    r[15] = static_cast<std::uint8_t>(config_.audioRate == 16000 ? (3 << 2) : 0);
+    r[16] = static_cast<std::uint8_t>(config_.deviceType);
+    r[17] = static_cast<std::uint8_t>(config_.channels);
+    return r;
+}
+
+bool EmulatedDevice::passwordKey(const std::string &user, std::uint8_t *salt, std::uint8_t *key)
+{
+    const UserConfig *u = nullptr;
+    for (const auto &c : config_.users)
+        if (c.name == user)
+            u = &c;
+    if (!u)
+        return false;
+    std::lock_guard<std::mutex> g(mutex_);
+    auto it = keyCache_.find(user);
+    if (it == keyCache_.end()) {
+        std::vector<std::uint8_t> k(wire::kKeySize);
+        if (!session::derivePasswordKey(u->password, salt_, k.data()))
+            return false;
+        it = keyCache_.emplace(user, std::move(k)).first;
+    }
+    std::memcpy(salt, salt_, wire::kSaltSize);
+    std::memcpy(key, it->second.data(), wire::kKeySize);
+    return true;
+}
+
+void EmulatedDevice::handleTalk(long long ts, const std::uint8_t *data, std::size_t n)
+{
+    std::vector<std::int16_t> pcm;
+    if (source_ && config_.audioCodec)
+        pcm = source_->decodeTalk(config_.audioCodec, config_.audioRate, data, n);
+    std::lock_guard<std::mutex> g(logMutex_);
+    talk_.blocks++;
+    talk_.bytes += n;
+    talk_.lastTimestampMs = ts;
+    if (talk_.raw.size() + n <= kMaxTalkBytes)
+        talk_.raw.insert(talk_.raw.end(), data, data + n);
+    if (talk_.pcm.size() + pcm.size() <= kMaxTalkBytes / 2)
+        talk_.pcm.insert(talk_.pcm.end(), pcm.begin(), pcm.end());
+}
+
+void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::uint8_t> &record)
+{
+    {
+        std::lock_guard<std::mutex> g(logMutex_);
+        if (commands_.size() >= kMaxLoggedCommands)
+            commands_.erase(commands_.begin());
+        commands_.push_back({type, record});
+        logCv_.notify_all();
+    }
+    {
+        std::lock_guard<std::mutex> g(mutex_);
+        if (refused_.count(type))
+            return;
+    }
+    if (const int delay = replyDelayMs_; delay > 0)
+        platform::sleepMs(static_cast<std::uint32_t>(delay));
+
+    const std::uint8_t ok[4] = {0, 0, 0, 0};
+    const std::uint8_t failed[4] = {1, 0, 0, 0};
+    auto result = [&](bool success) { s.sendMessage(type + 1, success ? ok : failed, 4); };
+
+    switch (type) {
+    case kOpenVideo:
+        s.needKey = true;
+        s.video = true;
+        streamCv_.notify_all();
+        return;
+    case kCloseVideo:
+        s.video = false;
+        return;
+    case kOpenAudio:
+        s.audio = config_.audioCodec != 0;
+        streamCv_.notify_all();
+        return;
+    case kCloseAudio:
+        s.audio = false;
+        return;
+    case kOpenTalk:
+        s.talk = config_.audioCodec != 0;
+        result(s.talk);
+        return;
+    case kCloseTalk:
+        s.talk = false;
+        return;
+    case kPanTilt:
+        return; // logged above; there is no motor
+    case kSnapshot: {
+        const auto jpeg = source_ ? source_->snapshot(records_.resolution()) : std::vector<std::uint8_t>{};
+        if (!jpeg.empty() && jpeg.size() <= SESSION_MAX_RECORD)
+            s.sendMessage(kSnapshotReply, jpeg.data(), jpeg.size());
+        return;
+    }
+    case kGetUsers: {
+        const auto list = records_.userList(s.user());
+        s.sendMessage(kUserList, list.data(), list.size());
+        return;
+    }
+    case 404: { // format the card: everything free again
+        auto card = records_.get(401);
+        if (card.size() == 120) {
+            std::memcpy(card.data() + 108, card.data() + 104, 4);
+            records_.put(401, card);
+        }
+        return;
+    }
+    default:
+        break;
+    }
+
+    const MessageRule *rule = findRule(type);
+    if (!rule)
+        return; // unknown requests go unanswered, as on a device without the feature
+    switch (rule->kind) {
+    case MessageRule::Get: {
+        const auto rec = records_.get(rule->record);
+        s.sendMessage(type + 1, rec.data(), rec.size());
+        break;
+    }
+    case MessageRule::SetMasked:
+        result(records_.applyCameraParams(record.data(), record.size()));
+        break;
+    case MessageRule::Set:
+        // A Wi-Fi set flagged "test only" checks and stores nothing.
+        if (type == 306 && record.size() == 812 && record[133] == 1)
+            result(true);
+        else
+            result(records_.put(rule->record, record));
+        break;
+    case MessageRule::SetNoReply:
+        records_.put(rule->record, record);
+        break;
+    }
+}
+
+void EmulatedDevice::streamLoop()
+{
+    std::shared_ptr<const VideoLoop> video;
+    std::shared_ptr<const AudioLoop> audio;
+    int videoRes = -1;
+    std::size_t vIdx = 0, aIdx = 0;
+    const std::uint64_t epoch = platform::monotonicMs();
+    const std::uint64_t framePeriod = 1000u / static_cast<std::uint64_t>(config_.fps);
+    std::uint64_t nextVideo = epoch, nextAudio = epoch;
+    std::vector<std::uint8_t> block;
+
+    auto frameHead = [&](int codec, bool key, std::size_t len, std::uint64_t now, int viewers, int clients) {
+        TQ_StreamFrameHead head;
+        std::memset(&head, 0, sizeof(head));
+        head.codec = static_cast<std::uint32_t>(codec);
+        head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
+        head.source = TQ_FRAME_SOURCE_LIVE;
+        head.channel = 0;
+        head.length = static_cast<std::uint32_t>(len);
+        head.timeStamp = static_cast<std::uint32_t>(now - epoch + 1); // 0 would mean "none"
+        head.connectedClients = static_cast<std::uint8_t>(std::min(clients, 255));
+        head.liveViewers = static_cast<std::uint8_t>(std::min(viewers, 255));
+        block.resize(TQ_STREAM_FRAME_HEAD_SIZE);
+        TQ_StreamFrameHead_Write(&head, block.data());
+    };
+
+    while (running_) {
+        const auto all = sessions();
+        bool wantVideo = false, wantAudio = false;
+        int clients = 0, viewers = 0;
+        for (const auto &s : all) {
+            if (!s->online())
+                continue;
+            ++clients;
+            viewers += s->video ? 1 : 0;
+            wantVideo = wantVideo || s->video;
+            wantAudio = wantAudio || s->audio;
+        }
+        const std::uint64_t now = platform::monotonicMs();
+        if (!wantVideo && !wantAudio) {
+            std::unique_lock<std::mutex> l(streamMutex_);
+            streamCv_.wait_for(l, std::chrono::milliseconds(50));
+            nextVideo = nextAudio = platform::monotonicMs();
+            continue;
+        }
+        if (wantVideo && now >= nextVideo) {
+            const int res = records_.resolution();
+            if (!video || res != videoRes) {
+                video = source_ ? source_->video(config_.videoCodec, res, config_.fps, config_.keyInterval) : nullptr;
+                videoRes = res;
+                vIdx = 0;
+            }
+            if (video && !video->frames.empty()) {
+                const EncodedFrame &f = video->frames[vIdx % video->frames.size()];
+                ++vIdx;
+                frameHead(video->codec, f.key, f.data.size(), now, viewers, clients);
+                for (const auto &s : all) {
+                    if (!s->online() || !s->video)
+                        continue;
+                    if (s->needKey && !f.key)
+                        continue;
+                    s->needKey = false;
+                    if (s->send(wire::Stream, block.data(), block.size(), f.data.data(), f.data.size()))
+                        ++framesSent_;
+                }
+            }
+            nextVideo += framePeriod;
+            if (nextVideo < now)
+                nextVideo = now + framePeriod; // fell behind: skip, do not burst
+        }
+        if (wantAudio && now >= nextAudio) {
+            if (!audio && source_ && config_.audioCodec)
+                audio = source_->audio(config_.audioCodec, config_.audioRate);
+            if (audio && !audio->blocks.empty()) {
+                const auto &b = audio->blocks[aIdx++ % audio->blocks.size()];
+                frameHead(audio->codec, true, b.size(), now, viewers, clients);
+                for (const auto &s : all)
+                    if (s->online() && s->audio)
+                        s->send(wire::Stream, block.data(), block.size(), b.data(), b.size());
+            }
+            nextAudio += static_cast<std::uint64_t>(audio ? audio->blockMs : 40);
+            if (nextAudio < now)
+                nextAudio = now;
+        }
+        const std::uint64_t due = std::min(wantVideo ? nextVideo : UINT64_MAX, wantAudio ? nextAudio : UINT64_MAX);
+        const std::uint64_t after = platform::monotonicMs();
+        if (due > after) {
+            std::unique_lock<std::mutex> l(streamMutex_);
+            streamCv_.wait_for(l, std::chrono::milliseconds(std::min<std::uint64_t>(due - after, 50)));
+        }
+    }
+}
+
+} // namespace emulator

@@ -1,0 +1,275 @@
+#include "emulator/records.h"
+
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+
+namespace emulator {
+
+namespace {
+
+const MessageRule kRules[] = {
+    {288, MessageRule::Get, 289, 116}, {290, MessageRule::SetMasked, 289, 116},
+    {304, MessageRule::Get, 305, 812}, {306, MessageRule::Set, 305, 812},
+    {320, MessageRule::Get, 321, 392}, {322, MessageRule::SetNoReply, 321, 392},
+    {336, MessageRule::Get, 337, 80},  {338, MessageRule::Set, 337, 80},
+    {352, MessageRule::Get, 353, 332}, {354, MessageRule::Set, 353, 332},
+    {368, MessageRule::Get, 369, 656}, {370, MessageRule::Set, 369, 656},
+    {384, MessageRule::Get, 385, 288}, {386, MessageRule::Set, 385, 288},
+    {400, MessageRule::Get, 401, 120}, {402, MessageRule::Set, 401, 120},
+    {416, MessageRule::Get, 417, 352},
+};
+
+// Sizes of records with no get/set row of their own.
+int extraSize(int type)
+{
+    switch (type) {
+    case 325:
+        return kUserListSize;
+    case 409:
+        return 104;
+    default:
+        return 0;
+    }
+}
+
+void putText(std::vector<std::uint8_t> &r, std::size_t off, std::size_t cap, const std::string &s)
+{
+    const std::size_t n = std::min(s.size(), cap - 1);
+    std::memcpy(r.data() + off, s.data(), n);
+    r[off + n] = 0;
+}
+
+void putI32(std::vector<std::uint8_t> &r, std::size_t off, std::int32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        r[off + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
+}
+
+std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
+{
+    const MessageRule *rule = nullptr;
+    for (const auto &r : kRules)
+        if (r.record == type)
+            rule = &r;
+    std::vector<std::uint8_t> r(rule ? rule->size : extraSize(type), 0);
+    switch (type) {
+    case 289:
+        putI32(r, 0, c.resolution);
+        r[20] = 1; // time overlay
+        r[21] = 1; // name overlay
+        r[41] = 1; // the mains-frequency choice is offered
+        r[42] = 50;
+        r[43] = 50;
+        putText(r, 56, 60, c.name);
+        break;
+    case 417: {
+        putText(r, 32, 32, "EMU-" + std::string(1, c.series) + "100");
+        putText(r, 64, 32, "1.0.0");
+        putText(r, 96, 32, c.name);
+        putText(r, 224, 32, std::string(1, c.series) + "-series");
+        const std::uint8_t ip[4] = {127, 0, 0, 1};
+        std::memcpy(r.data() + 332, ip, 4);
+        const std::uint8_t mac[6] = {0x02, 0x00, 0x5e, 0x10, 0x00, static_cast<std::uint8_t>(c.port & 0xff)};
+        std::memcpy(r.data() + 342, mac, 6);
+        break;
+    }
+    case 337:
+        putI32(r, 0, static_cast<std::int32_t>(std::time(nullptr)));
+        putI32(r, 4, 28800);
+        putI32(r, 8, 1);
+        putText(r, 12, 64, "pool.ntp.example");
+        break;
+    case 401:
+        putI32(r, 4, 5);
+        putI32(r, 100, 1);
+        putI32(r, 104, 30000);
+        putI32(r, 108, 20000);
+        r[112] = static_cast<std::uint8_t>(c.channels);
+        break;
+    case 369:
+        putI32(r, 576, 25);
+        break;
+    case 353:
+        putI32(r, 320, 21);
+        break;
+    default:
+        break;
+    }
+    return r;
+}
+
+} // namespace
+
+const MessageRule *findRule(int request)
+{
+    for (const auto &r : kRules)
+        if (r.request == request)
+            return &r;
+    return nullptr;
+}
+
+RecordStore::RecordStore(const DeviceConfig &config) : users_(config.users)
+{
+    for (int type : {289, 305, 321, 337, 353, 369, 385, 401, 409, 417})
+        records_.emplace_back(type, defaultRecord(type, config));
+    for (const auto &[type, bytes] : config.records) {
+        auto *rec = find(type);
+        if (rec && bytes.size() == rec->size())
+            *rec = bytes;
+        else if (!rec)
+            records_.emplace_back(type, bytes);
+    }
+    for (const auto &f : config.fields) {
+        auto *rec = find(f.first.first);
+        const std::size_t off = static_cast<std::size_t>(f.first.second);
+        if (rec && off + f.second.size() <= rec->size())
+            std::memcpy(rec->data() + off, f.second.data(), f.second.size());
+    }
+}
+
+std::vector<std::uint8_t> *RecordStore::find(int type)
+{
+    for (auto &r : records_)
+        if (r.first == type)
+            return &r.second;
+    return nullptr;
+}
+
+const std::vector<std::uint8_t> *RecordStore::find(int type) const
+{
+    for (const auto &r : records_)
+        if (r.first == type)
+            return &r.second;
+    return nullptr;
+}
+
+std::vector<std::uint8_t> RecordStore::get(int type) const
+{
+    std::lock_guard<std::mutex> g(m_);
+    if (type == kUserList) {
+        // The list is built from the users; no session: administrator view.
+        return {};
+    }
+    const auto *r = find(type);
+    return r ? *r : std::vector<std::uint8_t>{};
+}
+
+bool RecordStore::put(int type, const std::vector<std::uint8_t> &bytes)
+{
+    std::lock_guard<std::mutex> g(m_);
+    auto *r = find(type);
+    if (!r || r->size() != bytes.size())
+        return false;
+    *r = bytes;
+    return true;
+}
+
+bool RecordStore::applyCameraParams(const std::uint8_t *rec, std::size_t n)
+{
+    if (n != kCameraParamsSize)
+        return false;
+    std::lock_guard<std::mutex> g(m_);
+    auto *cur = find(kCameraParams);
+    if (!cur)
+        return false;
+    std::uint32_t mask = 0;
+    std::memcpy(&mask, rec + kCameraParamsMaskOffset, 4); // little-endian host
+    auto copy = [&](std::size_t off, std::size_t len) { std::memcpy(cur->data() + off, rec + off, len); };
+    if (mask & 0x1) {
+        std::int32_t res;
+        std::memcpy(&res, rec, 4);
+        if (res < 0 || res > 7)
+            return false;
+        copy(0, 4);
+    }
+    if (mask & 0x20) {
+        copy(20, 3);
+        copy(56, 60);
+        (*cur)[115] = 0; // the text stays terminated
+    }
+    if (mask & 0x40)
+        copy(24, 4);
+    if (mask & 0x80)
+        copy(28, 4);
+    if (mask & 0x100)
+        copy(40, 1);
+    if (mask & 0x400)
+        copy(42, 1);
+    if (mask & 0x800)
+        copy(43, 1);
+    return true;
+}
+
+int RecordStore::resolution() const
+{
+    std::lock_guard<std::mutex> g(m_);
+    const auto *r = find(kCameraParams);
+    std::int32_t v = 0;
+    if (r)
+        std::memcpy(&v, r->data(), 4);
+    return v;
+}
+
+std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) const
+{
+    std::lock_guard<std::mutex> g(m_);
+    std::vector<std::uint8_t> r(kUserListSize, 0);
+    r[0] = static_cast<std::uint8_t>(users_.size());
+    r[2] = 1; // users may be added and deleted
+    for (std::size_t i = 0; i < users_.size() && i < 8; ++i) {
+        const std::size_t off = 8 + 72 * i;
+        putText(r, off, 32, users_[i].name);
+        putText(r, off + 32, 32, users_[i].password);
+        putI32(r, off + 64, users_[i].role);
+        putI32(r, off + 68, static_cast<std::int32_t>(i + 1));
+        if (users_[i].name == sessionUser) {
+            r[1] = static_cast<std::uint8_t>(users_[i].role);
+            putI32(r, 4, static_cast<std::int32_t>(i + 1));
+        }
+    }
+    return r;
+}
+
+std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
+{
+    switch (type) {
+    case 305:
+        return {{156, 528}, {684, 124}};
+    case 325: {
+        std::vector<std::pair<int, int>> v;
+        for (int i = 0; i < 8; ++i)
+            v.push_back({8 + 72 * i + 32, 32});
+        return v;
+    }
+    case 353:
+    case 369:
+        return {{128, 64}};
+    default:
+        return {};
+    }
+}
+
+std::string RecordStore::dumpMasked(int type) const
+{
+    std::vector<std::uint8_t> rec = type == kUserList ? userList("") : get(type);
+    if (rec.empty())
+        return "";
+    const auto secrets = secretRanges(type);
+    std::string out;
+    char buf[4];
+    for (std::size_t i = 0; i < rec.size(); ++i) {
+        bool secret = false;
+        for (const auto &s : secrets)
+            secret = secret || (static_cast<int>(i) >= s.first && static_cast<int>(i) < s.first + s.second);
+        if (secret) {
+            out += "**";
+        } else {
+            std::snprintf(buf, sizeof(buf), "%02x", rec[i]);
+            out += buf;
+        }
+    }
+    return out;
+}
+
+} // namespace emulator
