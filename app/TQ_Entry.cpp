@@ -4,9 +4,12 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDateTime>
 #include <QDebug>
 #include <QDesktopWidget>
+#include <QFile>
 #include <QMessageBox>
+#include <QMutex>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -48,6 +51,40 @@ int runCatchingCodecFailures(const std::function<int()> &body)
             QCoreApplication::translate("TQ_AppManager", "The program has to stop: %1").arg(what));
         return kCodecFailureStatus;
     }
+}
+
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message)
+{
+    static QMutex mutex;
+    QMutexLocker lock(&mutex);
+    QString typeText;
+    switch (type) {
+    case QtDebugMsg:
+        typeText = QStringLiteral("Debug:");
+        break;
+    case QtWarningMsg:
+        typeText = QStringLiteral("Warning:");
+        break;
+    case QtCriticalMsg:
+        typeText = QStringLiteral("Critical:");
+        break;
+    case QtFatalMsg:
+        typeText = QStringLiteral("Fatal:");
+        break;
+    default:
+        break;
+    }
+    const QString place = QStringLiteral("File:(%1) Line:(%2)")
+                              .arg(QString::fromUtf8(context.file ? context.file : ""))
+                              .arg(context.line);
+    const QString time =
+        QStringLiteral("(%1)").arg(QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd hh:mm:ss ddd")));
+    const QString line = QStringLiteral("%1 %2 %3 %4").arg(typeText, place, message, time);
+    QFile file(QStringLiteral("log_veldanor.txt"));
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Append))
+        return;
+    file.write(line.toUtf8() + "\r\n");
+    file.flush();
 }
 
 namespace {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QtGlobal>
 #include <functional>
 
 class QWidget;
@@ -25,6 +26,11 @@ int statusAfterEventLoop(int status, bool autoRunning, const std::function<void(
 // Runs body; a text exception (a codec or frame buffer that could not be made)
 // is shown in a message box and gives kCodecFailureStatus.
 int runCatchingCodecFailures(const std::function<int()> &body);
+
+// Writes each message as a line to "log_veldanor.txt" in the working directory:
+// type, place, text and local time. The client does not install it; a
+// diagnostic build may, with qInstallMessageHandler.
+void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
 
 // Test and demo switches, read from the environment:
 //   VELDANOR_TEST_ANSWER_BOX=ok|cancel  presses that button of every message box

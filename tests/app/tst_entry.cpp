@@ -177,6 +177,25 @@ private slots:
         QCOMPARE(started, 1);
     }
 
+    void logMessageHandlerWritesLines()
+    {
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QFile::remove(QStringLiteral("log_veldanor.txt"));
+        const QMessageLogContext context("main.cpp", 42, "main", "default");
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("first"));
+        logMessageHandler(QtInfoMsg, context, QStringLiteral("second"));
+        QFile file(QStringLiteral("log_veldanor.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(QDir::setCurrent(saved));
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).startsWith("Warning: File:(main.cpp) Line:(42) first ("));
+        QVERIFY(lines.at(0).endsWith(")\r"));
+        QVERIFY(lines.at(1).startsWith(" File:(main.cpp) Line:(42) second ("));
+    }
+
     void codecFailureEndsWithNonZeroStatus()
     {
         ModalAnswer answer(QMessageBox::Ok);
