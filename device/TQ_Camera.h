@@ -117,6 +117,8 @@ public:
     bool isPTZRepeating() const { return m_ptzTimer != nullptr; }
     int setFlip(int flip);
     int setIred(int value);
+    // Asks the device for another resolution (index 0..7) and keeps it in the record.
+    int setResolution(int index);
     int requestSDFileList(int date, int recordType, int begin, int end);
 
     QImage getCurrentImage() const;
@@ -168,8 +170,8 @@ signals:
     // Live pictures: emitted on the camera's thread, at most one frame's
     // worth pending at a time (a newer frame replaces an undelivered one).
     // Kinds: 1 encoded H.264, 2 I420, 3 RGB24, 4 JPEG; the data is a copy.
-    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth,
-                                  int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth, int nHeight,
+                                  int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
     void sig_getOneImage(QString sDID, QImage snapImage, int dataType, QByteArray data, int nDataLength, int nWidth,
                          int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
     // Every three seconds of stream; emitted on the video thread.

@@ -436,6 +436,28 @@ int TQ_Camera::setIred(int value)
     return 1;
 }
 
+int TQ_Camera::setResolution(int index)
+{
+    if (!isOnline())
+        return kNotOnline;
+    if (index < 0 || index > 7)
+        return kPrecondition;
+    TQ_CameraParamInfo p;
+    p.resolution = index;
+    p.changeMask = TQ_CameraParamInfo::MaskResolution;
+    if (sendCommand(TQ_Msg::SetCameraParams, p.encode()) != 0)
+        return 0;
+    {
+        QMutexLocker l(&m_cacheMutex);
+        tq_record::Writer w(TQ_CameraParamInfo::kSize, m_cache.value(TQ_Msg::CameraParams));
+        w.i32(TQ_CameraParamInfo::OffResolution, index);
+        m_cache[TQ_Msg::CameraParams] = w.result();
+    }
+    QMutexLocker l(&m_recordMutex);
+    m_record.video_reso = index;
+    return 1;
+}
+
 int TQ_Camera::requestSDFileList(int date, int recordType, int begin, int end)
 {
     return sendCommand(TQ_Msg::ListSDFiles, TQ_SDFileQueryInfo::encode(date, recordType, begin, end)) == 0 ? 1 : 0;

@@ -99,8 +99,12 @@ int TQ_Camera::startVideoThread()
 {
     if (m_streams->videoThread)
         return 0;
+    // The state turns 1 before the thread runs: a caller that asks right
+    // after a start sees it, and a stop that comes first ends the thread.
+    m_liveVideo = 1;
     if (zel_pub_createThread(&TQ_Camera::videoThreadMain, this, 0, false, &m_streams->videoThread,
                              &m_streams->videoThreadId) != 0) {
+        m_liveVideo = 0;
         dropVideoBuffer();
         return 0;
     }
@@ -186,8 +190,10 @@ void TQ_Camera::deliverPictures()
 void TQ_Camera::videoProcess()
 {
     TQ_CameraStreams &st = *m_streams;
-    if (!st.sorter.hasBuffer(TQ_StreamSorter::LiveVideo))
+    if (!st.sorter.hasBuffer(TQ_StreamSorter::LiveVideo)) {
+        m_liveVideo = 0;
         return;
+    }
     int decoder = 0;
     KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
     // Left uninitialised: the RGB pages cost memory only once RGB mode uses them.
@@ -195,7 +201,6 @@ void TQ_Camera::videoProcess()
     std::unique_ptr<char[]> rgb(new char[KVVIDEO_MAX_RGB24_SIZE]);
     const QString did = getDid();
 
-    m_liveVideo = 1;
     emit sig_deviceStatusChange(did, KindLiveVideo, 1, this);
 
     TQ_FramePacer pacer;

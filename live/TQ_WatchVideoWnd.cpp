@@ -1,5 +1,7 @@
 #include "TQ_WatchVideoWnd.h"
 
+#include "TQ_MutiVideoWnd.h"
+
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
@@ -12,6 +14,10 @@ TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent),
 {
     ui->setupUi(this);
     ui->video_stackwidget->setCurrentIndex(0);
+    m_pMutiVideoWnd = new TQ_MutiVideoWnd(ui->widget_mutiVideo);
+    ui->label_noVideo->hide();
+    ui->widget_mutiVideo->layout()->addWidget(m_pMutiVideoWnd);
+    m_pMutiVideoWnd->setLayoutMode(16);
     applyStyleSheet();
     slot_updateLanguage();
 }
@@ -39,7 +45,25 @@ void TQ_WatchVideoWnd::stopAllVideoAction()
 
 bool TQ_WatchVideoWnd::isAnyVideoRecording() const
 {
-    return false;
+    return m_pMutiVideoWnd && m_pMutiVideoWnd->isAnyRecording();
+}
+
+void TQ_WatchVideoWnd::slot_clearWndCamera(TQ_Camera *camera)
+{
+    if (m_pMutiVideoWnd)
+        m_pMutiVideoWnd->slot_clearWndCamera(camera);
+}
+
+void TQ_WatchVideoWnd::slot_stopAllWndAudioExceptIndex(int index)
+{
+    if (m_pMutiVideoWnd)
+        m_pMutiVideoWnd->stopAllAudioExceptIndex(index);
+}
+
+void TQ_WatchVideoWnd::slot_stopAllWndTalkExceptIndex(int index)
+{
+    if (m_pMutiVideoWnd)
+        m_pMutiVideoWnd->stopAllTalkExceptIndex(index);
 }
 
 void TQ_WatchVideoWnd::slot_btnPlayAllClicked()
@@ -51,6 +75,7 @@ void TQ_WatchVideoWnd::slot_btnStopAllClicked()
 {
     if (!m_pMutiVideoWnd)
         return;
+    m_pMutiVideoWnd->stopAllVideo();
 }
 
 void TQ_WatchVideoWnd::slot_btnLocalPlanRecordClicked()

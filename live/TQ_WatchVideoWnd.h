@@ -9,6 +9,7 @@ namespace Ui {
 class TQ_WatchVideoWnd;
 }
 class TQ_MutiVideoWnd;
+class TQ_Camera;
 
 class TQ_WatchVideoWnd : public CCustomizedWidget {
     Q_OBJECT
@@ -32,6 +33,11 @@ public slots:
     void slot_btnLocalPlanRecordClicked();
     void slot_btnLockAppClicked();
     void slot_updateLanguage();
+    // Tile operations: a camera leaves every tile, listening or talk stops on
+    // every other tile.
+    void slot_clearWndCamera(TQ_Camera *camera);
+    void slot_stopAllWndAudioExceptIndex(int index);
+    void slot_stopAllWndTalkExceptIndex(int index);
 
 protected:
     void changeEvent(QEvent *event) override;
