@@ -608,4 +608,101 @@
         <translation>Les plans d'enregistrement ne sont pas encore disponibles.</translation>
     </message>
 </context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>Démarrer ou arrêter la vidéo</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Prendre une photo</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>Enregistrement manuel</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Haut-parleur</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>Activer ou désactiver l'infrarouge</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>Miroir horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>Miroir vertical</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>Démarrer ou arrêter l'enregistrement</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>Démarrer ou arrêter l'écoute</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>Démarrer ou arrêter l'interphone</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>Changer la résolution</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Photo enregistrée avec succès !</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Échec de l'enregistrement de la photo !</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>Interphone activé avec succès !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>Échec de l'ouverture de l'interphone : il est déjà utilisé !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>Échec de l'ouverture de l'interphone : erreur inconnue !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
 </TS>
