@@ -582,12 +582,14 @@ private slots:
         const QString path = m_db->databasePath();
         const QByteArray native = QFile::encodeName(path);
         QCOMPARE(::chmod(native.constData(), 0400), 0);
+        m_db->closeDB();
         QVERIFY(m_db->reopen());
         m_main->slot_btnLocalSettingClicked();
         clearTip();
         QTest::mouseClick(settings()->form()->pushButton_saveBaseSetting, Qt::LeftButton);
         const QString tip = tipText();
         QCOMPARE(::chmod(native.constData(), 0600), 0);
+        m_db->closeDB();
         QVERIFY(m_db->reopen());
         QCOMPARE(tip, QStringLiteral("Failed to save the information!"));
         QVERIFY(settings()->saveDataToDB());
