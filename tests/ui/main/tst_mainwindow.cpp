@@ -465,6 +465,7 @@ private slots:
         saveShot(loginDialog(), QStringLiteral("login_dialog"));
         m_main->hide();
         typeLogin(QStringLiteral("Secret-1"));
+        QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor of the check is gone
         QVERIFY(!loginVisible());
         QVERIFY(!m_app->isLocked());
         QVERIFY(m_main->isVisible());
