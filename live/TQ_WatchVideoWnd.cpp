@@ -13,6 +13,10 @@
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
 {
     ui->setupUi(this);
+    // Building this page is the first use of the device registry, which fills the
+    // settings cache before anything reads a setting. Until the registry comes,
+    // the page fills it itself.
+    TQ_AppManager::getDBManager()->GetAllSettingValues();
     ui->video_stackwidget->setCurrentIndex(0);
     m_pMutiVideoWnd = new TQ_MutiVideoWnd(ui->widget_mutiVideo);
     ui->label_noVideo->hide();
