@@ -208,6 +208,7 @@ private:
     bool openVideoBuffer();
     void dropVideoBuffer();
     int startVideoThread();
+    bool hasStreamThread(int kind) const;
     int stopVideoThread();
     void stopStreamThreads();
     static unsigned long videoThreadMain(void *camera);

@@ -107,6 +107,15 @@ int TQ_Camera::startVideoThread()
     return 1;
 }
 
+bool TQ_Camera::hasStreamThread(int kind) const
+{
+    if (kind == KindLiveVideo)
+        return m_streams->videoThread != nullptr;
+    if (kind == KindLiveAudio)
+        return m_streams->audioThread != nullptr;
+    return false;
+}
+
 int TQ_Camera::stopVideoThread()
 {
     m_liveVideo = 0;

@@ -351,14 +351,15 @@ TEST_F(CameraTest, DispatcherTable)
         {35, {{372, 0}}, 0},
         {37, {{386, 288}}, 0},
         {39, {{402, 120}}, 0},
-        // live video sends both opens; its thread is not there yet: not done
-        {3, {{272, 16}, {274, 16}}, 0},
-        {4, {{273, 16}, {275, 16}}, 0},
+        // live video sends both opens and starts its thread; listening starts
+        // and stops its thread and sends nothing
+        {3, {{272, 16}, {274, 16}}, 1},
+        {4, {{273, 16}, {275, 16}}, 1},
+        {5, {}, 1},
+        {6, {}, 1},
         {9, {{276, 16}}, 1},
         {10, {{279, 16}}, 0},
         // the machinery of later work: not done, nothing sent
-        {5, {}, 0},
-        {6, {}, 0},
         {7, {}, 0},
         {8, {}, 0},
         {11, {}, 0},
