@@ -198,6 +198,29 @@ private slots:
         QCOMPARE(cam->lastJpegImage().size(), QSize(320, 240));
     }
 
+    void stopRightAfterStartEndsTheThreads()
+    {
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
+        TQ_Camera *cam = ec.camera.get();
+        std::vector<int> video;
+        connect(cam, &TQ_Camera::sig_deviceStatusChange, this, [&](QString, int kind, int status, void *) {
+            if (kind == TQ_Camera::KindLiveVideo)
+                video.push_back(status);
+        });
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(cam->startVideo(), 1);
+            QCOMPARE(cam->stopVideo(), 1); // also when the thread has not reported yet
+            QCOMPARE(cam->getStatus(TQ_Camera::KindLiveVideo), 0);
+            QCOMPARE(cam->startAudio(), 1);
+            QCOMPARE(cam->closeAudio(), 1);
+            QCOMPARE(cam->getStatus(TQ_Camera::KindLiveAudio), 0);
+        }
+        QTest::qWait(100);
+        QVERIFY(!video.empty());
+        QCOMPARE(video.back(), 0);
+    }
+
     void listeningPlaysTheDeviceTone()
     {
         QProcess probe;
