@@ -245,7 +245,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&surface));
         int pictures = 0;
         QSize size;
-        connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, this,
+        QObject receiver; // goes before what its slot touches
+        connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
                     if (kind != 2)
                         return;
