@@ -67,13 +67,13 @@ protected:
     }
     TQ_DeviceInfo storedDevice(const TQ_DeviceInfo &r)
     {
-        for (TQ_DeviceInfo *d : db->getAllDevices()) {
-            if (d->ID == r.ID) {
-                TQ_DeviceInfo copy = *d;
-                return copy;
-            }
-        }
-        return TQ_DeviceInfo();
+        TQ_DeviceInfo found;
+        const auto all = db->getAllDevices(); // the caller owns the records
+        for (TQ_DeviceInfo *d : all)
+            if (d->ID == r.ID)
+                found = *d;
+        qDeleteAll(all);
+        return found;
     }
 
     std::unique_ptr<QTemporaryDir> dir;

@@ -126,18 +126,32 @@ private slots:
         QVERIFY2(median >= 30 && median <= 50, qPrintable(QString::number(median)));
         QVERIFY2(close <= static_cast<long>(gaps.size() / 4), qPrintable(QString::number(close)));
 
-        // The frame rate every 3 s: 25, less what a loaded device skips.
+        // The frame rate every 3 s: the frames of each window over three. A
+        // device that falls behind skips frames, so the value itself is loose.
         QVERIFY2(fpsReports.size() >= 2, qPrintable(QString::number(fpsReports.size())));
         for (std::size_t i = 0; i < fpsReports.size(); ++i) {
-            QVERIFY2(fpsReports[i].second >= 20 && fpsReports[i].second <= 26,
+            QVERIFY2(fpsReports[i].second >= 12 && fpsReports[i].second <= 26,
                      qPrintable(QString::number(fpsReports[i].second)));
             if (i > 0) {
                 const qint64 apart = fpsReports[i].first - fpsReports[i - 1].first;
                 QVERIFY2(apart > 2500 && apart < 3600, qPrintable(QString::number(apart)));
             }
         }
-        const auto carrying = std::count_if(frames.begin(), frames.end(), [](const FrameSeen &f) { return f.fps; });
-        QVERIFY(carrying >= 2); // the closing frames carry the rate
+        // Between two closing frames lies one whole window (the closing frame
+        // belongs to none); checkable when no frame was superseded.
+        std::vector<std::size_t> closing;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].kind == 1 && frames[i].fps > 0)
+                closing.push_back(i);
+        QVERIFY(closing.size() >= 2);
+        if (cam->streamStats().picturesReplaced == 0) {
+            for (std::size_t c = 1; c < closing.size(); ++c) {
+                int inWindow = 0;
+                for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)
+                    inWindow += frames[i].kind == 1;
+                QCOMPARE(frames[closing[c]].fps, inWindow / 3);
+            }
+        }
 
         // RGB mode: kinds 1, 2, 3 per frame, in that order.
         TQ_AppManager::getInstance()->setAllowRGB(1);
