@@ -79,14 +79,14 @@ QString tx(const char *text)
 // it by default; windows may.
 QString commonStyleSheetText()
 {
-    const QString inputs = QStringLiteral(
-        "QLineEdit{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
-        "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}"
-        "QLineEdit[readOnly=\"true\"]{background:#f0f0f0;}"
-        "QTextEdit{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
-        "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}"
-        "QComboBox{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
-        "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}");
+    const QString inputs =
+        QStringLiteral("QLineEdit{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
+                       "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}"
+                       "QLineEdit[readOnly=\"true\"]{background:#f0f0f0;}"
+                       "QTextEdit{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
+                       "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}"
+                       "QComboBox{border:1px solid rgb(120,152,181);border-radius:3px;background:white;"
+                       "selection-color:white;selection-background-color:#316AC5;font-family:Arial;}");
     return QStringLiteral(
                "QScrollBar:vertical{width:16px;background:#F6F7F7;border:1px solid #EEEEEE;margin:16px 0 16px 0;}"
                "QScrollBar::handle:vertical{min-height:20px;border-image:url(image/handle_normal.png);}"
@@ -146,6 +146,7 @@ TQ_AppManager *TQ_AppManager::getInstance()
 TQ_AppManager::TQ_AppManager() : QObject(nullptr), m_dbManager(nullptr)
 {
     initVeldanorResources();
+    installFontSubstitutes();
     m_sCommonStyleSheet = commonStyleSheetText();
     loadSysConfig();
 }
@@ -220,7 +221,8 @@ void TQ_AppManager::showLoginDlg()
 {
     if (!m_pLoginDlg) {
         if (!m_loginFactory) {
-            qWarning() << "TQ_AppManager::showLoginDlg()" << "登录对话框尚未注册";
+            qWarning() << "TQ_AppManager::showLoginDlg()"
+                       << "登录对话框尚未注册";
             return;
         }
         m_pLoginDlg = m_loginFactory();
@@ -362,7 +364,8 @@ QString TQ_AppManager::getLanguageFileName(int language)
 bool TQ_AppManager::setLanguage(int language)
 {
     const QString path = getSkinLanguageDir() + QDir::separator() + getLanguageFileName(language);
-    qDebug() << "TQ_AppManager::setLanguage()" << "语言文件" << path;
+    qDebug() << "TQ_AppManager::setLanguage()"
+             << "语言文件" << path;
     QCoreApplication::removeTranslator(&m_translator);
     // A failed load leaves the translator empty: the source texts (English) show.
     m_translator.load(path);
@@ -402,8 +405,8 @@ QString TQ_AppManager::getConnectStatusText(int state)
 
 QString TQ_AppManager::getWiFiEncryptText(int type)
 {
-    static const std::array<const char *, 6> texts = {"WEP-NONE",      "WEP",          "WPA-PSK TKIP",
-                                                      "WPA-PSK AES",   "WPA2-PSK TKIP", "WPA2-PSK AES"};
+    static const std::array<const char *, 6> texts = {"WEP-NONE",    "WEP",           "WPA-PSK TKIP",
+                                                      "WPA-PSK AES", "WPA2-PSK TKIP", "WPA2-PSK AES"};
     if (type < 0 || type >= static_cast<int>(texts.size()))
         return QString();
     return QString::fromLatin1(texts[static_cast<std::size_t>(type)]);
@@ -549,8 +552,7 @@ void TQ_AppManager::removeRecordingFile(const QString &path)
 
 bool TQ_AppManager::isRecordFileName(const QString &name)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^[PAH]_\\d{4}-\\d{2}-\\d{2}__\\d{2}-\\d{2}-\\d{2}\\.mp4$"));
+    static const QRegularExpression pattern(QStringLiteral("^[PAH]_\\d{4}-\\d{2}-\\d{2}__\\d{2}-\\d{2}-\\d{2}\\.mp4$"));
     return pattern.match(name).hasMatch();
 }
 
@@ -573,9 +575,9 @@ bool TQ_AppManager::deleteOldestRecordDay()
     const QFileInfoList subDirs = QDir(recordDir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
     for (const QFileInfo &sub : subDirs) {
         QFileInfoList files;
-        const QFileInfoList listed = QDir(sub.absoluteFilePath())
-                                         .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files | QDir::NoSymLinks,
-                                                        QDir::Time | QDir::Reversed);
+        const QFileInfoList listed =
+            QDir(sub.absoluteFilePath())
+                .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
         // Only our own recordings take part; any other file is left alone.
         for (const QFileInfo &f : listed) {
             if (isRecordFileName(f.fileName()))
@@ -615,7 +617,8 @@ bool TQ_AppManager::checkRecordFiles()
             if (!day.isEmpty() && f.fileName().contains(day))
                 ++matching;
         }
-        qDebug() << "TQ_AppManager::checkRecordFiles()" << "最早日期" << day << "文件数" << matching;
+        qDebug() << "TQ_AppManager::checkRecordFiles()"
+                 << "最早日期" << day << "文件数" << matching;
     }
     return true;
 }

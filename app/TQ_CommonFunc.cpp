@@ -57,8 +57,7 @@ bool volumeSpace(const QString &path, platform::DiskSpace *out)
     return platform::diskSpace(QFile::encodeName(path).toStdString(), out);
 }
 
-const std::array<const char *, 8> kResolutionNames = {"120P", "240P",  "480P",  "360P",
-                                                      "720P", "960P", "1080P", "1296P"};
+const std::array<const char *, 8> kResolutionNames = {"120P", "240P", "480P", "360P", "720P", "960P", "1080P", "1296P"};
 
 constexpr std::uint64_t kMB = 1ull << 20;
 constexpr std::uint64_t kGB = 1ull << 30;

@@ -46,7 +46,8 @@ int initDeviceSdk()
     if (s_backend)
         result = s_backend->initialize();
     else
-        qDebug() << "initDeviceSdk():" << "设备会话库未安装";
+        qDebug() << "initDeviceSdk():"
+                 << "设备会话库未安装";
     getKVP2PSdkVersion();
     getRQSdkVersion();
     return result;
@@ -65,8 +66,9 @@ QString getKVP2PSdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->kvp2pVersion(&number, &buffer)) {
         text = formatSdkVersion(number);
-        qDebug() << "getKVP2PSdkVersion():" << "版本" << byteAt(number, 24) << byteAt(number, 16)
-                 << byteAt(number, 8) << byteAt(number, 0) << buffer;
+        qDebug() << "getKVP2PSdkVersion():"
+                 << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
+                 << buffer;
     }
     TQ_AppManager::getInstance()->setKVP2PSdkVersion(text);
     return text;

@@ -1,5 +1,7 @@
 #include "TQ_Resources.h"
 
+#include <QFont>
+#include <QStringList>
 #include <QtGlobal>
 
 static void initResourcesOnce()
@@ -10,5 +12,16 @@ static void initResourcesOnce()
 void initVeldanorResources()
 {
     static const bool done = (initResourcesOnce(), true);
+    (void)done;
+}
+
+void installFontSubstitutes()
+{
+    static const bool done = [] {
+        QFont::insertSubstitutions(QStringLiteral("Microsoft YaHei"),
+                                   {QStringLiteral("Noto Sans CJK SC"), QStringLiteral("WenQuanYi Micro Hei"),
+                                    QStringLiteral("Droid Sans Fallback"), QStringLiteral("DejaVu Sans")});
+        return true;
+    }();
     (void)done;
 }

@@ -13,9 +13,13 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QFontInfo>
+#include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -157,6 +161,11 @@ private slots:
     void deviceSdkReportsAbsentLibraries();
     void deviceSdkForwardsToBackend();
 
+    void everyWindowHasItsStyleSheet_data();
+    void everyWindowHasItsStyleSheet();
+    void namedPicturesAndFallbacks();
+    void chineseCapableFont();
+
     void appConfigDefaults();
     void appConfigRoundTrip();
     void appConfigMissingAndPartialFile();
@@ -230,10 +239,18 @@ void TestAppManager::pathSeparators_data()
     QTest::addColumn<QString>("in");
     QTest::addColumn<QString>("slashes");
     QTest::addColumn<QString>("backslashes");
-    QTest::newRow("trailing backslash") << "C:\\a\\b\\" << "C:/a/b/" << "C:\\a\\b\\";
-    QTest::newRow("runs collapse") << "a\\\\b//c" << "a/b//c" << "a\\\\b\\c";
-    QTest::newRow("mixed") << "/usr/x\\y" << "/usr/x/y" << "\\usr\\x\\y";
-    QTest::newRow("empty") << "" << "" << "";
+    QTest::newRow("trailing backslash") << "C:\\a\\b\\"
+                                        << "C:/a/b/"
+                                        << "C:\\a\\b\\";
+    QTest::newRow("runs collapse") << "a\\\\b//c"
+                                   << "a/b//c"
+                                   << "a\\\\b\\c";
+    QTest::newRow("mixed") << "/usr/x\\y"
+                           << "/usr/x/y"
+                           << "\\usr\\x\\y";
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "";
 }
 
 void TestAppManager::pathSeparators()
@@ -299,7 +316,8 @@ void TestAppManager::loadStyleSheetReplacesToken()
     QWidget w;
     loadStyleSheet(&w, path, true);
     const QString dir = getCurrentSkinImageDir(false) + QLatin1Char('/');
-    QCOMPARE(w.styleSheet(), QStringLiteral("QLabel{background:url(%1a.png);}QPushButton{image:url(%1b.png);}").arg(dir));
+    QCOMPARE(w.styleSheet(),
+             QStringLiteral("QLabel{background:url(%1a.png);}QPushButton{image:url(%1b.png);}").arg(dir));
     QVERIFY(!w.styleSheet().contains(QStringLiteral("APP_EXCUTE_DIR___")));
     QVERIFY(!w.styleSheet().contains(QLatin1Char('\\')));
 }
@@ -327,10 +345,10 @@ void TestAppManager::connectionStateTexts_data()
 {
     QTest::addColumn<int>("state");
     QTest::addColumn<QString>("text");
-    const QStringList texts = {"Status unknown",  "Connecting",       "Initializing",
-                               "Connect Failed",  "Disconnected",     "Invalid ID",
-                               "Offline",         "Connect timeout",  "Username or password error",
-                               "Invalid App",     "Exceed max user",  "Connected"};
+    const QStringList texts = {"Status unknown", "Connecting",      "Initializing",
+                               "Connect Failed", "Disconnected",    "Invalid ID",
+                               "Offline",        "Connect timeout", "Username or password error",
+                               "Invalid App",    "Exceed max user", "Connected"};
     for (int i = 0; i < texts.size(); ++i)
         QTest::newRow(qPrintable(QString::number(i))) << i << texts.at(i);
     QTest::newRow("12") << 12 << QString();
@@ -349,10 +367,10 @@ void TestAppManager::languageTable_data()
 {
     QTest::addColumn<int>("language");
     QTest::addColumn<QString>("file");
-    const QStringList files = {"language_cn.qm",          "language_english.qm",  "language_french.qm",
-                               "language_german.qm",      "language_korean.qm",   "language_portuguese.qm",
-                               "language_russian.qm",     "language_spanish.qm",  "language_Hungary.qm",
-                               "language_janpanese.qm",   "language_tradtionChinese.qm"};
+    const QStringList files = {"language_cn.qm",        "language_english.qm",        "language_french.qm",
+                               "language_german.qm",    "language_korean.qm",         "language_portuguese.qm",
+                               "language_russian.qm",   "language_spanish.qm",        "language_Hungary.qm",
+                               "language_janpanese.qm", "language_tradtionChinese.qm"};
     for (int i = 0; i < files.size(); ++i)
         QTest::newRow(qPrintable(files.at(i))) << i << files.at(i);
     QTest::newRow("11 falls back") << 11 << "language_english.qm";
@@ -491,7 +509,8 @@ void TestAppManager::sysConfigReadAtStart()
     setAppDirPathOverride(prog.path());
     TQ_AppManager *app = TQ_AppManager::getInstance();
     app->setAllowRGB(0);
-    writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n");
+    // Another length than the file just written, so the settings cache sees the change.
+    writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n\n");
     app->reinit();
     QVERIFY(app->isAllowRGB());
     // The other key of the file is left as it was.
@@ -506,8 +525,9 @@ void TestAppManager::sysConfigReadAtStart()
         QVERIFY(userIni.startsWith(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)));
         app->setAllowRGB(1);
         QVERIFY(QFileInfo::exists(userIni));
-        QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("APP_COMMON_SETTING/IS_APP_ALLOW_RGB")).toInt(),
-                 1); // untouched installed copy (it said 1 already)
+        QCOMPARE(
+            QSettings(ini, QSettings::IniFormat).value(QStringLiteral("APP_COMMON_SETTING/IS_APP_ALLOW_RGB")).toInt(),
+            1); // untouched installed copy (it said 1 already)
         QFile::remove(userIni);
     }
     QFile::setPermissions(prog.path() + QStringLiteral("/Res/files"),
@@ -542,11 +562,11 @@ void TestAppManager::deleteOldestRecordDay()
         {cam + "/H_2018-05-01__10-00-00.mp4", t0, false},
         {cam + "/H_2018-05-01__11-00-00.mp4", t0 + 3600, false},
         {cam + "/H_2018-05-02__09-00-00.mp4", t0 + 86400, true},
-        {cam + "/H_2018-05-01__12-00-00.mp4", t0 + 7200, true},  // being written
-        {cam + "/notes 2018-05-01.mp4", t0 - 100, true},         // not a recording
-        {cam + "/2018-05-01__10-00-00.png", t0 - 50, true},      // a snapshot
+        {cam + "/H_2018-05-01__12-00-00.mp4", t0 + 7200, true}, // being written
+        {cam + "/notes 2018-05-01.mp4", t0 - 100, true},        // not a recording
+        {cam + "/2018-05-01__10-00-00.png", t0 - 50, true},     // a snapshot
         {single + "/P_2018-04-01__10-00-00.mp4", t0 - 86400, true},
-        {other + "/x.mp4", t0 - 999, true},                      // oldest, but not ours
+        {other + "/x.mp4", t0 - 999, true}, // oldest, but not ours
         {other + "/A_2018-06-01__10-00-00.mp4", t0, false},
         {other + "/A_2018-06-02__10-00-00.mp4", t0 + 10, true},
     };
@@ -716,6 +736,122 @@ void TestAppManager::deviceSdkForwardsToBackend()
     QVERIFY(TQ_AppManager::deinitDeviceSdk());
     QCOMPARE(sdk.deinits, 1);
     setDeviceSdkBackend(nullptr);
+}
+
+// ---- installed resources ----
+
+void TestAppManager::everyWindowHasItsStyleSheet_data()
+{
+    QTest::addColumn<QString>("file");
+    const QStringList files = {"mainwidget.css",
+                               "local_configuration.css",
+                               "top_big_button_normal.css",
+                               "top_big_button_pressed.css",
+                               "customtip_dlg.css",
+                               "wait_dlg.css",
+                               "custom_tip.css",
+                               "watch_video.css",
+                               "rgb_video_player.css",
+                               "videomonitor_topbar.css",
+                               "video_widget.css",
+                               "add_device_dlg.css",
+                               "edit_device_dlg.css",
+                               "group_row_item.css",
+                               "device_row_item.css",
+                               "playback.css",
+                               "localplanrecord_dlg.css",
+                               "sdrecord_player.css",
+                               "mp4player.css",
+                               "mp4player_dlg.css",
+                               "advance_set_dlg.css",
+                               "advanceset_deviceinfo.css",
+                               "advanceset_timeset.css",
+                               "advanceset_userset.css",
+                               "advanceset_wifiset.css",
+                               "advanceset_sdset.css",
+                               "advanceset_audioset.css",
+                               "advanceset_networkset.css",
+                               "advanceset_ddnsset.css",
+                               "alarmset_dlg.css",
+                               "alarmset_motiondetect.css",
+                               "alarmset_alarmtime.css",
+                               "alarmset_temperaturedetect.css",
+                               "alarmset_voicedetect.css",
+                               "alarmset_linkagealarm.css",
+                               "emailset_dlg.css",
+                               "ftpset_dlg.css"};
+    for (const QString &f : files)
+        QTest::newRow(qPrintable(f)) << f;
+}
+
+void TestAppManager::everyWindowHasItsStyleSheet()
+{
+    QFETCH(QString, file);
+    const QString path = TQ_AppManager::getSkinStyleDir() + QLatin1Char('/') + file;
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString text = QString::fromUtf8(f.readAll());
+    QVERIFY(text.contains(QLatin1Char('{')));
+    // Every picture a sheet names through the token is installed.
+    QWidget w;
+    loadStyleSheet(&w, path, false);
+    const QRegularExpression url(QStringLiteral("url\\(([^)]+)\\)"));
+    for (auto it = url.globalMatch(w.styleSheet()); it.hasNext();) {
+        const QString picture = it.next().captured(1);
+        QVERIFY2(QFileInfo::exists(picture), qPrintable(picture));
+    }
+}
+
+void TestAppManager::namedPicturesAndFallbacks()
+{
+    TQ_AppManager::getInstance();
+    const QStringList skinPictures = {"home_top_company_log_vuri.png",
+                                      "home_top_play.png",
+                                      "btn_localrecord_40.png",
+                                      "btn_set_40.png",
+                                      "btn_planrecord_40.png",
+                                      "btn_lock_40.png",
+                                      "icon_hidepwd_46.png",
+                                      "icon_showpwd_46.png",
+                                      "handle_normal.png",
+                                      "handle_hover.png",
+                                      "handle_pressed.png",
+                                      "down_normal.png",
+                                      "down_pressed.png",
+                                      "up_normal.png",
+                                      "up_pressed.png",
+                                      "scrollbar-arrow-up.png",
+                                      "scrollbar-arrow-down.png",
+                                      "scrollbar-arrow-left.png",
+                                      "scrollbar-arrow-right.png"};
+    for (const QString &file : skinPictures) {
+        const QImage image(TQ_AppManager::getSkinImageDir() + QLatin1Char('/') + file, "PNG");
+        QVERIFY2(!image.isNull(), qPrintable(file));
+    }
+    const QSize forty(40, 40);
+    for (const char *file : {"home_top_play.png", "btn_set_40.png", "btn_planrecord_40.png", "btn_lock_40.png"})
+        QCOMPARE(QImage(TQ_AppManager::getSkinImageDir() + QLatin1Char('/') + QLatin1String(file)).size(), forty);
+    // The compiled-in fallbacks the windows look up by resource path.
+    const QStringList fallbacks = {":/images/home_top_company_log.png",
+                                   ":/images/home_top_play.png",
+                                   ":/images/btn_localrecord_40.png",
+                                   ":/images/btn_set_40.png",
+                                   ":/images/btn_planrecord_40.png",
+                                   ":/images/btn_lock_40.png",
+                                   ":/resource/Res/image/1/icon_hidepwd_46.png",
+                                   ":/resource/Res/image/1/icon_showpwd_46.png"};
+    for (const QString &path : fallbacks)
+        QVERIFY2(!QImage(path, "PNG").isNull(), qPrintable(path));
+    QVERIFY(QFileInfo(getHtmlDir(false)).isDir());
+    QVERIFY(QFileInfo::exists(getFilesDir(false) + QStringLiteral("/sysconfig.ini")));
+}
+
+void TestAppManager::chineseCapableFont()
+{
+    TQ_AppManager::getInstance();
+    const QFont font(QStringLiteral("Microsoft YaHei"));
+    const QFontMetrics metrics(font);
+    QVERIFY2(metrics.inFont(QChar(0x8FDE)), qPrintable(QFontInfo(font).family())); // 连
 }
 
 // ---- config.txt ----

@@ -2,8 +2,11 @@
 // under the build tree, so nothing touches the real user's files.
 #pragma once
 
+#include "app/TQ_Resources.h"
+
 #include <QByteArray>
 #include <QDir>
+#include <QFont>
 #include <QString>
 #include <cstdlib>
 #include <unistd.h>
@@ -11,9 +14,8 @@
 inline QString useTemporaryHome(const char *name)
 {
     const char *tmp = std::getenv("VELDANOR_TEST_TMP");
-    const QString base = QString::fromLocal8Bit(tmp ? tmp : "/tmp") + QStringLiteral("/%1-home-%2")
-                                                                        .arg(QString::fromLatin1(name))
-                                                                        .arg(::getpid());
+    const QString base = QString::fromLocal8Bit(tmp ? tmp : "/tmp") +
+                         QStringLiteral("/%1-home-%2").arg(QString::fromLatin1(name)).arg(::getpid());
     QDir(base).removeRecursively();
     QDir().mkpath(base + QStringLiteral("/Documents"));
     QDir().mkpath(base + QStringLiteral("/data"));
@@ -33,6 +35,10 @@ inline QString useTemporaryHome(const char *name)
         useTemporaryHome(name);                                                                                        \
         QApplication app(argc, argv);                                                                                  \
         app.setAttribute(Qt::AA_Use96Dpi, true);                                                                       \
+        installFontSubstitutes();                                                                                      \
+        QFont font;                                                                                                    \
+        font.setFamily(QStringLiteral("Microsoft YaHei"));                                                             \
+        QApplication::setFont(font);                                                                                   \
         TestClass tc;                                                                                                  \
         QTEST_SET_MAIN_SOURCE_PATH                                                                                     \
         return QTest::qExec(&tc, argc, argv);                                                                          \

@@ -10,8 +10,17 @@
 
 namespace skin_edge {
 
-enum Region { Top = 0, Bottom = 1, Left = 2, Right = 3, TopLeft = 4, TopRight = 5, BottomLeft = 6, BottomRight = 7,
-              Inside = 8 };
+enum Region {
+    Top = 0,
+    Bottom = 1,
+    Left = 2,
+    Right = 3,
+    TopLeft = 4,
+    TopRight = 5,
+    BottomLeft = 6,
+    BottomRight = 7,
+    Inside = 8
+};
 
 // Bands are tested before corners, so each corner covers border x border pixels.
 int hitTest(const QPoint &pos, const QSize &size, int border);
@@ -20,9 +29,9 @@ int hitTest(const QPoint &pos, const QSize &size, int border);
 bool cursorFor(int region, Qt::CursorShape *shape);
 
 struct DragInput {
-    QRect geometry;        // current geometry (left, top, right, bottom)
-    QPoint globalCursor;   // cursor in global coordinates
-    QPoint pressPoint;     // press position in widget coordinates
+    QRect geometry;      // current geometry (left, top, right, bottom)
+    QPoint globalCursor; // cursor in global coordinates
+    QPoint pressPoint;   // press position in widget coordinates
     int region = Inside;
     int minWidth = 0;
     int minHeight = 0;

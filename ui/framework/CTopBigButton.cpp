@@ -38,8 +38,8 @@ void CTopBigButton::setPixmap(const QPixmap &pixmap)
 
 void CTopBigButton::setSelected(bool selected)
 {
-    const QString file = selected ? QStringLiteral("top_big_button_pressed.css")
-                                  : QStringLiteral("top_big_button_normal.css");
+    const QString file =
+        selected ? QStringLiteral("top_big_button_pressed.css") : QStringLiteral("top_big_button_normal.css");
     setStyleSheet(QString());
     ::loadStyleSheet(this, getStyleDir() + QDir::separator() + file, true);
 }

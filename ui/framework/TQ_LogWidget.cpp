@@ -18,8 +18,8 @@ void TQ_LogWidget::setPixmap(const QPixmap &pixmap)
         ui->label_log->clear();
         return;
     }
-    ui->label_log->setPixmap(pixmap.scaled(ui->label_log->width(), ui->label_log->height(), Qt::KeepAspectRatio,
-                                           Qt::FastTransformation));
+    ui->label_log->setPixmap(
+        pixmap.scaled(ui->label_log->width(), ui->label_log->height(), Qt::KeepAspectRatio, Qt::FastTransformation));
 }
 
 void TQ_LogWidget::setImage(const QImage &image)
