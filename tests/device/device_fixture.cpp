@@ -1,6 +1,5 @@
 #include "device_fixture.h"
 
-
 #include <QElapsedTimer>
 #include <QThread>
 

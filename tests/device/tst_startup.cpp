@@ -1,10 +1,10 @@
 // The program's start-up with stored cameras: the session libraries start
 // through the application manager, the live-view page makes the registry, and
 // every stored camera connects; quitting ends them all.
-#include "TestHome.h"
 #include "TQ_Camera.h"
 #include "TQ_DeviceManger.h"
 #include "TQ_SessionSdkBackend.h"
+#include "TestHome.h"
 #include "app/TQ_AppManager.h"
 #include "emulator/device.h"
 #include "live/TQ_WatchVideoWnd.h"
