@@ -12,7 +12,9 @@
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
 {
     ui->setupUi(this);
-    // The first use of the registry: every stored camera is made and connects.
+    // The settings cache is filled before anything reads a setting; then the
+    // first use of the registry makes every stored camera and connects it.
+    TQ_AppManager::getDBManager()->GetAllSettingValues();
     TQ_DeviceManger::getInstance();
     ui->video_stackwidget->setCurrentIndex(0);
     applyStyleSheet();
