@@ -67,9 +67,10 @@ protected:
     }
     TQ_DeviceInfo storedDevice(const TQ_DeviceInfo &r)
     {
+        const QList<TQ_DeviceInfo *> all = db->getAllDevices();
         TQ_DeviceInfo found;
-        const auto all = db->getAllDevices(); // the caller owns the records
-        for (TQ_DeviceInfo *d : all)
+        found.ID = 0;
+        for (const TQ_DeviceInfo *d : all)
             if (d->ID == r.ID)
                 found = *d;
         qDeleteAll(all);
