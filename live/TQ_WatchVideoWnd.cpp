@@ -4,6 +4,7 @@
 
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
+#include "device/TQ_DeviceManger.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "ui_TQ_WatchVideoWnd.h"
 
@@ -13,10 +14,10 @@
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
 {
     ui->setupUi(this);
-    // Building this page is the first use of the device registry, which fills the
-    // settings cache before anything reads a setting. Until the registry comes,
-    // the page fills it itself.
+    // The settings cache is filled before anything reads a setting; then the
+    // first use of the registry makes every stored camera and connects it.
     TQ_AppManager::getDBManager()->GetAllSettingValues();
+    TQ_DeviceManger::getInstance();
     ui->video_stackwidget->setCurrentIndex(0);
     m_pMutiVideoWnd = new TQ_MutiVideoWnd(ui->widget_mutiVideo);
     ui->label_noVideo->hide();

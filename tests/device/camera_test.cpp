@@ -8,6 +8,8 @@
 #include "app/TQ_AppManager.h"
 #include "app/TQ_DeviceSdk.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -351,14 +353,15 @@ TEST_F(CameraTest, DispatcherTable)
         {35, {{372, 0}}, 0},
         {37, {{386, 288}}, 0},
         {39, {{402, 120}}, 0},
-        // live video sends both opens; its thread is not there yet: not done
-        {3, {{272, 16}, {274, 16}}, 0},
-        {4, {{273, 16}, {275, 16}}, 0},
+        // live video sends both opens and starts its thread; listening starts
+        // and stops its thread and sends nothing
+        {3, {{272, 16}, {274, 16}}, 1},
+        {4, {{273, 16}, {275, 16}}, 1},
+        {5, {}, 1},
+        {6, {}, 1},
         {9, {{276, 16}}, 1},
         {10, {{279, 16}}, 0},
         // the machinery of later work: not done, nothing sent
-        {5, {}, 0},
-        {6, {}, 0},
         {7, {}, 0},
         {8, {}, 0},
         {11, {}, 0},
@@ -634,6 +637,9 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    const QString mp4 = getKVMP4SdkVersion();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())
+        << mp4.toStdString();
     // Peer-to-peer devices wait for the peer-to-peer transport: the refusal is returned, nothing changes.
     TQ_DeviceInfo p2p;
     p2p.isp2p = 1;
