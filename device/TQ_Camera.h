@@ -18,8 +18,14 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
+#include <memory>
 
 class QTimer;
+class TQ_LocalRecorder;
+class TQ_AudioRecorder;
+class TQ_TalkThread;
+class TQ_SDReplayThreads;
 
 class TQ_Camera : public QObject {
     Q_OBJECT
@@ -80,8 +86,8 @@ public:
     int openTalk();
     int closeTalk();
     int closeAudio();
-    // Stream threads, talk, replay and recording: their machinery is not
-    // built yet, so each reports "not done".
+    // Live audio joins with the stream threads; talk, replay and recording
+    // live in TQ_CameraTalk.cpp, TQ_CameraSDReplay.cpp, TQ_CameraRecord.cpp.
     int startAudio();
     int stopAudio();
     int startTalk();
@@ -118,6 +124,31 @@ public:
 
     QImage getCurrentImage() const;
 
+    // ---- local recording and snapshots (TQ_CameraRecord.cpp)
+    int startDealLocalRecord();
+    int stopRecord() { return stopDealLocalRecord(); }
+    // Called by the live video thread with the corrected time stamp.
+    int addOneVideoFrameForRecording(const char *data, int length, int timeStamp, int wallTime, int keyFrame);
+    int addOneAudioFrameForRecording(const char *data, int length, int timeStamp);
+    // The size of the pictures the camera decodes, for the next file.
+    void setDecodedPictureSize(int width, int height);
+    QString getRecordDir();
+    QString getSnapPictureFileName();
+    int getRecordFileMaxTimeLength();
+    QString getRecordFilePath() const;
+    // The device snapshot's file: the files directory, the DID, ".jpg"; empty when the DID is refused.
+    QString getDeviceSnapshotPath() const;
+
+    // ---- talk (TQ_CameraTalk.cpp)
+    TQ_TalkThread *talkThread() const { return m_talkThread.get(); }
+
+    // ---- SD-card replay (TQ_CameraSDReplay.cpp)
+    int startSDRecordPlay(const QString &fileName, int startSecond);
+    int stopSDRecordPlay(const QString &fileName);
+    int stopSDPlay();
+    // Decoded replay sound goes here instead of the audio output (tests).
+    void setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink);
+
     // ---- callback handlers, for devices of type 1 (network video recorders)
     virtual int dealStreamCallBack(const char *frame, int length);
     virtual int dealMsgCallBack(int nMsgType, const char *pMsg, int nMsgSize);
@@ -146,6 +177,12 @@ signals:
     void sig_getCameraAVParam();
     void sig_updateCameraInfo(void *pUser);
     void sig_recordTimeout();
+    // A recording stopped because its file could not be written.
+    void sig_recordWriteFailed(QString sDID, QString filePath, void *pUser);
+    void sig_getOneImage(QString sDID, QByteArray jpeg, void *pUser);
+    void sig_getOneImage(QString sDID, QImage image, void *pUser);
+    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nWidth, int nHeight,
+                                  int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
 
 public slots:
     void slot_relayConnectDevice();
@@ -160,6 +197,9 @@ public slots:
     int slot_closeTalkStream();
     void slot_keepPTZRunning();
     void slot_recordTimeout();
+    int slot_startAudioRecord();
+    int slot_stopAudioRecord();
+    void slot_AudioRecordReadyReadAudioData(const char *pData, qlonglong nDataSize);
 
 private:
     bool isP2P() const;
@@ -176,6 +216,12 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    void initRecording();
+    void initTalk();
+    void initSDReplay();
+    void dealSnapshotReply(const char *record, int length);
+    void recordAudioFrame(const char *frame, int length);
+    void sortReplayFrame(const char *frame, int length);
 
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;
@@ -199,4 +245,11 @@ private:
     QString m_recordDir;
 
     void *m_gateToken = nullptr; // the user pointer the libraries call back with
+
+    std::unique_ptr<TQ_LocalRecorder> m_recorder;
+    std::atomic<int> m_decodedWidth{0}, m_decodedHeight{0};
+    TQ_AudioRecorder *m_audioRecorder = nullptr; // child object while talk is on
+    std::unique_ptr<TQ_TalkThread> m_talkThread;
+    std::unique_ptr<TQ_SDReplayThreads> m_sdReplay;
+    QString m_sdFileName;
 };

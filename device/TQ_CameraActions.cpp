@@ -295,14 +295,6 @@ int TQ_Camera::closeAudio()
 // Not done until the stream threads, talk, replay and recording exist.
 int TQ_Camera::startAudio() { return 0; }
 int TQ_Camera::stopAudio() { return 0; }
-int TQ_Camera::startTalk() { return 0; }
-int TQ_Camera::stopTalk() { return 0; }
-int TQ_Camera::startSDVideo() { return 0; }
-int TQ_Camera::stopSDVideo() { return 0; }
-int TQ_Camera::startSDAudio() { return 0; }
-int TQ_Camera::stopSDAudio() { return 0; }
-int TQ_Camera::startRecord(int) { return 0; }
-int TQ_Camera::stopDealLocalRecord() { return 0; }
 
 // ---- state
 
