@@ -12,8 +12,7 @@ TQ_PcmConverter::TQ_PcmConverter(const QAudioFormat &input, int targetRate) : m_
     const int bits = input.sampleSize();
     m_valid = input.codec() == QLatin1String("audio/pcm") && input.sampleRate() > 0 && input.channelCount() > 0 &&
               targetRate > 0 && (bits == 8 || bits == 16 || bits == 32) &&
-              !(input.sampleType() == QAudioFormat::Float && bits != 32) &&
-              input.sampleType() != QAudioFormat::Unknown;
+              !(input.sampleType() == QAudioFormat::Float && bits != 32) && input.sampleType() != QAudioFormat::Unknown;
     m_bytesPerSample = bits / 8;
     m_frameBytes = m_bytesPerSample * qMax(1, input.channelCount());
 }
@@ -24,8 +23,7 @@ double TQ_PcmConverter::sampleAt(const char *frame, int channel) const
     const bool little = m_in.byteOrder() == QAudioFormat::LittleEndian;
     switch (m_in.sampleSize()) {
     case 8:
-        return m_in.sampleType() == QAudioFormat::UnSignedInt ? (p[0] - 128) * 256.0
-                                                              : static_cast<qint8>(p[0]) * 256.0;
+        return m_in.sampleType() == QAudioFormat::UnSignedInt ? (p[0] - 128) * 256.0 : static_cast<qint8>(p[0]) * 256.0;
     case 16: {
         const quint16 u = little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
         return m_in.sampleType() == QAudioFormat::UnSignedInt ? static_cast<double>(u) - 32768.0

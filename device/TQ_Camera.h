@@ -181,8 +181,8 @@ signals:
     void sig_recordWriteFailed(QString sDID, QString filePath, void *pUser);
     void sig_getOneImage(QString sDID, QByteArray jpeg, void *pUser);
     void sig_getOneImage(QString sDID, QImage image, void *pUser);
-    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nWidth, int nHeight,
-                                  int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nWidth, int nHeight, int nTimeStamp,
+                                  int nNumConnect, int nNumLive, int nFPS, void *pUser);
 
 public slots:
     void slot_relayConnectDevice();

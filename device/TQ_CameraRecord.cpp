@@ -116,12 +116,14 @@ void TQ_Camera::dealSnapshotReply(const char *record, int length)
     emit sig_getOneImage(getDid(), jpeg, this);
     QImage picture;
     if (!picture.loadFromData(jpeg, "JPEG")) {
-        qWarning() << "TQ_Camera::dealSnapshotReply()" << "抓拍图片解码失败" << length;
+        qWarning() << "TQ_Camera::dealSnapshotReply()"
+                   << "抓拍图片解码失败" << length;
         return;
     }
     m_currentImage = picture;
     const QString path = getDeviceSnapshotPath();
     if (path.isEmpty() || !picture.save(path))
-        qWarning() << "TQ_Camera::dealSnapshotReply()" << "抓拍图片保存失败" << path;
+        qWarning() << "TQ_Camera::dealSnapshotReply()"
+                   << "抓拍图片保存失败" << path;
     emit sig_getOneImage(getDid(), picture, this);
 }

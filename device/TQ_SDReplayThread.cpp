@@ -224,8 +224,7 @@ void TQ_SDReplayThreads::videoProcess()
             if (decoder > 0 &&
                 KVVideo_DecodeFrame(decoder, payload, h.length, picture.data(), &outLen, &w, &hgt) == 1) {
                 if (m_hooks.frame)
-                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, h.timeStamp, h.numConnect,
-                                  h.numLive);
+                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, h.timeStamp, h.numConnect, h.numLive);
                 int rgbLen = static_cast<int>(rgb.size());
                 if (m_hooks.allowRGB && m_hooks.allowRGB() &&
                     KVVideo_I420ToRGB24(picture.data(), outLen, rgb.data(), &rgbLen, w, hgt) == 1 && m_hooks.frame)
@@ -284,8 +283,10 @@ void TQ_SDReplayThreads::audioProcess()
         if (h.codec < 256 || h.codec > 259 || h.length <= 0)
             continue;
         const int type = h.codec - 255;
-        const int cap = type == 1 ? 4 * h.length : type == 2 ? 8 * h.length : type == 3 ? 2 * h.length
-                                                                                      : std::max(4096, 100 * h.length);
+        const int cap = type == 1   ? 4 * h.length
+                        : type == 2 ? 8 * h.length
+                        : type == 3 ? 2 * h.length
+                                    : std::max(4096, 100 * h.length);
         pcm.resize(static_cast<std::size_t>(cap));
         int outLen = cap;
         const int handle = m_audioCodecs[type - 1];

@@ -34,7 +34,7 @@ QString recordRoot(const char *name)
 
 struct Probe {
     bool ok = false;
-    QString streams;   // "video,audio"
+    QString streams; // "video,audio"
     double duration = 0;
 };
 
@@ -48,7 +48,8 @@ Probe ffprobe(const QString &path)
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
         return r;
     QStringList types;
-    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+    for (const QString &line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         bool number = false;
         const double d = line.toDouble(&number);
         if (number)
@@ -90,19 +91,19 @@ int firstVideoFrameType(const QString &path)
 // recorder with its time stamp and key-frame flag.
 void feedRecorder(TQ_Camera *camera)
 {
-    QObject::connect(camera, &TQ_Camera::sig_recevieStreamCallBack, camera,
-                     [camera](QString, QByteArray block, void *) {
-                         if (block.size() < 24 || block.at(5) != 0)
-                             return;
-                         int codec, length, ts;
-                         std::memcpy(&codec, block.constData(), 4);
-                         std::memcpy(&length, block.constData() + 8, 4);
-                         std::memcpy(&ts, block.constData() + 12, 4);
-                         if ((codec == 1 || codec == 2) && length > 0 && length <= block.size() - 24)
-                             camera->addOneVideoFrameForRecording(block.constData() + 24, length, ts, 0,
-                                                                  block.at(4) == 0 ? 1 : 0);
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_recevieStreamCallBack, camera,
+        [camera](QString, QByteArray block, void *) {
+            if (block.size() < 24 || block.at(5) != 0)
+                return;
+            int codec, length, ts;
+            std::memcpy(&codec, block.constData(), 4);
+            std::memcpy(&length, block.constData() + 8, 4);
+            std::memcpy(&ts, block.constData() + 12, 4);
+            if ((codec == 1 || codec == 2) && length > 0 && length <= block.size() - 24)
+                camera->addOneVideoFrameForRecording(block.constData() + 24, length, ts, 0, block.at(4) == 0 ? 1 : 0);
+        },
+        Qt::DirectConnection);
 }
 
 class RecordingCameraTest : public ::testing::Test {

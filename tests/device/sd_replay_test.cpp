@@ -70,19 +70,19 @@ protected:
             QMutexLocker l(&mutex);
             pcmBytes += pcm.size();
         });
-        QObject::connect(camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, camera.get(),
-                         [this](QString, int type, QByteArray data, int w, int h, int ts, int, int, int fps, void *) {
-                             QMutexLocker l(&mutex);
-                             kinds.push_back(type);
-                             EXPECT_EQ(fps, 15);
-                             if (type == 10 && data.size() >= w * h)
-                                 clocks.push_back(readClockTenths(
-                                     reinterpret_cast<const std::uint8_t *>(data.constData()), w, h));
-                             if (type == 10 || type == 11)
-                                 sizes.push_back(QSize(w, h));
-                             stamps.push_back(ts);
-                         },
-                         Qt::DirectConnection);
+        QObject::connect(
+            camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, camera.get(),
+            [this](QString, int type, QByteArray data, int w, int h, int ts, int, int, int fps, void *) {
+                QMutexLocker l(&mutex);
+                kinds.push_back(type);
+                EXPECT_EQ(fps, 15);
+                if (type == 10 && data.size() >= w * h)
+                    clocks.push_back(readClockTenths(reinterpret_cast<const std::uint8_t *>(data.constData()), w, h));
+                if (type == 10 || type == 11)
+                    sizes.push_back(QSize(w, h));
+                stamps.push_back(ts);
+            },
+            Qt::DirectConnection);
         ASSERT_EQ(camera->connectToDevice(), 1);
         ASSERT_TRUE(waitUntil([&] { return camera->isOnline() && camera->avCodecInfo().videoCodec != 0; }));
     }
@@ -147,7 +147,8 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
     // Audio cannot start before video.
     EXPECT_EQ(camera->startSDAudio(), -2);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
-    ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("status 17 1")) && log->has(QStringLiteral("status 18 1")); }));
+    ASSERT_TRUE(
+        waitUntil([&] { return log->has(QStringLiteral("status 17 1")) && log->has(QStringLiteral("status 18 1")); }));
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
         return clocks.size() >= 10 && pcmBytes > 4000;
