@@ -1,4 +1,6 @@
 #include "TQ_DBManager.h"
+#include "device/TQ_DeviceManger.h"
+#include "device/TQ_SessionSdkBackend.h"
 #include "zel_pub.h"
 
 #include <QApplication>
@@ -10,6 +12,8 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     zel_pub_initTraceLock();
+    // The device-session libraries stand behind the application's start-up door.
+    installDeviceSdkBackend();
 
     // Opens or creates the store: $VELDANOR_DATA_DIR, else Data beside the program.
     TQ_DBManager store;
@@ -24,5 +28,8 @@ int main(int argc, char *argv[])
     window.setMinimumSize(1024, 600);
     window.show();
     zel_pub_deleteTraceLock();
-    return app.exec();
+    const int status = app.exec();
+    // Cameras stop and disconnect before the application object goes.
+    TQ_DeviceManger::destroyInstance();
+    return status;
 }

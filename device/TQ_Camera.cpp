@@ -2,6 +2,7 @@
 
 #include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
+#include "TQ_CameraStreams.h"
 #include "TQ_LocalRecorder.h"
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
@@ -101,6 +102,7 @@ TQ_Camera::Timings TQ_Camera::timings()
 TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(parent), m_record(record)
 {
     qRegisterMetaType<TQ_DeviceInfo>("TQ_DeviceInfo");
+    m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
     m_recordDir = TQ_AppManager::getInstance()->getRecordDir();
@@ -120,6 +122,7 @@ TQ_Camera::~TQ_Camera()
     delete m_ptzTimer;
     m_ptzTimer = nullptr;
     stopVideo();
+    stopStreamThreads();
     if (m_talk.load() == 1 || m_audioRecorder)
         stopTalk();
     stopSDVideo();
@@ -271,14 +274,17 @@ int TQ_Camera::connectToDevice()
     const TQ_DeviceInfo rec = getDeviceInfo();
     if (rec.did.isEmpty())
         return -1;
+    // The callbacks go before the connect and come back after status 0: the
+    // library holds what arrives meanwhile, so no status of the new session
+    // can come before the 0 and be overwritten by it.
     if (rec.isp2p != 0) {
-        const int r = KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(),
-                                    rec.pwd.toUtf8().constData());
-        if (r != 0)
-            return r;
-        setStatusAndNotify(0);
+        unregisterCallbacks();
+        const int r =
+            KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(), rec.pwd.toUtf8().constData());
+        if (r == 0)
+            setStatusAndNotify(0);
         registerCallbacks();
-        return 1;
+        return r == 0 ? 1 : r;
     }
     const int h = m_rqHandle.load();
     if (h == 0)
@@ -289,14 +295,13 @@ int TQ_Camera::connectToDevice()
     info.port = static_cast<std::uint16_t>(rec.port);
     fillText(info.user, sizeof(info.user), rec.user.toUtf8());
     fillText(info.password, sizeof(info.password), rec.pwd.toUtf8());
-    // The callbacks stand before the connect runs, so no status is missed.
-    registerCallbacks();
+    unregisterCallbacks();
     const int r = RQ_Connect(h, &info);
     std::memset(info.password, 0, sizeof(info.password));
-    if (r != 0)
-        return r;
-    setStatusAndNotify(0);
-    return 1;
+    if (r == 0)
+        setStatusAndNotify(0);
+    registerCallbacks();
+    return r == 0 ? 1 : r;
 }
 
 int TQ_Camera::disconnectFromDevice()
@@ -329,7 +334,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 {
     if (status == kStatusOnline)
         m_lastOnlineValue = value;
-    qCritical() << "TQ_Camera::dealDeviceChangeChange()" << "设备" << getDid() << "状态" << status;
+    qCritical() << "TQ_Camera::dealDeviceChangeChange()"
+                << "设备" << getDid() << "状态" << status;
     setStatusAndNotify(status);
     if (status == kStatusOnline)
         slot_cameraConnectOK();
@@ -435,12 +441,17 @@ void TQ_Camera::handleStream(const char *frame, int length, bool rq)
 {
     if (!isOnline() || !frame || length <= 0)
         return;
+    // Lengths from the network are checked before anything is copied.
+    if (!m_streams->sorter.admit(frame, length))
+        return;
     emit sig_recevieStreamCallBack(rq ? rqDid() : getDid(), QByteArray(frame, length), this);
-    // Sorting into the ring buffers joins with the stream threads.
-    if (length >= 24 && frame[5] == 1)
+    // SD-card replay goes to the replay threads; live sound is also recorded.
+    if (frame[5] == 1) {
         sortReplayFrame(frame, length);
-    else if (length >= 24)
-        recordAudioFrame(frame, length);
+        return;
+    }
+    m_streams->sorter.sort(frame, length);
+    recordAudioFrame(frame, length);
 }
 
 void TQ_Camera::handleEvent(int type, const char *data, int length, bool rq)
@@ -459,7 +470,8 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         if (TQ_StatusEvent::decode(record, length, &ev))
             dealDeviceChangeChange(ev.status, ev.value);
         else
-            qWarning() << "TQ_Camera::handleMessage()" << "状态消息过短" << length;
+            qWarning() << "TQ_Camera::handleMessage()"
+                       << "状态消息过短" << length;
         break;
     }
     case TQ_Msg::TalkReply:
@@ -486,7 +498,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
 {
     const int size = TQ_Msg::cachedSize(type);
     if (length < size) {
-        qWarning() << "TQ_Camera::cacheReply()" << "回复过短, 未缓存" << type << length << size;
+        qWarning() << "TQ_Camera::cacheReply()"
+                   << "回复过短, 未缓存" << type << length << size;
         return;
     }
     {

@@ -26,6 +26,7 @@ class TQ_LocalRecorder;
 class TQ_AudioRecorder;
 class TQ_TalkThread;
 class TQ_SDReplayThreads;
+struct TQ_CameraStreams;
 
 class TQ_Camera : public QObject {
     Q_OBJECT
@@ -86,10 +87,11 @@ public:
     int openTalk();
     int closeTalk();
     int closeAudio();
-    // Live audio joins with the stream threads; talk, replay and recording
-    // live in TQ_CameraTalk.cpp, TQ_CameraSDReplay.cpp, TQ_CameraRecord.cpp.
+    // Listening: -1 offline; 0 running already or no thread; 1 started.
     int startAudio();
     int stopAudio();
+    // Talk, replay and recording live in TQ_CameraTalk.cpp,
+    // TQ_CameraSDReplay.cpp and TQ_CameraRecord.cpp.
     int startTalk();
     int stopTalk();
     int startSDVideo();
@@ -149,6 +151,22 @@ public:
     // Decoded replay sound goes here instead of the audio output (tests).
     void setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink);
 
+    // ---- live stream figures, for diagnostics and the benchmark
+    struct StreamStats {
+        long long blocksQueued = 0;
+        long long blocksMalformed = 0;
+        long long blocksOverflowed = 0; // lost with a full buffer
+        long long blocksWaitingKey = 0;
+        long long framesTaken = 0;
+        long long picturesDecoded = 0;
+        long long picturesReplaced = 0; // superseded before the receivers got them
+        long long audioFramesPlayed = 0;
+        int pacingReanchors = 0;
+    };
+    StreamStats streamStats() const;
+    // The last JPEG picture of the live stream.
+    QImage lastJpegImage() const;
+
     // ---- callback handlers, for devices of type 1 (network video recorders)
     virtual int dealStreamCallBack(const char *frame, int length);
     virtual int dealMsgCallBack(int nMsgType, const char *pMsg, int nMsgSize);
@@ -177,12 +195,20 @@ signals:
     void sig_getCameraAVParam();
     void sig_updateCameraInfo(void *pUser);
     void sig_recordTimeout();
-    // A recording stopped because its file could not be written.
-    void sig_recordWriteFailed(QString sDID, QString filePath, void *pUser);
+    // Live pictures: emitted on the camera's thread, at most one frame's
+    // worth pending at a time (a newer frame replaces an undelivered one).
+    // Kinds: 1 encoded H.264, 2 I420, 3 RGB24, 4 JPEG; the data is a copy.
+    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth,
+                                  int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    void sig_getOneImage(QString sDID, QImage snapImage, int dataType, QByteArray data, int nDataLength, int nWidth,
+                         int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    // Every three seconds of stream; emitted on the video thread.
+    void sig_receiveFPSValue(QString sDID, int dataType, int nFPS, void *pUser);
+    // Device snapshot (297): the JPEG bytes, then the decoded picture.
     void sig_getOneImage(QString sDID, QByteArray jpeg, void *pUser);
     void sig_getOneImage(QString sDID, QImage image, void *pUser);
-    void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nWidth, int nHeight, int nTimeStamp,
-                                  int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    // A recording stopped because its file could not be written.
+    void sig_recordWriteFailed(QString sDID, QString filePath, void *pUser);
 
 public slots:
     void slot_relayConnectDevice();
@@ -221,7 +247,21 @@ private:
     void initSDReplay();
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);
+    // A live video frame for the recorder, its time stamp made to rise.
+    void recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key, int *lastTimeStamp);
     void sortReplayFrame(const char *frame, int length);
+    // Live stream threads.
+    bool openVideoBuffer();
+    void dropVideoBuffer();
+    int startVideoThread();
+    bool hasStreamThread(int kind) const;
+    int stopVideoThread();
+    void stopStreamThreads();
+    static unsigned long videoThreadMain(void *camera);
+    static unsigned long audioThreadMain(void *camera);
+    void videoProcess();
+    void audioProcess();
+    void deliverPictures();
 
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;
@@ -245,6 +285,7 @@ private:
     QString m_recordDir;
 
     void *m_gateToken = nullptr; // the user pointer the libraries call back with
+    std::unique_ptr<TQ_CameraStreams> m_streams;
 
     std::unique_ptr<TQ_LocalRecorder> m_recorder;
     std::atomic<int> m_decodedWidth{0}, m_decodedHeight{0};

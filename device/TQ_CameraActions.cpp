@@ -16,8 +16,7 @@ namespace {
 // Request index -> message type of the requests without a record.
 int requestMessage(int index)
 {
-    static const int kTypes[] = {0,   288, 304, 308, 320, 324, 336, 352,
-                                 368, 384, 400, 416, 296, 404, 406};
+    static const int kTypes[] = {0, 288, 304, 308, 320, 324, 336, 352, 368, 384, 400, 416, 296, 404, 406};
     if (index < 1 || index > 14)
         return 0;
     return kTypes[index];
@@ -114,7 +113,7 @@ int TQ_Camera::doAction(int op, char *data)
     case 5:
         return startAudio();
     case 6:
-        return m_liveAudio.load() == 1 ? stopAudio() : 0;
+        return closeAudio();
     case 7:
         return startTalk();
     case 8:
@@ -197,8 +196,8 @@ int TQ_Camera::slot_openVideoStream()
         return kNotOnline;
     const TQ_AVCodecInfo av = avCodecInfo();
     const TQ_DeviceInfo rec = getDeviceInfo();
-    const QByteArray r = TQ_StreamCtrlInfo::openVideo(av.videoCodec, rec.video_reso,
-                                                      static_cast<std::uint8_t>(rec.reserve1));
+    const QByteArray r =
+        TQ_StreamCtrlInfo::openVideo(av.videoCodec, rec.video_reso, static_cast<std::uint8_t>(rec.reserve1));
     return sendCommand(TQ_Msg::OpenVideo, r) == 0 ? 1 : 0;
 }
 
@@ -215,7 +214,8 @@ int TQ_Camera::slot_openAudioStream()
     if (!isOnline())
         return kNotOnline;
     const TQ_AVCodecInfo av = avCodecInfo();
-    const QByteArray r = TQ_StreamCtrlInfo::openAudio(av.audioCodec, static_cast<std::uint8_t>(getDeviceInfo().reserve1));
+    const QByteArray r =
+        TQ_StreamCtrlInfo::openAudio(av.audioCodec, static_cast<std::uint8_t>(getDeviceInfo().reserve1));
     return sendCommand(TQ_Msg::OpenAudio, r) == 0 ? 1 : 0;
 }
 
@@ -251,24 +251,25 @@ int TQ_Camera::startVideo()
         return kNotOnline;
     if (m_liveVideo.load() == 1)
         return kPrecondition;
-    if (slot_openVideoStream() != 1)
+    // The buffer stands before the device is asked, so its first key frame is kept.
+    if (!openVideoBuffer())
         return 0;
+    if (slot_openVideoStream() != 1) {
+        dropVideoBuffer();
+        return 0;
+    }
     getTheAVCodeParams();
     slot_openAudioStream();
-    // The live video buffer and thread join with the stream machinery; until
-    // then the start stops here, not done.
-    return 0;
+    return startVideoThread();
 }
 
 int TQ_Camera::stopVideo()
 {
     slot_closeVideoStream();
     slot_closeAudioStream();
-    if (m_liveVideo.load() != 1)
+    if (m_liveVideo.load() != 1 && !hasStreamThread(KindLiveVideo))
         return 0;
-    m_liveVideo = 0;
-    emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    return 1;
+    return stopVideoThread();
 }
 
 int TQ_Camera::openTalk()
@@ -289,12 +290,10 @@ int TQ_Camera::closeTalk()
 
 int TQ_Camera::closeAudio()
 {
-    return m_liveAudio.load() == 1 ? stopAudio() : 0;
+    // A thread that has not yet reported, or has ended on its own, is stopped too.
+    return m_liveAudio.load() == 1 || hasStreamThread(KindLiveAudio) ? stopAudio() : 0;
 }
 
-// Not done until the stream threads, talk, replay and recording exist.
-int TQ_Camera::startAudio() { return 0; }
-int TQ_Camera::stopAudio() { return 0; }
 
 // ---- state
 

@@ -22,7 +22,10 @@ std::condition_variable g_left;
 std::unordered_map<std::uintptr_t, Entry> g_entries;
 std::uintptr_t g_next = 1;
 
-std::uintptr_t idOf(void *token) { return reinterpret_cast<std::uintptr_t>(token); }
+std::uintptr_t idOf(void *token)
+{
+    return reinterpret_cast<std::uintptr_t>(token);
+}
 
 } // namespace
 

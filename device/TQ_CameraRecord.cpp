@@ -94,6 +94,17 @@ QString TQ_Camera::getDeviceSnapshotPath() const
     return name.isEmpty() ? QString() : TQ_RecordPaths::childPath(getFilesDir(false), name + QStringLiteral(".jpg"));
 }
 
+void TQ_Camera::recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key,
+                                     int *lastTimeStamp)
+{
+    int ts = static_cast<int>(timeStamp);
+    if (ts == 0 || ts <= *lastTimeStamp)
+        ts = *lastTimeStamp + 10;
+    *lastTimeStamp = ts;
+    if (m_recording.load() == 1)
+        addOneVideoFrameForRecording(payload, length, ts, 0, key ? 1 : 0);
+}
+
 void TQ_Camera::recordAudioFrame(const char *frame, int length)
 {
     // Live sound of the codecs a file can hold, while a file is open.

@@ -41,9 +41,9 @@ int cachedSize(int replyType)
 
 const QList<int> &cachedTypes()
 {
-    static const QList<int> types{CameraParams, WiFi, RecordSettings, UserList, Time,  Ftp, Email,
-                                  Alarm,        SDCard, Unsolicited409, DeviceStatus, StartSDReplayReply,
-                                  StopSDReplayReply};
+    static const QList<int> types{
+        CameraParams,   WiFi,         RecordSettings,     UserList,         Time, Ftp, Email, Alarm, SDCard,
+        Unsolicited409, DeviceStatus, StartSDReplayReply, StopSDReplayReply};
     return types;
 }
 

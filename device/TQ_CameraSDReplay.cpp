@@ -18,7 +18,7 @@ void TQ_Camera::initSDReplay()
         emit sig_deviceStatusChange(getDid(), kind, status, this);
     };
     hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
-        emit sig_receiveOneVideoFrame(getDid(), type, data, w, h, ts, numConnect, numLive, 15, this);
+        emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
     };
     hooks.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
     hooks.sampleRate = [this] { return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000; };

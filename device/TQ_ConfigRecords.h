@@ -16,9 +16,16 @@
 // Time and time zone (336 to 339).
 struct TQ_DateTimeInfo {
     static constexpr int kSize = 80;
-    enum Offset : int { OffTime = 0, OffZoneOffset = 4, OffNtpOn = 8, OffNtpServer = 12, NtpServerSize = 64, OffZoneIndex = 76 };
-    std::int32_t deviceTime = 0;      // seconds since 1970 (UTC)
-    std::int32_t zoneOffset = 28800;  // seconds east of UTC
+    enum Offset : int {
+        OffTime = 0,
+        OffZoneOffset = 4,
+        OffNtpOn = 8,
+        OffNtpServer = 12,
+        NtpServerSize = 64,
+        OffZoneIndex = 76
+    };
+    std::int32_t deviceTime = 0;     // seconds since 1970 (UTC)
+    std::int32_t zoneOffset = 28800; // seconds east of UTC
     std::int32_t ntpOn = 0;
     QString ntpServer;
     std::int32_t zoneIndex = 0;
@@ -119,11 +126,11 @@ static_assert(TQ_WiFiInfo::OffSsid + TQ_WiFiInfo::SsidSize == TQ_WiFiInfo::OffBy
 // One network of a Wi-Fi scan, 204 bytes.
 struct TQ_WiFiScanItem {
     static constexpr int kSize = 204;
-    QString ssid;        // 64 at 0
-    QByteArray text64;   // 64 at 64
+    QString ssid;      // 64 at 0
+    QByteArray text64; // 64 at 64
     std::int32_t auth = 0;
-    QByteArray text132;  // 32 at 132
-    QString signal;      // 32 at 164, percent
+    QByteArray text132; // 32 at 132
+    QString signal;     // 32 at 164, percent
     std::int32_t mode = 0;
     std::array<std::uint8_t, 4> reserved200{};
 };
@@ -288,12 +295,26 @@ static_assert(TQ_EmailInfo::OffKeep384 + 128 == TQ_EmailInfo::OffSubject &&
               "e-mail record layout");
 
 // Reply 373: 0 success, 1 error, 2 connect error, 3 authorisation error, 4 still running.
-enum TQ_EmailTestState : int { EmailTestOk = 0, EmailTestError = 1, EmailTestConnect = 2, EmailTestAuth = 3, EmailTestRunning = 4 };
+enum TQ_EmailTestState : int {
+    EmailTestOk = 0,
+    EmailTestError = 1,
+    EmailTestConnect = 2,
+    EmailTestAuth = 3,
+    EmailTestRunning = 4
+};
 
 // FTP notification (352 to 355).
 struct TQ_FTPInfo {
     static constexpr int kSize = 332;
-    enum Offset : int { OffServer = 0, OffUser = 64, OffPassword = 128, OffPath = 192, PathSize = 128, OffPort = 320, OffKeep324 = 324 };
+    enum Offset : int {
+        OffServer = 0,
+        OffUser = 64,
+        OffPassword = 128,
+        OffPath = 192,
+        PathSize = 128,
+        OffPort = 320,
+        OffKeep324 = 324
+    };
     QString server, user, password;
     QString path;
     std::int32_t port = 0;

@@ -33,3 +33,29 @@ with_display() {
         xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "$@"
     fi
 }
+
+# Makes sure a sound server answers and has a sink, so listening runs for real
+# on machines without a sound card. As root the server needs its own runtime
+# path; PULSE_SERVER points the tests at it. Safe to call again.
+ensure_sound_server() {
+    command -v pulseaudio >/dev/null 2>&1 || return 0
+    if ! pactl info >/dev/null 2>&1; then
+        export PULSE_RUNTIME_PATH="${PULSE_RUNTIME_PATH:-/tmp/veldanor-pulse-$(id -u)}"
+        export PULSE_SERVER="unix:$PULSE_RUNTIME_PATH/native"
+        if ! pactl info >/dev/null 2>&1; then
+            mkdir -p -m 700 "$PULSE_RUNTIME_PATH"
+            pulseaudio --daemonize=yes --exit-idle-time=-1 -n --load=module-native-protocol-unix \
+                >/dev/null 2>&1 || true
+            local i
+            for i in $(seq 50); do
+                pactl info >/dev/null 2>&1 && break
+                sleep 0.1
+            done
+        fi
+    fi
+    pactl info >/dev/null 2>&1 || { echo "No sound server; listening tests will be skipped."; return 0; }
+    if [ -z "$(pactl list short sinks 2>/dev/null)" ]; then
+        pactl load-module module-null-sink sink_name=veldanor_null >/dev/null
+        pactl set-default-sink veldanor_null
+    fi
+}

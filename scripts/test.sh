@@ -6,6 +6,7 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 source "$(dirname "${BASH_SOURCE[0]}")/null-audio.sh"
 
 install_missing_packages
+ensure_sound_server
 
 run_suite() {
     local dir=$1

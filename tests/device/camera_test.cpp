@@ -4,6 +4,9 @@
 #include "device_fixture.h"
 
 #include "TQ_CameraRecords.h"
+#include "TQ_SessionSdkBackend.h"
+#include "app/TQ_AppManager.h"
+#include "app/TQ_DeviceSdk.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +36,8 @@ protected:
         ASSERT_EQ(camera->connectToDevice(), 1);
         ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
         // The two requests of the connect and the queued audio/video read.
-        ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 417 352")) && log->has(QStringLiteral("msg 289 116")); }));
+        ASSERT_TRUE(waitUntil(
+            [&] { return log->has(QStringLiteral("msg 417 352")) && log->has(QStringLiteral("msg 289 116")); }));
         ASSERT_TRUE(waitUntil([&] { return camera->avCodecInfo().videoCodec != 0; }));
     }
 
@@ -347,14 +351,14 @@ TEST_F(CameraTest, DispatcherTable)
         {35, {{372, 0}}, 0},
         {37, {{386, 288}}, 0},
         {39, {{402, 120}}, 0},
-        // live video sends both opens; its thread is not there yet: not done
-        {3, {{272, 16}, {274, 16}}, 0},
-        {4, {{273, 16}, {275, 16}}, 0},
+        // live video sends both opens and starts its thread; listening starts
+        // and stops its thread and sends nothing
+        {3, {{272, 16}, {274, 16}}, 1},
+        {4, {{273, 16}, {275, 16}}, 1},
+        {5, {}, 1},
+        {6, {}, 1},
         {9, {{276, 16}}, 1},
         {10, {{279, 16}}, 0},
-        // the machinery of later work: not done, nothing sent
-        {5, {}, 0},
-        {6, {}, 0},
         // talk needs live video; stopping a talk that is off does nothing
         {7, {}, -2},
         {8, {}, 0},
@@ -385,7 +389,7 @@ TEST_F(CameraTest, DispatcherTable)
     rec.reserve1 = 0;
     rec.video_reso = 1;
     camera->setDeviceInfo(rec);
-    EXPECT_EQ(camera->doAction(3, nullptr), 0);
+    EXPECT_EQ(camera->doAction(3, nullptr), 1); // the live video thread starts
     commandsSinceMark();
     const auto cmds = device->commands();
     const auto open = std::find_if(cmds.rbegin(), cmds.rend(), [](const auto &c) { return c.type == 272; });
@@ -399,8 +403,8 @@ TEST_F(CameraTest, DispatcherTable)
 
     // Offline: -1 where the device is needed, 0 for requests, the library's
     // refusal for sets; nothing is sent.
-    const std::pair<int, int> offline[] = {{3, -1},  {9, -1},  {19, 0}, {40, 0}, {16, 0},
-                                           {37, SESSION_ERR_NOT_CONNECTED}, {35, SESSION_ERR_NOT_CONNECTED}};
+    const std::pair<int, int> offline[] = {
+        {3, -1}, {9, -1}, {19, 0}, {40, 0}, {16, 0}, {37, SESSION_ERR_NOT_CONNECTED}, {35, SESSION_ERR_NOT_CONNECTED}};
     const auto sentBefore = device->commands().size();
     for (const auto &[op, result] : offline)
         EXPECT_EQ(camera->doAction(op, buf.data()), result) << "offline op " << op;
@@ -530,4 +534,114 @@ TEST_F(CameraTest, DeviceRecordUpdates)
     EXPECT_EQ(camera->setUserAndPassword(QStringLiteral("oper"), QStringLiteral("pw-oper")), 1);
     EXPECT_EQ(camera->getDeviceInfo().user, QStringLiteral("oper"));
     EXPECT_EQ(updates, 2);
+}
+
+TEST_F(CameraTest, AddressPathSignalsComeInPairs)
+{
+    online();
+    const QStringList lines = log->lines();
+    const int rq = lines.indexOf(QStringLiteral("msgRQ 289 116"));
+    ASSERT_GE(rq, 0);
+    EXPECT_EQ(lines.value(rq + 1), QStringLiteral("msg 289 116"));
+    EXPECT_EQ(lines.count(QStringLiteral("msgRQ 289 116")), lines.count(QStringLiteral("msg 289 116")));
+}
+
+namespace {
+
+// A recorder stands in for a camera of type 1: its handlers are the virtual ones.
+class RecorderCamera : public TQ_Camera {
+public:
+    using TQ_Camera::TQ_Camera;
+    int dealMsgCallBack_RQ(int type, const char *msg, int size) override
+    {
+        ++virtualMessages;
+        return TQ_Camera::dealMsgCallBack_RQ(type, msg, size);
+    }
+    std::atomic<int> virtualMessages{0};
+};
+
+QByteArray frame(int channel, int payload)
+{
+    QByteArray f(24 + payload, '\0');
+    f[0] = 2;
+    f[6] = static_cast<char>(channel);
+    f[8] = static_cast<char>(payload);
+    return f;
+}
+
+} // namespace
+
+TEST_F(CameraTest, CallbacksRouteByDeviceTypeAndIdentity)
+{
+    auto cfg = deviceConfig("nvr");
+    cfg.deviceType = 1;
+    cfg.channels = 4;
+    device = startDevice(cfg);
+    ASSERT_TRUE(device);
+    auto nvr = std::make_unique<RecorderCamera>(addressRecord(*device));
+    RecorderCamera *rec = nvr.get();
+    camera = std::move(nvr);
+    log = std::make_unique<SignalLog>(camera.get());
+    ASSERT_EQ(camera->connectToDevice(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getDeviceInfo().dev_type == 1; }));
+    EXPECT_EQ(camera->getDeviceInfo().dev_max_chan_num, 4);
+
+    // Type 1: messages go through the virtual handler.
+    const int before = rec->virtualMessages.load();
+    device->sendMessage(500, {1});
+    ASSERT_TRUE(waitUntil([&] { return !log->messages(500).isEmpty(); }));
+    EXPECT_GT(rec->virtualMessages.load(), before);
+
+    // Frames of another channel are dropped; channel 0 passes.
+    log->clear();
+    const QByteArray ch1 = frame(1, 10), ch0 = frame(0, 12);
+    camera->routeStream(TQ_Camera::Route::RQ, ch1.constData(), ch1.size());
+    camera->routeStream(TQ_Camera::Route::RQ, ch0.constData(), ch0.size());
+    EXPECT_EQ(log->lines(), QStringList{"stream 36"});
+
+    // Any other device type drops everything.
+    TQ_DeviceInfo r = camera->getDeviceInfo();
+    r.dev_type = 2;
+    camera->setDeviceInfo(r);
+    log->clear();
+    camera->routeMessage(TQ_Camera::Route::RQ, 500, "x", 1);
+    camera->routeStream(TQ_Camera::Route::RQ, ch0.constData(), ch0.size());
+    camera->routeEvent(TQ_Camera::Route::RQ, 1, "x", 1);
+    EXPECT_TRUE(log->lines().isEmpty());
+
+    // Offline, no frame is passed on.
+    r.dev_type = 0;
+    camera->setDeviceInfo(r);
+    camera->disconnectFromDevice();
+    log->clear();
+    camera->routeStream(TQ_Camera::Route::RQ, ch0.constData(), ch0.size());
+    EXPECT_TRUE(log->lines().isEmpty());
+
+    // A callback reaches only the camera its DID or handle names, byte for byte.
+    TQ_DeviceInfo p2p;
+    p2p.isp2p = 1;
+    p2p.did = QStringLiteral("VLDN-000123-ABCDE");
+    TQ_Camera byDid(p2p);
+    EXPECT_TRUE(byDid.acceptsP2P("VLDN-000123-ABCDE"));
+    EXPECT_FALSE(byDid.acceptsP2P("vldn-000123-abcde"));
+    EXPECT_FALSE(byDid.acceptsP2P(nullptr));
+    EXPECT_TRUE(byDid.acceptsRQ(byDid.rqHandle()));
+    EXPECT_FALSE(byDid.acceptsRQ(camera->rqHandle()));
+    EXPECT_FALSE(byDid.acceptsRQ(0));
+}
+
+TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
+{
+    installDeviceSdkBackend();
+    EXPECT_EQ(initDeviceSdk(), 0);
+    EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    // Peer-to-peer devices wait for the peer-to-peer transport: the refusal is returned, nothing changes.
+    TQ_DeviceInfo p2p;
+    p2p.isp2p = 1;
+    p2p.did = QStringLiteral("VLDN-000123-ABCDE");
+    TQ_Camera cam(p2p);
+    EXPECT_EQ(cam.connectToDevice(), SESSION_ERR_NO_TRANSPORT);
+    EXPECT_EQ(cam.getStatus(10), 3);
 }

@@ -409,7 +409,7 @@ TEST_F(ConfigRecordsTest, UsersAddEditDelete)
         ASSERT_TRUE(waitUntil([&] { return second.getUserRole() == 3; }));
     }
 
-    // A user that is not there cannot be added twice or deleted twice.
+    // A name that is taken cannot be added again; the user can be deleted.
     EXPECT_EQ(change(TQ_UserListInfo::OpAdd, edited).result, 1);
     r = change(TQ_UserListInfo::OpDelete, edited);
     EXPECT_EQ(r.result, 0);

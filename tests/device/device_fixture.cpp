@@ -85,33 +85,47 @@ SignalLog::SignalLog(TQ_Camera *camera)
 {
     // Direct connections: the library threads write the log themselves, so
     // the order is the order of emission.
-    QObject::connect(camera, &TQ_Camera::sig_deviceStatusChange, camera,
-                     [this](QString, int kind, int status, void *) {
-                         add(QStringLiteral("status %1 %2").arg(kind).arg(status));
-                     },
-                     Qt::DirectConnection);
-    QObject::connect(camera, &TQ_Camera::sig_cameraConnectStatusChanged, camera,
-                     [this](QString, int status, void *) { add(QStringLiteral("connectStatus %1").arg(status)); },
-                     Qt::DirectConnection);
-    QObject::connect(camera, &TQ_Camera::sig_deviceConnectedOK, camera,
-                     [this](TQ_DeviceInfo, void *) { add(QStringLiteral("connectedOK")); }, Qt::DirectConnection);
-    QObject::connect(camera, &TQ_Camera::sig_getCameraAVParam, camera, [this] { add(QStringLiteral("avparam")); },
-                     Qt::DirectConnection);
-    QObject::connect(camera, &TQ_Camera::sig_recevieMsgCallBack, camera,
-                     [this](QString did, int type, QByteArray msg, void *) {
-                         {
-                             QMutexLocker l(&m_mutex);
-                             m_messages.append({type, msg});
-                             m_dids.append(did);
-                         }
-                         add(QStringLiteral("msg %1 %2").arg(type).arg(msg.size()));
-                     },
-                     Qt::DirectConnection);
-    QObject::connect(camera, &TQ_Camera::sig_recevieEventCallBack, camera,
-                     [this](QString, int type, QByteArray data, void *) {
-                         add(QStringLiteral("event %1 %2").arg(type).arg(data.size()));
-                     },
-                     Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_deviceStatusChange, camera,
+        [this](QString, int kind, int status, void *) { add(QStringLiteral("status %1 %2").arg(kind).arg(status)); },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_cameraConnectStatusChanged, camera,
+        [this](QString, int status, void *) { add(QStringLiteral("connectStatus %1").arg(status)); },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_deviceConnectedOK, camera,
+        [this](TQ_DeviceInfo, void *) { add(QStringLiteral("connectedOK")); }, Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_getCameraAVParam, camera, [this] { add(QStringLiteral("avparam")); },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_recevieMsgCallBack, camera,
+        [this](QString did, int type, QByteArray msg, void *) {
+            {
+                QMutexLocker l(&m_mutex);
+                m_messages.append({type, msg});
+                m_dids.append(did);
+            }
+            add(QStringLiteral("msg %1 %2").arg(type).arg(msg.size()));
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_recevieMsgCallBack_RQ, camera,
+        [this](QString, int type, QByteArray msg, void *) {
+            add(QStringLiteral("msgRQ %1 %2").arg(type).arg(msg.size()));
+        },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_recevieStreamCallBack, camera,
+        [this](QString, QByteArray data, void *) { add(QStringLiteral("stream %1").arg(data.size())); },
+        Qt::DirectConnection);
+    QObject::connect(
+        camera, &TQ_Camera::sig_recevieEventCallBack, camera,
+        [this](QString, int type, QByteArray data, void *) {
+            add(QStringLiteral("event %1 %2").arg(type).arg(data.size()));
+        },
+        Qt::DirectConnection);
 }
 
 void SignalLog::add(const QString &line)

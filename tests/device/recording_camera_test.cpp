@@ -87,25 +87,6 @@ int firstVideoFrameType(const QString &path)
     return type;
 }
 
-// Stands in for the live video thread: every live video frame goes to the
-// recorder with its time stamp and key-frame flag.
-void feedRecorder(TQ_Camera *camera)
-{
-    QObject::connect(
-        camera, &TQ_Camera::sig_recevieStreamCallBack, camera,
-        [camera](QString, QByteArray block, void *) {
-            if (block.size() < 24 || block.at(5) != 0)
-                return;
-            int codec, length, ts;
-            std::memcpy(&codec, block.constData(), 4);
-            std::memcpy(&length, block.constData() + 8, 4);
-            std::memcpy(&ts, block.constData() + 12, 4);
-            if ((codec == 1 || codec == 2) && length > 0 && length <= block.size() - 24)
-                camera->addOneVideoFrameForRecording(block.constData() + 24, length, ts, 0, block.at(4) == 0 ? 1 : 0);
-        },
-        Qt::DirectConnection);
-}
-
 class RecordingCameraTest : public ::testing::Test {
 protected:
     void TearDown() override
@@ -138,10 +119,10 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
 {
     const QString root = recordRoot("roll");
     ASSERT_NO_FATAL_FAILURE(online(258));
-    feedRecorder(camera.get());
     TQ_LocalRecorder::setTestFileLengthMs(1500);
-    ASSERT_EQ(camera->slot_openVideoStream(), 1);
-    ASSERT_EQ(camera->slot_openAudioStream(), 1);
+    // The live video thread feeds the recorder; sound reaches it without listening.
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
     spin(300);
     ASSERT_EQ(camera->startRecord(3), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 1);
@@ -149,6 +130,7 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
     spin(3750);
     ASSERT_EQ(camera->stopRecord(), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
+    camera->stopVideo();
 
     const QString folder = root + QStringLiteral("/127_0_0_1_%1").arg(device->port());
     const QStringList files = QDir(folder).entryList({QStringLiteral("*.mp4")}, QDir::Files, QDir::Name);
@@ -172,9 +154,8 @@ TEST_F(RecordingCameraTest, DeviceWithCodec256RecordsWithoutAudio)
 {
     const QString root = recordRoot("noaudio");
     ASSERT_NO_FATAL_FAILURE(online(256));
-    feedRecorder(camera.get());
-    ASSERT_EQ(camera->slot_openVideoStream(), 1);
-    ASSERT_EQ(camera->slot_openAudioStream(), 1);
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
     ASSERT_EQ(camera->startRecord(1), 1);
     spin(1200);
     const QString path = camera->getRecordFilePath();

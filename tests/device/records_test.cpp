@@ -146,10 +146,9 @@ TEST(SessionRecords, ShortRecordsAreRefused)
 
 TEST(SessionRecords, CachedSizesAndResolutionSizes)
 {
-    const std::pair<int, int> sizes[] = {{289, 116}, {305, 812}, {321, 392}, {325, 584}, {337, 80},
-                                         {353, 332}, {369, 656}, {385, 288}, {401, 120}, {409, 104},
-                                         {417, 352}, {427, 144}, {429, 136}, {309, 0},   {277, 0},
-                                         {297, 0},   {500, 0},   {256, 0}};
+    const std::pair<int, int> sizes[] = {{289, 116}, {305, 812}, {321, 392}, {325, 584}, {337, 80},  {353, 332},
+                                         {369, 656}, {385, 288}, {401, 120}, {409, 104}, {417, 352}, {427, 144},
+                                         {429, 136}, {309, 0},   {277, 0},   {297, 0},   {500, 0},   {256, 0}};
     for (const auto &[type, size] : sizes)
         EXPECT_EQ(TQ_Msg::cachedSize(type), size) << type;
     EXPECT_EQ(TQ_Msg::cachedTypes().size(), 13);

@@ -762,17 +762,20 @@ void EmulatedDevice::streamLoop()
             nextVideo = nextAudio = platform::monotonicMs();
             continue;
         }
-        if (wantVideo && now >= nextVideo) {
+        const std::uint64_t burst = static_cast<std::uint64_t>(videoBurst_.load());
+        if (wantVideo && now >= nextVideo + (burst - 1) * framePeriod) {
             const int res = records_.resolution();
             if (!video || res != videoRes) {
                 video = source_ ? source_->video(config_.videoCodec, res, config_.fps, config_.keyInterval) : nullptr;
                 videoRes = res;
                 vIdx = 0;
             }
-            if (video && !video->frames.empty()) {
+            for (std::uint64_t k = 0; k < burst && video && !video->frames.empty(); ++k) {
                 const EncodedFrame &f = video->frames[vIdx % video->frames.size()];
                 ++vIdx;
-                frameHead(video->codec, f.key, f.data.size(), now, viewers, clients);
+                // In a burst every frame keeps the time it was due.
+                frameHead(video->codec, f.key, f.data.size(), burst == 1 ? now : nextVideo + k * framePeriod, viewers,
+                          clients);
                 for (const auto &s : all) {
                     if (!s->online() || !s->video)
                         continue;
@@ -783,8 +786,8 @@ void EmulatedDevice::streamLoop()
                         ++framesSent_;
                 }
             }
-            nextVideo += framePeriod;
-            if (nextVideo < now)
+            nextVideo += burst * framePeriod;
+            if (nextVideo + (burst - 1) * framePeriod < now)
                 nextVideo = now + framePeriod; // fell behind: skip, do not burst
         }
         if (wantAudio && now >= nextAudio) {
@@ -801,7 +804,8 @@ void EmulatedDevice::streamLoop()
             if (nextAudio < now)
                 nextAudio = now;
         }
-        const std::uint64_t due = std::min(wantVideo ? nextVideo : UINT64_MAX, wantAudio ? nextAudio : UINT64_MAX);
+        const std::uint64_t due = std::min(wantVideo ? nextVideo + (burst - 1) * framePeriod : UINT64_MAX,
+                                           wantAudio ? nextAudio : UINT64_MAX);
         const std::uint64_t after = platform::monotonicMs();
         if (due > after) {
             std::unique_lock<std::mutex> l(streamMutex_);

@@ -375,7 +375,8 @@ std::vector<std::uint8_t> RecordStore::wifiScan() const
         const char *signal;
         int mode;
     };
-    static const Net nets[] = {{"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
+    static const Net nets[] = {
+        {"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
     putI32(r, 0, 3);
     for (std::size_t i = 0; i < 3; ++i) {
         const std::size_t off = 4 + 204 * i;

@@ -81,6 +81,9 @@ public:
     void closeSessions();
     void setLoginMode(LoginMode mode) { loginMode_ = mode; }
     void setReplyDelay(int ms) { replyDelayMs_ = ms; }
+    // Video leaves in bursts of this many frames, each stamped with its own
+    // frame time, as over a link that delivers in clumps; 1 sends evenly.
+    void setVideoBurst(int frames) { videoBurst_ = frames < 1 ? 1 : frames; }
     // What the next e-mail test reports (reply 373): 0 success .. 4 still running.
     void setEmailTestState(int state) { emailTestState_ = state; }
     // No reply to this request type until cleared (type 0 clears all).
@@ -119,6 +122,7 @@ private:
     std::atomic<bool> online_{false};
     std::atomic<LoginMode> loginMode_{LoginMode::Accept};
     std::atomic<int> replyDelayMs_{0};
+    std::atomic<int> videoBurst_{1};
     std::atomic<int> emailTestState_{0};
     std::atomic<std::uint64_t> framesSent_{0};
 

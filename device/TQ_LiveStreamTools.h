@@ -1,0 +1,106 @@
+// Small pieces of the live stream threads, kept apart so they can be tested
+// on their own: frame pacing, the frame-rate window and the picture mailbox.
+#pragma once
+
+#include <QMutex>
+#include <QMutexLocker>
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+// Paces frames by their time stamps against a monotonic clock. The first
+// frame fixes the origin; a frame more than a second early or late (a jump
+// of the device clock, or a stall here) fixes a new one instead of leaving
+// the stream unpaced for good.
+class TQ_FramePacer {
+public:
+    static constexpr std::int64_t kMaxDelayMs = 999;
+
+    // Milliseconds to wait before showing a frame stamped timeStamp at nowMs.
+    std::int64_t delayFor(std::uint32_t timeStamp, std::int64_t nowMs)
+    {
+        if (timeStamp == 0) // no time stamp: nothing to pace by
+            return 0;
+        if (!m_anchored) {
+            anchor(timeStamp, nowMs);
+            return 0;
+        }
+        const std::int64_t delay = (static_cast<std::int64_t>(timeStamp) - m_ts0) - (nowMs - m_wall0);
+        if (delay > kMaxDelayMs || delay < -kMaxDelayMs) {
+            anchor(timeStamp, nowMs);
+            ++m_reanchors;
+            return 0;
+        }
+        return delay > 0 ? delay : 0;
+    }
+    int reanchors() const { return m_reanchors; }
+
+private:
+    void anchor(std::uint32_t timeStamp, std::int64_t nowMs)
+    {
+        m_anchored = true;
+        m_ts0 = timeStamp;
+        m_wall0 = nowMs;
+    }
+    bool m_anchored = false;
+    std::int64_t m_ts0 = 0;
+    std::int64_t m_wall0 = 0;
+    int m_reanchors = 0;
+};
+
+// Frame rate over windows of three seconds of time stamps.
+class TQ_FpsMeter {
+public:
+    // The rate when this frame closes a window (the frame then belongs to
+    // none), else -1.
+    int onFrame(std::uint32_t timeStamp)
+    {
+        if (!m_open) {
+            m_open = true;
+            m_start = timeStamp;
+            m_count = 1;
+            return -1;
+        }
+        if (timeStamp >= m_start && timeStamp - m_start <= 2999) {
+            ++m_count;
+            return -1;
+        }
+        m_open = false;
+        return m_count / 3;
+    }
+
+private:
+    bool m_open = false;
+    std::uint32_t m_start = 0;
+    int m_count = 0;
+};
+
+// Holds at most one undelivered item: a newer one replaces the pending one.
+// post says whether the receiver must be woken (nothing was pending).
+template <typename T> class TQ_Mailbox {
+public:
+    bool post(T item)
+    {
+        QMutexLocker l(&m_mutex);
+        const bool wake = !m_item.has_value();
+        if (!wake)
+            ++m_replaced;
+        m_item = std::move(item);
+        return wake;
+    }
+    std::optional<T> take()
+    {
+        QMutexLocker l(&m_mutex);
+        std::optional<T> out = std::move(m_item);
+        m_item.reset();
+        return out;
+    }
+    long long replaced() const { return m_replaced.load(); }
+
+private:
+    QMutex m_mutex;
+    std::optional<T> m_item;
+    std::atomic<long long> m_replaced{0};
+};

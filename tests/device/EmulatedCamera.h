@@ -1,0 +1,64 @@
+// A camera of the client connected to an in-process emulated device on
+// loopback, for the stream tests.
+#pragma once
+
+#include "TQ_Camera.h"
+#include "emulator/emulator.h"
+
+#include <QtTest>
+
+#include <memory>
+
+struct EmulatedCamera {
+    emulator::EmulatedDevice *device = nullptr;
+    std::unique_ptr<emulator::Emulator> emu;
+    std::unique_ptr<TQ_Camera> camera;
+
+    static emulator::DeviceConfig config(int videoCodec = 2, int resolution = 1, int fps = 25)
+    {
+        emulator::DeviceConfig c;
+        c.name = "cam";
+        c.family = "rq";
+        c.users.push_back({"admin", "stream-test-pw", 1});
+        c.series = 'X';
+        c.videoCodec = videoCodec;
+        c.resolution = resolution;
+        c.fps = fps;
+        c.keyInterval = fps;
+        c.audioCodec = 258;
+        return c;
+    }
+
+    // Starts the device and brings the camera online; false on any failure.
+    bool start(const emulator::DeviceConfig &cfg)
+    {
+        emu = std::make_unique<emulator::Emulator>();
+        std::string error;
+        if (!emu->start({cfg}, &error)) {
+            qWarning() << "emulator:" << QString::fromStdString(error);
+            return false;
+        }
+        device = emu->device(0);
+        TQ_DeviceInfo rec;
+        rec.name = QStringLiteral("emulated");
+        rec.did = QStringLiteral("127.0.0.1");
+        rec.port = device->port();
+        rec.isp2p = 0;
+        rec.user = QString::fromStdString(cfg.users.front().name);
+        rec.pwd = QString::fromStdString(cfg.users.front().password);
+        camera = std::make_unique<TQ_Camera>(rec);
+        if (camera->connectToDevice() != 1)
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (!camera->isOnline() && t.elapsed() < 5000)
+            QTest::qWait(20);
+        return camera->isOnline();
+    }
+
+    ~EmulatedCamera()
+    {
+        camera.reset();
+        emu.reset();
+    }
+};

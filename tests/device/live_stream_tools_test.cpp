@@ -1,0 +1,86 @@
+// Pacing, the frame-rate window and the one-picture mailbox of the live threads.
+#include "TQ_LiveStreamTools.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+TEST(FramePacer, BurstOfFramesIsSpreadByTimeStamps)
+{
+    TQ_FramePacer pacer;
+    // Frames stamped 40 ms apart all arrive at t = 1000.
+    EXPECT_EQ(pacer.delayFor(5000, 1000), 0);
+    std::int64_t now = 1000;
+    for (int i = 1; i < 10; ++i) {
+        const std::int64_t d = pacer.delayFor(5000 + 40 * i, now);
+        EXPECT_EQ(d, 40 * i - (now - 1000));
+        now += d; // the thread sleeps that long
+    }
+    EXPECT_EQ(now, 1000 + 9 * 40);
+}
+
+TEST(FramePacer, TableOfDelays)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t ts;
+        std::int64_t now;
+        std::int64_t delay;
+        int reanchors;
+    };
+    // Origin: stamp 10000 at t = 0.
+    const Case cases[] = {
+        {"on time", 10040, 40, 0, 0}, {"early by one", 10041, 40, 1, 0}, {"early by 999", 10999, 0, 999, 0},
+        {"late", 10040, 500, 0, 0},   {"no time stamp", 0, 0, 0, 0},     {"jump forward", 11000, 0, 0, 1},
+        {"jump back", 9000, 0, 0, 1}, {"stall", 10040, 1100, 0, 1},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQ_FramePacer pacer;
+        pacer.delayFor(10000, 0);
+        EXPECT_EQ(pacer.delayFor(c.ts, c.now), c.delay);
+        EXPECT_EQ(pacer.reanchors(), c.reanchors);
+    }
+}
+
+TEST(FramePacer, PacingResumesAfterAJump)
+{
+    TQ_FramePacer pacer;
+    pacer.delayFor(1000, 0);
+    EXPECT_EQ(pacer.delayFor(900000, 40), 0); // the device clock jumped
+    EXPECT_EQ(pacer.delayFor(900040, 40), 40) << "paced from the new origin, not played unpaced";
+}
+
+TEST(FpsMeter, SeventyFiveFramesInThreeSecondsReadTwentyFive)
+{
+    TQ_FpsMeter meter;
+    for (int i = 0; i < 75; ++i)
+        EXPECT_EQ(meter.onFrame(static_cast<std::uint32_t>(1000 + 40 * i)), -1);
+    EXPECT_EQ(meter.onFrame(4000), 25) << "the frame after 2999 ms closes the window";
+    EXPECT_EQ(meter.onFrame(4040), -1) << "and the next one opens a new window";
+}
+
+TEST(FpsMeter, AFrameBeforeTheWindowClosesIt)
+{
+    TQ_FpsMeter meter;
+    meter.onFrame(5000);
+    meter.onFrame(5040);
+    EXPECT_EQ(meter.onFrame(100), 0);
+}
+
+TEST(Mailbox, ANewerItemReplacesThePendingOne)
+{
+    TQ_Mailbox<std::string> box;
+    EXPECT_TRUE(box.post("a")) << "the first item wakes the receiver";
+    EXPECT_FALSE(box.post("b"));
+    EXPECT_FALSE(box.post("c"));
+    EXPECT_EQ(box.replaced(), 2);
+    EXPECT_EQ(box.take().value(), "c");
+    EXPECT_FALSE(box.take().has_value());
+    EXPECT_TRUE(box.post("d"));
+}
+
+} // namespace

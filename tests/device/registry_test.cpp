@@ -1,0 +1,312 @@
+// The device registry over a prepared store: loading, duplicates, changes
+// through the store, the first-run flag, and quitting with 36 connected
+// cameras while their devices keep talking.
+#include "device_fixture.h"
+
+#include "TQ_DeviceManger.h"
+#include "store/TQ_DBManager.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <thread>
+
+using namespace devtest;
+
+namespace {
+
+QList<int> ids(const QList<TQ_GroupInfo *> &groups)
+{
+    QList<int> out;
+    for (const TQ_GroupInfo *g : groups)
+        out.append(g->group_id);
+    return out;
+}
+
+class RegistryTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        dir = std::make_unique<QTemporaryDir>(QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP")) +
+                                              QStringLiteral("/registry-XXXXXX"));
+        ASSERT_TRUE(dir->isValid());
+        db = std::make_unique<TQ_DBManager>(dir->path() + QStringLiteral("/Data"));
+        ASSERT_TRUE(db->isOpen());
+        env.db = db.get();
+        env.sysConfigFile = dir->path() + QStringLiteral("/files/sysconfig.ini");
+        recordDir = dir->path() + QStringLiteral("/records");
+        env.defaultRecordDir = [this] { return recordDir; };
+    }
+    void TearDown() override
+    {
+        registry.reset();
+        devices.clear();
+    }
+
+    int addGroupRow(const QString &name, int father)
+    {
+        TQ_GroupInfo g(0, father, name);
+        EXPECT_TRUE(db->insertGroup(&g));
+        return g.group_id;
+    }
+    TQ_DeviceInfo addDeviceRow(const emulator::EmulatedDevice &d, int group)
+    {
+        TQ_DeviceInfo r = addressRecord(d);
+        r.dev_group_id = group;
+        EXPECT_TRUE(db->insertDevice(&r));
+        return r;
+    }
+    emulator::EmulatedDevice *newDevice(const std::string &name)
+    {
+        devices.push_back(startDevice(deviceConfig(name)));
+        return devices.back().get();
+    }
+    TQ_DeviceInfo storedDevice(const TQ_DeviceInfo &r)
+    {
+        for (TQ_DeviceInfo *d : db->getAllDevices()) {
+            if (d->ID == r.ID) {
+                TQ_DeviceInfo copy = *d;
+                return copy;
+            }
+        }
+        return TQ_DeviceInfo();
+    }
+
+    std::unique_ptr<QTemporaryDir> dir;
+    std::unique_ptr<TQ_DBManager> db;
+    TQ_DeviceManger::Environment env;
+    QString recordDir;
+    std::vector<std::unique_ptr<emulator::EmulatedDevice>> devices;
+    std::unique_ptr<TQ_DeviceManger> registry;
+};
+
+} // namespace
+
+TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
+{
+    const int office = addGroupRow(QStringLiteral("Office"), 2);
+    const int lab = addGroupRow(QStringLiteral("Lab"), 2);
+    const int officeAgain = addGroupRow(QStringLiteral("Office"), 2);
+    auto *a = newDevice("a");
+    auto *b = newDevice("b");
+    auto *c = newDevice("c");
+    const TQ_DeviceInfo ra = addDeviceRow(*a, office);
+    const TQ_DeviceInfo rb = addDeviceRow(*b, officeAgain);
+    addDeviceRow(*a, lab); // the same device again: no second camera
+    addDeviceRow(*c, 99);  // no such group: never loaded
+
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{1, 2, 3, 4, office, lab}));
+    EXPECT_EQ(ids(registry->getTopGroups()), (QList<int>{1, 2}));
+    EXPECT_EQ(ids(registry->getGroupsByFatherId(2)), (QList<int>{4, office, lab}));
+    EXPECT_EQ(registry->getGroupById(officeAgain), nullptr);
+    EXPECT_EQ(registry->getGroupCount(), 6);
+
+    // The repeated group was merged: its row is gone, its device moved.
+    QList<int> storedIds;
+    for (TQ_GroupInfo *g : db->getAllGroups()) {
+        storedIds.append(g->group_id);
+        delete g;
+    }
+    EXPECT_FALSE(storedIds.contains(officeAgain));
+    EXPECT_EQ(storedDevice(rb).dev_group_id, office);
+
+    ASSERT_EQ(registry->getDeviceCount(), 2);
+    const TQ_GroupInfo *g = registry->getGroupById(office);
+    ASSERT_EQ(g->cameras.size(), 2);
+    EXPECT_EQ(g->cameras[0]->getDeviceInfo().port, ra.port);
+    EXPECT_EQ(g->cameras[1]->getDeviceInfo().port, rb.port);
+    EXPECT_TRUE(registry->getGroupById(lab)->cameras.isEmpty());
+    EXPECT_FALSE(registry->isExistDevice(QStringLiteral("127.0.0.1"), c->port()));
+    EXPECT_TRUE(registry->isExistDevice(QStringLiteral("127.0.0.1"), a->port()));
+    EXPECT_TRUE(registry->isExistDevice(QStringLiteral("127.0.0.1")));
+
+    // Every loaded camera connects at once.
+    for (TQ_Camera *cam : registry->getDeviceList())
+        EXPECT_TRUE(waitUntil([&] { return cam->isOnline(); }));
+
+    // First run: the record directory is set and the flag stored as 1.
+    EXPECT_EQ(registry->firstRunFlag(), 1);
+    EXPECT_EQ(db->getSettingValue(QStringLiteral("PlanRecord_RecordDir")), recordDir);
+    EXPECT_EQ(QSettings(env.sysConfigFile, QSettings::IniFormat).value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(),
+              1);
+}
+
+TEST_F(RegistryTest, FirstRunFlagIsKeptAndNeverWrittenAsZero)
+{
+    QDir().mkpath(QFileInfo(env.sysConfigFile).absolutePath());
+    {
+        QSettings ini(env.sysConfigFile, QSettings::IniFormat);
+        ini.setValue("APP_COMMON_SETTING/IS_APP_FIRST_RUN", 1);
+        ini.setValue("APP_COMMON_SETTING/IS_APP_ALLOW_RGB", 1);
+    }
+    db->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), QStringLiteral("/chosen/by/user"));
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    EXPECT_EQ(db->getSettingValue(QStringLiteral("PlanRecord_RecordDir")), QStringLiteral("/chosen/by/user"));
+    // The file goes away while the program runs: it is written again with the flag in use.
+    QFile::remove(env.sysConfigFile);
+    registry.reset();
+    QSettings ini(env.sysConfigFile, QSettings::IniFormat);
+    EXPECT_EQ(ini.value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(), 1);
+}
+
+TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    ASSERT_NE(office, nullptr);
+    EXPECT_GT(office->group_id, 4); // the store's identifier
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Office"), 1), nullptr);
+    TQ_GroupInfo *lab = registry->addGroup(QStringLiteral("Lab"), 2);
+    ASSERT_NE(lab, nullptr);
+    EXPECT_NE(lab->group_id, office->group_id);
+
+    // After a deletion the next group still gets an identifier no held group has.
+    registry->deleteGroup(office);
+    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), 2);
+    ASSERT_NE(yard, nullptr);
+    QList<int> held = ids(registry->getGroupList());
+    EXPECT_EQ(held.count(yard->group_id), 1);
+    office = registry->addGroup(QStringLiteral("Office"), 2);
+    ASSERT_NE(office, nullptr);
+    held = ids(registry->getGroupList());
+    EXPECT_EQ(held.count(office->group_id), 1);
+
+    EXPECT_EQ(registry->renameGroup(office->group_id, QStringLiteral("Yard")), -2);
+    EXPECT_EQ(registry->renameGroup(99, QStringLiteral("New")), -3);
+    EXPECT_EQ(registry->renameGroup(office->group_id, QStringLiteral("Front office")), 1);
+    bool renamedInStore = false;
+    for (TQ_GroupInfo *g : db->getAllGroups()) {
+        renamedInStore = renamedInStore || (g->group_id == office->group_id && g->group_name == "Front office");
+        delete g;
+    }
+    EXPECT_TRUE(renamedInStore);
+    // The fixed groups are groups like any other here.
+    EXPECT_EQ(registry->renameGroup(3, QStringLiteral("Renamed default")), 1);
+}
+
+TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    ASSERT_NE(office, nullptr);
+
+    TQ_DeviceInfo p2p;
+    p2p.isp2p = 1;
+    p2p.did = QStringLiteral("ABCD-12345");
+    EXPECT_EQ(p2p.did.size(), 10);
+    EXPECT_EQ(registry->addDevice(p2p), nullptr);
+    p2p.did = QStringLiteral("ABCD-123456");
+    p2p.dev_group_id = 3;
+    TQ_Camera *p2pCam = registry->addDevice(p2p);
+    ASSERT_NE(p2pCam, nullptr);
+    EXPECT_EQ(registry->addDevice(p2p), nullptr); // already there
+    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(p2pCam));
+
+    auto *a = newDevice("a");
+    TQ_DeviceInfo shortAddress = addressRecord(*a);
+    shortAddress.did = QStringLiteral("10.0.0.");
+    EXPECT_EQ(registry->addDevice(shortAddress), nullptr);
+    TQ_DeviceInfo ra = addressRecord(*a);
+    ra.dev_group_id = office->group_id;
+    TQ_Camera *cam = registry->addDevice(ra);
+    ASSERT_NE(cam, nullptr);
+    EXPECT_EQ(registry->addDevice(ra), nullptr);
+    EXPECT_TRUE(waitUntil([&] { return cam->isOnline(); })); // connecting at once
+    TQ_DeviceInfo otherPort = ra;
+    otherPort.port = ra.port + 1;
+    TQ_Camera *second = registry->addDevice(otherPort);
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(registry->getDeviceCount(), 3);
+    EXPECT_EQ(office->cameras, (QList<TQ_Camera *>{cam, second}));
+    // A group the registry does not hold: listed, in no group.
+    TQ_DeviceInfo orphan = otherPort;
+    orphan.port = ra.port + 2;
+    orphan.dev_group_id = 99;
+    TQ_Camera *loose = registry->addDevice(orphan);
+    ASSERT_NE(loose, nullptr);
+    for (TQ_GroupInfo *g : registry->getGroupList())
+        EXPECT_FALSE(g->cameras.contains(loose));
+
+    // Edit a record.
+    TQ_DeviceInfo edited = cam->getDeviceInfo();
+    edited.name = QStringLiteral("Front door");
+    EXPECT_EQ(registry->updateDevice(&edited), 1);
+    EXPECT_EQ(cam->getDeviceInfo().name, QStringLiteral("Front door"));
+    EXPECT_EQ(storedDevice(edited).name, QStringLiteral("Front door"));
+    EXPECT_EQ(registry->updateDevice(nullptr), -1);
+
+    // Move between groups; unchanged group: store only.
+    EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
+    EXPECT_EQ(office->cameras.size(), 2);
+    TQ_DeviceInfo moved = cam->getDeviceInfo();
+    moved.dev_group_id = 4;
+    cam->setDeviceInfo(moved);
+    EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
+    EXPECT_FALSE(office->cameras.contains(cam));
+    EXPECT_TRUE(registry->getGroupById(4)->cameras.contains(cam));
+    EXPECT_EQ(storedDevice(moved).dev_group_id, 4);
+    EXPECT_EQ(registry->updateDeviceGroup(nullptr, 4), -1);
+
+    // Deleting a user group under the IP root sends its cameras to group 4 in the store.
+    const TQ_DeviceInfo secondRec = second->getDeviceInfo();
+    EXPECT_EQ(registry->deleteGroup(office), 0);
+    EXPECT_EQ(registry->getGroupById(secondRec.dev_group_id), nullptr);
+    EXPECT_EQ(storedDevice(secondRec).dev_group_id, 4);
+    EXPECT_EQ(second->getDeviceInfo().dev_group_id, 4);
+
+    // Deleting a camera: out of the store and the lists, disconnected, still usable.
+    EXPECT_EQ(registry->deleteDevice(nullptr), -1);
+    EXPECT_EQ(registry->deleteDevice(cam), 1);
+    EXPECT_FALSE(registry->getDeviceList().contains(cam));
+    EXPECT_FALSE(registry->getGroupById(4)->cameras.contains(cam));
+    EXPECT_EQ(storedDevice(moved).ID, 0);
+    EXPECT_EQ(cam->getStatus(10), 3);
+    EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(RegistryTest, QuitWith36ConnectedCameras)
+{
+    constexpr int kCameras = 36;
+    for (int i = 0; i < kCameras; ++i)
+        addDeviceRow(*newDevice("cam" + std::to_string(i)), 4);
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), kCameras);
+    for (TQ_Camera *cam : registry->getDeviceList())
+        ASSERT_TRUE(waitUntil([&] { return cam->isOnline(); }, 60000));
+
+    // A page that takes every message on this thread, the library waiting for it.
+    QObject page;
+    std::atomic<int> seen{0};
+    for (TQ_Camera *cam : registry->getDeviceList()) {
+        QObject::connect(
+            cam, &TQ_Camera::sig_recevieMsgCallBack, &page, [&](QString, int, QByteArray, void *) { ++seen; },
+            Qt::BlockingQueuedConnection);
+        QObject::connect(
+            cam, &TQ_Camera::sig_recevieStreamCallBack, &page, [](QString, QByteArray, void *) {},
+            Qt::QueuedConnection);
+        cam->doAction(3, nullptr); // the devices stream
+    }
+    std::atomic<bool> talking{true};
+    std::thread chatter([&] {
+        while (talking) {
+            for (auto &d : devices)
+                d->sendMessage(500, {1, 2, 3, 4});
+            std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        }
+    });
+    ASSERT_TRUE(waitUntil([&] { return seen.load() > kCameras; }));
+
+    registry.reset();
+    const int atQuit = seen.load();
+    spin(200);
+    EXPECT_EQ(seen.load(), atQuit); // nothing reaches a page after the cameras are gone
+    talking = false;
+    chatter.join();
+    for (auto &d : devices)
+        EXPECT_EQ(d->sessionCount(), 0);
+}

@@ -1,0 +1,247 @@
+// The live stream threads against the camera emulator: frame kinds, the
+// frame-rate report, pacing of bursty delivery, JPEG streams and listening.
+#include "EmulatedCamera.h"
+#include "TestHome.h"
+
+#include "app/TQ_AppManager.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct FrameSeen {
+    int kind;
+    qint64 atMs;
+    int length;
+    int width;
+    int height;
+    int timeStamp;
+    int fps;
+};
+
+// Dominant frequency of 16-bit mono samples by a plain DFT scan, coarse then fine.
+double dominantFrequency(const std::vector<qint16> &s, int rate)
+{
+    auto power = [&](double f) {
+        double re = 0, im = 0;
+        const double w = 2 * M_PI * f / rate;
+        for (std::size_t i = 0; i < s.size(); ++i) {
+            re += s[i] * std::cos(w * static_cast<double>(i));
+            im += s[i] * std::sin(w * static_cast<double>(i));
+        }
+        return re * re + im * im;
+    };
+    double best = 0, bestPower = -1;
+    for (double f = 100; f < rate / 2.0 - 50; f += 10)
+        if (const double p = power(f); p > bestPower)
+            bestPower = p, best = f;
+    const double coarse = best;
+    for (double f = coarse - 10; f <= coarse + 10; f += 0.5)
+        if (const double p = power(f); p > bestPower)
+            bestPower = p, best = f;
+    return best;
+}
+
+} // namespace
+
+class TestLiveStream : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
+    void cleanupTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
+
+    void h264KindsRatePacingAndRgbMode()
+    {
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
+        ec.device->setVideoBurst(5); // 200 ms of video at once
+        TQ_Camera *cam = ec.camera.get();
+
+        QElapsedTimer clock;
+        clock.start();
+        std::vector<FrameSeen> frames;
+        std::vector<std::pair<qint64, int>> fpsReports;
+        std::vector<int> videoStates;
+        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, this,
+                [&](QString, int kind, QByteArray data, int length, int w, int h, int ts, int, int, int fps, void *) {
+                    QCOMPARE(data.size(), length);
+                    frames.push_back({kind, clock.elapsed(), length, w, h, ts, fps});
+                });
+        connect(cam, &TQ_Camera::sig_receiveFPSValue, this, [&](QString, int codec, int fps, void *) {
+            QCOMPARE(codec, 2);
+            fpsReports.emplace_back(clock.elapsed(), fps);
+        });
+        connect(cam, &TQ_Camera::sig_deviceStatusChange, this, [&](QString, int kind, int status, void *) {
+            if (kind == TQ_Camera::KindLiveVideo)
+                videoStates.push_back(status);
+        });
+
+        QCOMPARE(cam->startVideo(), 1);
+        QCOMPARE(cam->startVideo(), 0); // a second start while the thread is held
+        QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveVideo), 1, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frames.empty(), 5000);
+        const qint64 firstAt = frames.front().atMs;
+        QTest::qWait(7000);
+        const qint64 span = clock.elapsed() - firstAt;
+
+        // Kinds 1 and 2 at the device's rate, no kind 3 with RGB off.
+        int k1 = 0, k2 = 0, k3 = 0;
+        std::vector<qint64> pictureTimes;
+        for (const FrameSeen &f : frames) {
+            k1 += f.kind == 1;
+            k3 += f.kind == 3;
+            if (f.kind == 2) {
+                ++k2;
+                pictureTimes.push_back(f.atMs);
+                QCOMPARE(f.width, 320);
+                QCOMPARE(f.height, 240);
+                QCOMPARE(f.length, 320 * 240 * 3 / 2);
+            }
+        }
+        const double expected = 25.0 * static_cast<double>(span) / 1000.0;
+        qInfo() << "frames" << k1 << k2 << "expected about" << expected << "replaced"
+                << cam->streamStats().picturesReplaced;
+        QVERIFY2(k1 >= 0.8 * expected && k1 <= 1.1 * expected + 5, qPrintable(QString::number(k1)));
+        QVERIFY(k2 >= 0.8 * expected);
+        QCOMPARE(k3, 0);
+
+        // Pictures paced about 40 ms apart although they arrive 5 at a time.
+        std::vector<qint64> gaps;
+        for (std::size_t i = 1; i < pictureTimes.size(); ++i)
+            gaps.push_back(pictureTimes[i] - pictureTimes[i - 1]);
+        std::vector<qint64> sorted = gaps;
+        std::sort(sorted.begin(), sorted.end());
+        const qint64 median = sorted[sorted.size() / 2];
+        const auto close = std::count_if(gaps.begin(), gaps.end(), [](qint64 g) { return g < 15; });
+        qInfo() << "picture gaps: median" << median << "under 15 ms" << close << "of" << gaps.size();
+        QVERIFY2(median >= 30 && median <= 50, qPrintable(QString::number(median)));
+        QVERIFY2(close <= static_cast<long>(gaps.size() / 4), qPrintable(QString::number(close)));
+
+        // The frame rate every 3 s, 25 give or take one.
+        QVERIFY2(fpsReports.size() >= 2, qPrintable(QString::number(fpsReports.size())));
+        for (std::size_t i = 0; i < fpsReports.size(); ++i) {
+            QVERIFY2(fpsReports[i].second >= 24 && fpsReports[i].second <= 25,
+                     qPrintable(QString::number(fpsReports[i].second)));
+            if (i > 0) {
+                const qint64 apart = fpsReports[i].first - fpsReports[i - 1].first;
+                QVERIFY2(apart > 2500 && apart < 3600, qPrintable(QString::number(apart)));
+            }
+        }
+        const auto carrying = std::count_if(frames.begin(), frames.end(), [](const FrameSeen &f) { return f.fps; });
+        QVERIFY(carrying >= 2); // the closing frames carry the rate
+
+        // RGB mode: kinds 1, 2, 3 per frame, in that order.
+        TQ_AppManager::getInstance()->setAllowRGB(1);
+        const std::size_t mark = frames.size();
+        QTest::qWait(1500);
+        TQ_AppManager::getInstance()->setAllowRGB(0);
+        int rgb = 0;
+        for (std::size_t i = mark + 2; i < frames.size(); ++i) {
+            if (frames[i].kind != 3)
+                continue;
+            ++rgb;
+            QCOMPARE(frames[i - 1].kind, 2);
+            QCOMPARE(frames[i - 2].kind, 1);
+            QCOMPARE(frames[i - 1].timeStamp, frames[i].timeStamp);
+            QCOMPARE(frames[i].length, 320 * 240 * 3);
+        }
+        QVERIFY2(rgb >= 20, qPrintable(QString::number(rgb)));
+
+        QCOMPARE(cam->stopVideo(), 1);
+        QCOMPARE(cam->getStatus(TQ_Camera::KindLiveVideo), 0);
+        QCOMPARE(cam->stopVideo(), 0);
+        QVERIFY(videoStates.size() >= 2);
+        QCOMPARE(videoStates.front(), 1);
+        QCOMPARE(videoStates.back(), 0);
+        QCOMPARE(cam->streamStats().blocksMalformed, 0LL);
+        // After the stop no more pictures come.
+        QTest::qWait(200);
+        const std::size_t after = frames.size();
+        QTest::qWait(300);
+        QCOMPARE(frames.size(), after);
+    }
+
+    void jpegStreamGivesKindFourAndPictures()
+    {
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(1, 1, 10)));
+        TQ_Camera *cam = ec.camera.get();
+        int kind4 = 0, others = 0, images = 0;
+        QSize imageSize;
+        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, this,
+                [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
+                    (kind == 4 ? kind4 : others)++;
+                });
+        connect(cam,
+                qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(
+                    &TQ_Camera::sig_getOneImage),
+                this,
+                [&](QString, QImage image, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
+                    QCOMPARE(kind, 4);
+                    QCOMPARE(w, 0);
+                    QCOMPARE(h, 0);
+                    QVERIFY(data.startsWith("\xff\xd8"));
+                    ++images;
+                    imageSize = image.size();
+                });
+        QCOMPARE(cam->startVideo(), 1);
+        QTRY_VERIFY_WITH_TIMEOUT(images >= 5, 5000);
+        QCOMPARE(cam->stopVideo(), 1);
+        QCOMPARE(others, 0);
+        QVERIFY(kind4 >= images);
+        QCOMPARE(imageSize, QSize(320, 240));
+        QCOMPARE(cam->lastJpegImage().size(), QSize(320, 240));
+    }
+
+    void listeningPlaysTheDeviceTone()
+    {
+        QProcess probe;
+        probe.start(QStringLiteral("pactl"), {QStringLiteral("info")});
+        if (!probe.waitForFinished(3000) || probe.exitCode() != 0)
+            QSKIP("no sound server answers (the test scripts start one)");
+
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
+        TQ_Camera *cam = ec.camera.get();
+        QCOMPARE(cam->startAudio(), 1);
+        QCOMPARE(cam->startAudio(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveAudio), 1, 3000);
+        QCOMPARE(cam->startVideo(), 1); // asks the device for its sound as well
+
+        QProcess rec;
+        rec.start(QStringLiteral("parecord"), {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"),
+                                               QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
+                                               QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
+        QVERIFY(rec.waitForStarted(3000));
+        QTest::qWait(3000);
+        rec.terminate();
+        QVERIFY(rec.waitForFinished(3000));
+        const QByteArray raw = rec.readAllStandardOutput();
+        QVERIFY(cam->streamStats().audioFramesPlayed > 25);
+        QCOMPARE(cam->stopAudio(), 1);
+        QCOMPARE(cam->getStatus(TQ_Camera::KindLiveAudio), 0);
+        cam->stopVideo();
+
+        // The last second of what the sink played.
+        QVERIFY2(raw.size() >= 2 * 8000, qPrintable(QString::number(raw.size())));
+        std::vector<qint16> samples(8000);
+        std::memcpy(samples.data(), raw.constData() + raw.size() - 2 * 8000, 2 * 8000);
+        const auto peak = std::max_element(samples.begin(), samples.end(),
+                                           [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+        QVERIFY2(std::abs(*peak) > 1000, "the sink played silence");
+        const double f = dominantFrequency(samples, 8000);
+        qInfo() << "dominant frequency" << f << "peak" << *peak;
+        QVERIFY2(std::abs(f - 1000.0) <= 20.0, qPrintable(QString::number(f)));
+    }
+};
+
+VELDANOR_QTEST_MAIN(TestLiveStream, "live-stream")
+#include "tst_live_stream.moc"
