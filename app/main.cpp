@@ -1,35 +1,59 @@
-#include "TQ_DBManager.h"
+// Program entry: one copy only, the main window placed on the desktop, then
+// either the main window or the login dialog, and the event loop.
+#include "TQ_AppManager.h"
+#include "TQ_Entry.h"
+#include "TQ_SingleInstance.h"
 #include "device/TQ_DeviceManger.h"
 #include "device/TQ_SessionSdkBackend.h"
+#include "ui/main/MainWidget.h"
 #include "zel_pub.h"
 
 #include <QApplication>
-#include <QLabel>
-
-#include <cstdio>
+#include <QFont>
+#include <QProcess>
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    zel_pub_initTraceLock();
-    // The device-session libraries stand behind the application's start-up door.
-    installDeviceSdkBackend();
+    QFont font;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    QApplication::setFont(font);
+    installEntryTestSwitches();
 
-    // Opens or creates the store: $VELDANOR_DATA_DIR, else Data beside the program.
-    TQ_DBManager store;
-    QString text = QObject::tr("veldanor");
-    if (!store.isOpen()) {
-        std::fprintf(stderr, "veldanor: %s\n", qUtf8Printable(store.lastError()));
-        text += QLatin1Char('\n') + store.lastError();
-    }
+    return runCatchingCodecFailures([&]() -> int {
+        TQ_SingleInstance guard(QString::fromLatin1(kVeldanorInstanceKey));
+        switch (guard.acquire()) {
+        case TQ_SingleInstance::Result::AlreadyRunning:
+            TQ_AppManager::showAlreadyRunningBox();
+            return 0;
+        case TQ_SingleInstance::Result::Failed:
+            return -1;
+        case TQ_SingleInstance::Result::Acquired:
+            break;
+        }
 
-    QLabel window(text);
-    window.setAlignment(Qt::AlignCenter);
-    window.setMinimumSize(1024, 600);
-    window.show();
-    zel_pub_deleteTraceLock();
-    const int status = app.exec();
-    // Cameras stop and disconnect before the application object goes.
-    TQ_DeviceManger::destroyInstance();
-    return status;
+        zel_pub_initTraceLock();
+        // The device-session libraries stand behind the application's start-up door.
+        installDeviceSdkBackend();
+        // Starts the device libraries and builds every page; never deleted.
+        auto *mainWidget = new MainWidget(nullptr);
+        sizeMainWindow(mainWidget);
+        TQ_AppManager::getInstance()->setMainWidget(mainWidget);
+        TQ_DBManager *db = TQ_AppManager::getDBManager();
+        placeMainWindow(mainWidget);
+
+        if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("//min"))
+            mainWidget->hide();
+        QObject::connect(&app, &QApplication::lastWindowClosed, mainWidget, &MainWidget::slot_appQuit);
+        mainWidget->showOrAskLogin();
+        zel_pub_deleteTraceLock();
+
+        const bool autoRunning = db->getSettingValue(QStringLiteral("bAutoRunning")).toInt(nullptr, 10) != 0;
+        const int status = QApplication::exec();
+        // Every camera stops, disconnects and waits for its callbacks before the application goes.
+        TQ_DeviceManger::destroyInstance();
+        return statusAfterEventLoop(status, autoRunning, []() {
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+        });
+    });
 }

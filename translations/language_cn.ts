@@ -205,6 +205,10 @@
         <source>This program is running already.</source>
         <translation>本程序已在运行。</translation>
     </message>
+    <message>
+        <source>The program has to stop: %1</source>
+        <translation>程序必须停止：%1</translation>
+    </message>
 </context>
 <context>
     <name>TQ_LogWidget</name>
@@ -233,6 +237,375 @@
     <message>
         <source>seconds</source>
         <translation>秒</translation>
+    </message>
+</context>
+<context>
+    <name>MainWidget</name>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Live video</source>
+        <translation>实时视频</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>本地设置</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>录像计划</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>录像计划设置</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>锁屏</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>所有已连接的设备将自动播放。</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>确定要退出程序吗？</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>已开启登录，但未设置密码。请在本地设置中设置密码。</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>登录失败，用户名或密码错误！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalSetWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Base Setting</source>
+        <translation>基本设置</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>录像设置</translation>
+    </message>
+    <message>
+        <source>Language Settiing</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Language Setting</source>
+        <translation>语言设置</translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation>其他设置</translation>
+    </message>
+    <message>
+        <source>About Soft</source>
+        <translation>关于软件</translation>
+    </message>
+    <message>
+        <source>Auto running when system start</source>
+        <translation>开机自动运行</translation>
+    </message>
+    <message>
+        <source>Time length for auto connect:</source>
+        <translation>自动连接时长：</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Auto play all camera when app start</source>
+        <translation>程序启动时自动播放所有摄像机</translation>
+    </message>
+    <message>
+        <source>Need login when app start</source>
+        <translation>程序启动时需要登录</translation>
+    </message>
+    <message>
+        <source>Lock screen and login password:</source>
+        <translation>锁屏和登录密码：</translation>
+    </message>
+    <message>
+        <source>Please input password</source>
+        <translation>请输入密码</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Record path:</source>
+        <translation>录像路径：</translation>
+    </message>
+    <message>
+        <source>Record time length:</source>
+        <translation>录像时长：</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>Rewrite record when disk less than</source>
+        <translation>磁盘空间小于时覆盖录像</translation>
+    </message>
+    <message>
+        <source>Stop record when disk less than</source>
+        <translation>磁盘空间小于时停止录像</translation>
+    </message>
+    <message>
+        <source>GB </source>
+        <translation>GB </translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>语言：</translation>
+    </message>
+    <message>
+        <source>Video display mode:</source>
+        <translation>视频显示模式：</translation>
+    </message>
+    <message>
+        <source>P2P SDK Version:</source>
+        <translation>P2P SDK 版本：</translation>
+    </message>
+    <message>
+        <source>No P2P SDK Version:</source>
+        <translation>非 P2P SDK 版本：</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>英语</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>中文</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>法语</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>德语</translation>
+    </message>
+    <message>
+        <source>GPU Display</source>
+        <translation>GPU 显示</translation>
+    </message>
+    <message>
+        <source>No GPU Display</source>
+        <translation>非 GPU 显示</translation>
+    </message>
+    <message>
+        <source>Input password cannot be empty!</source>
+        <translation>输入的密码不能为空！</translation>
+    </message>
+    <message>
+        <source>Save the information successfully!</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <source>Failed to save the information!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Record path can't be empty!</source>
+        <translation>录像路径不能为空！</translation>
+    </message>
+    <message>
+        <source>Turn off the recording before changing the path!</source>
+        <translation>请先停止录像再更改路径！</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>打开目录</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MapWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>标签 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>标签 2</translation>
+    </message>
+    <message>
+        <source>Please Login Tessline Cloud!</source>
+        <translation>请登录 Tessline 云！</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>register Tessline</source>
+        <translation>注册 Tessline</translation>
+    </message>
+    <message>
+        <source>Choose Map:</source>
+        <translation>选择地图：</translation>
+    </message>
+    <message>
+        <source>Auto Connect and play video when alarm trigger</source>
+        <translation>报警触发时自动连接并播放视频</translation>
+    </message>
+    <message>
+        <source>Pop Tips when alarm trigger</source>
+        <translation>报警触发时弹出提示</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>正常</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_WatchVideoWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation>添加摄像机</translation>
+    </message>
+    <message>
+        <source>No video</source>
+        <translation>无视频</translation>
+    </message>
+    <message>
+        <source>You lock screen succeed!</source>
+        <translation>锁屏成功！</translation>
+    </message>
+    <message>
+        <source>You need input password when you operate the app next time</source>
+        <translation>下次操作程序时需要输入密码</translation>
+    </message>
+    <message>
+        <source>Please set the lock screen password in Local settings first.</source>
+        <translation>请先在本地设置中设置锁屏密码。</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>本地录像</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF 卡录像</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>录像类型</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>无图片</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>无播放器</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>无录像</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>无 SD 卡录像</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalPlanRecordDlg</name>
+    <message>
+        <source>Plan record settings</source>
+        <translation>录像计划设置</translation>
+    </message>
+    <message>
+        <source>Recording plans are not available yet.</source>
+        <translation>录像计划暂不可用。</translation>
     </message>
 </context>
 </TS>

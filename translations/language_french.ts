@@ -205,6 +205,10 @@
         <source>This program is running already.</source>
         <translation>Ce programme est déjà en cours d'exécution.</translation>
     </message>
+    <message>
+        <source>The program has to stop: %1</source>
+        <translation>Le programme doit s'arrêter : %1</translation>
+    </message>
 </context>
 <context>
     <name>TQ_LogWidget</name>
@@ -233,6 +237,375 @@
     <message>
         <source>seconds</source>
         <translation>secondes</translation>
+    </message>
+</context>
+<context>
+    <name>MainWidget</name>
+    <message>
+        <source>Play</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Live video</source>
+        <translation>Vidéo en direct</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Relecture</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Paramètres locaux</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>Plan d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Plans d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>Verrouiller l'écran</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>Tous les appareils connectés seront lus automatiquement.</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>Voulez-vous vraiment quitter ?</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>La connexion est activée mais aucun mot de passe n'est défini. Définissez-en un dans les paramètres locaux.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>Échec de la connexion : nom d'utilisateur ou mot de passe incorrect !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalSetWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Base Setting</source>
+        <translation>Paramètres de base</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>Enregistrement</translation>
+    </message>
+    <message>
+        <source>Language Settiing</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Language Setting</source>
+        <translation>Langue</translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation>Autres paramètres</translation>
+    </message>
+    <message>
+        <source>About Soft</source>
+        <translation>À propos</translation>
+    </message>
+    <message>
+        <source>Auto running when system start</source>
+        <translation>Lancer au démarrage du système</translation>
+    </message>
+    <message>
+        <source>Time length for auto connect:</source>
+        <translation>Délai de reconnexion :</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>seconde</translation>
+    </message>
+    <message>
+        <source>Auto play all camera when app start</source>
+        <translation>Lire toutes les caméras au démarrage</translation>
+    </message>
+    <message>
+        <source>Need login when app start</source>
+        <translation>Connexion requise au démarrage</translation>
+    </message>
+    <message>
+        <source>Lock screen and login password:</source>
+        <translation>Mot de passe de verrouillage et de connexion :</translation>
+    </message>
+    <message>
+        <source>Please input password</source>
+        <translation>Saisissez le mot de passe</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Record path:</source>
+        <translation>Dossier d'enregistrement :</translation>
+    </message>
+    <message>
+        <source>Record time length:</source>
+        <translation>Durée d'un fichier :</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>Rewrite record when disk less than</source>
+        <translation>Écraser les enregistrements si le disque a moins de</translation>
+    </message>
+    <message>
+        <source>Stop record when disk less than</source>
+        <translation>Arrêter l'enregistrement si le disque a moins de</translation>
+    </message>
+    <message>
+        <source>GB </source>
+        <translation>Go </translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Langue :</translation>
+    </message>
+    <message>
+        <source>Video display mode:</source>
+        <translation>Mode d'affichage vidéo :</translation>
+    </message>
+    <message>
+        <source>P2P SDK Version:</source>
+        <translation>Version du SDK P2P :</translation>
+    </message>
+    <message>
+        <source>No P2P SDK Version:</source>
+        <translation>Version du SDK non P2P :</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Anglais</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinois</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Français</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Allemand</translation>
+    </message>
+    <message>
+        <source>GPU Display</source>
+        <translation>Affichage GPU</translation>
+    </message>
+    <message>
+        <source>No GPU Display</source>
+        <translation>Affichage sans GPU</translation>
+    </message>
+    <message>
+        <source>Input password cannot be empty!</source>
+        <translation>Le mot de passe ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>Save the information successfully!</source>
+        <translation>Enregistrement réussi !</translation>
+    </message>
+    <message>
+        <source>Failed to save the information!</source>
+        <translation>Échec de l'enregistrement !</translation>
+    </message>
+    <message>
+        <source>Record path can't be empty!</source>
+        <translation>Le dossier d'enregistrement ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>Turn off the recording before changing the path!</source>
+        <translation>Arrêtez l'enregistrement avant de changer de dossier !</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Ouvrir un dossier</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MapWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>Onglet 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Onglet 2</translation>
+    </message>
+    <message>
+        <source>Please Login Tessline Cloud!</source>
+        <translation>Connectez-vous au cloud Tessline !</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>register Tessline</source>
+        <translation>Créer un compte Tessline</translation>
+    </message>
+    <message>
+        <source>Choose Map:</source>
+        <translation>Choisir la carte :</translation>
+    </message>
+    <message>
+        <source>Auto Connect and play video when alarm trigger</source>
+        <translation>Connecter et lire la vidéo en cas d'alarme</translation>
+    </message>
+    <message>
+        <source>Pop Tips when alarm trigger</source>
+        <translation>Afficher une info-bulle en cas d'alarme</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_WatchVideoWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation>Ajouter une caméra</translation>
+    </message>
+    <message>
+        <source>No video</source>
+        <translation>Pas de vidéo</translation>
+    </message>
+    <message>
+        <source>You lock screen succeed!</source>
+        <translation>Écran verrouillé !</translation>
+    </message>
+    <message>
+        <source>You need input password when you operate the app next time</source>
+        <translation>Le mot de passe sera demandé à la prochaine action</translation>
+    </message>
+    <message>
+        <source>Please set the lock screen password in Local settings first.</source>
+        <translation>Définissez d'abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>Enregistrements locaux</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>Enregistrements carte SD/TF</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>Type de média</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>Type d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Planifié</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>Aucune image</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>Aucun lecteur</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>Aucun enregistrement</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>Aucun enregistrement sur la carte SD</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalPlanRecordDlg</name>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Plans d'enregistrement</translation>
+    </message>
+    <message>
+        <source>Recording plans are not available yet.</source>
+        <translation>Les plans d'enregistrement ne sont pas encore disponibles.</translation>
     </message>
 </context>
 </TS>

@@ -205,6 +205,10 @@
         <source>This program is running already.</source>
         <translation>Dieses Programm läuft bereits.</translation>
     </message>
+    <message>
+        <source>The program has to stop: %1</source>
+        <translation>Das Programm muss beendet werden: %1</translation>
+    </message>
 </context>
 <context>
     <name>TQ_LogWidget</name>
@@ -233,6 +237,375 @@
     <message>
         <source>seconds</source>
         <translation>Sekunden</translation>
+    </message>
+</context>
+<context>
+    <name>MainWidget</name>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Live video</source>
+        <translation>Live-Video</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Lokale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>Aufnahmeplan</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Aufnahmepläne</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>Bildschirm sperren</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>Alle verbundenen Geräte werden automatisch wiedergegeben.</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>Die Anmeldung ist aktiv, aber kein Passwort gesetzt. Bitte in den lokalen Einstellungen eines festlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>Anmeldung fehlgeschlagen: Benutzername oder Passwort falsch!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalSetWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Base Setting</source>
+        <translation>Grundeinstellungen</translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation>Aufnahme</translation>
+    </message>
+    <message>
+        <source>Language Settiing</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Language Setting</source>
+        <translation>Sprache</translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation>Weitere Einstellungen</translation>
+    </message>
+    <message>
+        <source>About Soft</source>
+        <translation>Über</translation>
+    </message>
+    <message>
+        <source>Auto running when system start</source>
+        <translation>Beim Systemstart ausführen</translation>
+    </message>
+    <message>
+        <source>Time length for auto connect:</source>
+        <translation>Zeit bis zur Neuverbindung:</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>Sekunde</translation>
+    </message>
+    <message>
+        <source>Auto play all camera when app start</source>
+        <translation>Beim Start alle Kameras wiedergeben</translation>
+    </message>
+    <message>
+        <source>Need login when app start</source>
+        <translation>Anmeldung beim Start verlangen</translation>
+    </message>
+    <message>
+        <source>Lock screen and login password:</source>
+        <translation>Passwort für Sperre und Anmeldung:</translation>
+    </message>
+    <message>
+        <source>Please input password</source>
+        <translation>Passwort eingeben</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Record path:</source>
+        <translation>Aufnahmeordner:</translation>
+    </message>
+    <message>
+        <source>Record time length:</source>
+        <translation>Dateilänge:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>Rewrite record when disk less than</source>
+        <translation>Aufnahmen überschreiben bei weniger als</translation>
+    </message>
+    <message>
+        <source>Stop record when disk less than</source>
+        <translation>Aufnahme stoppen bei weniger als</translation>
+    </message>
+    <message>
+        <source>GB </source>
+        <translation>GB </translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation>Sprache:</translation>
+    </message>
+    <message>
+        <source>Video display mode:</source>
+        <translation>Videoanzeige:</translation>
+    </message>
+    <message>
+        <source>P2P SDK Version:</source>
+        <translation>P2P-SDK-Version:</translation>
+    </message>
+    <message>
+        <source>No P2P SDK Version:</source>
+        <translation>Nicht-P2P-SDK-Version:</translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation>Englisch</translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation>Chinesisch</translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation>Französisch</translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation>Deutsch</translation>
+    </message>
+    <message>
+        <source>GPU Display</source>
+        <translation>GPU-Anzeige</translation>
+    </message>
+    <message>
+        <source>No GPU Display</source>
+        <translation>Anzeige ohne GPU</translation>
+    </message>
+    <message>
+        <source>Input password cannot be empty!</source>
+        <translation>Das Passwort darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>Save the information successfully!</source>
+        <translation>Erfolgreich gespeichert!</translation>
+    </message>
+    <message>
+        <source>Failed to save the information!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Record path can't be empty!</source>
+        <translation>Der Aufnahmeordner darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>Turn off the recording before changing the path!</source>
+        <translation>Vor dem Ändern des Ordners die Aufnahme beenden!</translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation>Ordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MapWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation>Reiter 1</translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation>Reiter 2</translation>
+    </message>
+    <message>
+        <source>Please Login Tessline Cloud!</source>
+        <translation>Bitte bei der Tessline-Cloud anmelden!</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmelden</translation>
+    </message>
+    <message>
+        <source>register Tessline</source>
+        <translation>Bei Tessline registrieren</translation>
+    </message>
+    <message>
+        <source>Choose Map:</source>
+        <translation>Karte wählen:</translation>
+    </message>
+    <message>
+        <source>Auto Connect and play video when alarm trigger</source>
+        <translation>Bei Alarm verbinden und Video wiedergeben</translation>
+    </message>
+    <message>
+        <source>Pop Tips when alarm trigger</source>
+        <translation>Bei Alarm Hinweis anzeigen</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation>Normal</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_WatchVideoWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation>Kamera hinzufügen</translation>
+    </message>
+    <message>
+        <source>No video</source>
+        <translation>Kein Video</translation>
+    </message>
+    <message>
+        <source>You lock screen succeed!</source>
+        <translation>Bildschirm gesperrt!</translation>
+    </message>
+    <message>
+        <source>You need input password when you operate the app next time</source>
+        <translation>Bei der nächsten Bedienung wird das Passwort verlangt</translation>
+    </message>
+    <message>
+        <source>Please set the lock screen password in Local settings first.</source>
+        <translation>Bitte zuerst in den lokalen Einstellungen ein Sperrpasswort festlegen.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>Lokale Aufnahmen</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF-Karten-Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>Medientyp</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>Aufnahmetyp</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Geplant</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>Keine Bilder</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>Kein Player</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>Keine Aufnahmen</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>Keine SD-Karten-Aufnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalPlanRecordDlg</name>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Aufnahmepläne</translation>
+    </message>
+    <message>
+        <source>Recording plans are not available yet.</source>
+        <translation>Aufnahmepläne sind noch nicht verfügbar.</translation>
     </message>
 </context>
 </TS>

@@ -205,6 +205,10 @@
         <source>This program is running already.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The program has to stop: %1</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_LogWidget</name>
@@ -232,6 +236,375 @@
     </message>
     <message>
         <source>seconds</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>MainWidget</name>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Live video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalSetWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Base Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language Settiing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>About Soft</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto running when system start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time length for auto connect:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto play all camera when app start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Need login when app start</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock screen and login password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input password</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record time length:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rewrite record when disk less than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop record when disk less than</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GB </source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Language:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video display mode:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P SDK Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No P2P SDK Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>English</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Chinese</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>French</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>German</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>GPU Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No GPU Display</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Input password cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save the information successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save the information!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record path can't be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn off the recording before changing the path!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MapWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tab 2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please Login Tessline Cloud!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>register Tessline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Choose Map:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto Connect and play video when alarm trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Pop Tips when alarm trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Normal</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_WatchVideoWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You lock screen succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need input password when you operate the app next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please set the lock screen password in Local settings first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LocalPlanRecordDlg</name>
+    <message>
+        <source>Plan record settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording plans are not available yet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

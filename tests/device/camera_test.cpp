@@ -8,6 +8,8 @@
 #include "app/TQ_AppManager.h"
 #include "app/TQ_DeviceSdk.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -637,6 +639,9 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    const QString mp4 = getKVMP4SdkVersion();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())
+        << mp4.toStdString();
     // Peer-to-peer devices wait for the peer-to-peer transport: the refusal is returned, nothing changes.
     TQ_DeviceInfo p2p;
     p2p.isp2p = 1;

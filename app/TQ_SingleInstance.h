@@ -1,0 +1,33 @@
+// Keeps a second copy of the client from starting. A lock file held by the
+// running copy stands in for a named segment: the kernel drops its lock when
+// the process ends in any way, so a crash or kill -9 leaves nothing behind.
+#pragma once
+
+#include <QLockFile>
+#include <QString>
+
+class TQ_SingleInstance {
+public:
+    enum class Result { Acquired, AlreadyRunning, Failed };
+
+    // The key names the lock file.
+    explicit TQ_SingleInstance(const QString &key);
+    ~TQ_SingleInstance();
+
+    TQ_SingleInstance(const TQ_SingleInstance &) = delete;
+    TQ_SingleInstance &operator=(const TQ_SingleInstance &) = delete;
+
+    Result acquire();
+    void release();
+    QString lockFilePath() const { return m_path; }
+
+    // $XDG_RUNTIME_DIR when it is a directory, else the temporary directory.
+    static QString lockDirectory();
+
+private:
+    QString m_path;
+    QLockFile m_lock;
+};
+
+// The client's fixed guard key.
+extern const char *const kVeldanorInstanceKey;

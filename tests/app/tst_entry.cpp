@@ -1,0 +1,240 @@
+// The program entry: the single-instance guard (also across a kill -9), the
+// second copy's question box and exit status, the restart status and the
+// codec-failure status. Starts the real client program.
+#include "ModalAnswer.h"
+#include "TestHome.h"
+#include "app/TQ_Entry.h"
+#include "app/TQ_LoginPassword.h"
+#include "app/TQ_SingleInstance.h"
+#include "store/TQ_DBManager.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+QString lockOwner(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QString();
+    return QString::fromLatin1(f.readLine()).trimmed();
+}
+
+bool waitFor(const std::function<bool()> &condition, int timeoutMs)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!condition()) {
+        if (timer.elapsed() > timeoutMs)
+            return false;
+        QTest::qWait(50);
+    }
+    return true;
+}
+
+} // namespace
+
+class TestEntry : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir{QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP")) + QStringLiteral("/entry-XXXXXX")};
+
+    QProcessEnvironment clientEnvironment(const QString &answer = QString()) const
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("VELDANOR_DATA_DIR"), m_dir.path() + QStringLiteral("/data"));
+        env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
+        env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.remove(QStringLiteral("VELDANOR_SCREENSHOT"));
+        if (!answer.isEmpty())
+            env.insert(QStringLiteral("VELDANOR_TEST_ANSWER_BOX"), answer);
+        return env;
+    }
+    QString lockPath() const
+    {
+        return m_dir.path() + QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QFileInfo(QStringLiteral(VELDANOR_CLIENT_PATH)).isExecutable());
+        QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
+    }
+
+    void guardInOneProcess()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+        TQ_SingleInstance first(QStringLiteral("guard-test"));
+        TQ_SingleInstance second(QStringLiteral("guard-test"));
+        QCOMPARE(first.lockFilePath(), m_dir.path() + QStringLiteral("/guard-test.lock"));
+        QCOMPARE(first.acquire(), TQ_SingleInstance::Result::Acquired);
+        QCOMPARE(second.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
+        first.release();
+        QCOMPARE(second.acquire(), TQ_SingleInstance::Result::Acquired);
+    }
+
+    void guardSurvivesKilledOwner()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
+        const pid_t child = ::fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            TQ_SingleInstance owner(QStringLiteral("guard-kill"));
+            if (owner.acquire() != TQ_SingleInstance::Result::Acquired)
+                ::_exit(3);
+            for (;;)
+                ::pause();
+        }
+        const QString path = m_dir.path() + QStringLiteral("/guard-kill.lock");
+        QVERIFY(waitFor([&] { return lockOwner(path) == QString::number(child); }, 5000));
+        TQ_SingleInstance other(QStringLiteral("guard-kill"));
+        QCOMPARE(other.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
+        QCOMPARE(::kill(child, SIGKILL), 0);
+        int status = 0;
+        QCOMPARE(::waitpid(child, &status, 0), child);
+        QVERIFY(QFile::exists(path)); // left behind, but stale
+        QCOMPARE(other.acquire(), TQ_SingleInstance::Result::Acquired);
+        QCOMPARE(lockOwner(path), QString::number(::getpid()));
+    }
+
+    void guardFallsBackToTempDirectory()
+    {
+        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QStringLiteral("/missing")));
+        TQ_SingleInstance guard(QStringLiteral("guard-missing"));
+        QCOMPARE(QFileInfo(guard.lockFilePath()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+    }
+
+    void secondCopyAsksAndEndsWithZero_data()
+    {
+        QTest::addColumn<QString>("answer");
+        QTest::newRow("Ok") << "ok";
+        QTest::newRow("Cancel") << "cancel";
+    }
+
+    void secondCopyAsksAndEndsWithZero()
+    {
+        QFETCH(QString, answer);
+        QProcess first;
+        first.setProcessEnvironment(clientEnvironment());
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.setStandardOutputFile(QProcess::nullDevice());
+        first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        QVERIFY(waitFor([&] { return lockOwner(lockPath()) == QString::number(first.processId()); }, 20000));
+
+        QProcess second;
+        second.setProcessEnvironment(clientEnvironment(answer));
+        second.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(second.waitForFinished(30000));
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        QCOMPARE(second.exitStatus(), QProcess::NormalExit);
+        QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
+        QCOMPARE(second.exitCode(), 0);
+        // The first copy runs on, untouched.
+        QCOMPARE(first.state(), QProcess::Running);
+        QCOMPARE(lockOwner(lockPath()), QString::number(first.processId()));
+
+        // After kill -9 of the first copy, a new start gets the guard and shows its window.
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QProcess third;
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        const QString shot = m_dir.path() + QStringLiteral("/third.png");
+        QFile::remove(shot);
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
+        third.setProcessEnvironment(env);
+        // "//min" hides the window only until the login-or-show step shows it again.
+        third.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
+        QVERIFY(third.waitForFinished(30000));
+        const QString out = QString::fromUtf8(third.readAllStandardOutput());
+        const QString thirdErr = QString::fromUtf8(third.readAllStandardError());
+        QVERIFY2(!thirdErr.contains(QLatin1String("answered box")), qPrintable(thirdErr));
+        QVERIFY2(out.contains(QLatin1String("Screenshot of MainWidget saved")), qPrintable(out + thirdErr));
+        QCOMPARE(third.exitCode(), 0);
+        QVERIFY(!QImage(shot).isNull());
+        QCOMPARE(QImage(shot).size(), QSize(1124, 700));
+    }
+
+    void loginAtStartUpKeepsWindowHidden()
+    {
+        {
+            TQ_DBManager store(m_dir.path() + QStringLiteral("/data"));
+            QVERIFY(store.isOpen());
+            QVERIFY(store.UpdateSysSettingValue(QStringLiteral("bNeedLogin"), QStringLiteral("1")));
+            QVERIFY(store.UpdateSysSettingValue(QStringLiteral("sLoginPassword"),
+                                                login_password::hash(QStringLiteral("pw"))));
+        }
+        QProcess client;
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        const QString shot = m_dir.path() + QStringLiteral("/login.png");
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(client.waitForFinished(30000));
+        const QString out = QString::fromUtf8(client.readAllStandardOutput());
+        QVERIFY2(out.contains(QLatin1String("Screenshot of TQ_LoginDlg saved")), qPrintable(out));
+        QCOMPARE(client.exitCode(), 0);
+        TQ_DBManager store(m_dir.path() + QStringLiteral("/data"));
+        QVERIFY(store.deleteSysSetting(QStringLiteral("bNeedLogin")));
+        QVERIFY(store.deleteSysSetting(QStringLiteral("sLoginPassword")));
+    }
+
+    void restartStatus()
+    {
+        int started = 0;
+        const auto start = [&started] { ++started; };
+        QCOMPARE(statusAfterEventLoop(kRestartStatus, true, start), 0);
+        QCOMPARE(started, 1);
+        QCOMPARE(statusAfterEventLoop(kRestartStatus, false, start), 0);
+        QCOMPARE(statusAfterEventLoop(0, true, start), 0);
+        QCOMPARE(statusAfterEventLoop(5, true, start), 5);
+        QCOMPARE(started, 1);
+    }
+
+    void logMessageHandlerWritesLines()
+    {
+        const QString saved = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(m_dir.path()));
+        QFile::remove(QStringLiteral("log_veldanor.txt"));
+        const QMessageLogContext context("main.cpp", 42, "main", "default");
+        logMessageHandler(QtWarningMsg, context, QStringLiteral("first"));
+        logMessageHandler(QtInfoMsg, context, QStringLiteral("second"));
+        QFile file(QStringLiteral("log_veldanor.txt"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        const QByteArray text = file.readAll();
+        QVERIFY(QDir::setCurrent(saved));
+        const QList<QByteArray> lines = text.split('\n');
+        QCOMPARE(lines.size(), 3);
+        QVERIFY(lines.at(0).startsWith("Warning: File:(main.cpp) Line:(42) first ("));
+        QVERIFY(lines.at(0).endsWith(")\r"));
+        QVERIFY(lines.at(1).startsWith(" File:(main.cpp) Line:(42) second ("));
+    }
+
+    void codecFailureEndsWithNonZeroStatus()
+    {
+        ModalAnswer answer(QMessageBox::Ok);
+        const int status = runCatchingCodecFailures([]() -> int { throw QStringLiteral("createVideoBuf"); });
+        QCOMPARE(status, kCodecFailureStatus);
+        QVERIFY(status != 0);
+        QCOMPARE(answer.texts().size(), 1);
+        QVERIFY(answer.texts().first().contains(QLatin1String("createVideoBuf")));
+        QCOMPARE(runCatchingCodecFailures([] { return 7; }), 7);
+    }
+};
+
+VELDANOR_QTEST_MAIN(TestEntry, "entry")
+#include "tst_entry.moc"
