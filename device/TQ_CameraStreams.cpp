@@ -137,9 +137,10 @@ int TQ_Camera::stopVideoThread()
 {
     m_streams->videoStop = true;
     ++m_streams->videoGeneration;
+    // Not running first: a thread that has not started yet sees it and ends.
+    m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     m_liveVideo = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     zel_pub_waitThread(m_streams->videoThread);
     zel_pub_closeHandle(&m_streams->videoThread);
     m_streams->videoThreadId = 0;
@@ -229,13 +230,18 @@ void TQ_Camera::videoProcess()
     const QString did = getDid();
     const int generation = st.videoGeneration.load();
 
-    if (!st.videoStop.load()) {
-        m_liveVideo = 1;
-        postStreamStatus(KindLiveVideo, 1, generation);
+    if (st.videoStop.load() || !st.sorter.isRunning(TQ_StreamSorter::LiveVideo)) {
+        // Stopped before this thread got going.
+        m_liveVideo = 0;
+        KVVideo_DestroyDecoder(&decoder);
+        return;
     }
+    m_liveVideo = 1;
+    postStreamStatus(KindLiveVideo, 1, generation);
 
     TQ_FramePacer pacer;
     TQ_FpsMeter meter;
+    int recordTimeStamp = 0;
     while (m_liveVideo.load() == 1 && !st.videoStop.load()) {
         bool gone = false;
         int length = 0;
@@ -259,6 +265,8 @@ void TQ_Camera::videoProcess()
                 platform::sleepMs(static_cast<std::uint32_t>(qMin<std::int64_t>(until - now, kIdleSleepMs)));
         }
 
+        recordLiveVideoFrame(payload.get(), length, head.timeStamp, head.frameType == 0, &recordTimeStamp);
+
         const int fps = meter.onFrame(head.timeStamp);
         if (fps >= 0)
             emit sig_receiveFPSValue(did, static_cast<int>(head.codec), fps, this);
@@ -280,6 +288,7 @@ void TQ_Camera::videoProcess()
             if (decoder > 0 &&
                 KVVideo_DecodeFrame(decoder, payload.get(), length, picture.get(), &outLength, &width, &height) > 0) {
                 ++st.picturesDecoded;
+                setDecodedPictureSize(width, height);
                 TQ_VideoFrameOut i420 = base;
                 i420.dataType = 2;
                 i420.data = QByteArray(picture.get(), outLength);
