@@ -72,7 +72,7 @@ protected:
         });
         QObject::connect(
             camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, camera.get(),
-            [this](QString, int type, QByteArray data, int w, int h, int ts, int, int, int fps, void *) {
+            [this](QString, int type, QByteArray data, int, int w, int h, int ts, int, int, int fps, void *) {
                 QMutexLocker l(&mutex);
                 kinds.push_back(type);
                 EXPECT_EQ(fps, 15);
