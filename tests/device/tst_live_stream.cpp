@@ -86,7 +86,8 @@ private slots:
         });
 
         QCOMPARE(cam->startVideo(), 1);
-        QCOMPARE(cam->startVideo(), 0); // a second start while the thread is held
+        // A second start while the stream runs: the state is 1 from the start on.
+        QCOMPARE(cam->startVideo(), TQ_Camera::kPrecondition);
         QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveVideo), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!frames.empty(), 5000);
         const qint64 firstAt = frames.front().atMs;
