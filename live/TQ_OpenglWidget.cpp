@@ -72,6 +72,9 @@ TQ_OpenglWidget::TQ_OpenglWidget(QWidget *parent) : QOpenGLWidget(parent)
 
 TQ_OpenglWidget::~TQ_OpenglWidget()
 {
+    // The base class ends the context after this body; its signal must not reach us then.
+    if (context())
+        disconnect(context(), nullptr, this, nullptr);
     releaseGL();
     QMutexLocker l(&m_mutex);
     delete[] m_picture;
@@ -156,6 +159,10 @@ bool TQ_OpenglWidget::SaveOneImage(QString sPath)
 
 void TQ_OpenglWidget::initializeGL()
 {
+    // A new context comes when the window changes (a grid going full screen):
+    // the old context's objects go with it, not with the widget.
+    releaseGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQ_OpenglWidget::releaseGL, Qt::UniqueConnection);
     initializeOpenGLFunctions();
     glEnable(GL_DEPTH_TEST);
 

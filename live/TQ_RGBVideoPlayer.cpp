@@ -480,14 +480,19 @@ bool TQ_RGBVideoPlayer::stopVideo()
     m_camera->closeTalk();
     m_camera->stopRecord();
     m_video = 0;
+    clearSurface();
+    singleShot(500, [this] { slot_updateUI(); });
+    return true;
+}
+
+void TQ_RGBVideoPlayer::clearSurface()
+{
     slot_clearAllUIText();
     m_topWidget->setRecordIconVisible(false);
     m_videoWidget->hide();
     m_videoWidget->OnReadDataYUV(nullptr, 0, 0);
     m_surfaceShown = false;
     update();
-    singleShot(500, [this] { slot_updateUI(); });
-    return true;
 }
 
 bool TQ_RGBVideoPlayer::stopAllAction()
@@ -556,6 +561,9 @@ void TQ_RGBVideoPlayer::applySurfaceMode()
 
 void TQ_RGBVideoPlayer::showOpenGLWidget(bool show)
 {
+    // Queued: by now the video may have stopped, and its picture must not come back.
+    if (show && !isVideoPlaying())
+        return;
     m_videoWidget->setVisible(show);
     if (show)
         m_videoWidget->lower();
@@ -764,7 +772,8 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
         return;
     if (!isVideoPlaying()) {
         update();
-        stopVideo();
+        if (!stopVideo())
+            clearSurface();
         return;
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
@@ -804,7 +813,8 @@ void TQ_RGBVideoPlayer::slot_getOneImage(QString, QImage snapImage, int, QByteAr
         return;
     if (!isVideoPlaying()) {
         update();
-        stopVideo();
+        if (!stopVideo())
+            clearSurface();
         return;
     }
     {
@@ -909,8 +919,10 @@ void TQ_RGBVideoPlayer::slot_dealDisconnect()
 void TQ_RGBVideoPlayer::slot_stopAllActionForDisconnect()
 {
     slot_getCameraActionStatus();
-    if (m_video == 1)
-        stopVideo();
+    // The camera may have ended its stream with the link already; the
+    // picture goes either way.
+    if (m_video != 1 || !stopVideo())
+        clearSurface();
     if (m_camera) {
         if (m_audio == 1)
             m_camera->closeAudio();

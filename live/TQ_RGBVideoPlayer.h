@@ -156,6 +156,8 @@ private:
     void disconnectCamera();
     bool canShowPTZ() const;
     void applySurfaceMode();
+    // Hides the picture and the texts of a stopped video.
+    void clearSurface();
     void updateResolutionMenu();
     void setButtonImage(QPushButton *button, const QString &base, bool pressed);
     void setRecordIcon(int type, bool visible);

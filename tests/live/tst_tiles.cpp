@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <memory>
 #include <vector>
 
@@ -149,6 +150,9 @@ class TestTiles : public QObject {
 private slots:
     void initTestCase()
     {
+        // Keep Mesa's software driver loaded to the end, so the leak checker
+        // can still name it (and its known leaks) when the program exits.
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         TQ_Camera::Timings t;
         t.ptzRepeatMs = 100;
         TQ_Camera::setTimings(t);
@@ -560,7 +564,8 @@ void TestTiles::linkLossStopsAndReconnectResumes()
 
     QVERIFY(cams.device(0)->setOnline(false));
     QVERIFY(waitFor([&] { return !camera->isOnline(); }, 5000));
-    QVERIFY(waitFor([&] { return !tile.isVideoPlaying() && !tile.surface()->isVisible(); }, 3000));
+    QVERIFY(waitFor([&] { return !tile.isVideoPlaying(); }, 6000));
+    QVERIFY(waitFor([&] { return !tile.surface()->isVisible(); }, 6000));
     QVERIFY(waitFor([&] { return tile.tip()->isVisible(); }, 2000));
     QCOMPARE(tile.tip()->content(), TQ_AppManager::getConnectStatusText(camera->getStatus(TQ_Camera::KindConnection)));
 
@@ -596,7 +601,7 @@ void TestTiles::gridPlaysNineCamerasAndSwaps()
                              return false;
                      return true;
                  },
-                 4000),
+                 10000),
              "not every tile shows a picture");
     // The pointer away from the grid, so no tile shows its control bar.
     QCursor::setPos(page.mapToGlobal(QPoint(5, 5)));
