@@ -150,9 +150,10 @@ int TQ_Camera::startAudio()
 
 int TQ_Camera::stopAudio()
 {
+    // Not running first: a thread that has not started yet sees it and ends.
+    m_streams->sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
     m_liveAudio = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveAudio, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
     zel_pub_waitThread(m_streams->audioThread);
     zel_pub_closeHandle(&m_streams->audioThread);
     m_streams->audioThreadId = 0;
@@ -344,6 +345,13 @@ void TQ_Camera::audioProcess()
     }
 
     m_liveAudio = 1;
+    if (!st.sorter.isRunning(TQ_StreamSorter::LiveAudio)) {
+        // Stopped before this thread got going.
+        m_liveAudio = 0;
+        output->stop();
+        delete output;
+        return;
+    }
     emit sig_deviceStatusChange(did, KindLiveAudio, 1, this);
 
     std::vector<char> pcm;

@@ -126,8 +126,17 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
     spin(300);
     ASSERT_EQ(camera->startRecord(3), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 1);
-    // Two and a half lengths of video.
-    spin(3750);
+    // Two and a half lengths of video: until the third file is open, then half a length.
+    QStringList opened;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QString path = camera->getRecordFilePath();
+            if (!path.isEmpty() && !opened.contains(path))
+                opened << path;
+            return opened.size() == 3;
+        },
+        12000));
+    spin(750);
     ASSERT_EQ(camera->stopRecord(), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
     camera->stopVideo();

@@ -72,7 +72,7 @@ protected:
         });
         QObject::connect(
             camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, camera.get(),
-            [this](QString, int type, QByteArray data, int w, int h, int ts, int, int, int fps, void *) {
+            [this](QString, int type, QByteArray data, int, int w, int h, int ts, int, int, int fps, void *) {
                 QMutexLocker l(&mutex);
                 kinds.push_back(type);
                 EXPECT_EQ(fps, 15);
@@ -152,7 +152,8 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
         return clocks.size() >= 10 && pcmBytes > 4000;
-    }));
+    })) << clocks.size()
+        << " pictures, " << pcmBytes << " bytes of sound";
     {
         QMutexLocker l(&mutex);
         // The first pictures show second 30 of the file.
