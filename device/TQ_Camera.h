@@ -255,6 +255,9 @@ private:
     void dropVideoBuffer();
     int startVideoThread();
     bool hasStreamThread(int kind) const;
+    // A stream thread's state change, delivered on the camera's thread unless
+    // a stop of that stream came first.
+    void postStreamStatus(int kind, int status, int generation);
     int stopVideoThread();
     void stopStreamThreads();
     static unsigned long videoThreadMain(void *camera);
