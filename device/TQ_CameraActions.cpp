@@ -294,39 +294,6 @@ int TQ_Camera::closeAudio()
     return m_liveAudio.load() == 1 || hasStreamThread(KindLiveAudio) ? stopAudio() : 0;
 }
 
-// Not done until talk, replay and recording exist.
-int TQ_Camera::startTalk()
-{
-    return 0;
-}
-int TQ_Camera::stopTalk()
-{
-    return 0;
-}
-int TQ_Camera::startSDVideo()
-{
-    return 0;
-}
-int TQ_Camera::stopSDVideo()
-{
-    return 0;
-}
-int TQ_Camera::startSDAudio()
-{
-    return 0;
-}
-int TQ_Camera::stopSDAudio()
-{
-    return 0;
-}
-int TQ_Camera::startRecord(int)
-{
-    return 0;
-}
-int TQ_Camera::stopDealLocalRecord()
-{
-    return 0;
-}
 
 // ---- state
 

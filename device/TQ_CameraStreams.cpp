@@ -135,7 +135,6 @@ int TQ_Camera::stopVideoThread()
     ++m_streams->videoGeneration;
     m_liveVideo = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     zel_pub_waitThread(m_streams->videoThread);
     zel_pub_closeHandle(&m_streams->videoThread);
     m_streams->videoThreadId = 0;
@@ -169,7 +168,6 @@ int TQ_Camera::stopAudio()
     ++m_streams->audioGeneration;
     m_liveAudio = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveAudio, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
     zel_pub_waitThread(m_streams->audioThread);
     zel_pub_closeHandle(&m_streams->audioThread);
     m_streams->audioThreadId = 0;
@@ -230,6 +228,7 @@ void TQ_Camera::videoProcess()
 
     TQ_FramePacer pacer;
     TQ_FpsMeter meter;
+    int recordTimeStamp = 0;
     while (m_liveVideo.load() == 1 && !st.videoStop.load()) {
         bool gone = false;
         int length = 0;
@@ -253,6 +252,8 @@ void TQ_Camera::videoProcess()
                 platform::sleepMs(static_cast<std::uint32_t>(qMin<std::int64_t>(until - now, kIdleSleepMs)));
         }
 
+        recordLiveVideoFrame(payload.get(), length, head.timeStamp, head.frameType == 0, &recordTimeStamp);
+
         const int fps = meter.onFrame(head.timeStamp);
         if (fps >= 0)
             emit sig_receiveFPSValue(did, static_cast<int>(head.codec), fps, this);
@@ -274,6 +275,7 @@ void TQ_Camera::videoProcess()
             if (decoder > 0 &&
                 KVVideo_DecodeFrame(decoder, payload.get(), length, picture.get(), &outLength, &width, &height) > 0) {
                 ++st.picturesDecoded;
+                setDecodedPictureSize(width, height);
                 TQ_VideoFrameOut i420 = base;
                 i420.dataType = 2;
                 i420.data = QByteArray(picture.get(), outLength);

@@ -361,15 +361,17 @@ TEST_F(CameraTest, DispatcherTable)
         {6, {}, 1},
         {9, {{276, 16}}, 1},
         {10, {{279, 16}}, 0},
-        // the machinery of later work: not done, nothing sent
-        {7, {}, 0},
+        // talk needs live video; stopping a talk that is off does nothing
+        {7, {}, -2},
         {8, {}, 0},
-        {11, {}, 0},
-        {12, {}, 0},
-        {13, {}, 0},
+        // the SD-card threads: video starts and stops, audio needs video
+        {11, {}, 1},
+        {12, {}, 1},
+        {13, {}, -2},
         {14, {}, 0},
-        {17, {}, 0},
-        {18, {}, 0},
+        // a recording by hand starts and stops
+        {17, {}, 1},
+        {18, {}, 1},
         // no such operation
         {15, {}, 0},
         {21, {}, 0},

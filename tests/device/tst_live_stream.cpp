@@ -197,7 +197,10 @@ private slots:
                 [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
                     (kind == 4 ? kind4 : others)++;
                 });
-        connect(cam, &TQ_Camera::sig_getOneImage, &receiver,
+        connect(cam,
+                qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(
+                    &TQ_Camera::sig_getOneImage),
+                &receiver,
                 [&](QString, QImage image, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
                     QCOMPARE(kind, 4);
                     QCOMPARE(w, 0);

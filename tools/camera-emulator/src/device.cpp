@@ -263,7 +263,7 @@ void EmulatedDevice::Session::sendMalformed(Malformed kind)
 }
 
 EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource> source)
-    : config_(std::move(config)), source_(std::move(source)), records_(config_)
+    : config_(std::move(config)), source_(std::move(source)), records_(config_), sdCard_(source_)
 {
     session::cryptoInit();
     randombytes_buf(salt_, sizeof(salt_));
@@ -315,6 +315,7 @@ void EmulatedDevice::stop()
         listener_.shutdown();
     }
     streamCv_.notify_all();
+    sdCard_.stopAll();
     if (acceptThread_.joinable())
         acceptThread_.join();
     if (streamThread_.joinable())
@@ -578,10 +579,17 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     case kCloseAudio:
         s.audio = false;
         return;
-    case kOpenTalk:
-        s.talk = config_.audioCodec != 0;
-        result(s.talk);
+    case kOpenTalk: {
+        // One talker at a time: 1 someone else talks, 2 the device has no sound.
+        bool busy = false;
+        for (const auto &o : sessions())
+            busy = busy || (o.get() != &s && o->online() && o->talk);
+        const std::uint8_t state = busy ? 1 : (config_.audioCodec == 0 ? 2 : 0);
+        s.talk = state == 0;
+        const std::uint8_t reply[4] = {state, 0, 0, 0};
+        s.sendMessage(kTalkReply, reply, sizeof(reply));
         return;
+    }
     case kCloseTalk:
         s.talk = false;
         return;
@@ -626,23 +634,46 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         records_.factoryReset();
         return;
     case kListSDFiles: {
-        const auto list = RecordStore::sdFileList(record.data(), record.size());
+        const auto list = sdCard_.list(record.data(), record.size());
         if (!list.empty())
             s.sendMessage(kSDFileList, list.data(), list.size());
         return;
     }
     case kStartSDReplay: {
         std::uint8_t reply[kSDReplayReplySize] = {};
-        std::string name;
         if (record.size() == 136) {
-            const char *text = reinterpret_cast<const char *>(record.data()) + 8;
-            name.assign(text, strnlen(text, 128));
+            const auto *rec = reinterpret_cast<const char *>(record.data());
+            const std::string name(rec + 8, strnlen(rec + 8, 128));
+            std::int32_t second = 0;
+            std::memcpy(&second, rec + 4, 4);
+            ReplayMedia media;
+            media.videoCodec = config_.videoCodec;
+            media.resolution = records_.resolution();
+            media.fps = config_.fps;
+            media.keyInterval = config_.fps;
+            media.audioCodec = config_.audioCodec;
+            media.audioRate = config_.audioRate;
+            std::weak_ptr<Session> weak;
+            for (const auto &o : sessions())
+                if (o.get() == &s)
+                    weak = o;
+            // The reply goes out before the first frame does.
+            reply[0] = sdCard_.exists(name) && second >= 0 && second < sdCard_.layout().fileSeconds ? 0 : 1;
+            s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
+            if (reply[0] == 0)
+                sdCard_.startReplay(&s, name, second, media,
+                                    [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
+                                        auto session = weak.lock();
+                                        return session && session->send(wire::Stream, head, 24, data, n);
+                                    });
+            return;
         }
-        reply[0] = RecordStore::sdFileExists(name) ? 0 : 1;
+        reply[0] = 1;
         s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
         return;
     }
     case kStopSDReplay: {
+        sdCard_.stopReplay(&s);
         std::uint8_t reply[kSDStopReplySize] = {};
         if (record.size() == kSDStopReplySize)
             std::memcpy(reply + 16, record.data() + 16, kSDStopReplySize - 16);

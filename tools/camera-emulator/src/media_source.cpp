@@ -111,6 +111,42 @@ public:
         return loop;
     }
 
+    std::shared_ptr<const VideoLoop> replayVideo(int codec, int resolution, int fps, int keyInterval, int startMs,
+                                                 int count) override
+    {
+        if ((codec != 1 && codec != 2) || fps <= 0 || count <= 0 || startMs < 0)
+            return nullptr;
+        int w, h;
+        resolutionSize(resolution, &w, &h);
+        media::VideoEncoderConfig cfg;
+        cfg.codec = codec == 2 ? media::VideoCodec::H264 : media::VideoCodec::Jpeg;
+        cfg.width = w;
+        cfg.height = h;
+        cfg.fps = fps;
+        cfg.keyInterval = std::max(1, keyInterval);
+        media::VideoEncoder enc;
+        if (!enc.open(cfg))
+            return nullptr;
+        auto loop = std::make_shared<VideoLoop>();
+        loop->codec = codec;
+        loop->width = w;
+        loop->height = h;
+        std::vector<std::uint8_t> pic(static_cast<std::size_t>(w) * h * 3 / 2);
+        const long long first = static_cast<long long>(startMs) * fps / 1000;
+        for (int i = 0; i < count; ++i) {
+            const int ms = startMs + static_cast<int>(static_cast<long long>(i) * 1000 / fps);
+            media::fillTestPattern(pic.data(), w, h, static_cast<int>(first + i));
+            drawClock(pic.data(), w, h, ms);
+            EncodedFrame f;
+            bool key = false;
+            if (!enc.encode(pic.data(), pic.size(), f.data, key, codec == 2 && i % cfg.keyInterval == 0))
+                return nullptr;
+            f.key = codec == 1 || key;
+            loop->frames.push_back(std::move(f));
+        }
+        return loop;
+    }
+
     std::shared_ptr<const AudioLoop> audio(int codec, int rate) override
     {
         if (codec < 256 || codec > 259 || (rate != 8000 && rate != 16000))

@@ -7,6 +7,7 @@
 #include "emulator/config.h"
 #include "emulator/frame_source.h"
 #include "emulator/records.h"
+#include "emulator/sd_card.h"
 
 #include "platform/socket.h"
 
@@ -65,6 +66,7 @@ public:
     const DeviceConfig &config() const { return config_; }
     std::uint16_t port() const { return port_; }
     RecordStore &records() { return records_; }
+    SDCard &sdCard() { return sdCard_; }
     int sessionCount() const;
     int videoViewers() const;
     std::uint64_t framesSent() const { return framesSent_; }
@@ -113,6 +115,7 @@ private:
     DeviceConfig config_;
     std::shared_ptr<FrameSource> source_;
     RecordStore records_;
+    SDCard sdCard_;
     std::uint16_t port_ = 0;
 
     std::atomic<bool> running_{false};

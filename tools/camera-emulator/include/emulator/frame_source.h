@@ -32,6 +32,15 @@ public:
     // Null when the codec or size cannot be produced.
     virtual std::shared_ptr<const VideoLoop> video(int codec, int resolution, int fps, int keyInterval) = 0;
     virtual std::shared_ptr<const AudioLoop> audio(int codec, int rate) = 0;
+    // Frames of a recording on the SD card: count frames from startMs of the
+    // file, the clock showing the file position; the first is a key frame.
+    // Null when the source cannot make them.
+    virtual std::shared_ptr<const VideoLoop> replayVideo(int codec, int resolution, int fps, int keyInterval,
+                                                         int startMs, int count)
+    {
+        (void)codec, (void)resolution, (void)fps, (void)keyInterval, (void)startMs, (void)count;
+        return nullptr;
+    }
     // One JPEG picture of the pattern; empty when none can be made.
     virtual std::vector<std::uint8_t> snapshot(int resolution) = 0;
     // Decodes talk audio the device received; empty when it cannot.

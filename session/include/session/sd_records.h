@@ -1,0 +1,131 @@
+// The records of a device's SD-card list reply (message 425), shared by the
+// client and the camera emulator. Little-endian on the wire; texts are
+// NUL-terminated byte strings in fixed arrays.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#pragma pack(push, 1)
+struct TQ_SDFileListHead {
+    std::int32_t nReserved0; // not interpreted by the client
+    std::int32_t nTotal;     // records of the day and type on the card
+    std::int32_t nBegin;     // index of the first record in this reply
+    std::int32_t nEnd;       // index of the last record in this reply, inclusive
+    std::uint8_t reserved[8];
+};
+
+struct REC_FILE_INFO {
+    char szBeginTime[32];
+    char szEndTime[32];
+    std::uint8_t reserved[8];
+    std::int32_t nTimeLength; // seconds
+    std::int32_t nFileSize;   // kilobytes
+    char szFileName[120];     // the name the replay requests carry
+};
+#pragma pack(pop)
+
+static_assert(sizeof(TQ_SDFileListHead) == 24, "list head is 24 bytes");
+static_assert(sizeof(REC_FILE_INFO) == 200, "record entry is 200 bytes");
+
+namespace sdrec {
+
+constexpr int kPageSize = 20;
+constexpr std::size_t kHeadSize = sizeof(TQ_SDFileListHead);
+constexpr std::size_t kEntrySize = sizeof(REC_FILE_INFO);
+// Replay requests carry the name in 128 bytes; the list holds at most 119.
+constexpr std::size_t kMaxFileName = sizeof(REC_FILE_INFO::szFileName) - 1;
+
+inline std::int32_t readI32(const std::uint8_t *p)
+{
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24);
+}
+
+inline void writeI32(std::uint8_t *p, std::int32_t v)
+{
+    const auto u = static_cast<std::uint32_t>(v);
+    p[0] = static_cast<std::uint8_t>(u);
+    p[1] = static_cast<std::uint8_t>(u >> 8);
+    p[2] = static_cast<std::uint8_t>(u >> 16);
+    p[3] = static_cast<std::uint8_t>(u >> 24);
+}
+
+// A fixed text field as a string: up to its first NUL, never past its size.
+inline std::string fieldText(const char *field, std::size_t size)
+{
+    std::size_t n = 0;
+    while (n < size && field[n] != '\0')
+        ++n;
+    return std::string(field, n);
+}
+
+// Copies text into a fixed field, cut so a NUL always ends it.
+inline void setFieldText(char *field, std::size_t size, const std::string &text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), text.size() < size ? text.size() : size - 1);
+}
+
+inline std::vector<std::uint8_t> encodeList(const TQ_SDFileListHead &head, const std::vector<REC_FILE_INFO> &entries)
+{
+    std::vector<std::uint8_t> out(kHeadSize + kEntrySize * entries.size(), 0);
+    writeI32(out.data(), head.nReserved0);
+    writeI32(out.data() + 4, head.nTotal);
+    writeI32(out.data() + 8, head.nBegin);
+    writeI32(out.data() + 12, head.nEnd);
+    std::memcpy(out.data() + 16, head.reserved, sizeof(head.reserved));
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        std::uint8_t *e = out.data() + kHeadSize + kEntrySize * i;
+        const REC_FILE_INFO &r = entries[i];
+        std::memcpy(e, r.szBeginTime, 32);
+        std::memcpy(e + 32, r.szEndTime, 32);
+        std::memcpy(e + 64, r.reserved, 8);
+        writeI32(e + 72, r.nTimeLength);
+        writeI32(e + 76, r.nFileSize);
+        std::memcpy(e + 80, r.szFileName, 120);
+    }
+    return out;
+}
+
+// Reads a list reply. The entries are those the head announces (end - begin
+// + 1, none when end < begin), cut to what the message really holds, so a
+// short or lying reply is never read past its end. False when even the head
+// is missing.
+inline bool decodeList(const std::uint8_t *data, std::size_t size, TQ_SDFileListHead *head,
+                       std::vector<REC_FILE_INFO> *entries)
+{
+    entries->clear();
+    if (!data || size < kHeadSize)
+        return false;
+    head->nReserved0 = readI32(data);
+    head->nTotal = readI32(data + 4);
+    head->nBegin = readI32(data + 8);
+    head->nEnd = readI32(data + 12);
+    std::memcpy(head->reserved, data + 16, sizeof(head->reserved));
+    const long long announced = head->nEnd >= head->nBegin ? static_cast<long long>(head->nEnd) - head->nBegin + 1 : 0;
+    const long long present = static_cast<long long>((size - kHeadSize) / kEntrySize);
+    const long long count = announced < present ? announced : present;
+    entries->reserve(static_cast<std::size_t>(count));
+    for (long long i = 0; i < count; ++i) {
+        const std::uint8_t *e = data + kHeadSize + kEntrySize * static_cast<std::size_t>(i);
+        REC_FILE_INFO r;
+        std::memcpy(r.szBeginTime, e, 32);
+        std::memcpy(r.szEndTime, e + 32, 32);
+        std::memcpy(r.reserved, e + 64, 8);
+        r.nTimeLength = readI32(e + 72);
+        r.nFileSize = readI32(e + 76);
+        std::memcpy(r.szFileName, e + 80, 120);
+        // A name the device left unterminated is cut, not read on.
+        r.szFileName[119] = '\0';
+        r.szBeginTime[31] = '\0';
+        r.szEndTime[31] = '\0';
+        entries->push_back(r);
+    }
+    return true;
+}
+
+} // namespace sdrec
