@@ -174,7 +174,6 @@ int TQ_Camera::stopAudio()
     ++m_streams->audioGeneration;
     m_liveAudio = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveAudio, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
     zel_pub_waitThread(m_streams->audioThread);
     zel_pub_closeHandle(&m_streams->audioThread);
     m_streams->audioThreadId = 0;

@@ -257,6 +257,7 @@ int TQ_LocalRecorder::openFileLocked()
         return -5;
     }
     m_filePath = path;
+    m_fileHasVideo = p.videoCodec != 0;
     if (m_hooks.fileInUse)
         m_hooks.fileInUse(path, true);
     m_timer.start();
@@ -402,6 +403,9 @@ int TQ_LocalRecorder::addOneAudioFrameForRecording(const char *data, int length,
     {
         QMutexLocker l(&m_mutex);
         if (m_writer == 0 || m_recording.load() != 1)
+            return 0;
+        // A file begins with its first key frame, sound included.
+        if (m_firstTimeStamp == 0 && m_fileHasVideo)
             return 0;
         const int r = KVMP4Write_WriteAudioFrame(m_writer, data, length, timeStamp);
         if (r == 0)

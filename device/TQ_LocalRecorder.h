@@ -105,4 +105,5 @@ private:
     int m_maxLengthMs = 1800000;
     QElapsedTimer m_timer;
     int m_firstTimeStamp = -1;
+    bool m_fileHasVideo = false;
 };

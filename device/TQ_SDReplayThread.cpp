@@ -110,6 +110,12 @@ bool TQ_SDReplayThreads::take(Queue *q, QByteArray *out)
     return true;
 }
 
+int TQ_SDReplayThreads::queued(Queue *q)
+{
+    QMutexLocker l(&q->mutex);
+    return static_cast<int>(q->frames.size());
+}
+
 bool TQ_SDReplayThreads::pushVideo(const char *block, int length)
 {
     QMutexLocker l(&m_queueMutex);
@@ -209,7 +215,15 @@ void TQ_SDReplayThreads::videoProcess()
             ts0 = h.timeStamp;
             wall0 = nowMs();
         }
-        const std::int64_t delay = (static_cast<std::int64_t>(h.timeStamp) - ts0) - (nowMs() - wall0);
+        std::int64_t delay = (static_cast<std::int64_t>(h.timeStamp) - ts0) - (nowMs() - wall0);
+        if (queued(q) > 0) {
+            // Frames are waiting: this one is late. Show it at once and pace
+            // from here, so a slow start does not keep the replay (and the
+            // sound, which never leads it) behind for good.
+            ts0 = h.timeStamp;
+            wall0 = nowMs();
+            delay = 0;
+        }
         if (delay >= 1 && delay <= 1000) {
             for (std::int64_t i = 0; i < delay && m_videoRunning.load() == 1; ++i)
                 QThread::msleep(1);

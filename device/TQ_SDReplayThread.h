@@ -64,6 +64,7 @@ private:
     };
     bool push(Queue *q, const char *block, int length, int cap, bool video);
     bool take(Queue *q, QByteArray *out);
+    static int queued(Queue *q);
     void videoProcess();
     void audioProcess();
 

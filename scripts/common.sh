@@ -58,4 +58,9 @@ ensure_sound_server() {
         pactl load-module module-null-sink sink_name=veldanor_null >/dev/null
         pactl set-default-sink veldanor_null
     fi
+    # A microphone for talk: a null source when the server has none of its own.
+    if ! pactl list short sources 2>/dev/null | grep -qv '\.monitor'; then
+        pactl load-module module-null-source source_name=veldanor_mic >/dev/null
+        pactl set-default-source veldanor_mic
+    fi
 }

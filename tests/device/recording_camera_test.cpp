@@ -35,14 +35,14 @@ QString recordRoot(const char *name)
 struct Probe {
     bool ok = false;
     QString streams; // "video,audio"
-    double duration = 0;
+    double duration = 0; // of the video stream
 };
 
 Probe ffprobe(const QString &path)
 {
     QProcess p;
     p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
-                                        QStringLiteral("stream=codec_type:format=duration"), QStringLiteral("-of"),
+                                        QStringLiteral("stream=codec_type,duration"), QStringLiteral("-of"),
                                         QStringLiteral("default=nw=1:nk=1"), path});
     Probe r;
     if (!p.waitForFinished(10000) || p.exitCode() != 0)
@@ -52,9 +52,9 @@ Probe ffprobe(const QString &path)
          QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
         bool number = false;
         const double d = line.toDouble(&number);
-        if (number)
+        if (number && types.size() == 1)
             r.duration = d;
-        else
+        else if (!number && line.trimmed() != QLatin1String("N/A"))
             types << line.trimmed();
     }
     r.streams = types.join(QLatin1Char(','));
@@ -126,8 +126,17 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
     spin(300);
     ASSERT_EQ(camera->startRecord(3), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 1);
-    // Two and a half lengths of video.
-    spin(3750);
+    // Two and a half lengths of video: until the third file is open, then half a length.
+    QStringList opened;
+    ASSERT_TRUE(waitUntil(
+        [&] {
+            const QString path = camera->getRecordFilePath();
+            if (!path.isEmpty() && !opened.contains(path))
+                opened << path;
+            return opened.size() == 3;
+        },
+        12000));
+    spin(750);
     ASSERT_EQ(camera->stopRecord(), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
     camera->stopVideo();
@@ -144,8 +153,10 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
         const Probe p = ffprobe(path);
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.streams, QStringLiteral("video,audio"));
+        // A full length, cut at the first key frame after it.
         if (i < 2) {
-            EXPECT_NEAR(p.duration, 1.5, 0.35);
+            EXPECT_GE(p.duration, 1.35);
+            EXPECT_LE(p.duration, 2.1);
         }
     }
 }

@@ -152,7 +152,8 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
         return clocks.size() >= 10 && pcmBytes > 4000;
-    }));
+    })) << clocks.size()
+        << " pictures, " << pcmBytes << " bytes of sound";
     {
         QMutexLocker l(&mutex);
         // The first pictures show second 30 of the file.

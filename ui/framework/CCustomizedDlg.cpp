@@ -23,36 +23,15 @@ int CCustomizedDlg::hitTest(const QPoint &pos) const
 
 void CCustomizedDlg::updateCursor()
 {
-    Qt::CursorShape shape;
-    if (skin_edge::cursorFor(m_edgeRegion, &shape))
-        setCursor(shape);
-    else
-        unsetCursor();
+    skin_edge::applyCursor(this, m_edgeRegion);
 }
 
 void CCustomizedDlg::adjustGeometry(int &, int &, bool) {}
 
 void CCustomizedDlg::handleEdgeDrag(QMouseEvent *event)
 {
-    if (isMaximized())
-        return;
-    if (!(event->buttons() & Qt::LeftButton)) {
-        m_pressPoint = event->localPos().toPoint();
-        m_edgeRegion = hitTest(m_pressPoint);
-        updateCursor();
-        return;
-    }
-    skin_edge::DragInput in;
-    in.geometry = geometry();
-    in.globalCursor = event->globalPos();
-    in.pressPoint = m_pressPoint;
-    in.region = m_edgeRegion;
-    in.minWidth = m_minWidth;
-    in.minHeight = m_minHeight;
-    in.spontaneous = event->spontaneous();
-    setGeometry(skin_edge::dragGeometry(in, [this](int &w, int &h, bool g) { adjustGeometry(w, h, g); }));
-    if (m_edgeRegion != skin_edge::Inside)
-        repaint();
+    skin_edge::handleEdgeDrag(this, event, {m_pressPoint, m_edgeRegion, m_borderWidth, QSize(m_minWidth, m_minHeight)},
+                              [this](int &w, int &h, bool g) { adjustGeometry(w, h, g); });
 }
 
 void CCustomizedDlg::mousePressEvent(QMouseEvent *event)

@@ -1,5 +1,8 @@
 #include "CSkinEdge.h"
 
+#include <QMouseEvent>
+#include <QWidget>
+
 namespace skin_edge {
 
 namespace {
@@ -158,6 +161,43 @@ void paintSkinBackground(QWidget *widget)
     else if (bg.userType() == QMetaType::QPixmap)
         painter.setBrush(QBrush(bg.value<QPixmap>()));
     painter.drawRect(rect);
+}
+
+} // namespace skin_edge
+
+namespace skin_edge {
+
+void applyCursor(QWidget *widget, int region)
+{
+    Qt::CursorShape shape;
+    if (cursorFor(region, &shape))
+        widget->setCursor(shape);
+    else
+        widget->unsetCursor();
+}
+
+void handleEdgeDrag(QWidget *widget, QMouseEvent *event, EdgeState state,
+                    const std::function<void(int &, int &, bool)> &adjust)
+{
+    if (widget->isMaximized())
+        return;
+    if (!(event->buttons() & Qt::LeftButton)) {
+        state.pressPoint = event->localPos().toPoint();
+        state.region = hitTest(state.pressPoint, widget->size(), state.borderWidth);
+        applyCursor(widget, state.region);
+        return;
+    }
+    DragInput in;
+    in.geometry = widget->geometry();
+    in.globalCursor = event->globalPos();
+    in.pressPoint = state.pressPoint;
+    in.region = state.region;
+    in.minWidth = state.minSize.width();
+    in.minHeight = state.minSize.height();
+    in.spontaneous = event->spontaneous();
+    widget->setGeometry(dragGeometry(in, adjust));
+    if (state.region != Inside)
+        widget->repaint();
 }
 
 } // namespace skin_edge

@@ -43,11 +43,28 @@ QRect dragGeometry(const DragInput &in, const std::function<void(int &, int &, b
 
 } // namespace skin_edge
 
+class QMouseEvent;
 class QWidget;
 
 namespace skin_edge {
 
 // White, then the skin manager's colour or pixmap over the whole widget.
 void paintSkinBackground(QWidget *widget);
+
+// Sets the widget's cursor for a region, or unsets it inside.
+void applyCursor(QWidget *widget, int region);
+
+// Where a window resizable by its edges keeps its drag state.
+struct EdgeState {
+    QPoint &pressPoint;
+    int &region;
+    int borderWidth;
+    QSize minSize;
+};
+
+// A mouse move: without the left button it tracks the region under the cursor;
+// with it, it resizes the widget by the edge pressed.
+void handleEdgeDrag(QWidget *widget, QMouseEvent *event, EdgeState state,
+                    const std::function<void(int &, int &, bool)> &adjust);
 
 } // namespace skin_edge

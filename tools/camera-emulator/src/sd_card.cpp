@@ -204,18 +204,19 @@ void SDCard::run(Replay *r)
             while (!r->stop && platform::monotonicMs() < due)
                 platform::sleepMs(
                     static_cast<std::uint32_t>(std::min<std::uint64_t>(5, due - platform::monotonicMs())));
-            // Sound up to this picture goes first.
-            while (audio && ok && audioPos <= pos) {
+            const EncodedFrame &f = chunk->frames[i];
+            frameHead(head, chunk->codec, f.key, f.data.size(), static_cast<std::uint32_t>(pos + 1));
+            ok = r->send(head, f.data.data(), f.data.size());
+            if (ok)
+                ++framesSent_;
+            // Then the sound up to the picture before, so it never leads the
+            // pictures a client has taken.
+            while (audio && ok && audioPos <= pos - 1000 / fps) {
                 const auto &b = audio->blocks[aIdx++ % audio->blocks.size()];
                 frameHead(head, audio->codec, true, b.size(), static_cast<std::uint32_t>(audioPos + 1));
                 ok = r->send(head, b.data(), b.size());
                 audioPos += blockMs;
             }
-            const EncodedFrame &f = chunk->frames[i];
-            frameHead(head, chunk->codec, f.key, f.data.size(), static_cast<std::uint32_t>(pos + 1));
-            ok = ok && r->send(head, f.data.data(), f.data.size());
-            if (ok)
-                ++framesSent_;
         }
         chunkStart += static_cast<int>(chunk->frames.size()) * 1000 / fps;
     }
