@@ -574,6 +574,8 @@ void TQ_RGBVideoPlayer::updateResolutionMenu()
 
 void TQ_RGBVideoPlayer::slot_btnPlayVideoClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (m_video == 1)
         stopVideo();
@@ -585,6 +587,8 @@ void TQ_RGBVideoPlayer::slot_btnPlayVideoClicked()
 
 void TQ_RGBVideoPlayer::slot_btnSnapClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     bool saved = false;
     if (m_camera && m_videoWidget) {
         TQ_LocalRecorder names(TQ_LocalRecorder::applicationHooks(), [camera = m_camera]() {
@@ -602,6 +606,8 @@ void TQ_RGBVideoPlayer::slot_btnSnapClicked()
 
 void TQ_RGBVideoPlayer::slot_btnRecordClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -626,6 +632,8 @@ void TQ_RGBVideoPlayer::slot_btnRecordClicked()
 
 void TQ_RGBVideoPlayer::slot_btnAudioClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -645,6 +653,8 @@ void TQ_RGBVideoPlayer::slot_btnAudioClicked()
 
 void TQ_RGBVideoPlayer::slot_btnTalkClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -663,6 +673,8 @@ void TQ_RGBVideoPlayer::slot_btnTalkClicked()
 
 void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera)
         return;
     m_hFlip = !m_hFlip;
@@ -674,6 +686,8 @@ void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
 
 void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -686,6 +700,8 @@ void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
 
 void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera || !action || m_connectStatus != TQ_Camera::kStatusOnline)
         return;
     const int index = resolutionIndex(action->text());
@@ -697,6 +713,8 @@ void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera || code < 0 || code > 3)
         return;
     static const int kDirection[] = {1, 2, 3, 4};
