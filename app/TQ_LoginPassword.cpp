@@ -1,11 +1,36 @@
 #include "TQ_LoginPassword.h"
 
 #include <QByteArray>
+#include <QCursor>
 #include <QDebug>
+#include <QGuiApplication>
+#include <QThread>
 
 #include <sodium.h>
 
 namespace {
+
+// The slow hash runs on the calling thread; the user sees that it works.
+class WaitCursor {
+public:
+    WaitCursor()
+        : m_shown(qobject_cast<QGuiApplication *>(QCoreApplication::instance()) &&
+                  QThread::currentThread() == QCoreApplication::instance()->thread())
+    {
+        if (m_shown)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::WaitCursor));
+    }
+    ~WaitCursor()
+    {
+        if (m_shown)
+            QGuiApplication::restoreOverrideCursor();
+    }
+    WaitCursor(const WaitCursor &) = delete;
+    WaitCursor &operator=(const WaitCursor &) = delete;
+
+private:
+    bool m_shown;
+};
 
 bool sodiumReady()
 {
@@ -27,6 +52,7 @@ QString hash(const QString &typed)
     if (typed.isEmpty() || !sodiumReady())
         return QString();
     const QByteArray utf8 = typed.toUtf8();
+    const WaitCursor wait;
     char out[crypto_pwhash_STRBYTES] = {};
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
@@ -43,6 +69,7 @@ Check check(const QString &typed, const QString &stored)
         return Check::Wrong;
     const QByteArray utf8 = typed.toUtf8();
     if (isHashed(stored)) {
+        const WaitCursor wait;
         const QByteArray hashText = stored.toLatin1();
         return crypto_pwhash_str_verify(hashText.constData(), utf8.constData(),
                                         static_cast<unsigned long long>(utf8.size())) == 0

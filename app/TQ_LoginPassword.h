@@ -10,7 +10,8 @@ namespace login_password {
 // Whether the stored value is a hash of ours (as opposed to an old plain text).
 bool isHashed(const QString &stored);
 
-// A new hash of a typed password; empty when hashing failed.
+// A new hash of a typed password; empty when hashing failed. Hashing and
+// checking take a noticeable moment by design; both show the wait cursor.
 QString hash(const QString &typed);
 
 enum class Check {

@@ -40,6 +40,8 @@ bool isFixedGroup(int id)
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
 {
     ui->setupUi(this);
+    // The settings cache is filled here, before anything of the page reads a setting.
+    TQ_AppManager::getDBManager()->GetAllSettingValues();
     initVideoWnd();
     initConnections();
     applyStyleSheet();

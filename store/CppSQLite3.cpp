@@ -653,6 +653,8 @@ CppSQLite3DB::~CppSQLite3DB()
 
 void CppSQLite3DB::open(const char *path, bool readOnly)
 {
+    // Opening again replaces the connection; the old one must not leak.
+    close();
     const int flags = readOnly ? SQLITE_OPEN_READONLY : (SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE);
     const int rc = sqlite3_open_v2(path, &db_, flags, nullptr);
     if (rc != SQLITE_OK) {

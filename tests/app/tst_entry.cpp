@@ -4,7 +4,9 @@
 #include "ModalAnswer.h"
 #include "TestHome.h"
 #include "app/TQ_Entry.h"
+#include "app/TQ_LoginPassword.h"
 #include "app/TQ_SingleInstance.h"
+#include "store/TQ_DBManager.h"
 
 #include <QApplication>
 #include <QDir>
@@ -154,7 +156,8 @@ private slots:
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
         third.setProcessEnvironment(env);
-        third.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        // "//min" hides the window only until the login-or-show step shows it again.
+        third.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
         QVERIFY(third.waitForFinished(30000));
         const QString out = QString::fromUtf8(third.readAllStandardOutput());
         const QString thirdErr = QString::fromUtf8(third.readAllStandardError());
@@ -163,6 +166,31 @@ private slots:
         QCOMPARE(third.exitCode(), 0);
         QVERIFY(!QImage(shot).isNull());
         QCOMPARE(QImage(shot).size(), QSize(1124, 700));
+    }
+
+    void loginAtStartUpKeepsWindowHidden()
+    {
+        {
+            TQ_DBManager store(m_dir.path() + QStringLiteral("/data"));
+            QVERIFY(store.isOpen());
+            QVERIFY(store.UpdateSysSettingValue(QStringLiteral("bNeedLogin"), QStringLiteral("1")));
+            QVERIFY(store.UpdateSysSettingValue(QStringLiteral("sLoginPassword"),
+                                                login_password::hash(QStringLiteral("pw"))));
+        }
+        QProcess client;
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        const QString shot = m_dir.path() + QStringLiteral("/login.png");
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
+        client.setProcessEnvironment(env);
+        client.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(client.waitForFinished(30000));
+        const QString out = QString::fromUtf8(client.readAllStandardOutput());
+        QVERIFY2(out.contains(QLatin1String("Screenshot of TQ_LoginDlg saved")), qPrintable(out));
+        QCOMPARE(client.exitCode(), 0);
+        TQ_DBManager store(m_dir.path() + QStringLiteral("/data"));
+        QVERIFY(store.deleteSysSetting(QStringLiteral("bNeedLogin")));
+        QVERIFY(store.deleteSysSetting(QStringLiteral("sLoginPassword")));
     }
 
     void restartStatus()

@@ -1,6 +1,7 @@
 #include "CppSQLite3.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <random>
 #include <string>
@@ -155,6 +156,18 @@ TEST(SqliteDatabase, ClosedDatabaseAndFailedOpen)
     EXPECT_TRUE(db.inAutoCommit());
     db.close();
     EXPECT_NO_THROW(db.close());
+}
+
+TEST(SqliteDatabase, OpeningAgainReleasesThePreviousConnection)
+{
+    CppSQLite3DB db;
+    db.open(":memory:");
+    db.close();
+    const sqlite3_int64 baseline = sqlite3_memory_used();
+    db.open(":memory:");
+    db.open(":memory:");
+    db.close();
+    EXPECT_EQ(sqlite3_memory_used(), baseline);
 }
 
 TEST_F(SqliteWrapper, StatementBindsValuesLiterallyAndIsReusable)

@@ -24,6 +24,7 @@
 #include <QDir>
 #include <QFile>
 #include <QScreen>
+#include <QSettings>
 #include <QStackedWidget>
 #include <QtTest>
 
@@ -464,6 +465,7 @@ private slots:
         saveShot(loginDialog(), QStringLiteral("login_dialog"));
         m_main->hide();
         typeLogin(QStringLiteral("Secret-1"));
+        QVERIFY(!QGuiApplication::overrideCursor()); // the wait cursor of the check is gone
         QVERIFY(!loginVisible());
         QVERIFY(!m_app->isLocked());
         QVERIFY(m_main->isVisible());
@@ -582,16 +584,45 @@ private slots:
         const QString path = m_db->databasePath();
         const QByteArray native = QFile::encodeName(path);
         QCOMPARE(::chmod(native.constData(), 0400), 0);
+        m_db->closeDB();
         QVERIFY(m_db->reopen());
         m_main->slot_btnLocalSettingClicked();
         clearTip();
         QTest::mouseClick(settings()->form()->pushButton_saveBaseSetting, Qt::LeftButton);
         const QString tip = tipText();
         QCOMPARE(::chmod(native.constData(), 0600), 0);
+        m_db->closeDB();
         QVERIFY(m_db->reopen());
         QCOMPARE(tip, QStringLiteral("Failed to save the information!"));
         QVERIFY(settings()->saveDataToDB());
         m_main->slot_btnLivingVideoClicked();
+    }
+
+    void settingsRecordSaveRefusesEmptyPath()
+    {
+        m_main->slot_btnLocalSettingClicked();
+        const QString before = m_db->getSettingValue(QStringLiteral("PlanRecord_RecordDir"));
+        settings()->form()->lineEdit_recordPath->setText(QString());
+        clearTip();
+        QTest::mouseClick(settings()->form()->pushButton_saveRecordPath, Qt::LeftButton);
+        QCOMPARE(tipText(), QStringLiteral("Record path can't be empty!"));
+        QCOMPARE(m_db->getSettingValue(QStringLiteral("PlanRecord_RecordDir")), before);
+        settings()->slot_updateUI();
+        QCOMPARE(settings()->form()->lineEdit_recordPath->text(), before);
+        m_main->slot_btnLivingVideoClicked();
+    }
+
+    void settingsDisplayModeSetsAllowRgb()
+    {
+        QComboBox *mode = settings()->form()->comboBox_videoShowMode;
+        QCOMPARE(mode->count(), 2);
+        QCOMPARE(mode->itemText(0), QStringLiteral("GPU Display"));
+        mode->setCurrentIndex(1);
+        QVERIFY(m_app->isAllowRGB());
+        QSettings ini(TQ_AppManager::sysConfigPath(), QSettings::IniFormat);
+        QCOMPARE(ini.value(QStringLiteral("APP_COMMON_SETTING/IS_APP_ALLOW_RGB")).toInt(), 1);
+        mode->setCurrentIndex(0);
+        QVERIFY(!m_app->isAllowRGB());
     }
 
     void languageSwitchRetranslatesMainWindow()
