@@ -19,8 +19,6 @@ int main(int argc, char *argv[])
     font.setFamily(QStringLiteral("Microsoft YaHei"));
     QApplication::setFont(font);
     installEntryTestSwitches();
-    // The device-session libraries stand behind the application's start-up door.
-    installDeviceSdkBackend();
 
     return runCatchingCodecFailures([&]() -> int {
         TQ_SingleInstance guard(QString::fromLatin1(kVeldanorInstanceKey));
@@ -35,6 +33,8 @@ int main(int argc, char *argv[])
         }
 
         zel_pub_initTraceLock();
+        // The device-session libraries stand behind the application's start-up door.
+        installDeviceSdkBackend();
         // Starts the device libraries and builds every page; never deleted.
         auto *mainWidget = new MainWidget(nullptr);
         sizeMainWindow(mainWidget);
@@ -50,7 +50,7 @@ int main(int argc, char *argv[])
 
         const bool autoRunning = db->getSettingValue(QStringLiteral("bAutoRunning")).toInt(nullptr, 10) != 0;
         const int status = QApplication::exec();
-        // Cameras stop and disconnect before the application object goes.
+        // Every camera stops, disconnects and waits for its callbacks before the application goes.
         TQ_DeviceManger::destroyInstance();
         return statusAfterEventLoop(status, autoRunning, []() {
             QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());

@@ -1,7 +1,11 @@
 #include "TQ_Camera.h"
 
+#include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
 #include "TQ_CameraStreams.h"
+#include "TQ_LocalRecorder.h"
+#include "TQ_SDReplayThread.h"
+#include "TQ_TalkThread.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
 #include "app/TQ_DeviceSdk.h"
@@ -102,6 +106,9 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
     m_recordDir = TQ_AppManager::getInstance()->getRecordDir();
+    initRecording();
+    initTalk();
+    initSDReplay();
     loadCurrentImage();
     // Every camera holds an address-path handle, whatever its family.
     createRQHandle();
@@ -116,6 +123,11 @@ TQ_Camera::~TQ_Camera()
     m_ptzTimer = nullptr;
     stopVideo();
     stopStreamThreads();
+    if (m_talk.load() == 1 || m_audioRecorder)
+        stopTalk();
+    stopSDVideo();
+    stopSDAudio();
+    stopDealLocalRecord();
     m_liveVideo = m_liveAudio = m_talk = m_sdVideo = m_sdAudio = m_recording = 0;
     // Queued calls to this camera must not run while it is being torn down.
     disconnect(this, nullptr, this, nullptr);
@@ -193,8 +205,8 @@ int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
 
 void TQ_Camera::loadCurrentImage()
 {
-    const QString snapshot = getFilesDir(false) + QDir::separator() + getDid() + QStringLiteral(".jpg");
-    if (QFileInfo::exists(snapshot) && m_currentImage.load(snapshot))
+    const QString snapshot = getDeviceSnapshotPath();
+    if (!snapshot.isEmpty() && QFileInfo::exists(snapshot) && m_currentImage.load(snapshot))
         return;
     m_currentImage.load(TQ_AppManager::getSkinImageDir() + QDir::separator() +
                         QStringLiteral("icon_default_device.png"));
@@ -433,7 +445,13 @@ void TQ_Camera::handleStream(const char *frame, int length, bool rq)
     if (!m_streams->sorter.admit(frame, length))
         return;
     emit sig_recevieStreamCallBack(rq ? rqDid() : getDid(), QByteArray(frame, length), this);
+    // SD-card replay goes to the replay threads; live sound is also recorded.
+    if (frame[5] == 1) {
+        sortReplayFrame(frame, length);
+        return;
+    }
     m_streams->sorter.sort(frame, length);
+    recordAudioFrame(frame, length);
 }
 
 void TQ_Camera::handleEvent(int type, const char *data, int length, bool rq)
@@ -463,7 +481,7 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         }
         break;
     case TQ_Msg::SnapshotReply:
-        // The picture is taken over by the snapshot machinery.
+        dealSnapshotReply(record, length);
         break;
     default:
         if (TQ_Msg::cachedSize(type) > 0)
@@ -548,9 +566,4 @@ TQ_AVCodecInfo TQ_Camera::avCodecInfo() const
 {
     QMutexLocker l(&m_cacheMutex);
     return m_avInfo;
-}
-
-void TQ_Camera::slot_recordTimeout()
-{
-    // Rolling over to the next recording file joins with local recording.
 }

@@ -18,9 +18,14 @@
 #include <QString>
 
 #include <atomic>
+#include <functional>
 #include <memory>
 
 class QTimer;
+class TQ_LocalRecorder;
+class TQ_AudioRecorder;
+class TQ_TalkThread;
+class TQ_SDReplayThreads;
 struct TQ_CameraStreams;
 
 class TQ_Camera : public QObject {
@@ -85,8 +90,8 @@ public:
     // Listening: -1 offline; 0 running already or no thread; 1 started.
     int startAudio();
     int stopAudio();
-    // Talk, replay and recording: their machinery is not built yet, so each
-    // reports "not done".
+    // Talk, replay and recording live in TQ_CameraTalk.cpp,
+    // TQ_CameraSDReplay.cpp and TQ_CameraRecord.cpp.
     int startTalk();
     int stopTalk();
     int startSDVideo();
@@ -122,6 +127,33 @@ public:
     int requestSDFileList(int date, int recordType, int begin, int end);
 
     QImage getCurrentImage() const;
+
+    // ---- local recording and snapshots (TQ_CameraRecord.cpp)
+    int startDealLocalRecord();
+    int stopRecord() { return stopDealLocalRecord(); }
+    // The record type of the current or last recording: 1 plan, 2 alarm, 3 by hand.
+    int getRecordType() const;
+    // Called by the live video thread with the corrected time stamp.
+    int addOneVideoFrameForRecording(const char *data, int length, int timeStamp, int wallTime, int keyFrame);
+    int addOneAudioFrameForRecording(const char *data, int length, int timeStamp);
+    // The size of the pictures the camera decodes, for the next file.
+    void setDecodedPictureSize(int width, int height);
+    QString getRecordDir();
+    QString getSnapPictureFileName();
+    int getRecordFileMaxTimeLength();
+    QString getRecordFilePath() const;
+    // The device snapshot's file: the files directory, the DID, ".jpg"; empty when the DID is refused.
+    QString getDeviceSnapshotPath() const;
+
+    // ---- talk (TQ_CameraTalk.cpp)
+    TQ_TalkThread *talkThread() const { return m_talkThread.get(); }
+
+    // ---- SD-card replay (TQ_CameraSDReplay.cpp)
+    int startSDRecordPlay(const QString &fileName, int startSecond);
+    int stopSDRecordPlay(const QString &fileName);
+    int stopSDPlay();
+    // Decoded replay sound goes here instead of the audio output (tests).
+    void setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink);
 
     // ---- live stream figures, for diagnostics and the benchmark
     struct StreamStats {
@@ -176,6 +208,11 @@ signals:
                          int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
     // Every three seconds of stream; emitted on the video thread.
     void sig_receiveFPSValue(QString sDID, int dataType, int nFPS, void *pUser);
+    // Device snapshot (297): the JPEG bytes, then the decoded picture.
+    void sig_getOneImage(QString sDID, QByteArray jpeg, void *pUser);
+    void sig_getOneImage(QString sDID, QImage image, void *pUser);
+    // A recording stopped because its file could not be written.
+    void sig_recordWriteFailed(QString sDID, QString filePath, void *pUser);
 
 public slots:
     void slot_relayConnectDevice();
@@ -190,6 +227,9 @@ public slots:
     int slot_closeTalkStream();
     void slot_keepPTZRunning();
     void slot_recordTimeout();
+    int slot_startAudioRecord();
+    int slot_stopAudioRecord();
+    void slot_AudioRecordReadyReadAudioData(const char *pData, qlonglong nDataSize);
 
 private:
     bool isP2P() const;
@@ -206,10 +246,22 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    void initRecording();
+    void initTalk();
+    void initSDReplay();
+    void dealSnapshotReply(const char *record, int length);
+    void recordAudioFrame(const char *frame, int length);
+    // A live video frame for the recorder, its time stamp made to rise.
+    void recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key, int *lastTimeStamp);
+    void sortReplayFrame(const char *frame, int length);
     // Live stream threads.
     bool openVideoBuffer();
     void dropVideoBuffer();
     int startVideoThread();
+    bool hasStreamThread(int kind) const;
+    // A stream thread's state change, delivered on the camera's thread unless
+    // a stop of that stream came first.
+    void postStreamStatus(int kind, int status, int generation);
     int stopVideoThread();
     void stopStreamThreads();
     static unsigned long videoThreadMain(void *camera);
@@ -241,4 +293,11 @@ private:
 
     void *m_gateToken = nullptr; // the user pointer the libraries call back with
     std::unique_ptr<TQ_CameraStreams> m_streams;
+
+    std::unique_ptr<TQ_LocalRecorder> m_recorder;
+    std::atomic<int> m_decodedWidth{0}, m_decodedHeight{0};
+    TQ_AudioRecorder *m_audioRecorder = nullptr; // child object while talk is on
+    std::unique_ptr<TQ_TalkThread> m_talkThread;
+    std::unique_ptr<TQ_SDReplayThreads> m_sdReplay;
+    QString m_sdFileName;
 };

@@ -113,7 +113,7 @@ int TQ_Camera::doAction(int op, char *data)
     case 5:
         return startAudio();
     case 6:
-        return m_liveAudio.load() == 1 ? stopAudio() : 0;
+        return closeAudio();
     case 7:
         return startTalk();
     case 8:
@@ -267,7 +267,7 @@ int TQ_Camera::stopVideo()
 {
     slot_closeVideoStream();
     slot_closeAudioStream();
-    if (m_liveVideo.load() != 1)
+    if (m_liveVideo.load() != 1 && !hasStreamThread(KindLiveVideo))
         return 0;
     return stopVideoThread();
 }
@@ -290,42 +290,10 @@ int TQ_Camera::closeTalk()
 
 int TQ_Camera::closeAudio()
 {
-    return m_liveAudio.load() == 1 ? stopAudio() : 0;
+    // A thread that has not yet reported, or has ended on its own, is stopped too.
+    return m_liveAudio.load() == 1 || hasStreamThread(KindLiveAudio) ? stopAudio() : 0;
 }
 
-// Not done until talk, replay and recording exist.
-int TQ_Camera::startTalk()
-{
-    return 0;
-}
-int TQ_Camera::stopTalk()
-{
-    return 0;
-}
-int TQ_Camera::startSDVideo()
-{
-    return 0;
-}
-int TQ_Camera::stopSDVideo()
-{
-    return 0;
-}
-int TQ_Camera::startSDAudio()
-{
-    return 0;
-}
-int TQ_Camera::stopSDAudio()
-{
-    return 0;
-}
-int TQ_Camera::startRecord(int)
-{
-    return 0;
-}
-int TQ_Camera::stopDealLocalRecord()
-{
-    return 0;
-}
 
 // ---- state
 

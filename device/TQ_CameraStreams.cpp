@@ -99,8 +99,9 @@ int TQ_Camera::startVideoThread()
 {
     if (m_streams->videoThread)
         return 0;
-    // The state turns 1 before the thread runs: a caller that asks right
-    // after a start sees it, and a stop that comes first ends the thread.
+    m_streams->videoStop = false;
+    // The state turns 1 before the thread runs, so a caller that asks right
+    // after a start sees it; a stop that comes first ends it again.
     m_liveVideo = 1;
     if (zel_pub_createThread(&TQ_Camera::videoThreadMain, this, 0, false, &m_streams->videoThread,
                              &m_streams->videoThreadId) != 0) {
@@ -111,11 +112,35 @@ int TQ_Camera::startVideoThread()
     return 1;
 }
 
+bool TQ_Camera::hasStreamThread(int kind) const
+{
+    if (kind == KindLiveVideo)
+        return m_streams->videoThread != nullptr;
+    if (kind == KindLiveAudio)
+        return m_streams->audioThread != nullptr;
+    return false;
+}
+
+void TQ_Camera::postStreamStatus(int kind, int status, int generation)
+{
+    QMetaObject::invokeMethod(
+        this,
+        [this, kind, status, generation] {
+            const auto &current = kind == KindLiveVideo ? m_streams->videoGeneration : m_streams->audioGeneration;
+            if (current.load() == generation)
+                emit sig_deviceStatusChange(getDid(), kind, status, this);
+        },
+        Qt::QueuedConnection);
+}
+
 int TQ_Camera::stopVideoThread()
 {
+    m_streams->videoStop = true;
+    ++m_streams->videoGeneration;
+    // Not running first: a thread that has not started yet sees it and ends.
+    m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     m_liveVideo = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     zel_pub_waitThread(m_streams->videoThread);
     zel_pub_closeHandle(&m_streams->videoThread);
     m_streams->videoThreadId = 0;
@@ -133,6 +158,7 @@ int TQ_Camera::startAudio()
     if (!sorter.createBuffer(TQ_StreamSorter::LiveAudio, 1048576))
         return 0;
     sorter.setRunning(TQ_StreamSorter::LiveAudio, true);
+    m_streams->audioStop = false;
     if (zel_pub_createThread(&TQ_Camera::audioThreadMain, this, 0, false, &m_streams->audioThread,
                              &m_streams->audioThreadId) != 0) {
         sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
@@ -144,6 +170,8 @@ int TQ_Camera::startAudio()
 
 int TQ_Camera::stopAudio()
 {
+    m_streams->audioStop = true;
+    ++m_streams->audioGeneration;
     m_liveAudio = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveAudio, 0, this);
     m_streams->sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
@@ -200,21 +228,27 @@ void TQ_Camera::videoProcess()
     std::unique_ptr<char[]> picture(new char[KVVIDEO_MAX_I420_SIZE]);
     std::unique_ptr<char[]> rgb(new char[KVVIDEO_MAX_RGB24_SIZE]);
     const QString did = getDid();
+    const int generation = st.videoGeneration.load();
 
-    emit sig_deviceStatusChange(did, KindLiveVideo, 1, this);
+    if (st.videoStop.load() || !st.sorter.isRunning(TQ_StreamSorter::LiveVideo)) {
+        // Stopped before this thread got going.
+        m_liveVideo = 0;
+        KVVideo_DestroyDecoder(&decoder);
+        return;
+    }
+    m_liveVideo = 1;
+    postStreamStatus(KindLiveVideo, 1, generation);
 
     TQ_FramePacer pacer;
     TQ_FpsMeter meter;
-    while (m_liveVideo.load() == 1) {
+    int recordTimeStamp = 0;
+    while (m_liveVideo.load() == 1 && !st.videoStop.load()) {
         bool gone = false;
         int length = 0;
         TQ_StreamFrameHead head;
         std::unique_ptr<char[]> payload(st.sorter.takeFrame(TQ_StreamSorter::LiveVideo, &length, &head, &gone));
-        if (gone) {
-            m_liveVideo = 0;
-            emit sig_deviceStatusChange(did, KindLiveVideo, 0, this);
+        if (gone)
             break;
-        }
         if (!payload) {
             platform::sleepMs(kIdleSleepMs);
             continue;
@@ -230,6 +264,8 @@ void TQ_Camera::videoProcess()
                  now = getCurrentTimeMs())
                 platform::sleepMs(static_cast<std::uint32_t>(qMin<std::int64_t>(until - now, kIdleSleepMs)));
         }
+
+        recordLiveVideoFrame(payload.get(), length, head.timeStamp, head.frameType == 0, &recordTimeStamp);
 
         const int fps = meter.onFrame(head.timeStamp);
         if (fps >= 0)
@@ -252,6 +288,7 @@ void TQ_Camera::videoProcess()
             if (decoder > 0 &&
                 KVVideo_DecodeFrame(decoder, payload.get(), length, picture.get(), &outLength, &width, &height) > 0) {
                 ++st.picturesDecoded;
+                setDecodedPictureSize(width, height);
                 TQ_VideoFrameOut i420 = base;
                 i420.dataType = 2;
                 i420.data = QByteArray(picture.get(), outLength);
@@ -287,6 +324,9 @@ void TQ_Camera::videoProcess()
             QMetaObject::invokeMethod(
                 this, [this] { deliverPictures(); }, Qt::QueuedConnection);
     }
+    // Not running any more; reported unless a stop did so already.
+    if (m_liveVideo.exchange(0) == 1)
+        postStreamStatus(KindLiveVideo, 0, generation);
     KVVideo_DestroyDecoder(&decoder);
 }
 
@@ -304,6 +344,7 @@ void TQ_Camera::audioProcess()
     if (!st.sorter.hasBuffer(TQ_StreamSorter::LiveAudio))
         return;
     const QString did = getDid();
+    const int generation = st.audioGeneration.load();
 
     QAudioFormat format;
     format.setSampleRate((avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000);
@@ -322,26 +363,25 @@ void TQ_Camera::audioProcess()
         qWarning() << "TQ_Camera::audioProcess()"
                    << "无法打开音频输出" << did;
         m_liveAudio = 0;
-        emit sig_deviceStatusChange(did, KindLiveAudio, 0, this);
+        postStreamStatus(KindLiveAudio, 0, generation);
         output->stop();
         delete output;
         return;
     }
 
-    m_liveAudio = 1;
-    emit sig_deviceStatusChange(did, KindLiveAudio, 1, this);
+    if (!st.audioStop.load()) {
+        m_liveAudio = 1;
+        postStreamStatus(KindLiveAudio, 1, generation);
+    }
 
     std::vector<char> pcm;
-    while (m_liveAudio.load() == 1) {
+    while (m_liveAudio.load() == 1 && !st.audioStop.load()) {
         bool gone = false;
         int length = 0;
         TQ_StreamFrameHead head;
         std::unique_ptr<char[]> frame(st.sorter.takeFrame(TQ_StreamSorter::LiveAudio, &length, &head, &gone));
-        if (gone) {
-            m_liveAudio = 0;
-            emit sig_deviceStatusChange(did, KindLiveAudio, 0, this);
+        if (gone)
             break;
-        }
         if (!frame) {
             platform::sleepMs(kIdleSleepMs);
             continue;
@@ -383,6 +423,8 @@ void TQ_Camera::audioProcess()
         }
         ++st.audioFramesPlayed;
     }
+    if (m_liveAudio.exchange(0) == 1)
+        postStreamStatus(KindLiveAudio, 0, generation);
     output->stop();
     delete output;
 }

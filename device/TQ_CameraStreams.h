@@ -48,6 +48,13 @@ struct TQ_CameraStreams {
     std::uint64_t videoThreadId = 0;
     ZEL_HANDLE audioThread = nullptr;
     std::uint64_t audioThreadId = 0;
+    // Set by the stop operations: a thread that reports ready after a stop
+    // still ends.
+    std::atomic<bool> videoStop{false};
+    std::atomic<bool> audioStop{false};
+    // Counts the stops, so a thread's late report of an old run is dropped.
+    std::atomic<int> videoGeneration{0};
+    std::atomic<int> audioGeneration{0};
 
     // Audio codec instances of types 1 to 4 (device codecs 256 to 259).
     std::array<int, 4> audioCodecs{};

@@ -74,13 +74,27 @@ TQ_LocalRecorder::FileParams TQ_LocalRecorder::fileParams(const Source &source)
         p.height = source.pictureHeight;
     } else {
         switch (source.device.video_reso) {
-        case 0: p.width = 160, p.height = 120; break;
-        case 1: p.width = 320, p.height = 240; break;
-        case 3: p.width = 640, p.height = 360; break;
-        case 4: p.width = 1280, p.height = 720; break;
-        case 5: p.width = 1280, p.height = 960; break;
-        case 6: p.width = 1920, p.height = 1080; break;
-        default: p.width = 640, p.height = 480; break;
+        case 0:
+            p.width = 160, p.height = 120;
+            break;
+        case 1:
+            p.width = 320, p.height = 240;
+            break;
+        case 3:
+            p.width = 640, p.height = 360;
+            break;
+        case 4:
+            p.width = 1280, p.height = 720;
+            break;
+        case 5:
+            p.width = 1280, p.height = 960;
+            break;
+        case 6:
+            p.width = 1920, p.height = 1080;
+            break;
+        default:
+            p.width = 640, p.height = 480;
+            break;
         }
     }
     p.videoCodec = (source.av.videoCodec == 1 || source.av.videoCodec == 2) ? source.av.videoCodec : 0;
@@ -141,14 +155,17 @@ QString TQ_LocalRecorder::recordDirLocked()
     const QString name = TQ_RecordPaths::deviceDirName(m_source().device);
     const QString dir = TQ_RecordPaths::childPath(root, name);
     if (dir.isEmpty()) {
-        qWarning() << "TQ_LocalRecorder::getRecordDir()" << "录像目录或设备名不可用" << root << name;
+        qWarning() << "TQ_LocalRecorder::getRecordDir()"
+                   << "录像目录或设备名不可用" << root << name;
         return QString();
     }
     QDir d;
     if (!d.exists(root) && !d.mkpath(root))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()" << "创建目录失败" << root;
+        qWarning() << "TQ_LocalRecorder::getRecordDir()"
+                   << "创建目录失败" << root;
     if (!d.exists(dir) && !d.mkdir(dir))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()" << "创建目录失败" << dir;
+        qWarning() << "TQ_LocalRecorder::getRecordDir()"
+                   << "创建目录失败" << dir;
     return dir;
 }
 
@@ -224,7 +241,8 @@ int TQ_LocalRecorder::openFileLocked()
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
     const QString path =
         dir.isEmpty() ? QString() : TQ_RecordPaths::childPath(dir, TQ_RecordPaths::recordFileName(m_recordType, now));
-    qDebug() << "TQ_LocalRecorder::startDealLocalRecord()" << "录像文件" << path;
+    qDebug() << "TQ_LocalRecorder::startDealLocalRecord()"
+             << "录像文件" << path;
     const int r = path.isEmpty() ? -1
                                  : KVMP4Write_OpenMp4File(m_writer, path.toUtf8().constData(), p.width, p.height,
                                                           p.videoCodec, p.sampleRate, p.channels, p.audioCodec);
@@ -303,7 +321,8 @@ void TQ_LocalRecorder::checkAfterRollOver()
             m_hooks.deleteOldestDay();
         break;
     case DiskRule::Stop:
-        qWarning() << "TQ_LocalRecorder::checkAfterRollOver()" << "磁盘空间不足, 停止录像" << free;
+        qWarning() << "TQ_LocalRecorder::checkAfterRollOver()"
+                   << "磁盘空间不足, 停止录像" << free;
         stopDealLocalRecord();
         break;
     case DiskRule::None:
@@ -318,7 +337,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
     if (!data || length < 2)
         return -2;
     if (timeStamp == 0) {
-        qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()" << "时间戳为0";
+        qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                   << "时间戳为0";
         return -3;
     }
     Notes notes;
@@ -353,7 +373,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
         if (r == 0) {
             result = 1;
         } else if (r == KVMP4_ERR_WRITE) {
-            qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()" << "写入失败" << m_filePath;
+            qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                       << "写入失败" << m_filePath;
             notes.failedPath = m_filePath;
             notes.status = 0;
             stopLocked();

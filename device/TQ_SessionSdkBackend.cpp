@@ -2,6 +2,7 @@
 
 #include "app/TQ_DeviceSdk.h"
 
+#include "media/kv_mp4.h"
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
@@ -44,8 +45,14 @@ public:
         *text = QString::fromUtf8(buffer);
         return true;
     }
-    // The MP4 library joins with local recording.
-    bool mp4Version(std::uint32_t *, QString *) override { return false; }
+    bool mp4Version(std::uint32_t *number, QString *text) override
+    {
+        char buffer[256] = {};
+        *number = static_cast<std::uint32_t>(KVMP4_GetSdkVer(buffer, sizeof(buffer)));
+        buffer[sizeof(buffer) - 1] = '\0';
+        *text = QString::fromUtf8(buffer);
+        return true;
+    }
 };
 
 } // namespace

@@ -9,7 +9,6 @@
 #include "device/TQ_Camera.h"
 #include "device/TQ_CameraRecords.h"
 #include "device/TQ_DeviceManger.h"
-#include "device/TQ_LocalRecorder.h"
 #include "ui/framework/KCustomTipWgt.h"
 #include "ui/framework/TQ_MenuButton.h"
 #include "ui/main/MainWidget.h"
@@ -274,7 +273,7 @@ void TQ_RGBVideoPlayer::connectCamera()
     connect(c, &TQ_Camera::sig_deviceStatusChange, this, &TQ_RGBVideoPlayer::slot_deviceStatusChange);
     connect(c, &TQ_Camera::sig_receiveFPSValue, this, &TQ_RGBVideoPlayer::slot_receiveFPSValue);
     connect(c, &TQ_Camera::sig_receiveOneVideoFrame, this, &TQ_RGBVideoPlayer::slot_receiveOneVideoFrame);
-    connect(c, &TQ_Camera::sig_getOneImage, this, &TQ_RGBVideoPlayer::slot_getOneImage);
+    connect(c, qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(&TQ_Camera::sig_getOneImage), this, &TQ_RGBVideoPlayer::slot_getOneImage);
     connect(c, &TQ_Camera::sig_recevieEventCallBack, this, &TQ_RGBVideoPlayer::slot_recevieEventCallBack);
     // The message is an owned copy, so a queued call is enough; a blocking one
     // could dead-lock with a GUI thread that waits for the library thread.
@@ -310,6 +309,7 @@ void TQ_RGBVideoPlayer::slot_getCameraActionStatus()
     m_recording = m_camera->getStatus(TQ_Camera::KindRecording);
     m_lastOnlineValue = m_camera->getStatus(TQ_Camera::KindLastOnlineValue);
     m_resolutionIndex = m_camera->getDeviceInfo().video_reso;
+    m_recordType = m_camera->getRecordType();
     const QByteArray raw = m_camera->cachedReply(TQ_Msg::CameraParams);
     TQ_CameraParamInfo params;
     if (TQ_CameraParamInfo::decode(raw.constData(), raw.size(), &params)) {
@@ -475,7 +475,7 @@ bool TQ_RGBVideoPlayer::stopVideo()
     emit sig_videoStatusChanged(m_index, this);
     m_camera->closeAudio();
     m_camera->closeTalk();
-    m_camera->stopDealLocalRecord();
+    m_camera->stopRecord();
     m_video = 0;
     slot_clearAllUIText();
     m_topWidget->setRecordIconVisible(false);
@@ -493,7 +493,7 @@ bool TQ_RGBVideoPlayer::stopAllAction()
     if (m_camera) {
         m_camera->closeAudio();
         m_camera->closeTalk();
-        m_camera->stopDealLocalRecord();
+        m_camera->stopRecord();
     }
     m_recording = 0;
     return true;
@@ -521,7 +521,7 @@ bool TQ_RGBVideoPlayer::stopRecord()
     if (!m_camera)
         return false;
     slot_getCameraActionStatus();
-    m_camera->stopDealLocalRecord();
+    m_camera->stopRecord();
     m_recording = 0;
     return true;
 }
@@ -591,12 +591,7 @@ void TQ_RGBVideoPlayer::slot_btnSnapClicked()
         return;
     bool saved = false;
     if (m_camera && m_videoWidget) {
-        TQ_LocalRecorder names(TQ_LocalRecorder::applicationHooks(), [camera = m_camera]() {
-            TQ_LocalRecorder::Source source;
-            source.device = camera->getDeviceInfo();
-            return source;
-        });
-        const QString path = names.getSnapPictureFileName();
+        const QString path = m_camera->getSnapPictureFileName();
         saved = !path.isEmpty() && m_videoWidget->SaveOneImage(path);
     }
     slot_showTips(saved ? tr("Save snap photos successfully!") : tr("Save snap photos failed!"));
@@ -613,7 +608,7 @@ void TQ_RGBVideoPlayer::slot_btnRecordClicked()
         return;
     if (m_video == 1) {
         if (m_recording == 1) {
-            m_camera->stopDealLocalRecord();
+            m_camera->stopRecord();
             m_recording = 0;
         } else {
             m_recordType = 3;
@@ -624,7 +619,7 @@ void TQ_RGBVideoPlayer::slot_btnRecordClicked()
         slot_updateUI();
         singleShot(2000, [this] { slot_updateUI(); });
     } else {
-        m_camera->stopDealLocalRecord();
+        m_camera->stopRecord();
         m_recording = 0;
         slot_updateButtonStatus();
     }
@@ -765,6 +760,7 @@ void TQ_RGBVideoPlayer::slot_deviceStatusChange(QString, int nActionType, int, v
         m_connectStatus = m_camera->getStatus(TQ_Camera::KindConnection);
         singleShot(2000, [this] { slot_updateUIStatus(); });
     } else if (nActionType == TQ_Camera::KindRecording) {
+        m_recordType = m_camera->getRecordType();
         emit sig_updateUI();
     }
 }
@@ -912,6 +908,7 @@ void TQ_RGBVideoPlayer::slot_dealDisconnect()
 {
     if (!m_camera)
         return;
+    m_recordType = m_camera->getRecordType();
     if (!m_stateSaved) {
         m_savedVideo = m_camera->getStatus(TQ_Camera::KindLiveVideo);
         m_savedAudio = m_camera->getStatus(TQ_Camera::KindLiveAudio);
@@ -934,7 +931,7 @@ void TQ_RGBVideoPlayer::slot_stopAllActionForDisconnect()
             m_camera->closeAudio();
         if (m_talk == 1)
             m_camera->closeTalk();
-        m_camera->stopDealLocalRecord();
+        m_camera->stopRecord();
         m_recording = 0;
     }
     slot_updateUI();

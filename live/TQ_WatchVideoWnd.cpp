@@ -40,8 +40,10 @@ bool isFixedGroup(int id)
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
 {
     ui->setupUi(this);
-    // The settings cache is filled here, before anything of the page reads a setting.
+    // The settings cache is filled before anything reads a setting; then the
+    // first use of the registry makes every stored camera and connects it.
     TQ_AppManager::getDBManager()->GetAllSettingValues();
+    TQ_DeviceManger::getInstance();
     initVideoWnd();
     initConnections();
     applyStyleSheet();

@@ -3,6 +3,7 @@
 # once in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+source "$(dirname "${BASH_SOURCE[0]}")/null-audio.sh"
 
 install_missing_packages
 ensure_sound_server
@@ -12,6 +13,9 @@ run_suite() {
     echo "=== tests in $dir ==="
     with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300
 }
+
+start_null_audio
+trap stop_null_audio EXIT
 
 build_preset default
 run_suite build

@@ -759,4 +759,101 @@
         <translation>修改分组信息成功！</translation>
     </message>
 </context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>开始或停止视频</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>抓拍一张图片</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>手动录像</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>开启或关闭红外</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>水平镜像翻转</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>垂直镜像翻转</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>开始或停止录像</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>开始或停止监听</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>开始或停止对讲</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>切换分辨率</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>抓拍图片保存成功!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>抓拍图片保存失败!</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>开启对讲成功!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>开启对讲失败, 有人正在使用!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>开启对讲失败, 未知错误!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
 </TS>

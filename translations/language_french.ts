@@ -559,7 +559,7 @@
     </message>
     <message>
         <source>Swicth more screen</source>
-        <translation>Plus d&apos;écrans</translation>
+        <translation>Plus d'écrans</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -579,7 +579,7 @@
     </message>
     <message>
         <source>Edit device</source>
-        <translation>Modifier l&apos;appareil</translation>
+        <translation>Modifier l'appareil</translation>
     </message>
     <message>
         <source>Advanced settings</source>
@@ -587,7 +587,7 @@
     </message>
     <message>
         <source>Alarm settings</source>
-        <translation>Paramètres d&apos;alarme</translation>
+        <translation>Paramètres d'alarme</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -631,7 +631,7 @@
     </message>
     <message>
         <source>Add group failed!</source>
-        <translation>Échec de l&apos;ajout du groupe !</translation>
+        <translation>Échec de l'ajout du groupe !</translation>
     </message>
     <message>
         <source>Can not delete the default group!</source>
@@ -643,15 +643,15 @@
     </message>
     <message>
         <source>The %1 dialog is not available yet.</source>
-        <translation>La fenêtre « %1 » n&apos;est pas encore disponible.</translation>
+        <translation>La fenêtre « %1 » n'est pas encore disponible.</translation>
     </message>
     <message>
         <source>add device</source>
-        <translation>ajout d&apos;appareil</translation>
+        <translation>ajout d'appareil</translation>
     </message>
     <message>
         <source>edit device</source>
-        <translation>modification d&apos;appareil</translation>
+        <translation>modification d'appareil</translation>
     </message>
     <message>
         <source>advanced settings</source>
@@ -659,7 +659,7 @@
     </message>
     <message>
         <source>alarm settings</source>
-        <translation>paramètres d&apos;alarme</translation>
+        <translation>paramètres d'alarme</translation>
     </message>
 </context>
 <context>
@@ -757,6 +757,103 @@
     <message>
         <source>Successfully edit group infomation!</source>
         <translation>Groupe modifié !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>Démarrer ou arrêter la vidéo</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Prendre une photo</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>Enregistrement manuel</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Haut-parleur</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>Activer ou désactiver l'infrarouge</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>Miroir horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>Miroir vertical</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>Démarrer ou arrêter l'enregistrement</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>Démarrer ou arrêter l'écoute</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>Démarrer ou arrêter l'interphone</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>Changer la résolution</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Photo enregistrée avec succès !</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Échec de l'enregistrement de la photo !</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>Interphone activé avec succès !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>Échec de l'ouverture de l'interphone : il est déjà utilisé !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>Échec de l'ouverture de l'interphone : erreur inconnue !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
     </message>
 </context>
 </TS>

@@ -759,4 +759,101 @@
         <translation>Gruppe geändert!</translation>
     </message>
 </context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>Video starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Ein Bild aufnehmen</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>Manuelle Aufnahme</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>Infrarot ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>Horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>Vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>Aufnahme starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>Mithören starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>Gegensprechen starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>Auflösung wechseln</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Foto erfolgreich gespeichert!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Foto konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>Gegensprechen erfolgreich eingeschaltet!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>Gegensprechen fehlgeschlagen: es wird bereits benutzt!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>Gegensprechen fehlgeschlagen: unbekannter Fehler!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
 </TS>

@@ -759,4 +759,101 @@
         <translation type="unfinished"></translation>
     </message>
 </context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 </TS>

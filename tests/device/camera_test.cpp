@@ -8,6 +8,8 @@
 #include "app/TQ_AppManager.h"
 #include "app/TQ_DeviceSdk.h"
 
+#include <QRegularExpression>
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -351,22 +353,25 @@ TEST_F(CameraTest, DispatcherTable)
         {35, {{372, 0}}, 0},
         {37, {{386, 288}}, 0},
         {39, {{402, 120}}, 0},
-        // live video sends both opens; its thread is not there yet: not done
-        {3, {{272, 16}, {274, 16}}, 0},
-        {4, {{273, 16}, {275, 16}}, 0},
+        // live video sends both opens and starts its thread; listening starts
+        // and stops its thread and sends nothing
+        {3, {{272, 16}, {274, 16}}, 1},
+        {4, {{273, 16}, {275, 16}}, 1},
+        {5, {}, 1},
+        {6, {}, 1},
         {9, {{276, 16}}, 1},
         {10, {{279, 16}}, 0},
-        // the machinery of later work: not done, nothing sent
-        {5, {}, 0},
-        {6, {}, 0},
-        {7, {}, 0},
+        // talk needs live video; stopping a talk that is off does nothing
+        {7, {}, -2},
         {8, {}, 0},
-        {11, {}, 0},
-        {12, {}, 0},
-        {13, {}, 0},
+        // the SD-card threads: video starts and stops, audio needs video
+        {11, {}, 1},
+        {12, {}, 1},
+        {13, {}, -2},
         {14, {}, 0},
-        {17, {}, 0},
-        {18, {}, 0},
+        // a recording by hand starts and stops
+        {17, {}, 1},
+        {18, {}, 1},
         // no such operation
         {15, {}, 0},
         {21, {}, 0},
@@ -634,6 +639,9 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    const QString mp4 = getKVMP4SdkVersion();
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())
+        << mp4.toStdString();
     // Peer-to-peer devices wait for the peer-to-peer transport: the refusal is returned, nothing changes.
     TQ_DeviceInfo p2p;
     p2p.isp2p = 1;

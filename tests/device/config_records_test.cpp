@@ -432,17 +432,17 @@ TEST_F(ConfigRecordsTest, RecordSettingsKeptWhole)
 
 TEST_F(ConfigRecordsTest, SDCardRecordsAndReplayReplies)
 {
-    ASSERT_EQ(camera->requestSDFileList(20261213, 1, 0, 19), 1);
+    ASSERT_EQ(camera->requestSDFileList(20261213, 2, 0, 19), 1);
     ASSERT_TRUE(waitUntil([&] { return !log->messages(425).isEmpty(); }));
     const QByteArray list = log->messages(425).last();
     const tq_record::Reader r(list.constData(), list.size());
     ASSERT_GE(list.size(), 24);
-    EXPECT_EQ(r.i32(4), 5);  // total
+    EXPECT_EQ(r.i32(4), 7);  // total of the day's alarm recordings
     EXPECT_EQ(r.i32(8), 0);  // begin
-    EXPECT_EQ(r.i32(12), 4); // end, clamped to what the card holds
-    ASSERT_EQ(list.size(), 24 + 5 * 200);
+    EXPECT_EQ(r.i32(12), 6); // end, clamped to what the card holds
+    ASSERT_EQ(list.size(), 24 + 7 * 200);
     const QByteArray name = r.text(24 + 200 + 80, 120);
-    EXPECT_EQ(name, QByteArray("/sd/20261213/rec_1_01.mp4"));
+    EXPECT_EQ(name, QByteArray("/sd/20261213/rec_2_01.mp4"));
     EXPECT_EQ(r.i32(24 + 200 + 72), 600);
 
     ASSERT_EQ(camera->sendCommand(426, TQ_SDPlaybackInfo::encode(30, name)), 0);

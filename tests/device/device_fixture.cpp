@@ -1,8 +1,5 @@
 #include "device_fixture.h"
 
-#include "TestHome.h"
-#include "session/session_types.h"
-
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -165,14 +162,3 @@ void SignalLog::clear()
 }
 
 } // namespace devtest
-
-// One application per test program, with a home of its own and short
-// session timers, so no test waits for the real ones.
-int main(int argc, char **argv)
-{
-    useTemporaryHome("device");
-    QCoreApplication app(argc, argv);
-    Session_SetTimeouts(200, 3000, 2000, 3000);
-    ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
-}

@@ -4,8 +4,8 @@
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
 
-#include "media/encoder/video_encoder.h"
 #include "media/encoder/test_pattern.h"
+#include "media/encoder/video_encoder.h"
 #include "media/kv_mp4.h"
 
 #include <QDir>
@@ -102,7 +102,10 @@ public:
         TQ_LocalRecorder::Hooks h;
         h.settings = [this] { return settings; };
         h.freeMB = [this](const QString &) { return freeMB; };
-        h.deleteOldestDay = [this] { ++deletions; return true; };
+        h.deleteOldestDay = [this] {
+            ++deletions;
+            return true;
+        };
         h.now = [this] { return now = now.addSecs(1); };
         h.statusChanged = [this](int s) { statuses.push_back(s); };
         h.writeFailed = [this](const QString &p) { failures.push_back(p); };
@@ -239,13 +242,11 @@ TEST(LocalRecorder, LowDiskRules)
         int result;    // of startRecord
         int deletions; // oldest day removed
     } cases[] = {
-        {true, 2, 5, 2048, 1, 1},     // at R x 1024: delete the oldest day, then record
-        {true, 2, 5, 2049, 1, 0},     // above it: nothing
-        {false, 2, 5, 5120, -11, 0},  // at S x 1024 with rewriting off: stop
-        {false, 2, 5, 5121, 1, 0},
-        {true, 2, 5, 0, 1, 0},        // free space unknown: neither rule
-        {false, 2, 5, 0, 1, 0},
-        {true, 0, 5, 100, 1, 0},      // R 0 never deletes
+        {true, 2, 5, 2048, 1, 1},                             // at R x 1024: delete the oldest day, then record
+        {true, 2, 5, 2049, 1, 0},                             // above it: nothing
+        {false, 2, 5, 5120, -11, 0},                          // at S x 1024 with rewriting off: stop
+        {false, 2, 5, 5121, 1, 0},   {true, 2, 5, 0, 1, 0},   // free space unknown: neither rule
+        {false, 2, 5, 0, 1, 0},      {true, 0, 5, 100, 1, 0}, // R 0 never deletes
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.free);

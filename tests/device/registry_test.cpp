@@ -67,13 +67,14 @@ protected:
     }
     TQ_DeviceInfo storedDevice(const TQ_DeviceInfo &r)
     {
-        for (TQ_DeviceInfo *d : db->getAllDevices()) {
-            if (d->ID == r.ID) {
-                TQ_DeviceInfo copy = *d;
-                return copy;
-            }
-        }
-        return TQ_DeviceInfo();
+        const QList<TQ_DeviceInfo *> all = db->getAllDevices();
+        TQ_DeviceInfo found;
+        found.ID = 0;
+        for (const TQ_DeviceInfo *d : all)
+            if (d->ID == r.ID)
+                found = *d;
+        qDeleteAll(all);
+        return found;
     }
 
     std::unique_ptr<QTemporaryDir> dir;

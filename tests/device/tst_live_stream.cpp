@@ -70,22 +70,24 @@ private slots:
         std::vector<FrameSeen> frames;
         std::vector<std::pair<qint64, int>> fpsReports;
         std::vector<int> videoStates;
-        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, this,
+        QObject receiver; // goes before what its slots record
+        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray data, int length, int w, int h, int ts, int, int, int fps, void *) {
                     QCOMPARE(data.size(), length);
                     frames.push_back({kind, clock.elapsed(), length, w, h, ts, fps});
                 });
-        connect(cam, &TQ_Camera::sig_receiveFPSValue, this, [&](QString, int codec, int fps, void *) {
+        connect(cam, &TQ_Camera::sig_receiveFPSValue, &receiver, [&](QString, int codec, int fps, void *) {
             QCOMPARE(codec, 2);
             fpsReports.emplace_back(clock.elapsed(), fps);
         });
-        connect(cam, &TQ_Camera::sig_deviceStatusChange, this, [&](QString, int kind, int status, void *) {
+        connect(cam, &TQ_Camera::sig_deviceStatusChange, &receiver, [&](QString, int kind, int status, void *) {
             if (kind == TQ_Camera::KindLiveVideo)
                 videoStates.push_back(status);
         });
 
         QCOMPARE(cam->startVideo(), 1);
-        QCOMPARE(cam->startVideo(), 0); // a second start while the thread is held
+        // A second start while the stream runs: the state is 1 from the start on.
+        QCOMPARE(cam->startVideo(), TQ_Camera::kPrecondition);
         QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveVideo), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!frames.empty(), 5000);
         const qint64 firstAt = frames.front().atMs;
@@ -125,18 +127,32 @@ private slots:
         QVERIFY2(median >= 30 && median <= 50, qPrintable(QString::number(median)));
         QVERIFY2(close <= static_cast<long>(gaps.size() / 4), qPrintable(QString::number(close)));
 
-        // The frame rate every 3 s, 25 give or take one.
+        // The frame rate every 3 s: the frames of each window over three. A
+        // device that falls behind skips frames, so the value itself is loose.
         QVERIFY2(fpsReports.size() >= 2, qPrintable(QString::number(fpsReports.size())));
         for (std::size_t i = 0; i < fpsReports.size(); ++i) {
-            QVERIFY2(fpsReports[i].second >= 24 && fpsReports[i].second <= 25,
+            QVERIFY2(fpsReports[i].second >= 12 && fpsReports[i].second <= 26,
                      qPrintable(QString::number(fpsReports[i].second)));
             if (i > 0) {
                 const qint64 apart = fpsReports[i].first - fpsReports[i - 1].first;
                 QVERIFY2(apart > 2500 && apart < 3600, qPrintable(QString::number(apart)));
             }
         }
-        const auto carrying = std::count_if(frames.begin(), frames.end(), [](const FrameSeen &f) { return f.fps; });
-        QVERIFY(carrying >= 2); // the closing frames carry the rate
+        // Between two closing frames lies one whole window (the closing frame
+        // belongs to none); checkable when no frame was superseded.
+        std::vector<std::size_t> closing;
+        for (std::size_t i = 0; i < frames.size(); ++i)
+            if (frames[i].kind == 1 && frames[i].fps > 0)
+                closing.push_back(i);
+        QVERIFY(closing.size() >= 2);
+        if (cam->streamStats().picturesReplaced == 0) {
+            for (std::size_t c = 1; c < closing.size(); ++c) {
+                int inWindow = 0;
+                for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)
+                    inWindow += frames[i].kind == 1;
+                QCOMPARE(frames[closing[c]].fps, inWindow / 3);
+            }
+        }
 
         // RGB mode: kinds 1, 2, 3 per frame, in that order.
         TQ_AppManager::getInstance()->setAllowRGB(1);
@@ -176,11 +192,15 @@ private slots:
         TQ_Camera *cam = ec.camera.get();
         int kind4 = 0, others = 0, images = 0;
         QSize imageSize;
-        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, this,
+        QObject receiver; // goes before what its slots record
+        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
                     (kind == 4 ? kind4 : others)++;
                 });
-        connect(cam, &TQ_Camera::sig_getOneImage, this,
+        connect(cam,
+                qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(
+                    &TQ_Camera::sig_getOneImage),
+                &receiver,
                 [&](QString, QImage image, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
                     QCOMPARE(kind, 4);
                     QCOMPARE(w, 0);
@@ -196,6 +216,30 @@ private slots:
         QVERIFY(kind4 >= images);
         QCOMPARE(imageSize, QSize(320, 240));
         QCOMPARE(cam->lastJpegImage().size(), QSize(320, 240));
+    }
+
+    void stopRightAfterStartEndsTheThreads()
+    {
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
+        TQ_Camera *cam = ec.camera.get();
+        std::vector<int> video;
+        QObject receiver; // goes before what its slots record
+        connect(cam, &TQ_Camera::sig_deviceStatusChange, &receiver, [&](QString, int kind, int status, void *) {
+            if (kind == TQ_Camera::KindLiveVideo)
+                video.push_back(status);
+        });
+        for (int i = 0; i < 20; ++i) {
+            QCOMPARE(cam->startVideo(), 1);
+            QCOMPARE(cam->stopVideo(), 1); // also when the thread has not reported yet
+            QCOMPARE(cam->getStatus(TQ_Camera::KindLiveVideo), 0);
+            QCOMPARE(cam->startAudio(), 1);
+            QCOMPARE(cam->closeAudio(), 1);
+            QCOMPARE(cam->getStatus(TQ_Camera::KindLiveAudio), 0);
+        }
+        QTest::qWait(100);
+        QVERIFY(!video.empty());
+        QCOMPARE(video.back(), 0);
     }
 
     void listeningPlaysTheDeviceTone()

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <dlfcn.h>
 #include <vector>
 
 namespace {
@@ -111,6 +112,9 @@ class TestRenderer : public QObject {
 private slots:
     void initTestCase()
     {
+        // Keep Mesa's software driver loaded to the end, so the leak checker
+        // can still name it (and its known leaks) when the program exits.
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         TQ_AppManager::getInstance()->setAllowRGB(0);
         TQ_OpenglWidget probe;
         probe.resize(8, 8);
@@ -245,7 +249,8 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&surface));
         int pictures = 0;
         QSize size;
-        connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, this,
+        QObject receiver; // goes before what its slot touches
+        connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
                     if (kind != 2)
                         return;

@@ -428,7 +428,9 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
+    QVERIFY(tile.controlBar()->isVisible());
     QCOMPARE(tile.topBar()->titleText(), QStringLiteral("Camera 1"));
+    QTest::qWait(200);
     QVERIFY(tile.grab().save(screenshotPath(QStringLiteral("live_tile_emulator.png"))));
 
     // Pan/tilt: repeated while held, stopped on release.
@@ -575,6 +577,13 @@ void TestTiles::gridPlaysNineCamerasAndSwaps()
                  },
                  4000),
              "not every tile shows a picture");
+    // The pointer away from the grid, so no tile shows its control bar.
+    QCursor::setPos(page.mapToGlobal(QPoint(5, 5)));
+    for (int i = 0; i < 9; ++i) {
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(grid->tile(i), &leave);
+    }
+    grid->tile(4)->slot_showBordLine(true);
     QTest::qWait(300);
     QVERIFY(page.grab().save(screenshotPath(QStringLiteral("live_grid_3x3.png"))));
     QVERIFY(grid->grab().save(screenshotPath(QStringLiteral("live_grid_3x3_only.png"))));

@@ -106,8 +106,7 @@ inline bool decodeList(const std::uint8_t *data, std::size_t size, TQ_SDFileList
     head->nBegin = readI32(data + 8);
     head->nEnd = readI32(data + 12);
     std::memcpy(head->reserved, data + 16, sizeof(head->reserved));
-    const long long announced =
-        head->nEnd >= head->nBegin ? static_cast<long long>(head->nEnd) - head->nBegin + 1 : 0;
+    const long long announced = head->nEnd >= head->nBegin ? static_cast<long long>(head->nEnd) - head->nBegin + 1 : 0;
     const long long present = static_cast<long long>((size - kHeadSize) / kEntrySize);
     const long long count = announced < present ? announced : present;
     entries->reserve(static_cast<std::size_t>(count));

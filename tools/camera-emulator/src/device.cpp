@@ -662,10 +662,10 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
             s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
             if (reply[0] == 0)
                 sdCard_.startReplay(&s, name, second, media,
-                                              [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
-                                                  auto session = weak.lock();
-                                                  return session && session->send(wire::Stream, head, 24, data, n);
-                                              });
+                                    [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
+                                        auto session = weak.lock();
+                                        return session && session->send(wire::Stream, head, 24, data, n);
+                                    });
             return;
         }
         reply[0] = 1;

@@ -47,7 +47,10 @@ SDCard::SDCard(std::shared_ptr<FrameSource> source, SDCardLayout layout) : sourc
 {
 }
 
-SDCard::~SDCard() { stopAll(); }
+SDCard::~SDCard()
+{
+    stopAll();
+}
 
 int SDCard::count(int date, int recordType) const
 {
@@ -106,8 +109,7 @@ bool SDCard::exists(const std::string &name) const
     char tail[8] = {};
     if (std::sscanf(name.c_str(), "/sd/%8d/rec_%d_%d%7s", &date, &type, &idx, tail) != 4)
         return false;
-    return std::strcmp(tail, ".mp4") == 0 && name == fileName(date, type, idx) && idx >= 0 &&
-           idx < count(date, type);
+    return std::strcmp(tail, ".mp4") == 0 && name == fileName(date, type, idx) && idx >= 0 && idx < count(date, type);
 }
 
 bool SDCard::startReplay(const void *client, const std::string &name, int startSecond, const ReplayMedia &media,
@@ -200,7 +202,8 @@ void SDCard::run(Replay *r)
             // Paced in real time from the replay's start.
             const std::uint64_t due = wall0 + static_cast<std::uint64_t>(pos - r->startMs);
             while (!r->stop && platform::monotonicMs() < due)
-                platform::sleepMs(static_cast<std::uint32_t>(std::min<std::uint64_t>(5, due - platform::monotonicMs())));
+                platform::sleepMs(
+                    static_cast<std::uint32_t>(std::min<std::uint64_t>(5, due - platform::monotonicMs())));
             // Sound up to this picture goes first.
             while (audio && ok && audioPos <= pos) {
                 const auto &b = audio->blocks[aIdx++ % audio->blocks.size()];

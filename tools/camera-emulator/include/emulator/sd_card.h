@@ -18,8 +18,8 @@
 namespace emulator {
 
 struct SDCardLayout {
-    int filesPerDay = 45;    // more than two pages of 20
-    int fileSeconds = 600;   // every recording lasts ten minutes
+    int filesPerDay = 45;     // more than two pages of 20
+    int fileSeconds = 600;    // every recording lasts ten minutes
     int alarmFilesPerDay = 7; // record type 2 holds fewer
 };
 

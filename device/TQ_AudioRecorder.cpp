@@ -1,0 +1,146 @@
+#include "TQ_AudioRecorder.h"
+
+#include <QAudioInput>
+#include <QCoreApplication>
+#include <QtEndian>
+
+#include <cmath>
+#include <cstring>
+
+TQ_PcmConverter::TQ_PcmConverter(const QAudioFormat &input, int targetRate) : m_in(input), m_target(targetRate)
+{
+    const int bits = input.sampleSize();
+    m_valid = input.codec() == QLatin1String("audio/pcm") && input.sampleRate() > 0 && input.channelCount() > 0 &&
+              targetRate > 0 && (bits == 8 || bits == 16 || bits == 32) &&
+              !(input.sampleType() == QAudioFormat::Float && bits != 32) && input.sampleType() != QAudioFormat::Unknown;
+    m_bytesPerSample = bits / 8;
+    m_frameBytes = m_bytesPerSample * qMax(1, input.channelCount());
+}
+
+double TQ_PcmConverter::sampleAt(const char *frame, int channel) const
+{
+    const auto *p = reinterpret_cast<const uchar *>(frame + channel * m_bytesPerSample);
+    const bool little = m_in.byteOrder() == QAudioFormat::LittleEndian;
+    switch (m_in.sampleSize()) {
+    case 8:
+        return m_in.sampleType() == QAudioFormat::UnSignedInt ? (p[0] - 128) * 256.0 : static_cast<qint8>(p[0]) * 256.0;
+    case 16: {
+        const quint16 u = little ? qFromLittleEndian<quint16>(p) : qFromBigEndian<quint16>(p);
+        return m_in.sampleType() == QAudioFormat::UnSignedInt ? static_cast<double>(u) - 32768.0
+                                                              : static_cast<double>(static_cast<qint16>(u));
+    }
+    default: {
+        const quint32 u = little ? qFromLittleEndian<quint32>(p) : qFromBigEndian<quint32>(p);
+        if (m_in.sampleType() == QAudioFormat::Float) {
+            float f;
+            std::memcpy(&f, &u, 4);
+            return std::isfinite(f) ? f * 32767.0 : 0.0;
+        }
+        if (m_in.sampleType() == QAudioFormat::UnSignedInt)
+            return (static_cast<double>(u) - 2147483648.0) / 65536.0;
+        return static_cast<double>(static_cast<qint32>(u)) / 65536.0;
+    }
+    }
+}
+
+QByteArray TQ_PcmConverter::convert(const char *data, qint64 size)
+{
+    if (!m_valid || !data || size <= 0)
+        return QByteArray();
+    m_pending.append(data, static_cast<int>(size));
+    const int frames = m_pending.size() / m_frameBytes;
+    if (frames == 0)
+        return QByteArray();
+    // Mono input samples of this chunk, with the previous chunk's last one
+    // in front so the interpolation joins the chunks.
+    std::vector<double> mono(static_cast<std::size_t>(frames) + 1);
+    mono[0] = m_haveLast ? m_last : 0.0;
+    const int channels = m_in.channelCount();
+    for (int i = 0; i < frames; ++i) {
+        const char *f = m_pending.constData() + i * m_frameBytes;
+        double sum = 0;
+        for (int c = 0; c < channels; ++c)
+            sum += sampleAt(f, c);
+        mono[static_cast<std::size_t>(i) + 1] = sum / channels;
+    }
+    m_pending.remove(0, frames * m_frameBytes);
+    if (!m_haveLast) {
+        mono[0] = mono[1];
+        m_haveLast = true;
+        m_pos = 1.0;
+    }
+    const double step = static_cast<double>(m_in.sampleRate()) / m_target;
+    QByteArray out;
+    out.reserve(static_cast<int>(frames / step + 2) * 2);
+    // Positions index mono[]: 0 is the previous chunk's last sample.
+    while (m_pos <= frames) {
+        const int i = static_cast<int>(m_pos);
+        const double frac = m_pos - i;
+        const double v = i + 1 <= frames ? mono[i] + (mono[i + 1] - mono[i]) * frac : mono[i];
+        const qint16 s = static_cast<qint16>(qBound(-32768.0, std::lround(v) * 1.0, 32767.0));
+        char le[2];
+        qToLittleEndian<qint16>(s, le);
+        out.append(le, 2);
+        m_pos += step;
+    }
+    m_last = mono[static_cast<std::size_t>(frames)];
+    m_pos -= frames;
+    return out;
+}
+
+TQ_AudioRecorder::TQ_AudioRecorder(int sampleRate, QObject *parent)
+    : QObject(parent), m_inputDevice(QAudioDeviceInfo::defaultInputDevice()), m_sampleRate(sampleRate)
+{
+    m_format.setSampleRate(sampleRate);
+    m_format.setChannelCount(1);
+    m_format.setSampleSize(16);
+    m_format.setCodec(QStringLiteral("audio/pcm"));
+    m_format.setByteOrder(QAudioFormat::LittleEndian);
+    m_format.setSampleType(QAudioFormat::SignedInt);
+    if (!m_inputDevice.isNull() && !m_inputDevice.isFormatSupported(m_format))
+        m_format = m_inputDevice.nearestFormat(m_format);
+    m_converter = TQ_PcmConverter(m_format, sampleRate);
+    if (!m_inputDevice.isNull()) {
+        m_input = new QAudioInput(m_inputDevice, m_format, this);
+        m_input->setNotifyInterval(512);
+    }
+}
+
+TQ_AudioRecorder::~TQ_AudioRecorder()
+{
+    stopRecording();
+}
+
+void TQ_AudioRecorder::startRecording()
+{
+    if (!m_input)
+        return;
+    connect(m_input, &QAudioInput::notify, this, &TQ_AudioRecorder::audioNotify);
+    m_capture = m_input->start();
+    if (m_capture)
+        connect(m_capture, &QIODevice::readyRead, this, &TQ_AudioRecorder::captureDataFromDevice);
+}
+
+void TQ_AudioRecorder::stopRecording()
+{
+    if (!m_input)
+        return;
+    m_input->stop();
+    QCoreApplication::processEvents();
+    m_input->disconnect();
+    m_capture = nullptr;
+}
+
+void TQ_AudioRecorder::captureDataFromDevice()
+{
+    if (!m_capture)
+        return;
+    const QByteArray raw = m_capture->readAll();
+    if (raw.isEmpty())
+        return;
+    const QByteArray pcm = m_converter.convert(raw.constData(), raw.size());
+    if (!pcm.isEmpty())
+        emit signal_readyReadAudioData(pcm.constData(), pcm.size());
+}
+
+void TQ_AudioRecorder::audioNotify() {}

@@ -1,0 +1,65 @@
+// Microphone capture for talk: the default input device through Qt
+// Multimedia, delivered as 16-bit mono PCM at the requested rate whatever
+// format the device really offers.
+#pragma once
+
+#include <QAudioDeviceInfo>
+#include <QAudioFormat>
+#include <QByteArray>
+#include <QObject>
+
+class QAudioInput;
+class QIODevice;
+
+// Turns PCM of any linear format into 16-bit signed mono at a target rate
+// (channels averaged, linear interpolation), carrying its position across
+// calls.
+class TQ_PcmConverter {
+public:
+    TQ_PcmConverter() = default;
+    TQ_PcmConverter(const QAudioFormat &input, int targetRate);
+    // False for a format it cannot read (compressed, odd sample size).
+    bool isValid() const { return m_valid; }
+    QByteArray convert(const char *data, qint64 size);
+
+private:
+    double sampleAt(const char *frame, int channel) const;
+
+    QAudioFormat m_in;
+    int m_target = 8000;
+    bool m_valid = false;
+    int m_bytesPerSample = 0, m_frameBytes = 0;
+    QByteArray m_pending; // part of a frame left from the last call
+    double m_pos = 0;     // next output position, in input frames from the current chunk's start
+    double m_last = 0;    // the last input sample of the previous chunk
+    bool m_haveLast = false;
+};
+
+class TQ_AudioRecorder : public QObject {
+    Q_OBJECT
+public:
+    TQ_AudioRecorder(int sampleRate, QObject *parent = nullptr);
+    ~TQ_AudioRecorder() override;
+
+    void startRecording();
+    void stopRecording();
+    // The format the device delivers (the requested one or its nearest).
+    QAudioFormat deviceFormat() const { return m_format; }
+    int sampleRate() const { return m_sampleRate; }
+
+signals:
+    // 16-bit mono PCM at the requested rate; valid during the call.
+    void signal_readyReadAudioData(const char *pData, qlonglong nDataSize);
+
+private slots:
+    void captureDataFromDevice();
+    void audioNotify();
+
+private:
+    QAudioDeviceInfo m_inputDevice;
+    QAudioFormat m_format;
+    int m_sampleRate;
+    QAudioInput *m_input = nullptr;
+    QIODevice *m_capture = nullptr;
+    TQ_PcmConverter m_converter;
+};

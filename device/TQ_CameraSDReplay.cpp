@@ -1,0 +1,86 @@
+// Replay of a file from the device's SD card: the start and stop requests
+// and the two replay threads.
+#include "TQ_Camera.h"
+
+#include "TQ_SDReplayThread.h"
+#include "app/TQ_AppManager.h"
+
+#include <cstring>
+
+void TQ_Camera::initSDReplay()
+{
+    TQ_SDReplayThreads::Hooks hooks;
+    hooks.status = [this](int kind, int status) {
+        if (kind == KindSDVideo)
+            m_sdVideo = status;
+        else if (kind == KindSDAudio)
+            m_sdAudio = status;
+        emit sig_deviceStatusChange(getDid(), kind, status, this);
+    };
+    hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
+        emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
+    };
+    hooks.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
+    hooks.sampleRate = [this] { return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000; };
+    m_sdReplay = std::make_unique<TQ_SDReplayThreads>(hooks);
+}
+
+void TQ_Camera::setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink)
+{
+    m_sdReplay->setPcmSink(std::move(sink));
+}
+
+void TQ_Camera::sortReplayFrame(const char *frame, int length)
+{
+    std::int32_t codec;
+    std::memcpy(&codec, frame, 4);
+    if (codec == 1 || codec == 2)
+        m_sdReplay->pushVideo(frame, length);
+    else if (codec >= 256 && codec <= 259)
+        m_sdReplay->pushAudio(frame, length);
+}
+
+int TQ_Camera::startSDRecordPlay(const QString &fileName, int startSecond)
+{
+    if (!isOnline())
+        return kNotOnline;
+    m_sdFileName = fileName;
+    return sendCommand(TQ_Msg::StartSDReplay, TQ_SDPlaybackInfo::encode(startSecond, fileName.toUtf8())) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::stopSDRecordPlay(const QString &fileName)
+{
+    return sendCommand(TQ_Msg::StopSDReplay, TQ_SDPlaybackStopInfo::encode(fileName.toUtf8())) == 0 ? 1 : 0;
+}
+
+int TQ_Camera::stopSDPlay()
+{
+    stopSDRecordPlay(m_sdFileName);
+    stopSDVideo();
+    stopSDAudio();
+    return 1;
+}
+
+int TQ_Camera::startSDVideo()
+{
+    if (!isOnline())
+        return kNotOnline;
+    return m_sdReplay->startVideo();
+}
+
+int TQ_Camera::startSDAudio()
+{
+    if (!isOnline())
+        return kNotOnline;
+    return m_sdReplay->startAudio();
+}
+
+int TQ_Camera::stopSDVideo()
+{
+    return m_sdReplay->stopVideo();
+}
+
+int TQ_Camera::stopSDAudio()
+{
+    return m_sdReplay->stopAudio();
+}

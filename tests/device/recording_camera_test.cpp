@@ -1,0 +1,226 @@
+// A camera records the emulated device's stream: roll-over with a shortened
+// file length, the files' names, first frames and audio, the folder of a
+// device reached by address, the device snapshot, and a hostile DID taken
+// from a device reply.
+#include "device_fixture.h"
+
+#include "TQ_LocalRecorder.h"
+#include "TQ_RecordPaths.h"
+#include "app/TQ_AppManager.h"
+#include "store/TQ_DBManager.h"
+
+#include "media/kv_mp4.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+using namespace devtest;
+
+namespace {
+
+QString recordRoot(const char *name)
+{
+    const QString dir = QDir::homePath() + QStringLiteral("/rec-") + QString::fromLatin1(name);
+    QDir(dir).removeRecursively();
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
+    return dir;
+}
+
+struct Probe {
+    bool ok = false;
+    QString streams; // "video,audio"
+    double duration = 0;
+};
+
+Probe ffprobe(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"), {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+                                        QStringLiteral("stream=codec_type:format=duration"), QStringLiteral("-of"),
+                                        QStringLiteral("default=nw=1:nk=1"), path});
+    Probe r;
+    if (!p.waitForFinished(10000) || p.exitCode() != 0)
+        return r;
+    QStringList types;
+    for (const QString &line :
+         QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        bool number = false;
+        const double d = line.toDouble(&number);
+        if (number)
+            r.duration = d;
+        else
+            types << line.trimmed();
+    }
+    r.streams = types.join(QLatin1Char(','));
+    r.ok = true;
+    return r;
+}
+
+int firstVideoFrameType(const QString &path)
+{
+    int h = 0;
+    KVMP4Read_Create(&h);
+    TQ_MP4FileInfo info{};
+    int type = -1;
+    if (KVMP4Read_OpenMp4File(h, path.toUtf8().constData(), &info) >= 0) {
+        std::vector<char> buf(1 << 21);
+        for (int i = 0; i < 200; ++i) {
+            const int n = KVMP4Read_ReadOneFrame(h, buf.data(), static_cast<int>(buf.size()));
+            if (n < 24)
+                break;
+            int codec;
+            std::memcpy(&codec, buf.data(), 4);
+            if (codec == 1 || codec == 2) {
+                type = static_cast<std::uint8_t>(buf[4]);
+                break;
+            }
+        }
+        KVMP4Read_CloseMp4File(h);
+    }
+    KVMP4Read_Destroy(&h);
+    return type;
+}
+
+class RecordingCameraTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        TQ_LocalRecorder::setTestFileLengthMs(0);
+        camera.reset();
+        device.reset();
+    }
+
+    void online(int audioCodec)
+    {
+        auto config = deviceConfig("rec", 'B', 1);
+        config.fps = 10;
+        config.keyInterval = 5; // a key frame every half second
+        config.audioCodec = audioCodec;
+        device = startDevice(config);
+        ASSERT_TRUE(device);
+        camera = std::make_unique<TQ_Camera>(addressRecord(*device));
+        ASSERT_EQ(camera->connectToDevice(), 1);
+        ASSERT_TRUE(waitUntil([&] { return camera->isOnline() && camera->avCodecInfo().videoCodec != 0; }));
+    }
+
+    std::unique_ptr<emulator::EmulatedDevice> device;
+    std::unique_ptr<TQ_Camera> camera;
+};
+
+} // namespace
+
+TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
+{
+    const QString root = recordRoot("roll");
+    ASSERT_NO_FATAL_FAILURE(online(258));
+    TQ_LocalRecorder::setTestFileLengthMs(1500);
+    // The live video thread feeds the recorder; sound reaches it without listening.
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    spin(300);
+    ASSERT_EQ(camera->startRecord(3), 1);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 1);
+    // Two and a half lengths of video.
+    spin(3750);
+    ASSERT_EQ(camera->stopRecord(), 1);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
+    camera->stopVideo();
+
+    const QString folder = root + QStringLiteral("/127_0_0_1_%1").arg(device->port());
+    const QStringList files = QDir(folder).entryList({QStringLiteral("*.mp4")}, QDir::Files, QDir::Name);
+    ASSERT_EQ(files.size(), 3) << files.join(QLatin1Char(' ')).toStdString();
+    const QRegularExpression name(QStringLiteral("^H_\\d{4}-\\d\\d-\\d\\d__\\d\\d-\\d\\d-\\d\\d\\.mp4$"));
+    for (int i = 0; i < files.size(); ++i) {
+        SCOPED_TRACE(files[i].toStdString());
+        EXPECT_TRUE(name.match(files[i]).hasMatch());
+        const QString path = folder + QLatin1Char('/') + files[i];
+        EXPECT_EQ(firstVideoFrameType(path), 0);
+        const Probe p = ffprobe(path);
+        ASSERT_TRUE(p.ok);
+        EXPECT_EQ(p.streams, QStringLiteral("video,audio"));
+        if (i < 2) {
+            EXPECT_NEAR(p.duration, 1.5, 0.35);
+        }
+    }
+}
+
+TEST_F(RecordingCameraTest, DeviceWithCodec256RecordsWithoutAudio)
+{
+    const QString root = recordRoot("noaudio");
+    ASSERT_NO_FATAL_FAILURE(online(256));
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    ASSERT_EQ(camera->startRecord(1), 1);
+    spin(1200);
+    const QString path = camera->getRecordFilePath();
+    EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("P_")));
+    ASSERT_EQ(camera->stopRecord(), 1);
+    const Probe p = ffprobe(path);
+    ASSERT_TRUE(p.ok);
+    EXPECT_EQ(p.streams, QStringLiteral("video"));
+}
+
+TEST_F(RecordingCameraTest, SnapshotsAreNamedAndStoredUnderCheckedPaths)
+{
+    const QString root = recordRoot("snap");
+    ASSERT_NO_FATAL_FAILURE(online(258));
+    const QString snap = camera->getSnapPictureFileName();
+    EXPECT_EQ(QFileInfo(snap).absolutePath(), root + QStringLiteral("/127_0_0_1_%1").arg(device->port()));
+    EXPECT_TRUE(QFileInfo(snap).fileName().endsWith(QStringLiteral(".png")));
+
+    // The device snapshot reply: the JPEG, then the picture, saved beside the files.
+    QByteArray jpeg;
+    QImage picture;
+    QObject::connect(camera.get(), qOverload<QString, QByteArray, void *>(&TQ_Camera::sig_getOneImage), camera.get(),
+                     [&](QString, QByteArray data, void *) { jpeg = data; });
+    QObject::connect(camera.get(), qOverload<QString, QImage, void *>(&TQ_Camera::sig_getOneImage), camera.get(),
+                     [&](QString, QImage image, void *) { picture = image; });
+    ASSERT_EQ(camera->doAction(16, nullptr), 1);
+    ASSERT_TRUE(waitUntil([&] { return !picture.isNull(); }));
+    EXPECT_FALSE(jpeg.isEmpty());
+    EXPECT_EQ(picture.size(), QSize(320, 240));
+    EXPECT_TRUE(QFileInfo::exists(camera->getDeviceSnapshotPath()));
+}
+
+TEST_F(RecordingCameraTest, HostileDidFromADeviceReplyStaysInside)
+{
+    const QString root = recordRoot("hostile");
+    ASSERT_NO_FATAL_FAILURE(online(258));
+    // A device reply carries the text a DID is taken from.
+    const QByteArray evil("../../../escaped");
+    std::vector<std::uint8_t> status = device->records().get(417);
+    ASSERT_EQ(status.size(), 352u);
+    std::fill(status.begin() + 32, status.begin() + 64, 0);
+    std::memcpy(status.data() + 32, evil.constData(), static_cast<std::size_t>(evil.size()));
+    ASSERT_TRUE(device->records().put(417, status));
+    ASSERT_EQ(camera->requestParam(11), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->cachedReply(417).mid(32, evil.size()) == evil; }));
+    const QByteArray fromDevice = camera->cachedReply(417).mid(32, 32);
+    TQ_DeviceInfo record = camera->getDeviceInfo();
+    record.did = QString::fromUtf8(fromDevice.constData());
+    record.isp2p = 1;
+    ASSERT_EQ(camera->setDeviceInfo(record), 1);
+
+    const QString dir = camera->getRecordDir();
+    EXPECT_EQ(dir, root + QStringLiteral("/.._.._.._escaped"));
+    EXPECT_TRUE(QFileInfo(camera->getSnapPictureFileName()).absolutePath().startsWith(root + QLatin1Char('/')));
+    EXPECT_TRUE(QFileInfo(camera->getDeviceSnapshotPath()).fileName().startsWith(QStringLiteral(".._")));
+    ASSERT_EQ(camera->startRecord(3), 1);
+    EXPECT_TRUE(camera->getRecordFilePath().startsWith(dir + QLatin1Char('/')));
+    camera->stopRecord();
+    EXPECT_FALSE(QFileInfo::exists(QDir::homePath() + QStringLiteral("/../escaped")));
+
+    // ".." itself is refused: nothing is recorded and nothing made.
+    record.did = QStringLiteral("..");
+    camera->setDeviceInfo(record);
+    EXPECT_TRUE(camera->getRecordDir().isEmpty());
+    EXPECT_EQ(camera->startRecord(3), -5);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
+    EXPECT_TRUE(camera->getDeviceSnapshotPath().isEmpty());
+}
