@@ -273,7 +273,10 @@ void TQ_RGBVideoPlayer::connectCamera()
     connect(c, &TQ_Camera::sig_deviceStatusChange, this, &TQ_RGBVideoPlayer::slot_deviceStatusChange);
     connect(c, &TQ_Camera::sig_receiveFPSValue, this, &TQ_RGBVideoPlayer::slot_receiveFPSValue);
     connect(c, &TQ_Camera::sig_receiveOneVideoFrame, this, &TQ_RGBVideoPlayer::slot_receiveOneVideoFrame);
-    connect(c, qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(&TQ_Camera::sig_getOneImage), this, &TQ_RGBVideoPlayer::slot_getOneImage);
+    connect(c,
+            qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(
+                &TQ_Camera::sig_getOneImage),
+            this, &TQ_RGBVideoPlayer::slot_getOneImage);
     connect(c, &TQ_Camera::sig_recevieEventCallBack, this, &TQ_RGBVideoPlayer::slot_recevieEventCallBack);
     // The message is an owned copy, so a queued call is enough; a blocking one
     // could dead-lock with a GUI thread that waits for the library thread.

@@ -487,12 +487,33 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
 
     // Snapshot into the record directory.
     const QString recordDir =
-        QDir::temp().filePath(QStringLiteral("tiles-rec-%1").arg(QCoreApplication::applicationPid()));
+        QDir(QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP").isEmpty() ? QByteArray("/tmp")
+                                                                           : qgetenv("VELDANOR_TEST_TMP")))
+            .filePath(QStringLiteral("tiles-rec-%1").arg(QCoreApplication::applicationPid()));
     TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), recordDir);
     tile.slot_btnSnapClicked();
     QCOMPARE(tile.tip()->content(), QStringLiteral("Save snap photos successfully!"));
     QDir snaps(recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port));
     QCOMPARE(snaps.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
+
+    // Manual recording into an MP4 file of the camera's folder.
+    tile.slot_btnRecordClicked();
+    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QCOMPARE(tile.recordType(), 3);
+    QVERIFY(waitFor([&] { return tile.topBar()->isRecordIconVisible(); }, 3000));
+    // Frames reach the file from the first key frame on.
+    QVERIFY(waitFor(
+        [&] {
+            const QFileInfoList files = snaps.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
+            return files.size() == 1 && files.first().size() > 1000;
+        },
+        5000));
+    tile.slot_btnRecordClicked();
+    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
+    const QFileInfoList mp4 = snaps.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
+    QVERIFY2(mp4.size() == 1, qPrintable(QDir(snaps).entryList(QDir::Files).join(QLatin1Char(' ')) +
+                                         QStringLiteral(" | ") + snaps.absolutePath()));
+    QVERIFY(mp4.first().size() > 1000);
 
     tile.slot_stopAllAction();
     QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 0; }, 2000));
