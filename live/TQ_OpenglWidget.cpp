@@ -72,6 +72,9 @@ TQ_OpenglWidget::TQ_OpenglWidget(QWidget *parent) : QOpenGLWidget(parent)
 
 TQ_OpenglWidget::~TQ_OpenglWidget()
 {
+    // The base class destroys the context after this object is gone.
+    if (QOpenGLContext *c = context())
+        disconnect(c, nullptr, this, nullptr);
     releaseGL();
     QMutexLocker l(&m_mutex);
     delete[] m_picture;
@@ -156,6 +159,11 @@ bool TQ_OpenglWidget::SaveOneImage(QString sPath)
 
 void TQ_OpenglWidget::initializeGL()
 {
+    // A widget moved to another window gets a new context: the GL objects of
+    // the old one go with it, and this runs again.
+    releaseGL();
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQ_OpenglWidget::releaseGL,
+            Qt::UniqueConnection);
     initializeOpenGLFunctions();
     glEnable(GL_DEPTH_TEST);
 
