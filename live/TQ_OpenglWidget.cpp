@@ -162,8 +162,7 @@ void TQ_OpenglWidget::initializeGL()
     // A widget moved to another window gets a new context: the GL objects of
     // the old one go with it, and this runs again.
     releaseGL();
-    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQ_OpenglWidget::releaseGL,
-            Qt::UniqueConnection);
+    connect(context(), &QOpenGLContext::aboutToBeDestroyed, this, &TQ_OpenglWidget::releaseGL, Qt::UniqueConnection);
     initializeOpenGLFunctions();
     glEnable(GL_DEPTH_TEST);
 
