@@ -585,6 +585,8 @@ void TQ_RGBVideoPlayer::updateResolutionMenu()
 
 void TQ_RGBVideoPlayer::slot_btnPlayVideoClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (m_video == 1)
         stopVideo();
@@ -596,6 +598,8 @@ void TQ_RGBVideoPlayer::slot_btnPlayVideoClicked()
 
 void TQ_RGBVideoPlayer::slot_btnSnapClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     bool saved = false;
     if (m_camera && m_videoWidget) {
         const QString path = m_camera->getSnapPictureFileName();
@@ -608,6 +612,8 @@ void TQ_RGBVideoPlayer::slot_btnSnapClicked()
 
 void TQ_RGBVideoPlayer::slot_btnRecordClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -632,6 +638,8 @@ void TQ_RGBVideoPlayer::slot_btnRecordClicked()
 
 void TQ_RGBVideoPlayer::slot_btnAudioClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -651,6 +659,8 @@ void TQ_RGBVideoPlayer::slot_btnAudioClicked()
 
 void TQ_RGBVideoPlayer::slot_btnTalkClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -669,6 +679,8 @@ void TQ_RGBVideoPlayer::slot_btnTalkClicked()
 
 void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera)
         return;
     m_hFlip = !m_hFlip;
@@ -680,6 +692,8 @@ void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
 
 void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     slot_getCameraActionStatus();
     if (!m_camera)
         return;
@@ -692,6 +706,8 @@ void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
 
 void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera || !action || m_connectStatus != TQ_Camera::kStatusOnline)
         return;
     const int index = resolutionIndex(action->text());
@@ -703,6 +719,8 @@ void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
 {
+    if (CCustomizedWidget::checkAppLocked())
+        return;
     if (!m_camera || code < 0 || code > 3)
         return;
     static const int kDirection[] = {1, 2, 3, 4};

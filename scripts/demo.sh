@@ -1,30 +1,78 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds, and opens the client's main window.
-# With no display it runs under Xvfb, saves a screenshot of the window and
-# prints its path (VELDANOR_SCREENSHOT=<file.png> chooses the file, also with a
-# display).
+# The live demo: installs what is missing, builds, starts nine emulated
+# cameras on loopback, enrols them in two user groups of a demo store and
+# starts the client on it with auto-play on, so live video appears by itself.
+# With no display it runs under Xvfb, saves a screenshot once the pictures
+# have arrived and prints its path (VELDANOR_SCREENSHOT=<file.png> chooses the
+# file, also with a display). Stopping the demo stops the emulator.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
+CLIENT_ARGS=("$@")
 
 install_missing_packages
 build_preset default
 
+BIN=$ROOT/build/bin
+CONF=$ROOT/tools/camera-emulator/demo-live.conf
+PASSWORD=demo-admin
+read -r -a PORT_LIST <<<"$(sed -n 's/^port = \([0-9]*\)$/\1/p' "$CONF" | tr '\n' ' ')"
+PORTS="${PORT_LIST[*]}"
+if [ ${#PORT_LIST[@]} -lt 9 ]; then
+    echo "demo: $CONF lists fewer than nine cameras" >&2
+    exit 1
+fi
+P=("${PORT_LIST[@]}")
+INDOOR="${P[0]},${P[1]},${P[2]},${P[3]},${P[4]}"
+OUTDOOR="${P[5]},${P[6]},${P[7]},${P[8]}"
+
 DATA_DIR=${VELDANOR_DATA_DIR:-$ROOT/build/demo-data}
 mkdir -p "$DATA_DIR"
 export VELDANOR_DATA_DIR="$DATA_DIR"
+
+EMU_PID=""
+RUNTIME_DIR=""
+cleanup() {
+    if [ -n "$EMU_PID" ] && kill -0 "$EMU_PID" 2>/dev/null; then
+        kill "$EMU_PID" 2>/dev/null || true
+        wait "$EMU_PID" 2>/dev/null || true
+    fi
+    [ -n "$RUNTIME_DIR" ] && rm -rf "$RUNTIME_DIR"
+}
+trap cleanup EXIT
+trap 'exit 130' INT TERM
+
+"$BIN/camera-emulator" --config "$CONF" --no-stdin &
+EMU_PID=$!
+for port in $PORTS; do
+    for _ in $(seq 100); do
+        (exec 3<>"/dev/tcp/127.0.0.1/$port") 2>/dev/null && break
+        kill -0 "$EMU_PID" 2>/dev/null || { echo "demo: the emulator stopped" >&2; exit 1; }
+        sleep 0.1
+    done
+done
+echo "Emulator: nine cameras on 127.0.0.1 ports $(echo $PORTS | tr ' ' ',') (pid $EMU_PID)"
+
+"$BIN/demo-seed" "$DATA_DIR" "$PASSWORD" "GROUP=Indoor:$INDOOR" "GROUP=Outdoor:$OUTDOOR"
 echo "Demo data directory: $DATA_DIR"
+
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 && [ -z "${VELDANOR_SCREENSHOT:-}" ]; then
-    exec "$ROOT/build/bin/veldanor" "$@"
+    "$BIN/veldanor" "${CLIENT_ARGS[@]}" || true
+    exit 0
 fi
 
-SHOT=${VELDANOR_SCREENSHOT:-$ROOT/build/screenshots/demo_main_window.png}
+SHOT=${VELDANOR_SCREENSHOT:-$ROOT/build/screenshots/demo_live_view.png}
 mkdir -p "$(dirname "$SHOT")"
+rm -f "$SHOT"
 export VELDANOR_SCREENSHOT="$SHOT"
-export VELDANOR_SCREENSHOT_DELAY_MS=${VELDANOR_SCREENSHOT_DELAY_MS:-2500}
+# Auto-play starts 10 s after the window opens; pictures follow within a second or two.
+export VELDANOR_SCREENSHOT_DELAY_MS=${VELDANOR_SCREENSHOT_DELAY_MS:-15000}
 # Its own runtime directory, so a client the user runs elsewhere does not count as a first copy.
 RUNTIME_DIR=$(mktemp -d)
-trap 'rm -rf "$RUNTIME_DIR"' EXIT
-echo "No display (or a screenshot asked for): running under Xvfb for a few seconds."
+echo "No display (or a screenshot asked for): running under Xvfb until the live pictures are in."
 XDG_RUNTIME_DIR="$RUNTIME_DIR" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    timeout 60 "$ROOT/build/bin/veldanor" "$@"
-echo "Screenshot of the main window: $SHOT"
+    timeout 90 "$BIN/veldanor" "${CLIENT_ARGS[@]}" || true
+if [ ! -s "$SHOT" ]; then
+    echo "demo: no screenshot was written" >&2
+    exit 1
+fi
+echo "Screenshot of the live view: $SHOT"

@@ -541,6 +541,126 @@
         <source>Please set the lock screen password in Local settings first.</source>
         <translation>请先在本地设置中设置锁屏密码。</translation>
     </message>
+    <message>
+        <source>Add camera</source>
+        <translation>添加摄像机</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>单画面</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>四画面</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>九画面</translation>
+    </message>
+    <message>
+        <source>Swicth more screen</source>
+        <translation>切换更多画面</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>全屏</translation>
+    </message>
+    <message>
+        <source>The Camera is Playing!</source>
+        <translation>摄像机正在播放！</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>断开连接</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>连接</translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>Alarm settings</source>
+        <translation>报警设置</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Web browse</source>
+        <translation>网页浏览</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>提示</translation>
+    </message>
+    <message>
+        <source>Please select a device!</source>
+        <translation>请选择设备！</translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation>添加分组</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>重命名分组</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>删除分组</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>新分组</translation>
+    </message>
+    <message>
+        <source>Add group failed!</source>
+        <translation>添加分组失败！</translation>
+    </message>
+    <message>
+        <source>Can not delete the default group!</source>
+        <translation>不能删除默认分组！</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the group?</source>
+        <translation>确定要删除该分组吗？</translation>
+    </message>
+    <message>
+        <source>The %1 dialog is not available yet.</source>
+        <translation>“%1”对话框暂不可用。</translation>
+    </message>
+    <message>
+        <source>add device</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>edit device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>advanced settings</source>
+        <translation>高级设置</translation>
+    </message>
+    <message>
+        <source>alarm settings</source>
+        <translation>报警设置</translation>
+    </message>
 </context>
 <context>
     <name>TQ_PlayBackWnd</name>
@@ -606,6 +726,37 @@
     <message>
         <source>Recording plans are not available yet.</source>
         <translation>录像计划暂不可用。</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>P2P设备</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>IP设备</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>默认P2P分组</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>默认IP分组</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>请输入有效的分组名称！</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>修改分组信息失败！</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>修改分组信息成功！</translation>
     </message>
 </context>
 <context>

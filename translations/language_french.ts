@@ -541,6 +541,126 @@
         <source>Please set the lock screen password in Local settings first.</source>
         <translation>Définissez d'abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
     </message>
+    <message>
+        <source>Add camera</source>
+        <translation>Ajouter une caméra</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>Un écran</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>Quatre écrans</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>Neuf écrans</translation>
+    </message>
+    <message>
+        <source>Swicth more screen</source>
+        <translation>Plus d'écrans</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Plein écran</translation>
+    </message>
+    <message>
+        <source>The Camera is Playing!</source>
+        <translation>La caméra est déjà en lecture !</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Déconnecter</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Connecter</translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation>Modifier l'appareil</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Paramètres avancés</translation>
+    </message>
+    <message>
+        <source>Alarm settings</source>
+        <translation>Paramètres d'alarme</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Web browse</source>
+        <translation>Navigateur web</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Conseils</translation>
+    </message>
+    <message>
+        <source>Please select a device!</source>
+        <translation>Veuillez sélectionner un appareil !</translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation>Ajouter un groupe</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Ajouter un appareil</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>Renommer le groupe</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Supprimer le groupe</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Nouveau groupe</translation>
+    </message>
+    <message>
+        <source>Add group failed!</source>
+        <translation>Échec de l'ajout du groupe !</translation>
+    </message>
+    <message>
+        <source>Can not delete the default group!</source>
+        <translation>Impossible de supprimer le groupe par défaut !</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the group?</source>
+        <translation>Voulez-vous vraiment supprimer le groupe ?</translation>
+    </message>
+    <message>
+        <source>The %1 dialog is not available yet.</source>
+        <translation>La fenêtre « %1 » n'est pas encore disponible.</translation>
+    </message>
+    <message>
+        <source>add device</source>
+        <translation>ajout d'appareil</translation>
+    </message>
+    <message>
+        <source>edit device</source>
+        <translation>modification d'appareil</translation>
+    </message>
+    <message>
+        <source>advanced settings</source>
+        <translation>paramètres avancés</translation>
+    </message>
+    <message>
+        <source>alarm settings</source>
+        <translation>paramètres d'alarme</translation>
+    </message>
 </context>
 <context>
     <name>TQ_PlayBackWnd</name>
@@ -606,6 +726,37 @@
     <message>
         <source>Recording plans are not available yet.</source>
         <translation>Les plans d'enregistrement ne sont pas encore disponibles.</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>Appareils P2P</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>Appareils IP</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>Groupe P2P par défaut</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>Groupe IP par défaut</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>Veuillez saisir un nom de groupe valide !</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>Échec de la modification du groupe !</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>Groupe modifié !</translation>
     </message>
 </context>
 <context>

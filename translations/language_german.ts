@@ -541,6 +541,126 @@
         <source>Please set the lock screen password in Local settings first.</source>
         <translation>Bitte zuerst in den lokalen Einstellungen ein Sperrpasswort festlegen.</translation>
     </message>
+    <message>
+        <source>Add camera</source>
+        <translation>Kamera hinzufügen</translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation>Ein Bild</translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation>Vier Bilder</translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation>Neun Bilder</translation>
+    </message>
+    <message>
+        <source>Swicth more screen</source>
+        <translation>Weitere Bildaufteilungen</translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation>Vollbild</translation>
+    </message>
+    <message>
+        <source>The Camera is Playing!</source>
+        <translation>Die Kamera läuft bereits!</translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation>Trennen</translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation>Verbinden</translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>Alarm settings</source>
+        <translation>Alarmeinstellungen</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Abspielen</translation>
+    </message>
+    <message>
+        <source>Web browse</source>
+        <translation>Im Browser öffnen</translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation>Hinweis</translation>
+    </message>
+    <message>
+        <source>Please select a device!</source>
+        <translation>Bitte ein Gerät auswählen!</translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation>Gruppe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation>Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation>Gruppe umbenennen</translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation>Gruppe löschen</translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation>Neue Gruppe</translation>
+    </message>
+    <message>
+        <source>Add group failed!</source>
+        <translation>Gruppe konnte nicht hinzugefügt werden!</translation>
+    </message>
+    <message>
+        <source>Can not delete the default group!</source>
+        <translation>Die Standardgruppe kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the group?</source>
+        <translation>Soll die Gruppe wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>The %1 dialog is not available yet.</source>
+        <translation>Der Dialog „%1“ ist noch nicht verfügbar.</translation>
+    </message>
+    <message>
+        <source>add device</source>
+        <translation>Gerät hinzufügen</translation>
+    </message>
+    <message>
+        <source>edit device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
+    <message>
+        <source>advanced settings</source>
+        <translation>Erweiterte Einstellungen</translation>
+    </message>
+    <message>
+        <source>alarm settings</source>
+        <translation>Alarmeinstellungen</translation>
+    </message>
 </context>
 <context>
     <name>TQ_PlayBackWnd</name>
@@ -606,6 +726,37 @@
     <message>
         <source>Recording plans are not available yet.</source>
         <translation>Aufnahmepläne sind noch nicht verfügbar.</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>P2P-Geräte</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>IP-Geräte</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>Standard-P2P-Gruppe</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>Standard-IP-Gruppe</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>Bitte einen gültigen Gruppennamen eingeben!</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>Gruppe konnte nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>Gruppe geändert!</translation>
     </message>
 </context>
 <context>

@@ -541,6 +541,126 @@
         <source>Please set the lock screen password in Local settings first.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Add camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swicth more screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Camera is Playing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please select a device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add group failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can not delete the default group!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the group?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 dialog is not available yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>edit device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>advanced settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm settings</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_PlayBackWnd</name>
@@ -605,6 +725,37 @@
     </message>
     <message>
         <source>Recording plans are not available yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

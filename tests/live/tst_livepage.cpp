@@ -1,0 +1,454 @@
+// The live-view page against emulated cameras: the tree it builds, plays
+// from the tree, its menus, group deletion, play all and the lock.
+#include "ModalAnswer.h"
+#include "TestHome.h"
+
+#include "TQ_MutiVideoWnd.h"
+#include "TQ_RGBVideoPlayer.h"
+#include "TQ_WatchVideoWnd.h"
+#include "app/TQ_AppManager.h"
+#include "device/TQ_Camera.h"
+#include "device/TQ_CameraRecords.h"
+#include "device/TQ_DeviceManger.h"
+#include "devicelist/CDeviceTree.h"
+#include "devicelist/CDeviceTreeRow.h"
+#include "devicelist/CGroupRowWgt.h"
+#include "emulator/emulator.h"
+#include "store/TQ_DBManager.h"
+#include "store/TQ_GroupInfo.h"
+#include "ui/framework/KTipsDialog.h"
+#include "ui/main/TQ_LoginDlg.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QMenu>
+#include <QPushButton>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+
+namespace {
+
+bool waitFor(const std::function<bool()> &pred, int ms = 6000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QTest::qWait(20);
+    }
+    return true;
+}
+
+// Reads the next context menu that opens, then picks the action with the
+// given text (or closes the menu).
+class MenuPeek : public QObject {
+public:
+    explicit MenuPeek(const QString &choose = QString()) : m_choose(choose)
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, &MenuPeek::poll);
+        m_timer.start();
+    }
+    QStringList texts;
+    QString objectName;
+
+private:
+    void poll()
+    {
+        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+        if (!menu || !texts.isEmpty())
+            return;
+        objectName = menu->objectName();
+        QAction *pick = nullptr;
+        for (QAction *a : menu->actions()) {
+            texts.append(a->text());
+            if (a->text() == m_choose)
+                pick = a;
+        }
+        m_timer.stop();
+        if (pick)
+            QMetaObject::invokeMethod(
+                menu,
+                [menu, pick] {
+                    menu->setActiveAction(pick);
+                    QTest::keyClick(menu, Qt::Key_Return);
+                },
+                Qt::QueuedConnection);
+        else
+            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+    }
+    QString m_choose;
+    QTimer m_timer;
+};
+
+emulator::DeviceConfig deviceConfig(const std::string &name)
+{
+    emulator::DeviceConfig c;
+    c.name = name;
+    c.family = "rq";
+    c.address = "127.0.0.1";
+    c.series = 'B';
+    c.resolution = 1;
+    c.fps = 10;
+    c.keyInterval = 10;
+    c.users = {{"admin", "page-admin", 1}, {"guest", "page-guest", 3}};
+    return c;
+}
+
+QString lastTip()
+{
+    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
+    return tips ? tips->text() : QString();
+}
+
+// More than a third of the pixels are clearly brighter than black.
+bool notBlack(const QImage &image)
+{
+    if (image.isNull())
+        return false;
+    const QImage small = image.scaled(64, 48).convertToFormat(QImage::Format_RGB32);
+    int bright = 0;
+    for (int y = 0; y < small.height(); ++y)
+        for (int x = 0; x < small.width(); ++x)
+            bright += qGray(small.pixel(x, y)) > 40;
+    return bright * 3 > small.width() * small.height();
+}
+
+QString rowStatus(CDeviceTreeRow *row)
+{
+    return row->findChild<QLabel *>(QStringLiteral("label_status"))->text();
+}
+
+} // namespace
+
+class TestLivePage : public QObject {
+    Q_OBJECT
+
+    emulator::Emulator emu;
+    TQ_DeviceManger *registry = nullptr;
+    TQ_GroupInfo *hall = nullptr;
+    TQ_GroupInfo *yard = nullptr;
+    QList<TQ_Camera *> online; // admin: 0..2 in hall, 3 in group 4; guest: 4 in yard
+    TQ_Camera *p2p = nullptr;
+    std::unique_ptr<TQ_WatchVideoWnd> page;
+
+    TQ_Camera *addCamera(int device, const QString &user, const QString &pw, int group)
+    {
+        TQ_DeviceInfo r;
+        r.name = QStringLiteral("cam %1").arg(device);
+        r.did = QStringLiteral("127.0.0.1");
+        r.port = emu.device(device)->port();
+        r.isp2p = 0;
+        r.user = user;
+        r.pwd = pw;
+        r.dev_group_id = group;
+        return registry->addDevice(r);
+    }
+
+    CDeviceTree *tree() const { return page->deviceTree(); }
+    TQ_MutiVideoWnd *grid() const { return page->videoGrid(); }
+
+    QStringList deviceMenu(TQ_Camera *camera, const QString &choose = QString())
+    {
+        MenuPeek peek(choose);
+        page->slot_rightPressed_device(camera, nullptr);
+        return peek.texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qApp->setQuitOnLastWindowClosed(false);
+        TQ_DBManager *db = TQ_AppManager::getDBManager();
+        QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
+        TQ_AppManager::getInstance()->setLoginDialogFactory([]() -> QDialog * { return new TQ_LoginDlg(nullptr); });
+        std::string error;
+        QVERIFY2(
+            emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c"), deviceConfig("d"), deviceConfig("e")},
+                      &error),
+            error.c_str());
+        registry = TQ_DeviceManger::getInstance();
+        hall = registry->addGroup(QStringLiteral("Hall"), 2);
+        yard = registry->addGroup(QStringLiteral("Yard"), 2);
+        QVERIFY(hall && yard);
+        for (int i = 0; i < 3; ++i)
+            online.append(addCamera(i, "admin", "page-admin", hall->group_id));
+        online.append(addCamera(3, "admin", "page-admin", 4));
+        online.append(addCamera(4, "guest", "page-guest", yard->group_id));
+        TQ_DeviceInfo p;
+        p.name = QStringLiteral("far away");
+        p.did = QStringLiteral("VELD-000777-QWERT");
+        p.isp2p = 1;
+        p.dev_group_id = 3;
+        p2p = registry->addDevice(p);
+        QVERIFY(p2p);
+        for (TQ_Camera *c : online)
+            QVERIFY(c);
+        QVERIFY(waitFor([&] {
+            for (TQ_Camera *c : online)
+                if (!c->isOnline())
+                    return false;
+            return true;
+        }));
+        // The role arrives with the user list.
+        for (TQ_Camera *c : online)
+            c->sendCommand(TQ_Msg::GetUsers, QByteArray());
+        QVERIFY(waitFor([&] { return online[4]->getUserRole() == 3; }));
+
+        page = std::make_unique<TQ_WatchVideoWnd>();
+        TQ_RGBVideoPlayer::setLivePageLookup([this] { return page.get(); });
+        page->resize(1200, 700);
+        page->show();
+        QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+    }
+
+    void cleanupTestCase()
+    {
+        page->stopAllVideoAction();
+        page.reset();
+        TQ_DeviceManger::destroyInstance();
+    }
+
+    void init()
+    {
+        TQ_AppManager::getInstance()->setLocked(false);
+        TQ_AppManager::getInstance()->hideLoginDlg();
+        page->stopAllVideoAction();
+    }
+
+    void treeShowsGroupsCamerasAndStatuses()
+    {
+        QCOMPARE(tree()->topLevelItemCount(), 2);
+        QCOMPARE(tree()->findGroupRow(1)->nameLabel()->text(), QStringLiteral("P2P Device"));
+        QCOMPARE(tree()->findGroupRow(2)->nameLabel()->text(), QStringLiteral("IP Device"));
+        QCOMPARE(tree()->findGroupRow(3)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
+        QCOMPARE(tree()->findGroupRow(4)->nameLabel()->text(), QStringLiteral("Default IP Group"));
+        QCOMPARE(tree()->findGroupRow(hall->group_id)->nameLabel()->text(), QStringLiteral("Hall"));
+        QCOMPARE(tree()->deviceRowsOf(hall->group_id).size(), 3);
+        QCOMPARE(tree()->deviceRowsOf(4).size(), 1);
+        QCOMPARE(tree()->deviceRowsOf(3).size(), 1);
+        QVERIFY(waitFor([&] { return rowStatus(tree()->findDeviceRow(online[0])) == QStringLiteral("Connected"); }));
+        QVERIFY(rowStatus(tree()->findDeviceRow(p2p)) != QStringLiteral("Connected"));
+        QVERIFY(tree()->topLevelItem(1)->isExpanded());
+        QVERIFY(page->grab().save(screenshotDir() + QStringLiteral("/live_page_tree.png")));
+    }
+
+    void doubleClickPlaysAnOnlineCamera()
+    {
+        CDeviceTreeRow *row = tree()->findDeviceRow(online[1]);
+        tree()->scrollToItem(tree()->topLevelItem(1));
+        QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(80, 20));
+        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(online[1]); }));
+        QCOMPARE(grid()->countPlayingWnd(), 1);
+        // A second double click only tells the camera plays.
+        page->slot_leftDoubleClicked_device(online[1], row);
+        QCOMPARE(lastTip(), QStringLiteral("The Camera is Playing!"));
+        QCOMPARE(grid()->countPlayingWnd(), 1);
+        QVERIFY(
+            waitFor([&] { return page->findChild<QPushButton *>(QStringLiteral("btnStart"))->styleSheet().contains(QStringLiteral("blue_stop_40.png")); }));
+    }
+
+    void deviceMenuFollowsStateAndRole()
+    {
+        QCOMPARE(deviceMenu(online[0]), (QStringList{"Disconnect", "Edit device", "Advanced settings", "Alarm settings",
+                                                     "Play", "Web browse"}));
+        QCOMPARE(deviceMenu(online[4]), (QStringList{"Disconnect", "Edit device", "Play", "Web browse"}));
+        // Reached through the peer-to-peer layer: no web page, and offline.
+        QCOMPARE(deviceMenu(p2p), (QStringList{"Connect", "Edit device"}));
+    }
+
+    void deviceMenuActions()
+    {
+        {
+            ModalAnswer answer(QMessageBox::Ok);
+            deviceMenu(online[0], QStringLiteral("Advanced settings"));
+            QVERIFY(waitFor([&] { return !answer.texts().isEmpty(); }));
+            QVERIFY(answer.texts().first().contains(QStringLiteral("not available yet")));
+        }
+        deviceMenu(online[2], QStringLiteral("Play"));
+        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(online[2]); }));
+        QCOMPARE(deviceMenu(online[2]).at(4), QStringLiteral("Stop"));
+        deviceMenu(online[2], QStringLiteral("Stop"));
+        QVERIFY(waitFor([&] { return !grid()->isCameraPlaying(online[2]); }));
+
+        deviceMenu(online[3], QStringLiteral("Disconnect"));
+        QVERIFY(waitFor([&] { return !online[3]->isOnline(); }));
+        QCOMPARE(deviceMenu(online[3]).first(), QStringLiteral("Connect"));
+        deviceMenu(online[3], QStringLiteral("Connect"));
+        QVERIFY(waitFor([&] { return online[3]->isOnline(); }));
+    }
+
+    void webBrowseNeedsAHostAndPort_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("no host") << QString() << 80 << false;
+        QTest::newRow("port 0") << QStringLiteral("192.0.2.1") << 0 << false;
+        QTest::newRow("port too big") << QStringLiteral("192.0.2.1") << 70000 << false;
+        QTest::newRow("path in host") << QStringLiteral("evil.example/../x?y") << 80 << false;
+    }
+
+    void webBrowseNeedsAHostAndPort()
+    {
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        QFETCH(bool, opened);
+        ModalAnswer answer(QMessageBox::Ok);
+        QCOMPARE(page->openWebPage(host, port), opened);
+        QVERIFY(waitFor([&] { return !answer.texts().isEmpty(); }, 2000));
+        QCOMPARE(answer.texts().first(), QStringLiteral("Please select a device!"));
+    }
+
+    void groupMenusByKind()
+    {
+        auto groupMenu = [&](int id) {
+            MenuPeek peek;
+            page->slot_groupRButtonClicked(tree()->findGroupRow(id));
+            return peek.texts;
+        };
+        QCOMPARE(groupMenu(1), QStringList{"Add group"});
+        QCOMPARE(groupMenu(2), QStringList{"Add group"});
+        QCOMPARE(groupMenu(3), QStringList{"Add device"});
+        QCOMPARE(groupMenu(4), QStringList{"Add device"});
+        QCOMPARE(groupMenu(hall->group_id), (QStringList{"Rename group", "Delete group", "Add device"}));
+
+        ModalAnswer answer(QMessageBox::Ok);
+        page->slot_DeleteOneGroup(registry->getGroupById(4));
+        QCOMPARE(answer.texts(), QStringList{"Can not delete the default group!"});
+        QVERIFY(registry->getGroupById(4));
+    }
+
+    void addGroupOpensItsRenamePage()
+    {
+        const int before = registry->getGroupCount();
+        MenuPeek peek(QStringLiteral("Add group"));
+        page->slot_groupRButtonClicked(tree()->findGroupRow(1));
+        QVERIFY(waitFor([&] { return registry->getGroupCount() == before + 1; }, 2000));
+        TQ_GroupInfo *added = registry->getGroupList().last();
+        QCOMPARE(added->group_name, QStringLiteral("New Group(%1)").arg(before));
+        QCOMPARE(added->father_group_id, 1);
+        CGroupRowWgt *row = tree()->findGroupRow(added->group_id);
+        QVERIFY(row && row->isEditMode());
+
+        // The same count again gives the same name: refused.
+        QVERIFY(registry->renameGroup(added->group_id, QStringLiteral("elsewhere")) > 0);
+        registry->addGroup(QStringLiteral("New Group(%1)").arg(registry->getGroupCount() + 1), 2);
+        ModalAnswer answer(QMessageBox::Ok);
+        page->addNewGroup(registry->getGroupById(2));
+        QCOMPARE(answer.texts(), QStringList{"Add group failed!"});
+    }
+
+    void playAllFillsTheGridWithEveryOnlineCamera()
+    {
+        page->slot_btnPlayAllClicked();
+        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == online.size(); }));
+        for (TQ_Camera *c : online)
+            QVERIFY(grid()->isCameraPlaying(c));
+        QVERIFY(!grid()->isCameraPlaying(p2p));
+        // From the screenshot: every playing tile shows a picture, not black.
+        const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
+        QVERIFY(waitFor([&] {
+            const QImage image = grid()->grab().toImage();
+            for (TQ_Camera *c : online)
+                if (!notBlack(image.copy(grid()->findCameraWnd(c)->geometry())))
+                    return false;
+            return true;
+        }));
+        QVERIFY(page->grab().save(shot));
+        page->slot_btnPlayClicked();
+        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == 0; }));
+    }
+
+    void lockRoutesActionsToTheLogin()
+    {
+        TQ_AppManager::getInstance()->setLocked(true);
+        const QList<std::pair<const char *, std::function<void()>>> actions = {
+            {"play all", [&] { page->slot_btnPlayAllClicked(); }},
+            {"start button", [&] { page->slot_btnPlayClicked(); }},
+            {"double click", [&] { page->slot_leftDoubleClicked_device(online[0], nullptr); }},
+            {"device menu", [&] { page->slot_rightPressed_device(online[0], nullptr); }},
+            {"group menu", [&] { page->slot_groupRButtonClicked(tree()->findGroupRow(1)); }},
+            {"layout", [&] { page->slot_btnSwitchFourWndClicked(); }},
+        };
+        const int mode = grid()->layoutMode();
+        for (const auto &action : actions) {
+            TQ_AppManager::getInstance()->hideLoginDlg();
+            action.second();
+            QDialog *login = TQ_AppManager::getInstance()->loginDialog();
+            QVERIFY2(login && login->isVisible(), action.first);
+            QVERIFY2(!QApplication::activePopupWidget(), action.first);
+        }
+        QTest::qWait(300);
+        QCOMPARE(grid()->countPlayingWnd(), 0);
+        QCOMPARE(grid()->layoutMode(), mode);
+        // Stop all is guarded too.
+        TQ_AppManager::getInstance()->setLocked(false);
+        page->playAllOnlineDevices();
+        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() > 0; }));
+        TQ_AppManager::getInstance()->setLocked(true);
+        page->slot_btnStopAllClicked();
+        QVERIFY(grid()->countPlayingWnd() > 0);
+
+        // The tiles' own actions ask for the login too: talk, record, pan/tilt.
+        TQ_RGBVideoPlayer *tile = grid()->findCameraWnd(online[0]);
+        QVERIFY(tile);
+        const QList<std::pair<const char *, std::function<void()>>> tileActions = {
+            {"talk", [&] { tile->slot_btnTalkClicked(); }},
+            {"record", [&] { tile->slot_btnRecordClicked(); }},
+            {"pan/tilt", [&] { tile->slot_topWidgetButtonPressed(0); }},
+            {"play", [&] { tile->slot_btnPlayVideoClicked(); }},
+        };
+        for (const auto &action : tileActions) {
+            TQ_AppManager::getInstance()->hideLoginDlg();
+            action.second();
+            QDialog *login = TQ_AppManager::getInstance()->loginDialog();
+            QVERIFY2(login && login->isVisible(), action.first);
+        }
+        QTest::qWait(300);
+        QCOMPARE(online[0]->getStatus(TQ_Camera::KindTalk), 0);
+        QCOMPARE(online[0]->getStatus(TQ_Camera::KindRecording), 0);
+        QVERIFY(grid()->isCameraPlaying(online[0]));
+        TQ_AppManager::getInstance()->setLocked(false);
+    }
+
+    // Last: it changes the groups.
+    void deletingAUserGroupMovesItsCameras()
+    {
+        const int hallId = hall->group_id;
+        {
+            ModalAnswer answer(QMessageBox::Ok);
+            page->slot_DeleteOneGroup(hall);
+            QCOMPARE(answer.texts(), QStringList{"Are you sure to delete the group?"});
+        }
+        QVERIFY(!tree()->findGroupRow(hallId));
+        QVERIFY(!registry->getGroupById(hallId));
+        QCOMPARE(tree()->deviceRowsOf(4).size(), 4);
+        for (int i = 0; i < 3; ++i) {
+            QCOMPARE(online[i]->getDeviceInfo().dev_group_id, 4);
+            QVERIFY(tree()->findDeviceRow(online[i]));
+        }
+        const QList<TQ_DeviceInfo *> stored = TQ_AppManager::getDBManager()->getDevicesByGroup(4);
+        QCOMPARE(stored.size(), 4);
+        qDeleteAll(stored);
+        // Play all still finds the moved cameras.
+        page->stopAllVideoAction();
+        page->playAllOnlineDevices();
+        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == online.size(); }));
+    }
+
+private:
+    static QString screenshotDir()
+    {
+        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
+        QDir().mkpath(dir);
+        return dir;
+    }
+};
+
+VELDANOR_QTEST_MAIN(TestLivePage, "livepage")
+#include "tst_livepage.moc"
