@@ -12,8 +12,17 @@
 #include <QFont>
 #include <QProcess>
 
+#if defined(__SANITIZE_ADDRESS__)
+#include <dlfcn.h>
+#endif
+
 int main(int argc, char *argv[])
 {
+#if defined(__SANITIZE_ADDRESS__)
+    // Sanitizer builds only: keep the software GL driver mapped until exit, so
+    // the leak checker can name (and suppress) the driver's own allocations.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+#endif
     QApplication app(argc, argv);
     QFont font;
     font.setFamily(QStringLiteral("Microsoft YaHei"));
