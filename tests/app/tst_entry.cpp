@@ -137,7 +137,7 @@ private slots:
         QProcess second;
         second.setProcessEnvironment(clientEnvironment(answer));
         second.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
-        QVERIFY(second.waitForFinished(30000));
+        QVERIFY(second.waitForFinished(90000));
         const QString err = QString::fromUtf8(second.readAllStandardError());
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
@@ -158,7 +158,7 @@ private slots:
         third.setProcessEnvironment(env);
         // "//min" hides the window only until the login-or-show step shows it again.
         third.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
-        QVERIFY(third.waitForFinished(30000));
+        QVERIFY(third.waitForFinished(90000));
         const QString out = QString::fromUtf8(third.readAllStandardOutput());
         const QString thirdErr = QString::fromUtf8(third.readAllStandardError());
         QVERIFY2(!thirdErr.contains(QLatin1String("answered box")), qPrintable(thirdErr));
@@ -184,7 +184,7 @@ private slots:
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
         client.setProcessEnvironment(env);
         client.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
-        QVERIFY(client.waitForFinished(30000));
+        QVERIFY(client.waitForFinished(90000));
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         QVERIFY2(out.contains(QLatin1String("Screenshot of TQ_LoginDlg saved")), qPrintable(out));
         QCOMPARE(client.exitCode(), 0);

@@ -52,6 +52,11 @@ private slots:
         QCOMPARE(row.form()->label_status->text(), QStringLiteral("Connected"));
         QVERIFY(row.form()->label_status->styleSheet().contains(QStringLiteral("255,0,0")));
 
+        // From here on only the statuses fed below reach the row: the live
+        // camera's own late updates would race with them.
+        QObject::disconnect(online.camera.get(), nullptr, &row, nullptr);
+        QTest::qWait(50);
+
         // Another camera's status leaves the row as it is.
         TQ_DeviceInfo other;
         other.did = QStringLiteral("127.0.0.2");

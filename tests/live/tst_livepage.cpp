@@ -19,6 +19,7 @@
 #include "ui/framework/KTipsDialog.h"
 #include "ui/main/TQ_LoginDlg.h"
 
+#include <dlfcn.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
@@ -162,6 +163,9 @@ class TestLivePage : public QObject {
 private slots:
     void initTestCase()
     {
+        // Keep Mesa's software driver loaded to the end, so the leak checker
+        // can still name it (and its known leaks) when the program exits.
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
         qApp->setQuitOnLastWindowClosed(false);
         TQ_DBManager *db = TQ_AppManager::getDBManager();
         QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
