@@ -4,6 +4,7 @@
 
 #include "client_session.h"
 
+#include <memory>
 #include <mutex>
 
 namespace session {
@@ -93,5 +94,39 @@ private:
 
 // Packs the layer's version the way callers unpack it: most significant first.
 int packedVersion(char *buffer, int length, const char *name);
+
+// One endpoint of a C interface (a handle or a DID): its callbacks and the
+// session in use.
+template <typename Callbacks> struct SessionSlot {
+    template <typename Key> explicit SessionSlot(Key key) : callbacks(std::make_shared<Callbacks>(std::move(key))) {}
+
+    std::mutex opMutex; // connect, disconnect and release, one at a time
+    std::shared_ptr<Callbacks> callbacks;
+    // Held only to swap or copy the pointer, so a callback that sends while
+    // another thread disconnects never waits on the disconnect.
+    std::mutex sessionMutex;
+    std::shared_ptr<ClientSession> session;
+
+    std::shared_ptr<ClientSession> current()
+    {
+        std::lock_guard<std::mutex> g(sessionMutex);
+        return session;
+    }
+    std::shared_ptr<ClientSession> exchange(std::shared_ptr<ClientSession> next)
+    {
+        std::lock_guard<std::mutex> g(sessionMutex);
+        session.swap(next);
+        return next;
+    }
+    // Stops the current session; false when there was none.
+    bool stopCurrent()
+    {
+        auto old = exchange(nullptr);
+        if (!old)
+            return false;
+        old->stop();
+        return true;
+    }
+};
 
 } // namespace session

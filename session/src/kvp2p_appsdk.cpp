@@ -19,25 +19,7 @@ using P2PCallbacks = CallbackSet<std::string, KVP2P_StreamCallback, KVP2P_MsgCal
 
 constexpr std::size_t kMaxDid = 63;
 
-struct Peer {
-    explicit Peer(const std::string &did) : callbacks(std::make_shared<P2PCallbacks>(did)) {}
-    std::mutex opMutex;
-    std::shared_ptr<P2PCallbacks> callbacks;
-    std::mutex sessionMutex;
-    std::shared_ptr<ClientSession> session;
-
-    std::shared_ptr<ClientSession> current()
-    {
-        std::lock_guard<std::mutex> g(sessionMutex);
-        return session;
-    }
-    std::shared_ptr<ClientSession> exchange(std::shared_ptr<ClientSession> next)
-    {
-        std::lock_guard<std::mutex> g(sessionMutex);
-        session.swap(next);
-        return next;
-    }
-};
+using Peer = SessionSlot<P2PCallbacks>;
 
 std::mutex g_mutex;
 bool g_initialised = false;

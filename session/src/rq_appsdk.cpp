@@ -27,36 +27,7 @@ namespace {
 
 using RqCallbacks = CallbackSet<int, RQ_StreamCallback, RQ_MsgCallback, RQ_EventCallback>;
 
-struct RqHandle {
-    explicit RqHandle(int id) : callbacks(std::make_shared<RqCallbacks>(id)) {}
-    std::mutex opMutex; // connect, disconnect and release of this handle, one at a time
-    std::shared_ptr<RqCallbacks> callbacks;
-    // Held only to swap or copy the pointer, so a callback that sends while
-    // another thread disconnects never waits on the disconnect.
-    std::mutex sessionMutex;
-    std::shared_ptr<ClientSession> session;
-
-    std::shared_ptr<ClientSession> current()
-    {
-        std::lock_guard<std::mutex> g(sessionMutex);
-        return session;
-    }
-    std::shared_ptr<ClientSession> exchange(std::shared_ptr<ClientSession> next)
-    {
-        std::lock_guard<std::mutex> g(sessionMutex);
-        session.swap(next);
-        return next;
-    }
-    // Stops the current session; false when there was none.
-    bool stopCurrent()
-    {
-        auto old = exchange(nullptr);
-        if (!old)
-            return false;
-        old->stop();
-        return true;
-    }
-};
+using RqHandle = SessionSlot<RqCallbacks>;
 
 std::mutex g_mutex;
 std::map<int, std::shared_ptr<RqHandle>> g_handles;
