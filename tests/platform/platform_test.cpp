@@ -6,6 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <future>
+#include <memory>
 
 namespace {
 
@@ -18,6 +21,21 @@ unsigned long addOne(void *arg)
 unsigned long waitForEvent(void *arg)
 {
     static_cast<platform::Event *>(arg)->wait();
+    return 0;
+}
+
+struct SharedWait {
+    platform::Event go;
+    std::promise<void> done;
+};
+
+unsigned long waitShared(void *arg)
+{
+    auto *owned = static_cast<std::shared_ptr<SharedWait> *>(arg);
+    std::shared_ptr<SharedWait> ctx = *owned;
+    delete owned;
+    ctx->go.wait();
+    ctx->done.set_value();
     return 0;
 }
 
@@ -51,12 +69,14 @@ TEST(PlatformThread, JoinTimesOutWhileThreadBlocks)
 
 TEST(PlatformThread, ClosingHandleBeforeThreadEndsIsSafe)
 {
-    platform::Event ev;
-    platform::ThreadHandle *h = platform::startThread(waitForEvent, &ev);
+    // The routine shares its state, so the test can wait for it without the closed handle.
+    auto ctx = std::make_shared<SharedWait>();
+    std::future<void> finished = ctx->done.get_future();
+    platform::ThreadHandle *h = platform::startThread(waitShared, new std::shared_ptr<SharedWait>(ctx));
     ASSERT_NE(h, nullptr);
     platform::closeThread(h); // the thread still holds its state
-    ev.set();
-    platform::sleepMs(20);
+    ctx->go.set();
+    EXPECT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
 TEST(PlatformThread, NullRoutineFails) { EXPECT_EQ(platform::startThread(nullptr, nullptr), nullptr); }
