@@ -24,6 +24,8 @@ function(veldanor_gtest name)
                    ENVIRONMENT "VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${extra})
 endfunction()
 
+set(VELDANOR_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display.sh)
+
 # veldanor_qttest(name SOURCES ... LIBS ...)
 # One Qt Test program run as one CTest entry; screenshots go to the build tree.
 function(veldanor_qttest name)
@@ -34,7 +36,8 @@ function(veldanor_qttest name)
     add_executable(${name} ${T_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
-    add_test(NAME ${name} COMMAND ${name})
+    # Each GUI program gets its own X server: parallel tests share no pointer.
+    add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DISPLAY} $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
         ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
     if(T_RESOURCE_LOCK)
