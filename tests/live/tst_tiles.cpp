@@ -126,9 +126,12 @@ const emulator::ReceivedCommand *lastCommand(emulator::EmulatedDevice *d, int ty
 
 bool hasPicture(TQ_RGBVideoPlayer *tile)
 {
-    if (!tile->surface()->isVisible())
+    // Grab only after the surface has drawn a picture: grabbing a just-shown
+    // surface forces its GL start-up half way through showing it.
+    TQ_OpenglWidget *renderer = tile->surface()->renderer();
+    if (!tile->surface()->isVisible() || !renderer || !renderer->isValid() || renderer->textureAllocations() == 0)
         return false;
-    const QImage shot = tile->surface()->renderer()->grabFramebuffer();
+    const QImage shot = renderer->grabFramebuffer();
     int lit = 0;
     for (int y = 0; y < shot.height(); y += 7)
         for (int x = 0; x < shot.width(); x += 7)
