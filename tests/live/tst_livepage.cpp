@@ -4,6 +4,8 @@
 #include "TestHome.h"
 
 #include "TQ_MutiVideoWnd.h"
+#include "TQVideoWidget.h"
+#include "TQ_OpenglWidget.h"
 #include "TQ_RGBVideoPlayer.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
@@ -356,6 +358,15 @@ private slots:
         QVERIFY(!grid()->isCameraPlaying(p2p));
         // From the screenshot: every playing tile shows a picture, not black.
         const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
+        // Grab only once every surface has drawn: grabbing a half-shown GL surface is not safe.
+        QVERIFY(waitFor([&] {
+            for (TQ_Camera *c : online) {
+                TQ_OpenglWidget *r = grid()->findCameraWnd(c)->surface()->renderer();
+                if (!r || !r->isValid() || r->textureAllocations() == 0)
+                    return false;
+            }
+            return true;
+        }));
         QVERIFY(waitFor([&] {
             const QImage image = grid()->grab().toImage();
             for (TQ_Camera *c : online)
