@@ -3,8 +3,8 @@
 #include "ModalAnswer.h"
 #include "TestHome.h"
 
-#include "TQ_MutiVideoWnd.h"
 #include "TQVideoWidget.h"
+#include "TQ_MutiVideoWnd.h"
 #include "TQ_OpenglWidget.h"
 #include "TQ_RGBVideoPlayer.h"
 #include "TQ_WatchVideoWnd.h"
@@ -21,13 +21,13 @@
 #include "ui/framework/KTipsDialog.h"
 #include "ui/main/TQ_LoginDlg.h"
 
-#include <dlfcn.h>
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QtTest>
+#include <dlfcn.h>
 
 #include <functional>
 #include <memory>
@@ -254,8 +254,11 @@ private slots:
         page->slot_leftDoubleClicked_device(online[1], row);
         QCOMPARE(lastTip(), QStringLiteral("The Camera is Playing!"));
         QCOMPARE(grid()->countPlayingWnd(), 1);
-        QVERIFY(
-            waitFor([&] { return page->findChild<QPushButton *>(QStringLiteral("btnStart"))->styleSheet().contains(QStringLiteral("blue_stop_40.png")); }));
+        QVERIFY(waitFor([&] {
+            return page->findChild<QPushButton *>(QStringLiteral("btnStart"))
+                ->styleSheet()
+                .contains(QStringLiteral("blue_stop_40.png"));
+        }));
     }
 
     void deviceMenuFollowsStateAndRole()
