@@ -128,7 +128,7 @@ TQ_Camera::~TQ_Camera()
     stopSDVideo();
     stopSDAudio();
     stopDealLocalRecord();
-    m_liveVideo = m_liveAudio = m_talk = m_sdVideo = m_sdAudio = m_recording = 0;
+    m_liveVideo = m_liveAudio = m_talk = m_recording = 0;
     // Queued calls to this camera must not run while it is being torn down.
     disconnect(this, nullptr, this, nullptr);
     QCoreApplication::removePostedEvents(this);
@@ -445,11 +445,7 @@ void TQ_Camera::handleStream(const char *frame, int length, bool rq)
     if (!m_streams->sorter.admit(frame, length))
         return;
     emit sig_recevieStreamCallBack(rq ? rqDid() : getDid(), QByteArray(frame, length), this);
-    // SD-card replay goes to the replay threads; live sound is also recorded.
-    if (frame[5] == 1) {
-        sortReplayFrame(frame, length);
-        return;
-    }
+    // Live and replayed blocks alike go to their lanes; live sound is also recorded.
     m_streams->sorter.sort(frame, length);
     recordAudioFrame(frame, length);
 }

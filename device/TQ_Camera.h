@@ -253,7 +253,8 @@ private:
     void recordAudioFrame(const char *frame, int length);
     // A live video frame for the recorder, its time stamp made to rise.
     void recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key, int *lastTimeStamp);
-    void sortReplayFrame(const char *frame, int length);
+    bool sdVideoRunning() const;
+    bool sdAudioRunning() const;
     // Live stream threads.
     bool openVideoBuffer();
     void dropVideoBuffer();
@@ -278,7 +279,7 @@ private:
     std::atomic<int> m_series{5};
     std::atomic<int> m_role{1};
     std::atomic<int> m_rqHandle{0};
-    std::atomic<int> m_liveVideo{0}, m_liveAudio{0}, m_talk{0}, m_sdVideo{0}, m_sdAudio{0}, m_recording{0};
+    std::atomic<int> m_liveVideo{0}, m_liveAudio{0}, m_talk{0}, m_recording{0};
     std::atomic<int> m_talkState{-1};
 
     mutable QMutex m_cacheMutex;

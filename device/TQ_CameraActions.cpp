@@ -294,7 +294,6 @@ int TQ_Camera::closeAudio()
     return m_liveAudio.load() == 1 || hasStreamThread(KindLiveAudio) ? stopAudio() : 0;
 }
 
-
 // ---- state
 
 int TQ_Camera::getStatus(int kind) const
@@ -313,9 +312,9 @@ int TQ_Camera::getStatus(int kind) const
     case KindRecording:
         return m_recording.load();
     case KindSDVideo:
-        return m_sdVideo.load();
+        return sdVideoRunning() ? 1 : 0;
     case KindSDAudio:
-        return m_sdAudio.load();
+        return sdAudioRunning() ? 1 : 0;
     default:
         return 0;
     }

@@ -1,43 +1,26 @@
 // Replay of a file from the device's SD card: the start and stop requests
-// and the two replay threads.
+// and the two replay threads, which read the SD-card lanes of the sorter.
 #include "TQ_Camera.h"
 
+#include "TQ_CameraStreams.h"
 #include "TQ_SDReplayThread.h"
 #include "app/TQ_AppManager.h"
-
-#include <cstring>
 
 void TQ_Camera::initSDReplay()
 {
     TQ_SDReplayThreads::Hooks hooks;
-    hooks.status = [this](int kind, int status) {
-        if (kind == KindSDVideo)
-            m_sdVideo = status;
-        else if (kind == KindSDAudio)
-            m_sdAudio = status;
-        emit sig_deviceStatusChange(getDid(), kind, status, this);
-    };
+    hooks.status = [this](int kind, int status) { emit sig_deviceStatusChange(getDid(), kind, status, this); };
     hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
         emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
     };
     hooks.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
     hooks.sampleRate = [this] { return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000; };
-    m_sdReplay = std::make_unique<TQ_SDReplayThreads>(hooks);
+    m_sdReplay = std::make_unique<TQ_SDReplayThreads>(m_streams->sorter, hooks);
 }
 
 void TQ_Camera::setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink)
 {
     m_sdReplay->setPcmSink(std::move(sink));
-}
-
-void TQ_Camera::sortReplayFrame(const char *frame, int length)
-{
-    std::int32_t codec;
-    std::memcpy(&codec, frame, 4);
-    if (codec == 1 || codec == 2)
-        m_sdReplay->pushVideo(frame, length);
-    else if (codec >= 256 && codec <= 259)
-        m_sdReplay->pushAudio(frame, length);
 }
 
 int TQ_Camera::startSDRecordPlay(const QString &fileName, int startSecond)
@@ -83,4 +66,14 @@ int TQ_Camera::stopSDVideo()
 int TQ_Camera::stopSDAudio()
 {
     return m_sdReplay->stopAudio();
+}
+
+bool TQ_Camera::sdVideoRunning() const
+{
+    return m_sdReplay->videoRunning();
+}
+
+bool TQ_Camera::sdAudioRunning() const
+{
+    return m_sdReplay->audioRunning();
 }

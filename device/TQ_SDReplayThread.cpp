@@ -11,32 +11,11 @@
 #include <QMutexLocker>
 #include <QThread>
 
-#include <cstring>
+#include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
-
-struct Head {
-    std::int32_t codec = 0;
-    int frameType = 0;
-    int source = 0;
-    std::int32_t length = 0;
-    std::int32_t timeStamp = 0;
-    int numConnect = 0, numLive = 0;
-};
-
-Head readHead(const QByteArray &f)
-{
-    Head h;
-    std::memcpy(&h.codec, f.constData(), 4);
-    h.frameType = static_cast<std::uint8_t>(f[4]);
-    h.source = static_cast<std::uint8_t>(f[5]);
-    std::memcpy(&h.length, f.constData() + 8, 4);
-    std::memcpy(&h.timeStamp, f.constData() + 12, 4);
-    h.numConnect = static_cast<std::uint8_t>(f[16]);
-    h.numLive = static_cast<std::uint8_t>(f[17]);
-    return h;
-}
 
 std::int64_t nowMs()
 {
@@ -50,7 +29,8 @@ std::int64_t nowMs()
 
 } // namespace
 
-TQ_SDReplayThreads::TQ_SDReplayThreads(Hooks hooks) : m_hooks(std::move(hooks))
+TQ_SDReplayThreads::TQ_SDReplayThreads(TQ_StreamSorter &sorter, Hooks hooks)
+    : m_sorter(sorter), m_hooks(std::move(hooks))
 {
     for (int i = 0; i < 4; ++i)
         KVAudio_Create(i + 1, &m_audioCodecs[i]);
@@ -60,153 +40,101 @@ TQ_SDReplayThreads::~TQ_SDReplayThreads()
 {
     stopAudio();
     stopVideo();
-    if (m_videoThread.joinable())
-        m_videoThread.join();
-    if (m_audioThread.joinable())
-        m_audioThread.join();
-    delete m_videoQueue.exchange(nullptr);
-    delete m_audioQueue.exchange(nullptr);
     for (int &h : m_audioCodecs)
         KVAudio_Destroy(&h);
 }
 
-bool TQ_SDReplayThreads::push(Queue *q, const char *block, int length, int cap, bool video)
+void TQ_SDReplayThreads::emitStatus(int kind, int status)
 {
-    if (!q || !block || length < 24)
-        return false;
-    std::int32_t payload;
-    std::memcpy(&payload, block + 8, 4);
-    // The header's length is the device's word: never read past the block.
-    if (payload < 0 || payload > length - 24)
-        return false;
-    const bool key = block[4] == 0;
-    QMutexLocker l(&q->mutex);
-    if (video && q->needKey && !key && payload > 0)
-        return true;
-    if (q->bytes + 24 + payload > cap) {
-        // Full: start again, video from the next key frame.
-        q->frames.clear();
-        q->bytes = 0;
-        if (video) {
-            q->needKey = true;
-            if (!key)
-                return true;
-        }
-    }
-    q->needKey = false;
-    q->frames.emplace_back(block, 24 + payload);
-    q->bytes += 24 + payload;
-    return true;
-}
-
-bool TQ_SDReplayThreads::take(Queue *q, QByteArray *out)
-{
-    QMutexLocker l(&q->mutex);
-    if (q->frames.empty())
-        return false;
-    *out = std::move(q->frames.front());
-    q->frames.pop_front();
-    q->bytes -= out->size();
-    return true;
-}
-
-int TQ_SDReplayThreads::queued(Queue *q)
-{
-    QMutexLocker l(&q->mutex);
-    return static_cast<int>(q->frames.size());
-}
-
-bool TQ_SDReplayThreads::pushVideo(const char *block, int length)
-{
-    QMutexLocker l(&m_queueMutex);
-    return push(m_videoQueue.load(), block, length, kVideoBufferBytes, true);
-}
-
-bool TQ_SDReplayThreads::pushAudio(const char *block, int length)
-{
-    QMutexLocker l(&m_queueMutex);
-    return push(m_audioQueue.load(), block, length, kAudioBufferBytes, false);
+    if (m_hooks.status)
+        m_hooks.status(kind, status);
 }
 
 int TQ_SDReplayThreads::startVideo()
 {
-    if (m_videoRunning.load() == 1)
+    QMutexLocker l(&m_control);
+    if (videoRunning())
         return -2;
-    if (m_videoThread.joinable())
+    if (m_videoThread.joinable() || !createSDVideoBuf())
         return 0;
-    {
-        QMutexLocker l(&m_queueMutex);
-        if (!m_videoQueue.load())
-            m_videoQueue = new Queue;
-        m_videoQueue.load()->needKey = true;
-    }
-    m_videoRunning = 1;
+    m_sorter.clearKeyFlag(TQ_StreamSorter::SDVideo);
+    m_lastVideoTimeStamp = 0;
+    // Running before the thread is: the callback queues from now on, and a
+    // stop that comes first ends the thread at once.
+    m_sorter.setRunning(TQ_StreamSorter::SDVideo, true);
     m_videoThread = std::thread([this] { videoProcess(); });
     return 1;
 }
 
 int TQ_SDReplayThreads::startAudio()
 {
-    if (m_videoRunning.load() != 1)
+    QMutexLocker l(&m_control);
+    if (!videoRunning())
         return -2;
-    if (m_audioRunning.load() == 1 || m_audioThread.joinable())
+    if (audioRunning() || m_audioThread.joinable() || !createSDAudioBuf())
         return 0;
-    {
-        QMutexLocker l(&m_queueMutex);
-        if (!m_audioQueue.load())
-            m_audioQueue = new Queue;
-    }
-    m_audioRunning = 1;
+    m_sorter.setRunning(TQ_StreamSorter::SDAudio, true);
     m_audioThread = std::thread([this] { audioProcess(); });
+    return 1;
+}
+
+int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread)
+{
+    QMutexLocker l(&m_control);
+    if (!m_sorter.stopRunning(lane)) {
+        // A thread that ended on its own (its buffer gone, no sound output)
+        // is still held: reap it, or no replay could start again.
+        if (thread->joinable()) {
+            thread->join();
+            m_sorter.deleteBuffer(lane);
+        }
+        return 0;
+    }
+    emitStatus(kind, 0);
+    if (!thread->joinable())
+        return 0;
+    thread->join();
+    m_sorter.deleteBuffer(lane);
     return 1;
 }
 
 int TQ_SDReplayThreads::stopVideo()
 {
-    if (m_videoRunning.exchange(0) == 0 && !m_videoThread.joinable())
-        return 0;
-    if (m_hooks.status)
-        m_hooks.status(17, 0);
-    if (m_videoThread.joinable())
-        m_videoThread.join();
-    QMutexLocker l(&m_queueMutex);
-    delete m_videoQueue.exchange(nullptr);
-    return 1;
+    return stopLane(TQ_StreamSorter::SDVideo, 17, &m_videoThread);
 }
 
 int TQ_SDReplayThreads::stopAudio()
 {
-    if (m_audioRunning.exchange(0) == 0 && !m_audioThread.joinable())
-        return 0;
-    if (m_hooks.status)
-        m_hooks.status(18, 0);
-    if (m_audioThread.joinable())
-        m_audioThread.join();
-    QMutexLocker l(&m_queueMutex);
-    delete m_audioQueue.exchange(nullptr);
-    return 1;
+    return stopLane(TQ_StreamSorter::SDAudio, 18, &m_audioThread);
 }
 
 void TQ_SDReplayThreads::videoProcess()
 {
-    Queue *q = m_videoQueue.load();
-    if (!q)
+    constexpr auto lane = TQ_StreamSorter::SDVideo;
+    if (!m_sorter.hasBuffer(lane))
         return;
     int decoder = 0;
     KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
     std::vector<char> picture(KVVIDEO_MAX_I420_SIZE);
     std::vector<char> rgb(KVVIDEO_MAX_RGB24_SIZE);
-    if (m_hooks.status)
-        m_hooks.status(17, 1);
+    if (videoRunning())
+        emitStatus(17, 1);
     bool haveOrigin = false;
     std::int64_t ts0 = 0, wall0 = 0;
-    QByteArray f;
-    while (m_videoRunning.load() == 1) {
-        if (!take(q, &f)) {
+    while (videoRunning()) {
+        bool gone = false;
+        int length = 0;
+        TQ_StreamFrameHead h;
+        std::unique_ptr<char[]> payload(m_sorter.takeFrame(lane, &length, &h, &gone));
+        if (gone) {
+            if (m_sorter.stopRunning(lane))
+                emitStatus(17, 0);
+            break;
+        }
+        if (!payload) {
             QThread::msleep(1);
             continue;
         }
-        const Head h = readHead(f);
         m_lastVideoTimeStamp = h.timeStamp;
         // Paced by the time stamps; a frame due within a second is waited
         // for in 1 ms steps, so a stop ends the wait at once.
@@ -216,7 +144,7 @@ void TQ_SDReplayThreads::videoProcess()
             wall0 = nowMs();
         }
         std::int64_t delay = (static_cast<std::int64_t>(h.timeStamp) - ts0) - (nowMs() - wall0);
-        if (queued(q) > 0) {
+        if (m_sorter.bufferedBytes(lane) > 0) {
             // Frames are waiting: this one is late. Show it at once and pace
             // from here, so a slow start does not keep the replay (and the
             // sound, which never leads it) behind for good.
@@ -225,27 +153,28 @@ void TQ_SDReplayThreads::videoProcess()
             delay = 0;
         }
         if (delay >= 1 && delay <= 1000) {
-            for (std::int64_t i = 0; i < delay && m_videoRunning.load() == 1; ++i)
+            for (std::int64_t i = 0; i < delay && videoRunning(); ++i)
                 QThread::msleep(1);
         }
-        if (h.length == 0 && m_hooks.status)
-            m_hooks.status(19, 0);
-        const char *payload = f.constData() + 24;
-        if (h.codec == 2 && h.length > 0) {
+        if (length == 0)
+            emitStatus(19, 0);
+        const int ts = static_cast<int>(h.timeStamp);
+        if (h.codec == TQ_CODEC_H264 && length > 0) {
             if (m_hooks.frame)
-                m_hooks.frame(9, QByteArray(payload, h.length), 0, 0, h.timeStamp, h.numConnect, h.numLive);
+                m_hooks.frame(9, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
             int outLen = static_cast<int>(picture.size()), w = 0, hgt = 0;
             if (decoder > 0 &&
-                KVVideo_DecodeFrame(decoder, payload, h.length, picture.data(), &outLen, &w, &hgt) == 1) {
+                KVVideo_DecodeFrame(decoder, payload.get(), length, picture.data(), &outLen, &w, &hgt) == 1) {
                 if (m_hooks.frame)
-                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, h.timeStamp, h.numConnect, h.numLive);
+                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, ts, h.connectedClients,
+                                  h.liveViewers);
                 int rgbLen = static_cast<int>(rgb.size());
                 if (m_hooks.allowRGB && m_hooks.allowRGB() &&
                     KVVideo_I420ToRGB24(picture.data(), outLen, rgb.data(), &rgbLen, w, hgt) == 1 && m_hooks.frame)
-                    m_hooks.frame(11, QByteArray(rgb.data(), rgbLen), w, hgt, h.timeStamp, h.numConnect, h.numLive);
+                    m_hooks.frame(11, QByteArray(rgb.data(), rgbLen), w, hgt, ts, h.connectedClients, h.liveViewers);
             }
-        } else if (h.codec == 1 && h.length > 0 && m_hooks.frame) {
-            m_hooks.frame(12, QByteArray(payload, h.length), 0, 0, h.timeStamp, h.numConnect, h.numLive);
+        } else if (h.codec == TQ_CODEC_JPEG && length > 0 && m_hooks.frame) {
+            m_hooks.frame(12, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
         }
     }
     KVVideo_DestroyDecoder(&decoder);
@@ -253,8 +182,8 @@ void TQ_SDReplayThreads::videoProcess()
 
 void TQ_SDReplayThreads::audioProcess()
 {
-    Queue *q = m_audioQueue.load();
-    if (!q)
+    constexpr auto lane = TQ_StreamSorter::SDAudio;
+    if (!m_sorter.hasBuffer(lane))
         return;
     std::unique_ptr<QAudioOutput> output;
     QIODevice *device = nullptr;
@@ -272,40 +201,46 @@ void TQ_SDReplayThreads::audioProcess()
         output = std::make_unique<QAudioOutput>(info, format);
         device = output->start();
         if (!device) {
-            m_audioRunning = 0;
-            if (m_hooks.status)
-                m_hooks.status(18, 0);
+            if (m_sorter.stopRunning(lane))
+                emitStatus(18, 0);
             output->stop();
             return;
         }
     }
-    if (m_hooks.status)
-        m_hooks.status(18, 1);
-    QByteArray f;
+    if (audioRunning())
+        emitStatus(18, 1);
     std::vector<char> pcm;
-    while (m_audioRunning.load() == 1) {
-        if (!take(q, &f)) {
+    while (audioRunning()) {
+        bool gone = false;
+        int length = 0;
+        TQ_StreamFrameHead h;
+        std::unique_ptr<char[]> frame(m_sorter.takeFrame(lane, &length, &h, &gone));
+        if (gone) {
+            if (m_sorter.stopRunning(lane))
+                emitStatus(18, 0);
+            break;
+        }
+        if (!frame) {
             QThread::msleep(10);
             continue;
         }
-        const Head h = readHead(f);
         // Sound is never played ahead of the pictures.
         if (h.timeStamp > m_lastVideoTimeStamp.load()) {
             QThread::msleep(2);
             continue;
         }
-        if (h.codec < 256 || h.codec > 259 || h.length <= 0)
+        const int codec = static_cast<int>(h.codec);
+        if (codec < TQ_CODEC_AUDIO_IMA_ADPCM || codec > TQ_CODEC_AUDIO_AAC || length <= 0)
             continue;
-        const int type = h.codec - 255;
-        const int cap = type == 1   ? 4 * h.length
-                        : type == 2 ? 8 * h.length
-                        : type == 3 ? 2 * h.length
-                                    : std::max(4096, 100 * h.length);
+        const int type = codec - 255;
+        const int cap = type == 1   ? 4 * length
+                        : type == 2 ? 8 * length
+                        : type == 3 ? 2 * length
+                                    : std::max(4096, 100 * length);
         pcm.resize(static_cast<std::size_t>(cap));
         int outLen = cap;
         const int handle = m_audioCodecs[type - 1];
-        if (handle <= 0 || KVAudio_Decode(handle, f.constData() + 24, h.length, pcm.data(), &outLen) <= 0 ||
-            outLen <= 0)
+        if (handle <= 0 || KVAudio_Decode(handle, frame.get(), length, pcm.data(), &outLen) <= 0 || outLen <= 0)
             continue;
         m_pcmBytes += outLen;
         if (m_hooks.pcmSink)

@@ -1,17 +1,18 @@
 // The two threads that play a replay of a file from the device's SD card:
 // the SD-card video thread (frame kinds 9 to 12, the end-of-replay report)
 // and the SD-card audio thread, which never plays sound ahead of the video.
-// Each has its own frame queue, filled by the stream callback.
+// They take their frames from the camera's SD-card lanes of the stream
+// sorter, which the stream callback fills.
 #pragma once
 
+#include "TQ_StreamSorter.h"
+
 #include <QByteArray>
-#include <QMutex>
+#include <QRecursiveMutex>
 
 #include <atomic>
 #include <cstdint>
-#include <deque>
 #include <functional>
-#include <memory>
 #include <thread>
 
 class TQ_SDReplayThreads {
@@ -32,49 +33,39 @@ public:
     static constexpr int kVideoBufferBytes = 3 * 1024 * 1024;
     static constexpr int kAudioBufferBytes = 1024 * 1024;
 
-    explicit TQ_SDReplayThreads(Hooks hooks);
+    // The sorter outlives this object.
+    TQ_SDReplayThreads(TQ_StreamSorter &sorter, Hooks hooks);
     ~TQ_SDReplayThreads();
     TQ_SDReplayThreads(const TQ_SDReplayThreads &) = delete;
     TQ_SDReplayThreads &operator=(const TQ_SDReplayThreads &) = delete;
 
-    // A whole block from the stream callback (24-byte head and payload);
-    // false when the thread's queue does not exist.
-    bool pushVideo(const char *block, int length);
-    bool pushAudio(const char *block, int length);
-
-    // -2 running already; 0 a thread is still held; 1 started.
+    // -2 running already; 0 no buffer or a thread is still held; 1 started.
     int startVideo();
-    // -2 without the video thread; 0 running already or held; 1 started.
+    // -2 without the video thread; 0 running already, no buffer or held; 1 started.
     int startAudio();
-    // 0 when not running; 1 stopped and joined.
+    // 0 when not running; 1 stopped, joined and the buffer deleted.
     int stopVideo();
     int stopAudio();
     // Replaces the sound's destination before the audio thread starts.
     void setPcmSink(std::function<void(const QByteArray &pcm)> sink) { m_hooks.pcmSink = std::move(sink); }
-    bool videoRunning() const { return m_videoRunning.load() == 1; }
-    bool audioRunning() const { return m_audioRunning.load() == 1; }
+    bool videoRunning() const { return m_sorter.isRunning(TQ_StreamSorter::SDVideo); }
+    bool audioRunning() const { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); }
     std::int64_t pcmBytesPlayed() const { return m_pcmBytes.load(); }
 
 private:
-    struct Queue {
-        QMutex mutex;
-        std::deque<QByteArray> frames;
-        int bytes = 0;
-        bool needKey = true;
-    };
-    bool push(Queue *q, const char *block, int length, int cap, bool video);
-    bool take(Queue *q, QByteArray *out);
-    static int queued(Queue *q);
+    int createSDVideoBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDVideo, kVideoBufferBytes); }
+    int createSDAudioBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDAudio, kAudioBufferBytes); }
+    int stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread);
+    void emitStatus(int kind, int status);
     void videoProcess();
     void audioProcess();
 
+    TQ_StreamSorter &m_sorter;
     Hooks m_hooks;
-    std::atomic<Queue *> m_videoQueue{nullptr};
-    std::atomic<Queue *> m_audioQueue{nullptr};
-    QMutex m_queueMutex; // creation and deletion of the queues
+    // Starts and stops come from the GUI and the message thread alike.
+    QRecursiveMutex m_control;
     std::thread m_videoThread, m_audioThread;
-    std::atomic<int> m_videoRunning{0}, m_audioRunning{0};
-    std::atomic<int> m_lastVideoTimeStamp{0};
+    std::atomic<std::uint32_t> m_lastVideoTimeStamp{0};
     std::atomic<std::int64_t> m_pcmBytes{0};
     int m_audioCodecs[4] = {0, 0, 0, 0}; // the second set, types 1 to 4
 };

@@ -80,7 +80,11 @@ TQ_StreamSorter::Verdict TQ_StreamSorter::queue(Lane lane, const TQ_StreamFrameH
         return Verdict::TooLarge;
     }
     const bool gated = (lane == LiveVideo || lane == SDVideo) && head.codec == TQ_CODEC_H264;
-    if (gated && !s.keySeen) {
+    // A replay ends with a block without payload. It holds no picture, so it
+    // neither waits for nor opens the gate, and a full buffer does not lose
+    // it: the player would never learn that the file has ended.
+    const bool endMark = lane == SDVideo && head.length == 0;
+    if (gated && !endMark && !s.keySeen) {
         if (head.frameType != TQ_FRAME_TYPE_KEY) {
             ++m_counters.waitKey;
             return Verdict::WaitKey;
@@ -92,6 +96,10 @@ TQ_StreamSorter::Verdict TQ_StreamSorter::queue(Lane lane, const TQ_StreamFrameH
         if (gated)
             s.keySeen = false;
         ++m_counters.overflow;
+        if (endMark && s.buffer->writeData(block, n) == n) {
+            ++m_counters.queued;
+            return Verdict::Queued;
+        }
         return Verdict::Overflow;
     }
     ++m_counters.queued;

@@ -56,6 +56,8 @@ public:
     void clearKeyFlag(Lane lane);
     void setRunning(Lane lane, bool running) { m_lanes[lane].running = running ? 1 : 0; }
     bool isRunning(Lane lane) const { return m_lanes[lane].running.load() == 1; }
+    // Clears the running flag; true when this call cleared it.
+    bool stopRunning(Lane lane) { return m_lanes[lane].running.exchange(0) == 1; }
     // One whole frame under the buffer's mutex (see TQ_StreamBufTool::readOneFrame);
     // *gone tells a stream thread that its buffer no longer exists.
     char *takeFrame(Lane lane, int *length, TQ_StreamFrameHead *head, bool *gone = nullptr);

@@ -3,7 +3,6 @@
 // picture's clock, the sound, the end of a file and the stop.
 #include "device_fixture.h"
 
-#include "TQ_SDReplayThread.h"
 #include "app/TQ_AppManager.h"
 
 #include "session/sd_records.h"
@@ -75,7 +74,9 @@ protected:
             [this](QString, int type, QByteArray data, int, int w, int h, int ts, int, int, int fps, void *) {
                 QMutexLocker l(&mutex);
                 kinds.push_back(type);
-                EXPECT_EQ(fps, 15);
+                if (type >= 9) {
+                    EXPECT_EQ(fps, 15);
+                }
                 if (type == 10 && data.size() >= w * h)
                     clocks.push_back(readClockTenths(reinterpret_cast<const std::uint8_t *>(data.constData()), w, h));
                 if (type == 10 || type == 11)
@@ -208,36 +209,25 @@ TEST_F(SDReplayTest, UnknownFilesAndOfflineCamerasStartNothing)
     EXPECT_EQ(camera->startSDVideo(), -1);
 }
 
-TEST(SDReplayThreads, AudioAheadOfVideoIsDroppedAndQueuesAreBounded)
+TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
 {
-    std::atomic<int> pcm{0};
-    TQ_SDReplayThreads::Hooks hooks;
-    hooks.pcmSink = [&](const QByteArray &b) { pcm += b.size(); };
-    TQ_SDReplayThreads t(hooks);
-    EXPECT_FALSE(t.pushVideo("x", 1)); // no queue before the start
-    ASSERT_EQ(t.startVideo(), 1);
-    EXPECT_EQ(t.startVideo(), -2);
-    ASSERT_EQ(t.startAudio(), 1);
-    auto block = [](int codec, int key, int ts, int len) {
-        QByteArray b(24 + len, '\0');
-        std::memcpy(b.data(), &codec, 4);
-        b[4] = static_cast<char>(key);
-        b[5] = 1;
-        std::memcpy(b.data() + 8, &len, 4);
-        std::memcpy(b.data() + 12, &ts, 4);
-        return b;
-    };
-    // A header that claims more than the block holds is refused.
-    QByteArray lying = block(258, 0, 10, 4);
-    const int big = 1000;
-    std::memcpy(lying.data() + 8, &big, 4);
-    EXPECT_FALSE(t.pushAudio(lying.constData(), lying.size()));
-    // Sound ahead of the last picture (none yet: time 0) is dropped, not held.
-    const QByteArray ahead = block(258, 0, 5000, 160);
-    EXPECT_TRUE(t.pushAudio(ahead.constData(), ahead.size()));
-    QThread::msleep(100);
-    EXPECT_EQ(pcm.load(), 0);
-    EXPECT_EQ(t.stopAudio(), 1);
-    EXPECT_EQ(t.stopVideo(), 1);
-    EXPECT_EQ(t.stopVideo(), 0);
+    // Live stamps count from the session's start; the replay's from second 30 of its file.
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker l(&mutex);
+        return std::count(kinds.begin(), kinds.end(), 2) >= 5 && std::count(kinds.begin(), kinds.end(), 10) >= 5;
+    })) << "live and replayed pictures side by side";
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindLiveVideo), 1);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
+    EXPECT_EQ(camera->stopSDPlay(), 1);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindLiveVideo), 1) << "the replay's stop leaves live video running";
+    EXPECT_EQ(camera->stopVideo(), 1);
+    QMutexLocker l(&mutex);
+    for (std::size_t i = 0; i < kinds.size(); ++i) {
+        if (kinds[i] >= 9)
+            EXPECT_GT(stamps[i], 30000) << "kind " << kinds[i];
+        else
+            EXPECT_LT(stamps[i], 30000) << "kind " << kinds[i];
+    }
 }

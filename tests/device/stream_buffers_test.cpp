@@ -225,52 +225,136 @@ TEST_F(Sorter, MalformedLengthsAreDroppedAndCounted)
 TEST_F(Sorter, H264WaitsForAKeyFrameJpegDoesNot)
 {
     runAll();
-    auto send = [&](std::uint32_t codec, int type, std::uint32_t ts, int source = 0) {
-        const auto b = block(codec, type, source, 8, ts);
-        return sorter.sort(b.data(), static_cast<int>(b.size()));
-    };
-    EXPECT_EQ(send(TQ_CODEC_H264, 1, 1), TQ_StreamSorter::Verdict::WaitKey);
-    EXPECT_EQ(send(TQ_CODEC_H264, 2, 2), TQ_StreamSorter::Verdict::WaitKey);
-    EXPECT_EQ(send(TQ_CODEC_H264, 0, 3), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(send(TQ_CODEC_H264, 1, 4), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(drain(TQ_StreamSorter::LiveVideo), (std::vector<std::uint32_t>{3, 4}));
-    // The SD-card gate is its own.
-    EXPECT_EQ(send(TQ_CODEC_H264, 1, 5, 1), TQ_StreamSorter::Verdict::WaitKey);
-    EXPECT_EQ(send(TQ_CODEC_JPEG, 1, 6, 1), TQ_StreamSorter::Verdict::Queued);
-    // A stream start closes the gate again.
-    sorter.clearKeyFlag(TQ_StreamSorter::LiveVideo);
-    EXPECT_EQ(send(TQ_CODEC_H264, 1, 7), TQ_StreamSorter::Verdict::WaitKey);
+    for (int source = 0; source <= 1; ++source) {
+        SCOPED_TRACE(testing::Message() << "source " << source);
+        const auto lane = source == 0 ? TQ_StreamSorter::LiveVideo : TQ_StreamSorter::SDVideo;
+        const int other = 1 - source;
+        auto send = [&](std::uint32_t codec, int type, std::uint32_t ts, int from) {
+            const auto b = block(codec, type, from, 8, ts);
+            return sorter.sort(b.data(), static_cast<int>(b.size()));
+        };
+        sorter.clearKeyFlag(TQ_StreamSorter::LiveVideo);
+        sorter.clearKeyFlag(TQ_StreamSorter::SDVideo);
+        EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, source), TQ_StreamSorter::Verdict::WaitKey);
+        EXPECT_EQ(send(TQ_CODEC_H264, 2, 2, source), TQ_StreamSorter::Verdict::WaitKey);
+        EXPECT_EQ(send(TQ_CODEC_H264, 0, 3, source), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(send(TQ_CODEC_H264, 1, 4, source), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(drain(lane), (std::vector<std::uint32_t>{3, 4}));
+        // The other source's gate is its own.
+        EXPECT_EQ(send(TQ_CODEC_H264, 1, 5, other), TQ_StreamSorter::Verdict::WaitKey);
+        EXPECT_EQ(send(TQ_CODEC_JPEG, 1, 6, other), TQ_StreamSorter::Verdict::Queued);
+        // A stream start closes the gate again.
+        sorter.clearKeyFlag(lane);
+        EXPECT_EQ(send(TQ_CODEC_H264, 1, 7, source), TQ_StreamSorter::Verdict::WaitKey);
+        drain(TQ_StreamSorter::LiveVideo);
+        drain(TQ_StreamSorter::SDVideo);
+    }
 }
+
+// Live and SD-card replay lanes: each source's video and audio buffer.
+struct SourceLanes {
+    int source;
+    TQ_StreamSorter::Lane video, audio;
+};
+const SourceLanes kSources[] = {
+    {0, TQ_StreamSorter::LiveVideo, TQ_StreamSorter::LiveAudio},
+    {1, TQ_StreamSorter::SDVideo, TQ_StreamSorter::SDAudio},
+};
 
 TEST_F(Sorter, AFullVideoBufferIsClearedUntilTheNextKeyFrame)
 {
     runAll(3 * 32); // three 8-byte frames
-    auto send = [&](int type, std::uint32_t ts) {
-        const auto b = block(TQ_CODEC_H264, type, 0, 8, ts);
-        return sorter.sort(b.data(), static_cast<int>(b.size()));
-    };
-    EXPECT_EQ(send(0, 1), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(send(1, 2), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(send(1, 3), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(send(1, 4), TQ_StreamSorter::Verdict::Overflow);
-    EXPECT_EQ(queued(TQ_StreamSorter::LiveVideo), 0) << "everything queued is dropped";
-    EXPECT_EQ(send(1, 5), TQ_StreamSorter::Verdict::WaitKey);
-    EXPECT_EQ(send(0, 6), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(drain(TQ_StreamSorter::LiveVideo), std::vector<std::uint32_t>{6});
-    EXPECT_EQ(sorter.counters().overflow.load(), 1);
+    long long overflows = 0;
+    for (const SourceLanes &l : kSources) {
+        SCOPED_TRACE(testing::Message() << "source " << l.source);
+        auto send = [&](int type, std::uint32_t ts) {
+            const auto b = block(TQ_CODEC_H264, type, l.source, 8, ts);
+            return sorter.sort(b.data(), static_cast<int>(b.size()));
+        };
+        EXPECT_EQ(send(0, 1), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(send(1, 2), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(send(1, 3), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(send(1, 4), TQ_StreamSorter::Verdict::Overflow);
+        EXPECT_EQ(queued(l.video), 0) << "everything queued is dropped";
+        EXPECT_EQ(send(1, 5), TQ_StreamSorter::Verdict::WaitKey);
+        EXPECT_EQ(send(0, 6), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(drain(l.video), std::vector<std::uint32_t>{6});
+        EXPECT_EQ(sorter.counters().overflow.load(), ++overflows);
+    }
 }
 
 TEST_F(Sorter, AFullAudioBufferIsClearedAndTheBlockLost)
 {
     runAll(2 * 32);
-    for (std::uint32_t ts = 1; ts <= 3; ++ts) {
-        const auto b = block(258, 0, 0, 8, ts);
-        sorter.sort(b.data(), static_cast<int>(b.size()));
+    for (const SourceLanes &l : kSources) {
+        SCOPED_TRACE(testing::Message() << "source " << l.source);
+        for (std::uint32_t ts = 1; ts <= 3; ++ts) {
+            const auto b = block(258, 1, l.source, 8, ts);
+            sorter.sort(b.data(), static_cast<int>(b.size()));
+        }
+        EXPECT_EQ(queued(l.audio), 0);
+        // No gate on sound: the next block goes in whatever its frame type.
+        const auto b = block(258, 1, l.source, 8, 4);
+        EXPECT_EQ(sorter.sort(b.data(), static_cast<int>(b.size())), TQ_StreamSorter::Verdict::Queued);
+        EXPECT_EQ(drain(l.audio), std::vector<std::uint32_t>{4});
     }
-    EXPECT_EQ(queued(TQ_StreamSorter::LiveAudio), 0);
-    const auto b = block(258, 0, 0, 8, 4);
-    EXPECT_EQ(sorter.sort(b.data(), static_cast<int>(b.size())), TQ_StreamSorter::Verdict::Queued);
-    EXPECT_EQ(drain(TQ_StreamSorter::LiveAudio), std::vector<std::uint32_t>{4});
+}
+
+TEST_F(Sorter, EachSourceFillsOnlyItsOwnLanes)
+{
+    // Only one source's streams run; the other source's blocks find nothing.
+    for (const SourceLanes &running : kSources) {
+        for (const SourceLanes &l : kSources) {
+            sorter.deleteBuffer(l.video);
+            sorter.deleteBuffer(l.audio);
+        }
+        ASSERT_EQ(sorter.createBuffer(running.video, 4096), 1);
+        ASSERT_EQ(sorter.createBuffer(running.audio, 4096), 1);
+        for (const SourceLanes &l : kSources) {
+            sorter.setRunning(l.video, l.source == running.source);
+            sorter.setRunning(l.audio, l.source == running.source);
+        }
+        for (const SourceLanes &sent : kSources) {
+            SCOPED_TRACE(testing::Message() << "running " << running.source << ", sent " << sent.source);
+            const bool own = sent.source == running.source;
+            const std::uint32_t codecs[] = {TQ_CODEC_H264, TQ_CODEC_JPEG, 256, 259};
+            for (std::uint32_t codec : codecs) {
+                const auto b = block(codec, 0, sent.source, 8, codec);
+                EXPECT_EQ(sorter.sort(b.data(), static_cast<int>(b.size())),
+                          own ? TQ_StreamSorter::Verdict::Queued : TQ_StreamSorter::Verdict::NotRunning);
+            }
+        }
+        EXPECT_EQ(drain(running.video), (std::vector<std::uint32_t>{TQ_CODEC_H264, TQ_CODEC_JPEG}));
+        EXPECT_EQ(drain(running.audio), (std::vector<std::uint32_t>{256, 259}));
+    }
+}
+
+TEST_F(Sorter, TheReplayEndBlockPassesTheGateAndAFullBuffer)
+{
+    runAll(3 * 32);
+    auto send = [&](int source, int type, int payload, std::uint32_t ts) {
+        const auto b = block(TQ_CODEC_H264, type, source, payload, ts);
+        return sorter.sort(b.data(), static_cast<int>(b.size()));
+    };
+    // Before any key frame: the end block goes in and leaves the gate shut.
+    EXPECT_EQ(send(1, 1, 0, 1), TQ_StreamSorter::Verdict::Queued);
+    EXPECT_EQ(send(1, 1, 8, 2), TQ_StreamSorter::Verdict::WaitKey);
+    EXPECT_EQ(drain(TQ_StreamSorter::SDVideo), std::vector<std::uint32_t>{1});
+    int length = -1;
+    // A full buffer is cleared, and the end block is still queued.
+    EXPECT_EQ(send(1, 0, 8, 3), TQ_StreamSorter::Verdict::Queued);
+    EXPECT_EQ(send(1, 1, 8, 4), TQ_StreamSorter::Verdict::Queued);
+    EXPECT_EQ(send(1, 1, 8, 5), TQ_StreamSorter::Verdict::Queued) << "the buffer is full now";
+    EXPECT_EQ(send(1, 1, 0, 6), TQ_StreamSorter::Verdict::Queued);
+    EXPECT_EQ(sorter.counters().overflow.load(), 1);
+    TQ_StreamFrameHead head;
+    std::unique_ptr<char[]> end(sorter.takeFrame(TQ_StreamSorter::SDVideo, &length, &head));
+    ASSERT_TRUE(end);
+    EXPECT_EQ(length, 0);
+    EXPECT_EQ(head.timeStamp, 6u);
+    EXPECT_EQ(send(1, 1, 8, 7), TQ_StreamSorter::Verdict::WaitKey) << "refilled from the next key frame";
+    // A live block without payload is gated like any other.
+    EXPECT_EQ(send(0, 1, 0, 8), TQ_StreamSorter::Verdict::WaitKey);
 }
 
 TEST_F(Sorter, DropsWhileOfflineOrNotRunning)

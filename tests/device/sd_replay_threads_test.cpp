@@ -1,0 +1,262 @@
+// The SD-card replay threads over the sorter's SD-card lanes: start and stop
+// with their reports, frames from the lanes, sound never ahead of the
+// pictures, stops while blocks keep coming, and a buffer that goes away.
+#include "TQ_SDReplayThread.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+#include <QThread>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <mutex>
+#include <thread>
+#include <utility>
+#include <vector>
+
+namespace {
+
+std::vector<char> block(std::uint32_t codec, int frameType, int source, int payload, std::uint32_t ts)
+{
+    TQ_StreamFrameHead h{};
+    h.codec = codec;
+    h.frameType = static_cast<std::uint8_t>(frameType);
+    h.source = static_cast<std::uint8_t>(source);
+    h.length = static_cast<std::uint32_t>(payload);
+    h.timeStamp = ts;
+    std::vector<char> b(TQ_STREAM_FRAME_HEAD_SIZE + static_cast<std::size_t>(payload), '\x55');
+    TQ_StreamFrameHead_Write(&h, reinterpret_cast<unsigned char *>(b.data()));
+    return b;
+}
+
+template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
+{
+    QElapsedTimer t;
+    t.start();
+    while (!pred()) {
+        if (t.elapsed() > ms)
+            return false;
+        QThread::msleep(2);
+    }
+    return true;
+}
+
+using Status = std::pair<int, int>;
+
+class ReplayThreads : public ::testing::Test {
+protected:
+    ReplayThreads()
+    {
+        TQ_SDReplayThreads::Hooks hooks;
+        hooks.status = [this](int kind, int status) {
+            std::lock_guard<std::mutex> l(mutex);
+            statuses.emplace_back(kind, status);
+        };
+        hooks.frame = [this](int type, const QByteArray &, int, int, int ts, int, int) {
+            std::lock_guard<std::mutex> l(mutex);
+            frames.emplace_back(type, ts);
+        };
+        hooks.pcmSink = [this](const QByteArray &pcm) { pcmBytes += pcm.size(); };
+        threads = std::make_unique<TQ_SDReplayThreads>(sorter, hooks);
+    }
+
+    TQ_StreamSorter::Verdict send(std::uint32_t codec, int frameType, int source, int payload, std::uint32_t ts)
+    {
+        const auto b = block(codec, frameType, source, payload, ts);
+        return sorter.sort(b.data(), static_cast<int>(b.size()));
+    }
+    int count(Status s)
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return static_cast<int>(std::count(statuses.begin(), statuses.end(), s));
+    }
+    bool sawFrame(int type, int ts)
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        return std::find(frames.begin(), frames.end(), std::make_pair(type, ts)) != frames.end();
+    }
+
+    TQ_StreamSorter sorter{[] { return true; }};
+    std::mutex mutex;
+    std::vector<Status> statuses;
+    std::vector<std::pair<int, int>> frames;
+    std::atomic<long long> pcmBytes{0};
+    std::unique_ptr<TQ_SDReplayThreads> threads;
+};
+
+} // namespace
+
+TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
+{
+    EXPECT_EQ(threads->startAudio(), -2) << "no sound without the pictures";
+    EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::NotRunning);
+
+    ASSERT_EQ(threads->startVideo(), 1);
+    EXPECT_TRUE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
+    EXPECT_TRUE(threads->videoRunning());
+    EXPECT_EQ(threads->startVideo(), -2);
+    ASSERT_EQ(threads->startAudio(), 1);
+    EXPECT_EQ(threads->startAudio(), 0);
+    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
+    EXPECT_EQ(threads->stopAudio(), 0);
+    EXPECT_EQ(threads->stopVideo(), 1);
+    EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
+    EXPECT_FALSE(threads->videoRunning());
+    EXPECT_EQ(threads->stopVideo(), 0);
+    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::NotRunning);
+
+    // A new start closes the key-frame gate and takes blocks again.
+    ASSERT_EQ(send(TQ_CODEC_H264, 1, 1, 8, 3), TQ_StreamSorter::Verdict::NotRunning);
+    ASSERT_EQ(threads->startVideo(), 1);
+    EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, 8, 4), TQ_StreamSorter::Verdict::WaitKey);
+    EXPECT_EQ(threads->stopVideo(), 1);
+}
+
+TEST_F(ReplayThreads, TakeReplayBlocksButNoLiveOnes)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    // Live blocks find no running live lane and never reach these threads.
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 0, 8, 7), TQ_StreamSorter::Verdict::NotRunning);
+    EXPECT_EQ(send(258, 0, 0, 160, 7), TQ_StreamSorter::Verdict::NotRunning);
+
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 10), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 10); }));
+    EXPECT_EQ(send(TQ_CODEC_H264, 0, 1, 16, 20), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(9, 20); })) << "the encoded frame, whether it decodes or not";
+    // Sound behind the last picture is played.
+    EXPECT_EQ(send(258, 0, 1, 160, 15), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return pcmBytes.load() > 0; }));
+    // The end block raises the end report and stops nothing.
+    EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, 0, 30), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return count({19, 0}) == 1; }));
+    EXPECT_TRUE(threads->videoRunning());
+    EXPECT_TRUE(threads->audioRunning());
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        for (const auto &f : frames)
+            EXPECT_NE(f.second, 7) << "a live block reached the replay";
+    }
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+}
+
+TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    // A header that claims more than the block holds is refused.
+    auto lying = block(258, 0, 1, 4, 10);
+    const std::int32_t big = 1000;
+    std::memcpy(lying.data() + 8, &big, 4);
+    EXPECT_EQ(sorter.sort(lying.data(), static_cast<int>(lying.size())), TQ_StreamSorter::Verdict::Malformed);
+    // Sound ahead of the last picture (none yet: time 0) is dropped, not held.
+    EXPECT_EQ(send(258, 0, 1, 160, 5000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
+    QThread::msleep(50);
+    EXPECT_EQ(pcmBytes.load(), 0);
+    // A later picture does not bring the dropped sound back.
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 6000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 6000); }));
+    QThread::msleep(50);
+    EXPECT_EQ(pcmBytes.load(), 0);
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+
+    // A new replay starts without the old one's last picture time.
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    EXPECT_EQ(send(258, 0, 1, 160, 3000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
+    QThread::msleep(50);
+    EXPECT_EQ(pcmBytes.load(), 0);
+}
+
+TEST_F(ReplayThreads, StopWhileBlocksKeepArriving)
+{
+    std::atomic<bool> feeding{true};
+    std::atomic<long long> queued{0}, refused{0};
+    std::thread feeder([&] {
+        std::uint32_t ts = 1;
+        while (feeding.load()) {
+            for (std::uint32_t codec : {std::uint32_t(TQ_CODEC_JPEG), std::uint32_t(258)}) {
+                const auto v = send(codec, 0, 1, 64, ts);
+                (v == TQ_StreamSorter::Verdict::Queued ? queued : refused)++;
+            }
+            ts += 5;
+            std::this_thread::yield();
+        }
+    });
+    for (int round = 0; round < 5; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(threads->startVideo(), 1);
+        ASSERT_EQ(threads->startAudio(), 1);
+        const long long before = queued.load();
+        ASSERT_TRUE(waitFor([&] { return queued.load() > before + 20; }));
+        QElapsedTimer t;
+        t.start();
+        EXPECT_EQ(threads->stopAudio(), 1);
+        EXPECT_EQ(threads->stopVideo(), 1);
+        EXPECT_LT(t.elapsed(), 2000);
+        EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
+        EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
+        const long long refusedBefore = refused.load();
+        ASSERT_TRUE(waitFor([&] { return refused.load() > refusedBefore + 10; }));
+    }
+    feeding = false;
+    feeder.join();
+    EXPECT_EQ(count({17, 0}), 5);
+    EXPECT_EQ(count({18, 0}), 5);
+}
+
+TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+
+    sorter.deleteBuffer(TQ_StreamSorter::SDAudio);
+    ASSERT_TRUE(waitFor([&] { return !threads->audioRunning(); }));
+    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(threads->stopAudio(), 0) << "already stopped";
+    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_TRUE(threads->videoRunning());
+
+    sorter.deleteBuffer(TQ_StreamSorter::SDVideo);
+    ASSERT_TRUE(waitFor([&] { return !threads->videoRunning(); }));
+    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::NotRunning);
+    EXPECT_EQ(threads->stopVideo(), 0);
+    EXPECT_EQ(count({17, 0}), 1);
+
+    // The ended threads are not held: a new replay starts.
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 2 && count({18, 1}) == 2; }));
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 2); }));
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+}
+
+TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 1); }));
+    // Due a second after the first: waited for in 1 ms steps.
+    EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDVideo) == 0; }));
+    QElapsedTimer t;
+    t.start();
+    EXPECT_EQ(threads->stopVideo(), 1);
+    EXPECT_LT(t.elapsed(), 500);
+}
