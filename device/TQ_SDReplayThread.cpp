@@ -50,6 +50,24 @@ void TQ_SDReplayThreads::emitStatus(int kind, int status)
         m_hooks.status(kind, status);
 }
 
+// A start is reported only while the lane runs and a stop only by whoever
+// cleared the flag, so no late start report follows a stop's.
+void TQ_SDReplayThreads::reportStarted(TQ_StreamSorter::Lane lane, int kind)
+{
+    QMutexLocker l(&m_report);
+    if (m_sorter.isRunning(lane))
+        emitStatus(kind, 1);
+}
+
+bool TQ_SDReplayThreads::reportStopped(TQ_StreamSorter::Lane lane, int kind)
+{
+    QMutexLocker l(&m_report);
+    if (!m_sorter.stopRunning(lane))
+        return false;
+    emitStatus(kind, 0);
+    return true;
+}
+
 int TQ_SDReplayThreads::startVideo()
 {
     QMutexLocker l(&m_control);
@@ -81,7 +99,7 @@ int TQ_SDReplayThreads::startAudio()
 int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread)
 {
     QMutexLocker l(&m_control);
-    if (!m_sorter.stopRunning(lane)) {
+    if (!reportStopped(lane, kind)) {
         // A thread that ended on its own (its buffer gone, no sound output)
         // is still held: reap it, or no replay could start again.
         if (thread->joinable()) {
@@ -90,7 +108,6 @@ int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thre
         }
         return 0;
     }
-    emitStatus(kind, 0);
     if (!thread->joinable())
         return 0;
     thread->join();
@@ -117,8 +134,7 @@ void TQ_SDReplayThreads::videoProcess()
     KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
     std::vector<char> picture(KVVIDEO_MAX_I420_SIZE);
     std::vector<char> rgb(KVVIDEO_MAX_RGB24_SIZE);
-    if (videoRunning())
-        emitStatus(17, 1);
+    reportStarted(lane, 17);
     bool haveOrigin = false;
     std::int64_t ts0 = 0, wall0 = 0;
     while (videoRunning()) {
@@ -127,8 +143,7 @@ void TQ_SDReplayThreads::videoProcess()
         TQ_StreamFrameHead h;
         std::unique_ptr<char[]> payload(m_sorter.takeFrame(lane, &length, &h, &gone));
         if (gone) {
-            if (m_sorter.stopRunning(lane))
-                emitStatus(17, 0);
+            reportStopped(lane, 17);
             break;
         }
         if (!payload) {
@@ -201,14 +216,12 @@ void TQ_SDReplayThreads::audioProcess()
         output = std::make_unique<QAudioOutput>(info, format);
         device = output->start();
         if (!device) {
-            if (m_sorter.stopRunning(lane))
-                emitStatus(18, 0);
+            reportStopped(lane, 18);
             output->stop();
             return;
         }
     }
-    if (audioRunning())
-        emitStatus(18, 1);
+    reportStarted(lane, 18);
     std::vector<char> pcm;
     while (audioRunning()) {
         bool gone = false;
@@ -216,8 +229,7 @@ void TQ_SDReplayThreads::audioProcess()
         TQ_StreamFrameHead h;
         std::unique_ptr<char[]> frame(m_sorter.takeFrame(lane, &length, &h, &gone));
         if (gone) {
-            if (m_sorter.stopRunning(lane))
-                emitStatus(18, 0);
+            reportStopped(lane, 18);
             break;
         }
         if (!frame) {

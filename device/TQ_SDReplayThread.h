@@ -57,6 +57,8 @@ private:
     int createSDAudioBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDAudio, kAudioBufferBytes); }
     int stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread);
     void emitStatus(int kind, int status);
+    void reportStarted(TQ_StreamSorter::Lane lane, int kind);
+    bool reportStopped(TQ_StreamSorter::Lane lane, int kind);
     void videoProcess();
     void audioProcess();
 
@@ -64,6 +66,7 @@ private:
     Hooks m_hooks;
     // Starts and stops come from the GUI and the message thread alike.
     QRecursiveMutex m_control;
+    QRecursiveMutex m_report; // start and stop reports, in order
     std::thread m_videoThread, m_audioThread;
     std::atomic<std::uint32_t> m_lastVideoTimeStamp{0};
     std::atomic<std::int64_t> m_pcmBytes{0};
