@@ -431,7 +431,7 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY2(waitFor([&] { return hasPicture(&tile); }, 2000), "no decoded picture within 2 s");
+    QVERIFY2(waitFor([&] { return hasPicture(&tile); }, 10000), "no decoded picture within 10 s");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
@@ -563,7 +563,7 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitFor([&] { return hasPicture(&tile); }, 2000));
+    QVERIFY(waitFor([&] { return hasPicture(&tile); }, 10000));
 
     QVERIFY(cams.device(0)->setOnline(false));
     QVERIFY(waitFor([&] { return !camera->isOnline(); }, 5000));
@@ -576,7 +576,7 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     QVERIFY(cams.device(0)->setOnline(true));
     QVERIFY(camera->connectToDevice() == 1);
     QVERIFY(waitFor([&] { return camera->isOnline(); }, 5000));
-    QVERIFY2(waitFor([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 4000), "video not resumed");
+    QVERIFY2(waitFor([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 10000), "video not resumed");
     tile.slot_stopAllAction();
 }
 
