@@ -283,6 +283,8 @@ void TQ_RGBVideoPlayer::connectCamera()
     connect(c, &TQ_Camera::sig_recevieMsgCallBack, this, &TQ_RGBVideoPlayer::slot_recevieMsgCallBack);
     connect(c, &TQ_Camera::sig_recevieStreamCallBack, this, &TQ_RGBVideoPlayer::slot_recevieStreamCallBack);
     connect(c, &TQ_Camera::sig_updateCameraInfo, this, &TQ_RGBVideoPlayer::slot_didUpdateCameraInfo);
+    connect(c, &TQ_Camera::sig_recordWriteFailed, this, &TQ_RGBVideoPlayer::slot_recordWriteFailed,
+            Qt::QueuedConnection);
 }
 
 void TQ_RGBVideoPlayer::disconnectCamera()
@@ -742,6 +744,14 @@ void TQ_RGBVideoPlayer::slot_translateLanguage()
 }
 
 // ---- tips
+
+void TQ_RGBVideoPlayer::slot_recordWriteFailed(QString, QString, void *pUser)
+{
+    if (!m_camera || pUser != m_camera)
+        return;
+    slot_updateUI();
+    slot_showTips(tr("Recording stopped: the file could not be written."));
+}
 
 void TQ_RGBVideoPlayer::slot_showTips(const QString &text)
 {

@@ -92,6 +92,8 @@ public slots:
     void slot_updateReso();
     void slot_updateUIStatus();
     void slot_showTips(const QString &text);
+    // The recorder stopped because its file could not be written.
+    void slot_recordWriteFailed(QString sDID, QString filePath, void *pUser);
     void slot_hideTipWnd();
     void slot_doPlayVideoWhenDragDeviceIn(TQ_Camera *camera);
 

@@ -829,6 +829,10 @@
         <source>Open the intercom failed because of an unknown error!</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_MonitorTopWgt</name>

@@ -829,6 +829,10 @@
         <source>Open the intercom failed because of an unknown error!</source>
         <translation>开启对讲失败, 未知错误!</translation>
     </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation>录像已停止：文件无法写入。</translation>
+    </message>
 </context>
 <context>
     <name>TQ_MonitorTopWgt</name>

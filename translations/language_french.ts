@@ -829,6 +829,10 @@
         <source>Open the intercom failed because of an unknown error!</source>
         <translation>Échec de l'ouverture de l'interphone : erreur inconnue !</translation>
     </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation>Enregistrement arrêté : le fichier ne peut pas être écrit.</translation>
+    </message>
 </context>
 <context>
     <name>TQ_MonitorTopWgt</name>

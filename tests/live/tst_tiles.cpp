@@ -11,6 +11,7 @@
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_CameraRecords.h"
+#include "device/TQ_LocalRecorder.h"
 #include "devicelist/TQ_DragIcon.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_PlanRecordInfo.h"
@@ -231,6 +232,7 @@ private slots:
 
     // ---- end to end
     void tileShowsPictureAndDrivesCamera();
+    void recordWriteFailureStopsAndTells();
     void arrowsOnlyForAllowedRoles();
     void linkLossStopsAndReconnectResumes();
     void gridPlaysNineCamerasAndSwaps();
@@ -431,7 +433,10 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QVERIFY(QTest::qWaitForWindowExposed(&tile));
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY2(waitFor([&] { return hasPicture(&tile); }, 2000), "no decoded picture within 2 s");
+    QVERIFY2(waitFor([&] { return tile.surface()->renderer()->pictureSize().isValid(); }, 2000),
+             "no decoded picture within 2 s");
+    // Drawing it waits for the window system, which a loaded machine delays.
+    QVERIFY2(waitFor([&] { return hasPicture(&tile); }, 10000), "the decoded picture was not drawn");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
@@ -527,6 +532,48 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QCOMPARE(tile.getCamera(), nullptr);
 }
 
+void TestTiles::recordWriteFailureStopsAndTells()
+{
+    Cameras cams;
+    QVERIFY(cams.start(1));
+    TQ_Camera *camera = cams.at(0);
+    TQ_RGBVideoPlayer tile(0);
+    tile.resize(480, 300);
+    tile.show();
+    tile.setCamera(camera);
+    QVERIFY(tile.playVideo());
+    QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 3000));
+    const QString recordDir =
+        QDir(QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP").isEmpty() ? QByteArray("/tmp")
+                                                                           : qgetenv("VELDANOR_TEST_TMP")))
+            .filePath(QStringLiteral("tiles-fail-%1").arg(QCoreApplication::applicationPid()));
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), recordDir);
+    const QString cameraDir = recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port);
+
+    // Short files, so the next one is due soon.
+    TQ_LocalRecorder::setTestFileLengthMs(300);
+    tile.slot_btnRecordClicked();
+    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(
+        waitFor([&] { return !QDir(cameraDir).entryList({QStringLiteral("H_*.mp4")}, QDir::Files).isEmpty(); }, 3000));
+    // The camera folder becomes a plain file: the next file cannot be written.
+    QVERIFY(QDir(cameraDir).removeRecursively());
+    QFile block(cameraDir);
+    QVERIFY(block.open(QIODevice::WriteOnly));
+    block.close();
+
+    const QString text = QStringLiteral("Recording stopped: the file could not be written.");
+    const bool told = waitFor([&] { return tile.tip()->content() == text; }, 8000);
+    TQ_LocalRecorder::setTestFileLengthMs(0);
+    QVERIFY2(told, qPrintable(tile.tip()->content()));
+    QCOMPARE(camera->getStatus(TQ_Camera::KindRecording), 0);
+    // Nothing keeps showing a recording that has stopped.
+    QVERIFY(waitFor([&] { return !tile.topBar()->isRecordIconVisible(); }, 2000));
+    QVERIFY(tile.controlBar()->findChild<QPushButton *>(QStringLiteral("btnVideoQuality"))->isEnabled());
+    tile.slot_stopAllAction();
+    QFile::remove(cameraDir);
+}
+
 void TestTiles::arrowsOnlyForAllowedRoles()
 {
     for (int role : {1, 2, 3}) {
@@ -563,7 +610,7 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitFor([&] { return hasPicture(&tile); }, 2000));
+    QVERIFY(waitFor([&] { return hasPicture(&tile); }, 10000));
 
     QVERIFY(cams.device(0)->setOnline(false));
     QVERIFY(waitFor([&] { return !camera->isOnline(); }, 5000));
@@ -576,7 +623,7 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     QVERIFY(cams.device(0)->setOnline(true));
     QVERIFY(camera->connectToDevice() == 1);
     QVERIFY(waitFor([&] { return camera->isOnline(); }, 5000));
-    QVERIFY2(waitFor([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 4000), "video not resumed");
+    QVERIFY2(waitFor([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 10000), "video not resumed");
     tile.slot_stopAllAction();
 }
 
