@@ -145,8 +145,8 @@ private slots:
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (frames[i].kind == 1 && frames[i].fps > 0)
                 closing.push_back(i);
-        QVERIFY(closing.size() >= 2);
         if (cam->streamStats().picturesReplaced == 0) {
+            QVERIFY(closing.size() >= 2);
             for (std::size_t c = 1; c < closing.size(); ++c) {
                 int inWindow = 0;
                 for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)

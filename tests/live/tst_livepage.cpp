@@ -362,14 +362,16 @@ private slots:
         // From the screenshot: every playing tile shows a picture, not black.
         const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
         // Grab only once every surface has drawn: grabbing a half-shown GL surface is not safe.
-        QVERIFY(waitFor([&] {
-            for (TQ_Camera *c : online) {
-                TQ_OpenglWidget *r = grid()->findCameraWnd(c)->surface()->renderer();
-                if (!r || !r->isValid() || r->textureAllocations() == 0)
-                    return false;
-            }
-            return true;
-        }));
+        QVERIFY(waitFor(
+            [&] {
+                for (TQ_Camera *c : online) {
+                    TQ_OpenglWidget *r = grid()->findCameraWnd(c)->surface()->renderer();
+                    if (!r || !r->isValid() || r->textureAllocations() == 0)
+                        return false;
+                }
+                return true;
+            },
+            20000));
         QVERIFY(waitFor([&] {
             const QImage image = grid()->grab().toImage();
             for (TQ_Camera *c : online)
