@@ -1,6 +1,7 @@
 // SD-card records and replay against the emulated device's card: the list
 // of a day a page at a time, a replay from a given second read off the
 // picture's clock, the sound, the end of a file and the stop.
+#include "TestHome.h"
 #include "device_fixture.h"
 
 #include "app/TQ_AppManager.h"
@@ -58,6 +59,8 @@ class SDReplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
+        // RGB mode is switched here; other programs must not see it.
+        usePrivateConfigFiles("sd-replay");
         auto config = deviceConfig("sd", 'B', 1);
         config.fps = 10;
         config.audioCodec = 258;
