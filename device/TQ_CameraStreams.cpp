@@ -224,7 +224,6 @@ void TQ_Camera::videoProcess()
     int decoder = 0;
     KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
     // Left uninitialised: the RGB pages cost memory only once RGB mode uses them.
-    std::unique_ptr<char[]> picture(new char[KVVIDEO_MAX_I420_SIZE]);
     std::unique_ptr<char[]> rgb(new char[KVVIDEO_MAX_RGB24_SIZE]);
     const QString did = getDid();
     const int generation = st.videoGeneration.load();
@@ -284,19 +283,22 @@ void TQ_Camera::videoProcess()
             group.frames.append(encoded);
             int outLength = KVVIDEO_MAX_I420_SIZE;
             int width = 0, height = 0;
+            // The picture is decoded straight into the copy the signal carries.
+            QByteArray picture(KVVIDEO_MAX_I420_SIZE, Qt::Uninitialized);
             if (decoder > 0 &&
-                KVVideo_DecodeFrame(decoder, payload.get(), length, picture.get(), &outLength, &width, &height) > 0) {
+                KVVideo_DecodeFrame(decoder, payload.get(), length, picture.data(), &outLength, &width, &height) > 0) {
                 ++st.picturesDecoded;
                 setDecodedPictureSize(width, height);
+                picture.resize(outLength);
                 TQ_VideoFrameOut i420 = base;
                 i420.dataType = 2;
-                i420.data = QByteArray(picture.get(), outLength);
+                i420.data = picture;
                 i420.width = width;
                 i420.height = height;
                 group.frames.append(i420);
                 if (TQ_AppManager::getInstance()->isAllowRGB()) {
                     int rgbLength = width * height * 3;
-                    if (KVVideo_I420ToRGB24(picture.get(), outLength, rgb.get(), &rgbLength, width, height) > 0) {
+                    if (KVVideo_I420ToRGB24(picture.constData(), outLength, rgb.get(), &rgbLength, width, height) > 0) {
                         TQ_VideoFrameOut packed = i420;
                         packed.dataType = 3;
                         packed.data = QByteArray(rgb.get(), rgbLength);
