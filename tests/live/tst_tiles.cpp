@@ -40,11 +40,18 @@ QString screenshotPath(const QString &name)
     return base + QLatin1Char('/') + name;
 }
 
+// Sanitizer builds run several times slower; the bounds stretch with them.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kSlowdown = 3;
+#else
+constexpr int kSlowdown = 1;
+#endif
+
 template <typename F> bool waitFor(F f, int ms)
 {
     QElapsedTimer t;
     t.start();
-    while (!f() && t.elapsed() < ms)
+    while (!f() && t.elapsed() < ms * kSlowdown)
         QTest::qWait(20);
     return f();
 }
