@@ -1,5 +1,7 @@
 #include "TQ_AudioRecorder.h"
 
+#include "TQ_PcmPlayback.h"
+
 #include <QAudioInput>
 #include <QCoreApplication>
 #include <QtEndian>
@@ -91,12 +93,7 @@ QByteArray TQ_PcmConverter::convert(const char *data, qint64 size)
 TQ_AudioRecorder::TQ_AudioRecorder(int sampleRate, QObject *parent)
     : QObject(parent), m_inputDevice(QAudioDeviceInfo::defaultInputDevice()), m_sampleRate(sampleRate)
 {
-    m_format.setSampleRate(sampleRate);
-    m_format.setChannelCount(1);
-    m_format.setSampleSize(16);
-    m_format.setCodec(QStringLiteral("audio/pcm"));
-    m_format.setByteOrder(QAudioFormat::LittleEndian);
-    m_format.setSampleType(QAudioFormat::SignedInt);
+    m_format = TQ_DevicePcmFormat(sampleRate);
     if (!m_inputDevice.isNull() && !m_inputDevice.isFormatSupported(m_format))
         m_format = m_inputDevice.nearestFormat(m_format);
     m_converter = TQ_PcmConverter(m_format, sampleRate);

@@ -2,6 +2,7 @@
 // signals) and live audio (decoding and playing on the default output).
 #include "TQ_CameraStreams.h"
 #include "TQ_Camera.h"
+#include "TQ_PcmPlayback.h"
 
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
@@ -10,11 +11,7 @@
 #include "media/kv_video_codec.h"
 #include "platform/time.h"
 
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QAudioOutput>
 #include <QDebug>
-#include <QIODevice>
 
 #include <memory>
 #include <vector>
@@ -22,8 +19,6 @@
 namespace {
 
 constexpr int kIdleSleepMs = 10;
-// PCM the audio thread hands the output before it gives up on a stuck sink.
-constexpr int kAudioWriteWaitMs = 500;
 
 } // namespace
 
@@ -347,26 +342,12 @@ void TQ_Camera::audioProcess()
     const QString did = getDid();
     const int generation = st.audioGeneration.load();
 
-    QAudioFormat format;
-    format.setSampleRate((avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000);
-    format.setChannelCount(1);
-    format.setSampleSize(16);
-    format.setCodec(QStringLiteral("audio/pcm"));
-    format.setByteOrder(QAudioFormat::LittleEndian);
-    format.setSampleType(QAudioFormat::SignedInt);
-
-    const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
-    if (!device.isFormatSupported(format))
-        qWarning() << "raw audio format not supported by backend, cannot play audio.";
-    auto *output = new QAudioOutput(device, format);
-    QIODevice *sink = output->start();
-    if (!sink) {
+    TQ_PcmOutput output((avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000);
+    if (!output.isOpen()) {
         qWarning() << "TQ_Camera::audioProcess()"
                    << "无法打开音频输出" << did;
         m_liveAudio = 0;
         postStreamStatus(KindLiveAudio, 0, generation);
-        output->stop();
-        delete output;
         return;
     }
 
@@ -388,23 +369,9 @@ void TQ_Camera::audioProcess()
             continue;
         }
         const int codec = static_cast<int>(head.codec);
-        if (codec < TQ_CODEC_AUDIO_IMA_ADPCM || codec > TQ_CODEC_AUDIO_AAC || length <= 0)
+        const int capacity = TQ_DecodedPcmCapacity(codec, length);
+        if (capacity <= 0) // not sound
             continue;
-        int capacity = 0;
-        switch (codec) {
-        case TQ_CODEC_AUDIO_IMA_ADPCM:
-            capacity = 4 * length;
-            break;
-        case TQ_CODEC_AUDIO_G726_16K:
-            capacity = 8 * length;
-            break;
-        case TQ_CODEC_AUDIO_G711A:
-            capacity = 2 * length;
-            break;
-        default:
-            capacity = qMax(100 * length, 4096);
-            break;
-        }
         const int handle = st.audioCodecs[static_cast<std::size_t>(codec - 256)];
         if (handle == 0)
             continue;
@@ -412,20 +379,9 @@ void TQ_Camera::audioProcess()
         int outLength = capacity;
         if (KVAudio_Decode(handle, frame.get(), length, pcm.data(), &outLength) <= 0 || outLength <= 0)
             continue;
-        // Push mode takes what the sink has room for; the rest waits briefly.
-        int written = 0;
-        const std::int64_t giveUp = getCurrentTimeMs() + kAudioWriteWaitMs;
-        while (written < outLength && m_liveAudio.load() == 1 && getCurrentTimeMs() < giveUp) {
-            const qint64 n = sink->write(pcm.data() + written, outLength - written);
-            if (n > 0)
-                written += static_cast<int>(n);
-            else
-                platform::sleepMs(5);
-        }
+        output.write(pcm.data(), outLength, TQ_PcmOutput::kWriteWaitMs, [this] { return m_liveAudio.load() == 1; });
         ++st.audioFramesPlayed;
     }
     if (m_liveAudio.exchange(0) == 1)
         postStreamStatus(KindLiveAudio, 0, generation);
-    output->stop();
-    delete output;
 }

@@ -1,11 +1,10 @@
 #include "TQ_SDReplayThread.h"
 
+#include "TQ_PcmPlayback.h"
+
 #include "media/kv_audio_codec.h"
 #include "media/kv_video_codec.h"
 
-#include <QAudioDeviceInfo>
-#include <QAudioFormat>
-#include <QAudioOutput>
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QMutexLocker>
@@ -200,24 +199,11 @@ void TQ_SDReplayThreads::audioProcess()
     constexpr auto lane = TQ_StreamSorter::SDAudio;
     if (!m_sorter.hasBuffer(lane))
         return;
-    std::unique_ptr<QAudioOutput> output;
-    QIODevice *device = nullptr;
+    std::unique_ptr<TQ_PcmOutput> output;
     if (!m_hooks.pcmSink) {
-        QAudioFormat format;
-        format.setSampleRate(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
-        format.setChannelCount(1);
-        format.setSampleSize(16);
-        format.setCodec(QStringLiteral("audio/pcm"));
-        format.setByteOrder(QAudioFormat::LittleEndian);
-        format.setSampleType(QAudioFormat::SignedInt);
-        const QAudioDeviceInfo info = QAudioDeviceInfo::defaultOutputDevice();
-        if (!info.isFormatSupported(format))
-            qWarning() << "raw audio format not supported by backend, cannot play audio.";
-        output = std::make_unique<QAudioOutput>(info, format);
-        device = output->start();
-        if (!device) {
+        output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
+        if (!output->isOpen()) {
             reportStopped(lane, 18);
-            output->stop();
             return;
         }
     }
@@ -242,24 +228,18 @@ void TQ_SDReplayThreads::audioProcess()
             continue;
         }
         const int codec = static_cast<int>(h.codec);
-        if (codec < TQ_CODEC_AUDIO_IMA_ADPCM || codec > TQ_CODEC_AUDIO_AAC || length <= 0)
+        const int cap = TQ_DecodedPcmCapacity(codec, length);
+        if (cap <= 0) // not sound
             continue;
-        const int type = codec - 255;
-        const int cap = type == 1   ? 4 * length
-                        : type == 2 ? 8 * length
-                        : type == 3 ? 2 * length
-                                    : std::max(4096, 100 * length);
         pcm.resize(static_cast<std::size_t>(cap));
         int outLen = cap;
-        const int handle = m_audioCodecs[type - 1];
+        const int handle = m_audioCodecs[codec - TQ_CODEC_AUDIO_IMA_ADPCM];
         if (handle <= 0 || KVAudio_Decode(handle, frame.get(), length, pcm.data(), &outLen) <= 0 || outLen <= 0)
             continue;
         m_pcmBytes += outLen;
         if (m_hooks.pcmSink)
             m_hooks.pcmSink(QByteArray(pcm.data(), outLen));
         else
-            device->write(pcm.data(), outLen);
+            output->write(pcm.data(), outLen, TQ_PcmOutput::kWriteWaitMs, [this] { return audioRunning(); });
     }
-    if (output)
-        output->stop();
 }

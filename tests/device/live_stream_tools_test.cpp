@@ -1,5 +1,7 @@
 // Pacing, the frame-rate window and the one-picture mailbox of the live threads.
 #include "TQ_LiveStreamTools.h"
+#include "TQ_PcmPlayback.h"
+#include "media/stream_frame_head.h"
 
 #include <gtest/gtest.h>
 
@@ -84,3 +86,16 @@ TEST(Mailbox, ANewerItemReplacesThePendingOne)
 }
 
 } // namespace
+
+TEST(DecodedPcmCapacity, FollowsEachCodecsRatioAndRefusesWhatIsNotSound)
+{
+    struct Case {
+        int codec, length, capacity;
+    } cases[] = {
+        {TQ_CODEC_AUDIO_IMA_ADPCM, 160, 640}, {TQ_CODEC_AUDIO_G726_16K, 80, 640}, {TQ_CODEC_AUDIO_G711A, 320, 640},
+        {TQ_CODEC_AUDIO_AAC, 20, 4096},       {TQ_CODEC_AUDIO_AAC, 300, 30000},   {TQ_CODEC_H264, 100, 0},
+        {TQ_CODEC_AUDIO_G711A, 0, 0},         {TQ_CODEC_AUDIO_G711A, -5, 0},      {260, 100, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(TQ_DecodedPcmCapacity(c.codec, c.length), c.capacity) << c.codec << " " << c.length;
+}

@@ -2,6 +2,7 @@
 // with their reports, frames from the lanes, sound never ahead of the
 // pictures, stops while blocks keep coming, and a buffer that goes away.
 #include "TQ_SDReplayThread.h"
+#include "stream_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -17,19 +18,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<char> block(std::uint32_t codec, int frameType, int source, int payload, std::uint32_t ts)
-{
-    TQ_StreamFrameHead h{};
-    h.codec = codec;
-    h.frameType = static_cast<std::uint8_t>(frameType);
-    h.source = static_cast<std::uint8_t>(source);
-    h.length = static_cast<std::uint32_t>(payload);
-    h.timeStamp = ts;
-    std::vector<char> b(TQ_STREAM_FRAME_HEAD_SIZE + static_cast<std::size_t>(payload), '\x55');
-    TQ_StreamFrameHead_Write(&h, reinterpret_cast<unsigned char *>(b.data()));
-    return b;
-}
 
 template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
 {

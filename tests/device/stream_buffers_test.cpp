@@ -1,6 +1,7 @@
 // The byte ring, the frame queue over it and the sorting of incoming blocks.
 #include "TQ_StreamBufTool.h"
 #include "TQ_StreamSorter.h"
+#include "stream_blocks.h"
 
 #include <gtest/gtest.h>
 
@@ -11,20 +12,6 @@
 #include <vector>
 
 namespace {
-
-std::vector<char> block(std::uint32_t codec, int frameType, int source, int payload, std::uint32_t ts = 40,
-                        char fill = 'x')
-{
-    TQ_StreamFrameHead h{};
-    h.codec = codec;
-    h.frameType = static_cast<std::uint8_t>(frameType);
-    h.source = static_cast<std::uint8_t>(source);
-    h.length = static_cast<std::uint32_t>(payload);
-    h.timeStamp = ts;
-    std::vector<char> b(TQ_STREAM_FRAME_HEAD_SIZE + static_cast<std::size_t>(payload), fill);
-    TQ_StreamFrameHead_Write(&h, reinterpret_cast<unsigned char *>(b.data()));
-    return b;
-}
 
 void setLength(std::vector<char> &b, std::int32_t length)
 {
