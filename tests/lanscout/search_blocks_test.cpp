@@ -72,44 +72,31 @@ struct LayoutCase {
     std::vector<std::uint8_t> bytes;
 };
 
+std::vector<Span> spans(std::initializer_list<std::vector<Span>> parts)
+{
+    std::vector<Span> all;
+    for (const std::vector<Span> &p : parts)
+        all.insert(all.end(), p.begin(), p.end());
+    return all;
+}
+
 std::vector<LayoutCase> layoutCases()
 {
-    auto with = [](std::vector<Span> spans, const std::vector<Span> &tail) {
-        spans.insert(spans.end(), tail.begin(), tail.end());
-        return spans;
-    };
+    // Versions and account: at 204.. in the 'D','H' block, at 156.. in the other two.
+    const std::vector<Span> lTail = {
+        {124, "Front door"}, {204, "1.2.3"}, {220, "4.5.6"}, {236, "admin"}, {268, "secret"}};
+    const std::vector<Span> xTail = {{156, "1.2.3"}, {172, "4.5.6"}, {188, "admin"}, {220, "secret"}};
     return {
         {"L device information", &kLBlock, device(kDeviceInfo, 1, 0),
-         fixture(324, with(sharedSpans("DH\x01\x08"s), {{124, "Front door"},
-                                                        {204, "1.2.3"},
-                                                        {220, "4.5.6"},
-                                                        {236, "admin"},
-                                                        {268, "secret"},
-                                                        {301, "\x01"s}}))},
+         fixture(324, spans({sharedSpans("DH\x01\x08"s), lTail, {{301, "\x01"s}}}))},
         {"L settings change", &kLBlock, device(kSettingsChange, 0, 0),
-         fixture(324, with(sharedSpans("DH\x02\x01"s),
-                           {{124, "Front door"}, {204, "1.2.3"}, {220, "4.5.6"}, {236, "admin"}, {268, "secret"}}))},
+         fixture(324, spans({sharedSpans("DH\x02\x01"s), lTail}))},
         {"P2P from 8600", &kLBlock, device(kDeviceInfo, 7, 8),
-         fixture(324, with(sharedSpans("DH\x01\x08"s), {{124, "Front door"},
-                                                        {204, "1.2.3"},
-                                                        {220, "4.5.6"},
-                                                        {236, "admin"},
-                                                        {268, "secret"},
-                                                        {301, "\x07\x08"s}}))},
+         fixture(324, spans({sharedSpans("DH\x01\x08"s), lTail, {{301, "\x07\x08"s}}}))},
         {"X device information", &kXBlock, device(kDeviceInfo, 1, 0),
-         fixture(276, with(sharedSpans("YH\x01\x08"s), {{124, "Front door"},
-                                                        {156, "1.2.3"},
-                                                        {172, "4.5.6"},
-                                                        {188, "admin"},
-                                                        {220, "secret"},
-                                                        {252, "\x01"s}}))},
+         fixture(276, spans({sharedSpans("YH\x01\x08"s), xTail, {{124, "Front door"}, {252, "\x01"s}}}))},
         {"P2P from 8601 and 8611", &kP2PAltBlock, device(kDeviceInfo, 7, 8),
-         fixture(276, with(sharedSpans("DH\x01\x08"s), {{156, "1.2.3"},
-                                                        {172, "4.5.6"},
-                                                        {188, "admin"},
-                                                        {220, "secret"},
-                                                        {253, "\x07\x08"s},
-                                                        {256, "Front door"}}))},
+         fixture(276, spans({sharedSpans("DH\x01\x08"s), xTail, {{253, "\x07\x08"s}, {256, "Front door"}}}))},
     };
 }
 
