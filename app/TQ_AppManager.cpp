@@ -521,11 +521,11 @@ QString TQ_AppManager::getDefaultRecordDir()
 {
     const QString name = defaultRecordFolderName();
     const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    // The whole path: an account without a Documents folder gets one.
     const QString path = documents + QDir::separator() + name;
-    QDir dir;
-    if (dir.exists(path) || (!documents.isEmpty() && dir.mkdir(path)))
+    if (!documents.isEmpty() && QDir().mkpath(path))
         return path;
-    // No documents folder to write to: keep recordings in the user's data directory.
+    // No documents folder can be made: keep recordings in the user's data directory.
     const QString fallback =
         QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + name;
     ensureDir(fallback);

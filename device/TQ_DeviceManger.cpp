@@ -302,10 +302,12 @@ int TQ_DeviceManger::updateDevice(const TQ_DeviceInfo *record)
 {
     if (!record)
         return -1;
-    if (!m_env.db || !m_env.db->UpdateDevice(record))
+    // The camera takes the record as written: it now knows its row by the new did and port.
+    TQ_DeviceInfo written = *record;
+    if (!m_env.db || !m_env.db->UpdateDevice(&written))
         return 0;
-    if (TQ_Camera *c = findCamera(*record)) {
-        c->setDeviceInfo(*record);
+    if (TQ_Camera *c = findCamera(written)) {
+        c->setDeviceInfo(written);
         emit deviceChanged(c);
     }
     return 1;
@@ -315,7 +317,7 @@ int TQ_DeviceManger::updateDeviceGroup(TQ_Camera *camera, int previousGroupId)
 {
     if (!camera)
         return -1;
-    const TQ_DeviceInfo rec = camera->getDeviceInfo();
+    TQ_DeviceInfo rec = camera->getDeviceInfo();
     if (!m_env.db || !m_env.db->UpdateDevice(&rec))
         return 0;
     if (rec.dev_group_id == previousGroupId) {

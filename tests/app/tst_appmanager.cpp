@@ -149,6 +149,8 @@ private slots:
     void allowRgbWritesTheUsersChoice();
     void sysConfigReadAtStart();
     void defaultRecordDir();
+    void defaultRecordDirCreatesMissingFolders_data();
+    void defaultRecordDirCreatesMissingFolders();
     void deleteOldestRecordDay();
     void deleteOldestRecordDayWithoutDirectory();
     void recordFileNames_data();
@@ -544,6 +546,46 @@ void TestAppManager::defaultRecordDir()
     QVERIFY(dir.startsWith(QString::fromLocal8Bit(qgetenv("HOME"))));
     QVERIFY(QFileInfo(dir).isDir());
     QCOMPARE(TQ_AppManager::getDefaultRecordDir(), dir);
+}
+
+void TestAppManager::defaultRecordDirCreatesMissingFolders_data()
+{
+    QTest::addColumn<QString>("documents"); // what is at ~/Documents beforehand
+    QTest::addColumn<bool>("inDocuments");
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void TestAppManager::defaultRecordDirCreatesMissingFolders()
+{
+    QFETCH(QString, documents);
+    QFETCH(bool, inDocuments);
+    QTemporaryDir scratch(m_tmp.path() + QStringLiteral("/home-XXXXXX"));
+    QVERIFY(scratch.isValid());
+    const QString home = scratch.path();
+    if (documents == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    else if (documents == QLatin1String("file"))
+        writeFile(home + QStringLiteral("/Documents"));
+
+    const char *const vars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QList<QByteArray> saved;
+    for (const char *v : vars)
+        saved.append(qgetenv(v));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    const QString dir = TQ_AppManager::getDefaultRecordDir();
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/olvenravevi_record");
+    for (int i = 0; i < 3; ++i)
+        qputenv(vars[i], saved.at(i));
+
+    const QString wanted = inDocuments ? home + QStringLiteral("/Documents/olvenravevi_record") : fallback;
+    QVERIFY(fallback.startsWith(home + QStringLiteral("/.local/share/")));
+    QCOMPARE(dir, wanted);
+    QVERIFY(QFileInfo(dir).isDir());
 }
 
 void TestAppManager::deleteOldestRecordDay()

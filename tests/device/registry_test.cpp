@@ -442,6 +442,51 @@ TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
     EXPECT_EQ(registry->getGroupById(yard->group_id), yard);
 }
 
+TEST_F(RegistryTest, AStaleRecordNeverOverwritesTheDeviceThatGotItsId)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    auto *a = newDevice("a");
+    TQ_DeviceInfo ra = addressRecord(*a);
+    ra.dev_group_id = 4;
+    TQ_Camera *first = registry->addDevice(ra);
+    ASSERT_NE(first, nullptr);
+    const TQ_DeviceInfo old = first->getDeviceInfo();
+    ASSERT_EQ(registry->deleteDevice(first), 1);
+    TQ_DeviceInfo rb = ra;
+    rb.port = ra.port + 1;
+    rb.name = QStringLiteral("Second");
+    TQ_Camera *second = registry->addDevice(rb);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getDeviceInfo().ID, old.ID); // SQLite handed the id out again
+
+    // The deleted device's record, edited and written back.
+    TQ_DeviceInfo stale = old;
+    stale.name = QStringLiteral("Stale");
+    EXPECT_EQ(registry->updateDevice(&stale), 0);
+    EXPECT_EQ(second->getDeviceInfo().name, QStringLiteral("Second"));
+    EXPECT_EQ(second->getDeviceInfo().port, rb.port);
+    EXPECT_EQ(storedDevice(stale).name, QStringLiteral("Second"));
+    EXPECT_EQ(storedDevice(stale).port, rb.port);
+
+    // An edit of address, port and name writes, and so does a later change of the camera's record.
+    TQ_DeviceInfo edited = second->getDeviceInfo();
+    edited.did = QStringLiteral("127.0.0.2");
+    edited.port = ra.port + 2;
+    edited.name = QStringLiteral("Edited");
+    EXPECT_EQ(registry->updateDevice(&edited), 1);
+    EXPECT_EQ(second->getDeviceInfo().name, QStringLiteral("Edited"));
+    const TQ_DeviceInfo row = storedDevice(edited);
+    EXPECT_EQ(row.did, QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(row.port, ra.port + 2);
+    EXPECT_EQ(row.name, QStringLiteral("Edited"));
+    TQ_DeviceInfo moved = second->getDeviceInfo();
+    moved.dev_group_id = 3;
+    second->setDeviceInfo(moved);
+    EXPECT_EQ(registry->updateDeviceGroup(second, 4), 1);
+    EXPECT_EQ(storedDevice(moved).dev_group_id, 3);
+    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(second));
+}
+
 TEST_F(RegistryTest, QuitWith36ConnectedCameras)
 {
     constexpr int kCameras = 36;
