@@ -3,7 +3,7 @@
 #include "TQ_MutiVideoWnd.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "devicelist/CDeviceTree.h"
@@ -11,6 +11,7 @@
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "playback/TQ_PlayBackWnd.h"
 #include "store/TQ_GroupInfo.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/main/MainWidget.h"
 #include "ui_TQ_WatchVideoWnd.h"
 
