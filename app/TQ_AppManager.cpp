@@ -136,9 +136,10 @@ TQ_AppManager::TQ_AppManager() : QObject(nullptr), m_core(TQ_ClientCore::instanc
     // Skinned windows ask here before they act while the client is locked.
     CCustomizedWidget::setLockCheck([] {
         TQ_AppManager *app = getInstance();
-        if (app->isLocked())
+        const bool locked = app->isLocked();
+        if (locked)
             app->showLoginDlg();
-        return app->isLocked();
+        return locked;
     });
 }
 
