@@ -1,7 +1,7 @@
 #include "TQ_DeviceManger.h"
 
 #include "TQ_Camera.h"
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
 
 #include <QDebug>
@@ -28,10 +28,11 @@ TQ_DeviceManger *TQ_DeviceManger::getInstance()
     static QMutex mutex;
     QMutexLocker lock(&mutex);
     if (!s_instance.load()) {
+        TQ_ClientCore *core = TQ_ClientCore::instance();
         Environment env;
-        env.db = TQ_AppManager::getDBManager();
-        env.sysConfigFile = TQ_AppManager::sysConfigPath();
-        env.defaultRecordDir = &TQ_AppManager::getDefaultRecordDir;
+        env.db = core->db();
+        env.sysConfigFile = core->sysConfigPath();
+        env.defaultRecordDir = &TQ_ClientCore::getDefaultRecordDir;
         s_instance = new TQ_DeviceManger(env);
     }
     return s_instance.load();

@@ -29,7 +29,7 @@ public:
         std::function<QString()> defaultRecordDir;
     };
 
-    // The singleton over the application manager's store.
+    // The singleton over the client core's store and sysconfig.ini.
     static TQ_DeviceManger *getInstance();
     // Destroys the singleton (program end): every camera stops and disconnects.
     static void destroyInstance();

@@ -1,9 +1,10 @@
 #include "CGroupRowWgt.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_DeviceManger.h"
 #include "store/TQ_GroupInfo.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QEvent>

@@ -3,13 +3,14 @@
 #include "TQ_MutiVideoWnd.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "devicelist/CDeviceTree.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "store/TQ_GroupInfo.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_WatchVideoWnd.h"
 
 #include <QCursor>

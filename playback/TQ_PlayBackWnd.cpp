@@ -1,10 +1,11 @@
 #include "TQ_PlayBackWnd.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "store/TQ_GroupInfo.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_PlayBackWnd.h"
 
 #include <QDir>

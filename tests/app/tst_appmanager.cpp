@@ -3,11 +3,12 @@
 #include "TestHome.h"
 #include "app/TQ_AppConfig.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/KTipsDialog.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +39,17 @@ void writeFile(const QString &path, const QByteArray &bytes = QByteArray("x"))
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The installed program: no data directory given, so sysconfig.ini lives
+// beside the resources. Puts the test's own data directory back on leaving.
+class InstalledProgram {
+public:
+    InstalledProgram() : m_saved(qgetenv("VELDANOR_DATA_DIR")) { qunsetenv("VELDANOR_DATA_DIR"); }
+    ~InstalledProgram() { qputenv("VELDANOR_DATA_DIR", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
 
 void setMtime(const QString &path, qint64 secondsSinceEpoch)
 {
@@ -477,6 +489,7 @@ void TestAppManager::settingsReaders()
 
 void TestAppManager::allowRgbWritesTheUsersChoice()
 {
+    InstalledProgram installed;
     QTemporaryDir prog(m_tmp.path() + QStringLiteral("/rgb-XXXXXX"));
     QDir().mkpath(prog.path() + QStringLiteral("/Res/files"));
     setAppDirPathOverride(prog.path());
@@ -505,6 +518,7 @@ void TestAppManager::allowRgbWritesTheUsersChoice()
 
 void TestAppManager::sysConfigReadAtStart()
 {
+    InstalledProgram installed;
     QTemporaryDir prog(m_tmp.path() + QStringLiteral("/ini-XXXXXX"));
     const QString ini = prog.path() + QStringLiteral("/Res/files/sysconfig.ini");
     writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n");

@@ -5,11 +5,15 @@
 #include "device_fixture.h"
 
 #include "TQ_DeviceManger.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QMap>
+#include <QFileInfo>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -233,6 +237,26 @@ TEST_F(RegistryTest, FirstRunFlagIsKeptAndNeverWrittenAsZero)
     registry.reset();
     QSettings ini(env.sysConfigFile, QSettings::IniFormat);
     EXPECT_EQ(ini.value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(), 1);
+}
+
+// The program's registry keeps its flag in the process's data directory, never
+// in the sysconfig.ini installed beside the resources that every program shares.
+TEST_F(RegistryTest, SingletonKeepsItsFilesInTheProcessDataDirectory)
+{
+    const QString dataDir = qEnvironmentVariable("VELDANOR_DATA_DIR");
+    ASSERT_FALSE(dataDir.isEmpty());
+    const QString installed = getFilesDir(false) + QStringLiteral("/sysconfig.ini");
+    const QDateTime installedBefore = QFileInfo(installed).lastModified();
+    TQ_DeviceManger *program = TQ_DeviceManger::getInstance();
+    EXPECT_EQ(TQ_ClientCore::instance()->sysConfigPath(), dataDir + QStringLiteral("/sysconfig.ini"));
+    EXPECT_EQ(QFileInfo(TQ_ClientCore::instance()->db()->databasePath()).absolutePath(), QDir(dataDir).absolutePath());
+    EXPECT_EQ(program->firstRunFlag(), 1);
+    TQ_DeviceManger::destroyInstance();
+    EXPECT_EQ(QSettings(dataDir + QStringLiteral("/sysconfig.ini"), QSettings::IniFormat)
+                  .value("APP_COMMON_SETTING/IS_APP_FIRST_RUN")
+                  .toInt(),
+              1);
+    EXPECT_EQ(QFileInfo(installed).lastModified(), installedBefore);
 }
 
 TEST_F(RegistryTest, GroupChangesGoThroughTheStore)

@@ -2,10 +2,11 @@
 
 #include "MainWidget.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
 #include "app/TQ_LoginPassword.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
 #include "live/TQ_WatchVideoWnd.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_LocalSetWnd.h"
 
 #include <QDebug>

@@ -124,8 +124,6 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        // The display-mode check writes sysconfig.ini; other programs must not see it.
-        usePrivateConfigFiles("main-window");
         qApp->setQuitOnLastWindowClosed(false);
         // A new store means Chinese; the checks below read the English texts.
         QVERIFY(
