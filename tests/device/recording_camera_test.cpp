@@ -34,7 +34,7 @@ QString recordRoot(const char *name)
 
 struct Probe {
     bool ok = false;
-    QString streams; // "video,audio"
+    QString streams;     // "video,audio"
     double duration = 0; // of the video stream
 };
 
