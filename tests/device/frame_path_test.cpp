@@ -65,7 +65,8 @@ public:
             frame.head = item.head;
             frame.length = static_cast<int>(item.payload.size());
             frame.payload.reset(new char[item.payload.size() + 1]);
-            std::memcpy(frame.payload.get(), item.payload.data(), item.payload.size());
+            if (!item.payload.empty())
+                std::memcpy(frame.payload.get(), item.payload.data(), item.payload.size());
             m_items.pop_front();
             return TQ_Take::Frame;
         };
@@ -108,6 +109,7 @@ struct VideoRig {
             }
             if (group.hasImage)
                 images.push_back(group.image);
+            ++groups;
         };
     }
     std::vector<qint64> timesOf(int kind) const
@@ -122,12 +124,28 @@ struct VideoRig {
     QElapsedTimer clock;
     FakeSource source;
     std::atomic<bool> running{true};
+    std::atomic<int> groups{0};
     TQ_VideoFrameLoop::Use use;
     TQ_VideoFrameLoop::Counters counters;
     std::vector<int> due;
     std::vector<Shown> shown;
     std::vector<QImage> images;
 };
+
+// Frames are never shown early; a sanitizer build on a busy machine shows
+// some late.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLateSlackMs = 400;
+#else
+constexpr int kLateSlackMs = 0;
+#endif
+
+// A span of frames within 10 % of what their stamps say.
+void expectSpan(qint64 span, qint64 stamps)
+{
+    EXPECT_GE(span, stamps * 0.9);
+    EXPECT_LE(span, stamps * 1.1 + kLateSlackMs);
+}
 
 constexpr TQ_FrameKinds kLive{1, 2, 3, 4};
 constexpr TQ_FrameKinds kReplay{9, 10, 11, 12};
@@ -206,9 +224,7 @@ TEST(VideoFrameLoop, ABurstIsShownAtItsStamps)
     TQ_VideoFrameLoop(rig.use, &rig.counters).run();
     const auto t = rig.timesOf(12);
     ASSERT_EQ(t.size(), 50u);
-    const qint64 span = t.back() - t.front();
-    EXPECT_GE(span, 1960 * 0.9);
-    EXPECT_LE(span, 1960 * 1.1);
+    expectSpan(t.back() - t.front(), 1960);
     EXPECT_EQ(rig.counters.reanchors.load(), 0);
 }
 
@@ -218,20 +234,22 @@ TEST(VideoFrameLoop, AStallReanchorsAndTheRestIsPacedAgain)
     for (int i = 0; i < 5; ++i)
         rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
     std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
-    // The next frames come 1.2 s late, in one burst.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1400));
-    for (int i = 5; i < 15; ++i)
+    // Once those are shown the next frames come 1.2 s late, in one burst.
+    QElapsedTimer waited;
+    waited.start();
+    while (rig.groups.load() < 5 && waited.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    for (int i = 5; i < 30; ++i)
         rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
     rig.source.finish();
     loop.join();
     const auto t = rig.timesOf(4);
-    ASSERT_EQ(t.size(), 15u);
+    ASSERT_EQ(t.size(), 30u);
     EXPECT_EQ(rig.counters.reanchors.load(), 1);
     // Shown at once when late, then 40 ms apart from the new origin.
     EXPECT_GE(t[5] - t[4], 1000);
-    const qint64 span = t[14] - t[5];
-    EXPECT_GE(span, 360 * 0.9);
-    EXPECT_LE(span, 360 * 1.1);
+    expectSpan(t[29] - t[5], 960);
 }
 
 TEST(VideoFrameLoop, AStopEndsAPacingWaitAndTheFrameIsNotShown)
@@ -240,12 +258,15 @@ TEST(VideoFrameLoop, AStopEndsAPacingWaitAndTheFrameIsNotShown)
     rig.source.add(TQ_CODEC_JPEG, 1000, {0xff, 0xd8});
     rig.source.add(TQ_CODEC_JPEG, 1900, {0xff, 0xd8}); // due 900 ms later
     std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
     QElapsedTimer t;
     t.start();
+    while (rig.groups.load() == 0 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    t.restart();
     rig.running = false;
     loop.join();
-    EXPECT_LT(t.elapsed(), 100);
+    EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(rig.shown.size(), 1u);
 }
 

@@ -31,6 +31,14 @@ template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
     return true;
 }
 
+// Frames are never shown early; a sanitizer build on a busy machine shows
+// some late.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLateSlackMs = 400;
+#else
+constexpr int kLateSlackMs = 0;
+#endif
+
 using Status = std::pair<int, int>;
 
 class ReplayThreads : public ::testing::Test {
@@ -283,7 +291,7 @@ TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
     ASSERT_EQ(frameAt.size(), 50u);
     const qint64 span = frameAt.back() - frameAt.front();
     EXPECT_GE(span, 1960 * 0.9);
-    EXPECT_LE(span, 1960 * 1.1);
+    EXPECT_LE(span, 1960 * 1.1 + kLateSlackMs);
     // No sound ahead of the picture before it.
     ASSERT_EQ(framesAtSound.size(), 50u);
     for (std::size_t i = 0; i < framesAtSound.size(); ++i)
