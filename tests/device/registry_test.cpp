@@ -12,8 +12,8 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QMap>
 #include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
