@@ -75,6 +75,17 @@ private slots:
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
+    void shippedProgramHasNoTestSwitches()
+    {
+        // Message boxes that answer themselves belong to the tests' build only.
+        QFile shipped(QStringLiteral(VELDANOR_SHIPPED_CLIENT_PATH));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray image = shipped.readAll();
+        QVERIFY(image.size() > 0);
+        for (const char *needle : {"VELDANOR_TEST_ANSWER_BOX", "VELDANOR_SCREENSHOT", "swrast_dri"})
+            QVERIFY2(!image.contains(needle), needle);
+    }
+
     void guardInOneProcess()
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));

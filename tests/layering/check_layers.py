@@ -35,6 +35,8 @@ LAYERS = [
     ("ui/framework", 5),
     ("app", 6),
     ("app/main.cpp", 7),
+    ("app/TQ_ClientMain.cpp", 7),
+    ("app/TQ_ClientMain.h", 7),
     ("ui/main", 7),
     ("live", 7),
     ("devicelist", 7),
