@@ -344,8 +344,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 
 void TQ_Camera::slot_cameraConnectOK()
 {
-    requestParam(11);
-    requestParam(1);
+    requestParam(TQ_Request::DeviceStatus);
+    requestParam(TQ_Request::CameraParams);
     emit sig_getCameraAVParam();
     emit sig_deviceConnectedOK(getDeviceInfo(), this);
 }

@@ -273,7 +273,7 @@ void TQ_Camera::videoProcess()
         TQ_PictureGroup group;
         if (head.codec == TQ_CODEC_H264) {
             TQ_VideoFrameOut encoded = base;
-            encoded.dataType = 1;
+            encoded.dataType = TQ_FrameKind::LiveH264;
             encoded.data = QByteArray(payload.get(), length);
             group.frames.append(encoded);
             int outLength = KVVIDEO_MAX_I420_SIZE;
@@ -286,7 +286,7 @@ void TQ_Camera::videoProcess()
                 setDecodedPictureSize(width, height);
                 picture.resize(outLength);
                 TQ_VideoFrameOut i420 = base;
-                i420.dataType = 2;
+                i420.dataType = TQ_FrameKind::LiveI420;
                 i420.data = picture;
                 i420.width = width;
                 i420.height = height;
@@ -295,7 +295,7 @@ void TQ_Camera::videoProcess()
                     int rgbLength = width * height * 3;
                     if (KVVideo_I420ToRGB24(picture.constData(), outLength, rgb.get(), &rgbLength, width, height) > 0) {
                         TQ_VideoFrameOut packed = i420;
-                        packed.dataType = 3;
+                        packed.dataType = TQ_FrameKind::LiveRGB24;
                         packed.data = QByteArray(rgb.get(), rgbLength);
                         group.frames.append(packed);
                     }
@@ -305,7 +305,7 @@ void TQ_Camera::videoProcess()
             }
         } else if (head.codec == TQ_CODEC_JPEG) {
             TQ_VideoFrameOut jpeg = base;
-            jpeg.dataType = 4;
+            jpeg.dataType = TQ_FrameKind::LiveJpeg;
             jpeg.data = QByteArray(payload.get(), length);
             group.frames.append(jpeg);
             QImage image = QImage::fromData(reinterpret_cast<const uchar *>(payload.get()), length, "JPEG");

@@ -3,6 +3,7 @@
 #include "TQ_Camera.h"
 #include "app/TQ_AppManager.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QDebug>
 #include <QDir>
@@ -208,7 +209,7 @@ int TQ_DeviceManger::deleteGroup(TQ_GroupInfo *group)
 {
     if (!group || !m_env.db || !m_env.db->deleteGroup(group))
         return 0;
-    const int fallback = group->father_group_id == 1 ? 3 : (group->father_group_id == 2 ? 4 : 0);
+    const int fallback = defaultGroupUnder(group->father_group_id);
     if (fallback != 0) {
         for (TQ_Camera *c : group->cameras) {
             TQ_DeviceInfo rec = c->getDeviceInfo();

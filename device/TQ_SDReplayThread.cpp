@@ -116,12 +116,12 @@ int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thre
 
 int TQ_SDReplayThreads::stopVideo()
 {
-    return stopLane(TQ_StreamSorter::SDVideo, 17, &m_videoThread);
+    return stopLane(TQ_StreamSorter::SDVideo, TQ_StatusKinds::KindSDVideo, &m_videoThread);
 }
 
 int TQ_SDReplayThreads::stopAudio()
 {
-    return stopLane(TQ_StreamSorter::SDAudio, 18, &m_audioThread);
+    return stopLane(TQ_StreamSorter::SDAudio, TQ_StatusKinds::KindSDAudio, &m_audioThread);
 }
 
 void TQ_SDReplayThreads::videoProcess()
@@ -133,7 +133,7 @@ void TQ_SDReplayThreads::videoProcess()
     KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
     std::vector<char> picture(KVVIDEO_MAX_I420_SIZE);
     std::vector<char> rgb(KVVIDEO_MAX_RGB24_SIZE);
-    reportStarted(lane, 17);
+    reportStarted(lane, TQ_StatusKinds::KindSDVideo);
     bool haveOrigin = false;
     std::int64_t ts0 = 0, wall0 = 0;
     while (videoRunning()) {
@@ -142,7 +142,7 @@ void TQ_SDReplayThreads::videoProcess()
         TQ_StreamFrameHead h;
         std::unique_ptr<char[]> payload(m_sorter.takeFrame(lane, &length, &h, &gone));
         if (gone) {
-            reportStopped(lane, 17);
+            reportStopped(lane, TQ_StatusKinds::KindSDVideo);
             break;
         }
         if (!payload) {
@@ -171,24 +171,27 @@ void TQ_SDReplayThreads::videoProcess()
                 QThread::msleep(1);
         }
         if (length == 0)
-            emitStatus(19, 0);
+            emitStatus(TQ_StatusKinds::KindSDReplayEnd, 0);
         const int ts = static_cast<int>(h.timeStamp);
         if (h.codec == TQ_CODEC_H264 && length > 0) {
             if (m_hooks.frame)
-                m_hooks.frame(9, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
+                m_hooks.frame(TQ_FrameKind::ReplayH264, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients,
+                              h.liveViewers);
             int outLen = static_cast<int>(picture.size()), w = 0, hgt = 0;
             if (decoder > 0 &&
                 KVVideo_DecodeFrame(decoder, payload.get(), length, picture.data(), &outLen, &w, &hgt) == 1) {
                 if (m_hooks.frame)
-                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, ts, h.connectedClients,
-                                  h.liveViewers);
+                    m_hooks.frame(TQ_FrameKind::ReplayI420, QByteArray(picture.data(), outLen), w, hgt, ts,
+                                  h.connectedClients, h.liveViewers);
                 int rgbLen = static_cast<int>(rgb.size());
                 if (m_hooks.allowRGB && m_hooks.allowRGB() &&
                     KVVideo_I420ToRGB24(picture.data(), outLen, rgb.data(), &rgbLen, w, hgt) == 1 && m_hooks.frame)
-                    m_hooks.frame(11, QByteArray(rgb.data(), rgbLen), w, hgt, ts, h.connectedClients, h.liveViewers);
+                    m_hooks.frame(TQ_FrameKind::ReplayRGB24, QByteArray(rgb.data(), rgbLen), w, hgt, ts,
+                                  h.connectedClients, h.liveViewers);
             }
         } else if (h.codec == TQ_CODEC_JPEG && length > 0 && m_hooks.frame) {
-            m_hooks.frame(12, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
+            m_hooks.frame(TQ_FrameKind::ReplayJpeg, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients,
+                          h.liveViewers);
         }
     }
     KVVideo_DestroyDecoder(&decoder);
@@ -203,11 +206,11 @@ void TQ_SDReplayThreads::audioProcess()
     if (!m_hooks.pcmSink) {
         output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
         if (!output->isOpen()) {
-            reportStopped(lane, 18);
+            reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             return;
         }
     }
-    reportStarted(lane, 18);
+    reportStarted(lane, TQ_StatusKinds::KindSDAudio);
     std::vector<char> pcm;
     while (audioRunning()) {
         bool gone = false;
@@ -215,7 +218,7 @@ void TQ_SDReplayThreads::audioProcess()
         TQ_StreamFrameHead h;
         std::unique_ptr<char[]> frame(m_sorter.takeFrame(lane, &length, &h, &gone));
         if (gone) {
-            reportStopped(lane, 18);
+            reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             break;
         }
         if (!frame) {

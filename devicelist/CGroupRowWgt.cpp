@@ -4,6 +4,7 @@
 #include "app/TQ_CommonFunc.h"
 #include "device/TQ_DeviceManger.h"
 #include "playback/TQ_PlayBackWnd.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/main/MainWidget.h"
 
@@ -131,7 +132,7 @@ void CGroupRowWgt::setEditMode(bool edit)
 {
     if (!m_bEditable)
         return;
-    if (m_groupId >= 1 && m_groupId <= 4) {
+    if (isFixedGroup(m_groupId)) {
         m_pStack->setCurrentWidget(m_pTextBgWgt1);
         return;
     }

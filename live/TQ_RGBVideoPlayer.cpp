@@ -6,6 +6,7 @@
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_CommonFunc.h"
+#include "app/TQ_Resolutions.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_CameraRecords.h"
 #include "device/TQ_DeviceManger.h"
@@ -58,8 +59,6 @@ const char *const kInitialTooltips[] = {
     QT_TRANSLATE_NOOP("TQ_RGBVideoPlayer", "Start or stop listen"),
     QT_TRANSLATE_NOOP("TQ_RGBVideoPlayer", "Start or stop talk"),
 };
-
-const char *const kResolutionLabels[] = {"120P", "240P", "480P", "360P", "720P", "960P", "1080P", "1296P"};
 
 std::function<TQ_WatchVideoWnd *()> &pageLookup()
 {
@@ -176,17 +175,12 @@ QPushButton *TQ_RGBVideoPlayer::button(int number) const
 
 QString TQ_RGBVideoPlayer::resolutionLabel(int index)
 {
-    if (index < 0 || index >= int(sizeof(kResolutionLabels) / sizeof(kResolutionLabels[0])))
-        return QString();
-    return QString::fromLatin1(kResolutionLabels[index]);
+    return TQ_Resolutions::label(index);
 }
 
 int TQ_RGBVideoPlayer::resolutionIndex(const QString &label)
 {
-    for (int i = 0; i < int(sizeof(kResolutionLabels) / sizeof(kResolutionLabels[0])); ++i)
-        if (label == QLatin1String(kResolutionLabels[i]))
-            return i;
-    return 0;
+    return TQ_Resolutions::indexOf(label);
 }
 
 void TQ_RGBVideoPlayer::setLivePageLookup(std::function<TQ_WatchVideoWnd *()> lookup)
@@ -458,7 +452,7 @@ bool TQ_RGBVideoPlayer::startVideo()
     if (!m_camera || m_camera->startVideo() <= 0)
         return false;
     emit sig_videoStatusChanged(m_index, this);
-    m_camera->doAction(19, nullptr);
+    m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_getCameraActionStatus();
     if (m_lastOnlineValue == 1)
         singleShot(180000, [this] { slot_stopAllAction(); });
@@ -687,7 +681,7 @@ void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
         return;
     m_hFlip = !m_hFlip;
     if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });
 }
@@ -701,7 +695,7 @@ void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
         return;
     m_vFlip = !m_vFlip;
     if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });
 }
@@ -714,7 +708,7 @@ void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
         return;
     const int index = resolutionIndex(action->text());
     if (m_camera->setResolution(index) > 0) {
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
         m_btnVideoQuality->setText(action->text());
     }
 }
@@ -805,7 +799,7 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
         return;
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
-    if (dataType == 2) {
+    if (dataType == TQ_FrameKind::LiveI420) {
         if (rgb || data.size() < nWidth * nHeight * 3 / 2)
             return;
         m_videoWidget->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), nWidth, nHeight);
@@ -813,7 +807,7 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
             emit sig_showOpenGLWidget(true);
             m_surfaceShown = true;
         }
-    } else if (dataType == 3) {
+    } else if (dataType == TQ_FrameKind::LiveRGB24) {
         // The length must cover the picture it claims to be.
         if (!rgb || nWidth <= 0 || nHeight <= 0 || data.size() < nWidth * nHeight * 3 || nDataLength > data.size())
             return;
@@ -888,7 +882,7 @@ void TQ_RGBVideoPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArra
 {
     if (!m_camera || pUser != m_camera)
         return;
-    if (nMsgType == 256) {
+    if (nMsgType == TQ_Msg::Status) {
         if (msg.size() < 4)
             return;
         std::int32_t status = 0;
@@ -897,9 +891,10 @@ void TQ_RGBVideoPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArra
         emit sig_cameraConnectStatusChanged(status);
         if (status == TQ_Camera::kStatusOnline)
             slot_dealConnected();
-        else if (status == 3 || status == 4 || status == 6 || status == 7)
+        else if (status == SESSION_STATUS_CONNECT_FAILED || status == SESSION_STATUS_DISCONNECTED ||
+                 status == SESSION_STATUS_OFFLINE || status == SESSION_STATUS_TIMEOUT)
             slot_dealDisconnect();
-    } else if (nMsgType == 277) {
+    } else if (nMsgType == TQ_Msg::TalkReply) {
         if (msg.isEmpty())
             return;
         emit sig_talkResp(static_cast<signed char>(msg.at(0)));

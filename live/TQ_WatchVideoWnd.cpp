@@ -10,6 +10,7 @@
 #include "devicelist/CGroupRowWgt.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "playback/TQ_PlayBackWnd.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/main/MainWidget.h"
 #include "ui_TQ_WatchVideoWnd.h"
@@ -29,11 +30,6 @@ namespace {
 const QString kMenuIcon = QStringLiteral("./skins/MainSkin/01.png");
 const QString kMenuIconSettings = QStringLiteral("./skins/MainSkin/17.png");
 const QString kMenuIconWeb = QStringLiteral("./skins/MainSkin/18.png");
-
-bool isFixedGroup(int id)
-{
-    return id >= 1 && id <= 4;
-}
 
 } // namespace
 
@@ -423,9 +419,9 @@ void TQ_WatchVideoWnd::slot_groupRButtonClicked(CGroupRowWgt *row)
     QAction *addDevice = nullptr;
     QAction *rename = nullptr;
     QAction *remove = nullptr;
-    if (id == 1 || id == 2) {
+    if (id == GROUP_ID_P2P_DEVICE || id == GROUP_ID_IP_DEVICE) {
         addGroup = menu.addAction(QIcon(kMenuIcon), tr("Add group"));
-    } else if (id == 3 || id == 4) {
+    } else if (id == GROUP_ID_DEFAULT_P2P || id == GROUP_ID_DEFAULT_IP) {
         addDevice = menu.addAction(QIcon(kMenuIcon), tr("Add device"));
     } else {
         rename = menu.addAction(QIcon(kMenuIconSettings), tr("Rename group"));
@@ -485,7 +481,7 @@ void TQ_WatchVideoWnd::slot_DeleteOneGroup(TQ_GroupInfo *group)
     if (TQ_AppManager::showQuestionBox(tr("Are you sure to delete the group?")) != QMessageBox::Ok)
         return;
     TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
-    const int target = group->father_group_id == 1 ? 3 : group->father_group_id == 2 ? 4 : 0;
+    const int target = defaultGroupUnder(group->father_group_id);
     if (TQ_GroupInfo *defaultGroup = target ? registry->getGroupById(target) : nullptr) {
         for (TQ_Camera *camera : group->cameras) {
             TQ_DeviceInfo info = camera->getDeviceInfo();

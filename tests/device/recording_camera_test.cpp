@@ -34,7 +34,7 @@ QString recordRoot(const char *name)
 
 struct Probe {
     bool ok = false;
-    QString streams; // "video,audio"
+    QString streams;     // "video,audio"
     double duration = 0; // of the video stream
 };
 
@@ -192,7 +192,7 @@ TEST_F(RecordingCameraTest, SnapshotsAreNamedAndStoredUnderCheckedPaths)
                      [&](QString, QByteArray data, void *) { jpeg = data; });
     QObject::connect(camera.get(), qOverload<QString, QImage, void *>(&TQ_Camera::sig_getOneImage), camera.get(),
                      [&](QString, QImage image, void *) { picture = image; });
-    ASSERT_EQ(camera->doAction(16, nullptr), 1);
+    ASSERT_EQ(camera->doAction(TQ_Action::Snapshot, nullptr), 1);
     ASSERT_TRUE(waitUntil([&] { return !picture.isNull(); }));
     EXPECT_FALSE(jpeg.isEmpty());
     EXPECT_EQ(picture.size(), QSize(320, 240));
@@ -210,7 +210,7 @@ TEST_F(RecordingCameraTest, HostileDidFromADeviceReplyStaysInside)
     std::fill(status.begin() + 32, status.begin() + 64, 0);
     std::memcpy(status.data() + 32, evil.constData(), static_cast<std::size_t>(evil.size()));
     ASSERT_TRUE(device->records().put(417, status));
-    ASSERT_EQ(camera->requestParam(11), 1);
+    ASSERT_EQ(camera->requestParam(TQ_Request::DeviceStatus), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->cachedReply(417).mid(32, evil.size()) == evil; }));
     const QByteArray fromDevice = camera->cachedReply(417).mid(32, 32);
     TQ_DeviceInfo record = camera->getDeviceInfo();

@@ -5,6 +5,7 @@
 
 #include "TQ_DeviceManger.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QDir>
 #include <QSettings>
@@ -89,9 +90,9 @@ protected:
 
 TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
 {
-    const int office = addGroupRow(QStringLiteral("Office"), 2);
-    const int lab = addGroupRow(QStringLiteral("Lab"), 2);
-    const int officeAgain = addGroupRow(QStringLiteral("Office"), 2);
+    const int office = addGroupRow(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
+    const int lab = addGroupRow(QStringLiteral("Lab"), GROUP_ID_IP_DEVICE);
+    const int officeAgain = addGroupRow(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     auto *a = newDevice("a");
     auto *b = newDevice("b");
     auto *c = newDevice("c");
@@ -101,9 +102,10 @@ TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
     addDeviceRow(*c, 99);  // no such group: never loaded
 
     registry = std::make_unique<TQ_DeviceManger>(env);
-    EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{1, 2, 3, 4, office, lab}));
-    EXPECT_EQ(ids(registry->getTopGroups()), (QList<int>{1, 2}));
-    EXPECT_EQ(ids(registry->getGroupsByFatherId(2)), (QList<int>{4, office, lab}));
+    EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{GROUP_ID_P2P_DEVICE, GROUP_ID_IP_DEVICE, GROUP_ID_DEFAULT_P2P,
+                                                         GROUP_ID_DEFAULT_IP, office, lab}));
+    EXPECT_EQ(ids(registry->getTopGroups()), (QList<int>{GROUP_ID_P2P_DEVICE, GROUP_ID_IP_DEVICE}));
+    EXPECT_EQ(ids(registry->getGroupsByFatherId(GROUP_ID_IP_DEVICE)), (QList<int>{GROUP_ID_DEFAULT_IP, office, lab}));
     EXPECT_EQ(registry->getGroupById(officeAgain), nullptr);
     EXPECT_EQ(registry->getGroupCount(), 6);
 
@@ -158,21 +160,21 @@ TEST_F(RegistryTest, FirstRunFlagIsKeptAndNeverWrittenAsZero)
 TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);
-    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
-    EXPECT_GT(office->group_id, 4); // the store's identifier
-    EXPECT_EQ(registry->addGroup(QStringLiteral("Office"), 1), nullptr);
-    TQ_GroupInfo *lab = registry->addGroup(QStringLiteral("Lab"), 2);
+    EXPECT_GT(office->group_id, GROUP_ID_DEFAULT_IP); // the store's identifier
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Office"), GROUP_ID_P2P_DEVICE), nullptr);
+    TQ_GroupInfo *lab = registry->addGroup(QStringLiteral("Lab"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(lab, nullptr);
     EXPECT_NE(lab->group_id, office->group_id);
 
     // After a deletion the next group still gets an identifier no held group has.
     registry->deleteGroup(office);
-    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), 2);
+    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(yard, nullptr);
     QList<int> held = ids(registry->getGroupList());
     EXPECT_EQ(held.count(yard->group_id), 1);
-    office = registry->addGroup(QStringLiteral("Office"), 2);
+    office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
     held = ids(registry->getGroupList());
     EXPECT_EQ(held.count(office->group_id), 1);
@@ -187,13 +189,13 @@ TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
     }
     EXPECT_TRUE(renamedInStore);
     // The fixed groups are groups like any other here.
-    EXPECT_EQ(registry->renameGroup(3, QStringLiteral("Renamed default")), 1);
+    EXPECT_EQ(registry->renameGroup(GROUP_ID_DEFAULT_P2P, QStringLiteral("Renamed default")), 1);
 }
 
 TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);
-    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
 
     TQ_DeviceInfo p2p;
@@ -202,11 +204,11 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_EQ(p2p.did.size(), 10);
     EXPECT_EQ(registry->addDevice(p2p), nullptr);
     p2p.did = QStringLiteral("ABCD-123456");
-    p2p.dev_group_id = 3;
+    p2p.dev_group_id = GROUP_ID_DEFAULT_P2P;
     TQ_Camera *p2pCam = registry->addDevice(p2p);
     ASSERT_NE(p2pCam, nullptr);
     EXPECT_EQ(registry->addDevice(p2p), nullptr); // already there
-    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(p2pCam));
+    EXPECT_TRUE(registry->getGroupById(GROUP_ID_DEFAULT_P2P)->cameras.contains(p2pCam));
 
     auto *a = newDevice("a");
     TQ_DeviceInfo shortAddress = addressRecord(*a);
@@ -245,28 +247,28 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
     EXPECT_EQ(office->cameras.size(), 2);
     TQ_DeviceInfo moved = cam->getDeviceInfo();
-    moved.dev_group_id = 4;
+    moved.dev_group_id = GROUP_ID_DEFAULT_IP;
     cam->setDeviceInfo(moved);
     EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
     EXPECT_FALSE(office->cameras.contains(cam));
-    EXPECT_TRUE(registry->getGroupById(4)->cameras.contains(cam));
-    EXPECT_EQ(storedDevice(moved).dev_group_id, 4);
-    EXPECT_EQ(registry->updateDeviceGroup(nullptr, 4), -1);
+    EXPECT_TRUE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
+    EXPECT_EQ(storedDevice(moved).dev_group_id, GROUP_ID_DEFAULT_IP);
+    EXPECT_EQ(registry->updateDeviceGroup(nullptr, GROUP_ID_DEFAULT_IP), -1);
 
-    // Deleting a user group under the IP root sends its cameras to group 4 in the store.
+    // Deleting a user group under the IP root sends its cameras to the default IP group in the store.
     const TQ_DeviceInfo secondRec = second->getDeviceInfo();
     EXPECT_EQ(registry->deleteGroup(office), 0);
     EXPECT_EQ(registry->getGroupById(secondRec.dev_group_id), nullptr);
-    EXPECT_EQ(storedDevice(secondRec).dev_group_id, 4);
-    EXPECT_EQ(second->getDeviceInfo().dev_group_id, 4);
+    EXPECT_EQ(storedDevice(secondRec).dev_group_id, GROUP_ID_DEFAULT_IP);
+    EXPECT_EQ(second->getDeviceInfo().dev_group_id, GROUP_ID_DEFAULT_IP);
 
     // Deleting a camera: out of the store and the lists, disconnected, still usable.
     EXPECT_EQ(registry->deleteDevice(nullptr), -1);
     EXPECT_EQ(registry->deleteDevice(cam), 1);
     EXPECT_FALSE(registry->getDeviceList().contains(cam));
-    EXPECT_FALSE(registry->getGroupById(4)->cameras.contains(cam));
+    EXPECT_FALSE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
     EXPECT_EQ(storedDevice(moved).ID, 0);
-    EXPECT_EQ(cam->getStatus(10), 3);
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), 3);
     EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
 }
 
@@ -290,7 +292,7 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
         QObject::connect(
             cam, &TQ_Camera::sig_recevieStreamCallBack, &page, [](QString, QByteArray, void *) {},
             Qt::QueuedConnection);
-        cam->doAction(3, nullptr); // the devices stream
+        cam->doAction(TQ_Action::StartVideo, nullptr); // the devices stream
     }
     std::atomic<bool> talking{true};
     std::thread chatter([&] {

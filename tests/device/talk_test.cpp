@@ -216,7 +216,7 @@ TEST_F(TalkDeviceTest, ToneReachesTheDeviceOnlyAfterItAccepts)
 {
     // Talk needs live video.
     EXPECT_EQ(camera->startTalk(), -2);
-    EXPECT_EQ(camera->doAction(7, nullptr), -2);
+    EXPECT_EQ(camera->doAction(TQ_Action::StartTalk, nullptr), -2);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindTalk), 0);
 
     // The device has not answered the open-talk request yet.
