@@ -39,7 +39,7 @@ public:
     static void setTimings(const Timings &timings);
     static Timings timings();
 
-    // The kinds of getStatus and sig_deviceStatusChange are TQ_StatusKinds'.
+    // getStatus and sig_deviceStatusChange take the kinds of TQ_StatusKinds.
     static constexpr int kStatusOnline = SESSION_STATUS_CONNECTED;
     static constexpr int kNotOnline = -1;
     static constexpr int kPrecondition = -2;
