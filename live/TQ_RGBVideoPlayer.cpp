@@ -726,14 +726,19 @@ void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
     if (!m_camera || code < 0 || code > 3)
         return;
     static const int kDirection[] = {1, 2, 3, 4};
+    m_ptzCamera = m_camera;
     m_camera->sendPTZCommand(kDirection[code], true);
 }
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonReleased(int code)
 {
-    if (!m_camera || code < 0 || code > 3)
+    if (code < 0 || code > 3)
         return;
-    m_camera->stopPTZ();
+    // The camera that was pressed stops, even when the tile has lost it since.
+    TQ_Camera *pressed = m_ptzCamera ? m_ptzCamera.data() : m_camera;
+    m_ptzCamera.clear();
+    if (pressed)
+        pressed->stopPTZ();
 }
 
 void TQ_RGBVideoPlayer::slot_translateLanguage()
@@ -796,12 +801,11 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
                                                   int nHeight, int, int nNumConnect, int nNumLive, int nFPS,
                                                   void *pUser)
 {
-    if (!m_camera || pUser != m_camera || m_hidden)
+    // Replay frames (kinds 9 to 12) share the signal; they are not the tile's.
+    if (!m_camera || pUser != m_camera || m_hidden || dataType < 1 || dataType > 4)
         return;
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
@@ -839,10 +843,9 @@ void TQ_RGBVideoPlayer::slot_getOneImage(QString, QImage snapImage, int, QByteAr
 {
     if (!m_camera || pUser != m_camera || m_hidden)
         return;
+    // A late picture of a stopped stream: nothing to ask the camera.
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     {
