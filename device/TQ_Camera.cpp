@@ -205,15 +205,22 @@ int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
 
 void TQ_Camera::loadCurrentImage()
 {
+    QImage picture;
     const QString snapshot = getDeviceSnapshotPath();
-    if (!snapshot.isEmpty() && QFileInfo::exists(snapshot) && m_currentImage.load(snapshot))
-        return;
-    m_currentImage.load(TQ_AppManager::getSkinImageDir() + QDir::separator() +
-                        QStringLiteral("icon_default_device.png"));
+    if (snapshot.isEmpty() || !QFileInfo::exists(snapshot) || !picture.load(snapshot))
+        picture.load(TQ_AppManager::getSkinImageDir() + QDir::separator() + QStringLiteral("icon_default_device.png"));
+    setCurrentImage(picture);
+}
+
+void TQ_Camera::setCurrentImage(const QImage &picture)
+{
+    QMutexLocker l(&m_imageMutex);
+    m_currentImage = picture;
 }
 
 QImage TQ_Camera::getCurrentImage() const
 {
+    QMutexLocker l(&m_imageMutex);
     return m_currentImage;
 }
 

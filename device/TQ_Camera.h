@@ -246,6 +246,7 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    void setCurrentImage(const QImage &picture);
     void initRecording();
     void initTalk();
     void initSDReplay();
@@ -289,6 +290,7 @@ private:
     QTimer *m_ptzTimer = nullptr;
     int m_lastPtzCommand = 0;
     QList<int> m_resolutions;
+    mutable QMutex m_imageMutex; // the picture: written by the library thread, read by the GUI
     QImage m_currentImage;
     QString m_recordDir;
 
