@@ -123,7 +123,7 @@ TQ_Camera::~TQ_Camera()
     m_ptzTimer = nullptr;
     stopVideo();
     stopStreamThreads();
-    if (m_talk.load() == 1 || m_audioRecorder)
+    if (talkRunning() || m_audioRecorder)
         stopTalk();
     stopSDVideo();
     stopSDAudio();

@@ -249,6 +249,7 @@ private:
     void setCurrentImage(const QImage &picture);
     void initRecording();
     void initTalk();
+    bool talkRunning() const;
     void initSDReplay();
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);

@@ -119,7 +119,7 @@ int TQ_Camera::doAction(int op, char *data)
     case 7:
         return startTalk();
     case 8:
-        return m_talk.load() == 1 ? stopTalk() : 0;
+        return talkRunning() ? stopTalk() : 0;
     case 9:
         return openTalk();
     case 10:
@@ -287,7 +287,7 @@ int TQ_Camera::openTalk()
 int TQ_Camera::closeTalk()
 {
     slot_closeTalkStream();
-    return m_talk.load() == 1 ? stopTalk() : 0;
+    return talkRunning() ? stopTalk() : 0;
 }
 
 int TQ_Camera::closeAudio()
