@@ -119,8 +119,7 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
 
 TQ_Camera::~TQ_Camera()
 {
-    delete m_ptzTimer;
-    m_ptzTimer = nullptr;
+    dropPTZRepeat();
     stopVideo();
     stopStreamThreads();
     if (talkRunning() || m_audioRecorder)
@@ -273,6 +272,10 @@ void TQ_Camera::unregisterCallbacks()
 void TQ_Camera::setStatusAndNotify(int status)
 {
     m_status = status;
+    // A held direction does not outlive the link; statuses come from the
+    // library threads too, so the timer goes on the camera's thread.
+    if (status != kStatusOnline)
+        QMetaObject::invokeMethod(this, [this] { dropPTZRepeat(); });
     emit sig_deviceStatusChange(getDid(), KindConnection, status, this);
 }
 
@@ -320,6 +323,7 @@ int TQ_Camera::disconnectFromDevice()
         r = RQ_Disconnect(m_rqHandle.load());
     if (r == 0)
         m_status = 3;
+    dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
 }

@@ -238,6 +238,8 @@ private:
     void registerCallbacks();
     void unregisterCallbacks();
     void setStatusAndNotify(int status);
+    // Camera's thread only: the timer belongs to it.
+    void dropPTZRepeat();
     void dealDeviceChangeChange(int status, int value);
     void handleStream(const char *frame, int length, bool rq);
     void handleMessage(int type, const char *record, int length, bool rq);

@@ -342,13 +342,13 @@ QList<int> TQ_Camera::getSupportedResolutions()
 
 int TQ_Camera::sendPTZCommand(int command, bool continuous)
 {
+    // A release ends the repeat whatever the link does; left alive it would
+    // move the camera again once it is back.
+    if (command == 7)
+        dropPTZRepeat();
     if (!isOnline())
         return kNotOnline;
     m_lastPtzCommand = command;
-    if (command == 7) {
-        delete m_ptzTimer;
-        m_ptzTimer = nullptr;
-    }
     if (sendCommand(TQ_Msg::PanTilt, TQ_PTZCtrlInfo::encode(ptzByte(command), continuous)) != 0)
         return 0;
     if (m_series.load() == 5 || !continuous)
@@ -369,6 +369,12 @@ int TQ_Camera::stopPTZ()
 void TQ_Camera::slot_keepPTZRunning()
 {
     sendPTZCommand(m_lastPtzCommand, true);
+}
+
+void TQ_Camera::dropPTZRepeat()
+{
+    delete m_ptzTimer;
+    m_ptzTimer = nullptr;
 }
 
 // ---- flip and infrared
