@@ -5,6 +5,7 @@ set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
 install_missing_packages
+"$ROOT/scripts/check-format.sh"
 ensure_sound_server
 
 run_suite() {

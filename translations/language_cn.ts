@@ -1,6 +1,56 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_CN" sourcelanguage="en">
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>P2P设备</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>IP设备</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>默认P2P分组</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>默认IP分组</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>请输入有效的分组名称！</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>修改分组信息失败！</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>修改分组信息成功！</translation>
+    </message>
+</context>
 <context>
     <name>CTopBigButton</name>
     <message>
@@ -62,17 +112,46 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>MainWidget</name>
     <message>
-        <source>veldanor</source>
-        <translation>veldanor</translation>
+        <source>Play</source>
+        <translation>播放</translation>
     </message>
-</context>
-<context>
-    <name>TQImage</name>
     <message>
-        <source>Form</source>
-        <translation>窗体</translation>
+        <source>Live video</source>
+        <translation>实时视频</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>回放</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>本地设置</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>录像计划</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>录像计划设置</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>锁屏</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>所有已连接的设备将自动播放。</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>确定要退出程序吗？</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>已开启登录，但未设置密码。请在本地设置中设置密码。</translation>
     </message>
 </context>
 <context>
@@ -211,110 +290,14 @@
     </message>
 </context>
 <context>
-    <name>TQ_LogWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_TimerWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-    <message>
-        <source>2016-5-18</source>
-        <translation>2016-5-18</translation>
-    </message>
-</context>
-<context>
-    <name>ZELWaitDialog</name>
-    <message>
-        <source>Remain</source>
-        <translation>剩余</translation>
-    </message>
-    <message>
-        <source>seconds</source>
-        <translation>秒</translation>
-    </message>
-</context>
-<context>
-    <name>MainWidget</name>
-    <message>
-        <source>Play</source>
-        <translation>播放</translation>
-    </message>
-    <message>
-        <source>Live video</source>
-        <translation>实时视频</translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation>回放</translation>
-    </message>
-    <message>
-        <source>Local settings</source>
-        <translation>本地设置</translation>
-    </message>
-    <message>
-        <source>Plan record</source>
-        <translation>录像计划</translation>
-    </message>
+    <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
         <translation>录像计划设置</translation>
     </message>
     <message>
-        <source>Lock screen</source>
-        <translation>锁屏</translation>
-    </message>
-    <message>
-        <source>All connnected devices will be played automatically.</source>
-        <translation>所有已连接的设备将自动播放。</translation>
-    </message>
-    <message>
-        <source>Are you sure to quit app?</source>
-        <translation>确定要退出程序吗？</translation>
-    </message>
-    <message>
-        <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation>已开启登录，但未设置密码。请在本地设置中设置密码。</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LoginDlg</name>
-    <message>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>取消</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>确定</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>登录</translation>
-    </message>
-    <message>
-        <source>Login failed, the username or password is error!</source>
-        <translation>登录失败，用户名或密码错误！</translation>
+        <source>Recording plans are not available yet.</source>
+        <translation>录像计划暂不可用。</translation>
     </message>
 </context>
 <context>
@@ -456,7 +439,7 @@
         <translation>保存失败！</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation>录像路径不能为空！</translation>
     </message>
     <message>
@@ -466,6 +449,48 @@
     <message>
         <source>Open Directory</source>
         <translation>打开目录</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>登录</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>登录失败，用户名或密码错误！</translation>
     </message>
 </context>
 <context>
@@ -516,6 +541,154 @@
     </message>
 </context>
 <context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>本地录像</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF 卡录像</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>媒体类型</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>录像类型</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>计划</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>报警</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>无图片</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>无播放器</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>无录像</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>无 SD 卡录像</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>开始或停止视频</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>抓拍一张图片</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>手动录像</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>扬声器</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>麦克风</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>开启或关闭红外</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>水平镜像翻转</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>垂直镜像翻转</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>开始或停止录像</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>开始或停止监听</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>开始或停止对讲</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>切换分辨率</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>抓拍图片保存成功!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>抓拍图片保存失败!</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>开启对讲成功!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>开启对讲失败, 有人正在使用!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>开启对讲失败, 未知错误!</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation>录像已停止：文件无法写入。</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_TimerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>2016-5-18</source>
+        <translation>2016-5-18</translation>
+    </message>
+</context>
+<context>
     <name>TQ_WatchVideoWnd</name>
     <message>
         <source>Form</source>
@@ -524,10 +697,6 @@
     <message>
         <source>Add Camera</source>
         <translation>添加摄像机</translation>
-    </message>
-    <message>
-        <source>No video</source>
-        <translation>无视频</translation>
     </message>
     <message>
         <source>You lock screen succeed!</source>
@@ -663,201 +832,14 @@
     </message>
 </context>
 <context>
-    <name>TQ_PlayBackWnd</name>
+    <name>ZELWaitDialog</name>
     <message>
-        <source>Form</source>
-        <translation>窗体</translation>
+        <source>Remain</source>
+        <translation>剩余</translation>
     </message>
     <message>
-        <source>Local record</source>
-        <translation>本地录像</translation>
-    </message>
-    <message>
-        <source>SD/TF card record</source>
-        <translation>SD/TF 卡录像</translation>
-    </message>
-    <message>
-        <source>Media Type</source>
-        <translation>媒体类型</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>视频</translation>
-    </message>
-    <message>
-        <source>Picture</source>
-        <translation>图片</translation>
-    </message>
-    <message>
-        <source>Record Type</source>
-        <translation>录像类型</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>计划</translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation>报警</translation>
-    </message>
-    <message>
-        <source>No pictures</source>
-        <translation>无图片</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>无播放器</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>无录像</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>无 SD 卡录像</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LocalPlanRecordDlg</name>
-    <message>
-        <source>Plan record settings</source>
-        <translation>录像计划设置</translation>
-    </message>
-    <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>录像计划暂不可用。</translation>
-    </message>
-</context>
-<context>
-    <name>CGroupRowWgt</name>
-    <message>
-        <source>P2P Device</source>
-        <translation>P2P设备</translation>
-    </message>
-    <message>
-        <source>IP Device</source>
-        <translation>IP设备</translation>
-    </message>
-    <message>
-        <source>Default P2P Group</source>
-        <translation>默认P2P分组</translation>
-    </message>
-    <message>
-        <source>Default IP Group</source>
-        <translation>默认IP分组</translation>
-    </message>
-    <message>
-        <source>Please input valid group name!</source>
-        <translation>请输入有效的分组名称！</translation>
-    </message>
-    <message>
-        <source>Editing group infomation failed!</source>
-        <translation>修改分组信息失败！</translation>
-    </message>
-    <message>
-        <source>Successfully edit group infomation!</source>
-        <translation>修改分组信息成功！</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_RGBVideoPlayer</name>
-    <message>
-        <source>Start or stop video</source>
-        <translation>开始或停止视频</translation>
-    </message>
-    <message>
-        <source>Snap one picture</source>
-        <translation>抓拍一张图片</translation>
-    </message>
-    <message>
-        <source>Manually record</source>
-        <translation>手动录像</translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation>扬声器</translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation>麦克风</translation>
-    </message>
-    <message>
-        <source>Start or stop infrate</source>
-        <translation>开启或关闭红外</translation>
-    </message>
-    <message>
-        <source>Horizontal mirror flip</source>
-        <translation>水平镜像翻转</translation>
-    </message>
-    <message>
-        <source>Vertical mirror flip</source>
-        <translation>垂直镜像翻转</translation>
-    </message>
-    <message>
-        <source>Start or stop record</source>
-        <translation>开始或停止录像</translation>
-    </message>
-    <message>
-        <source>Start or stop listen</source>
-        <translation>开始或停止监听</translation>
-    </message>
-    <message>
-        <source>Start or stop talk</source>
-        <translation>开始或停止对讲</translation>
-    </message>
-    <message>
-        <source>Switch the resolution</source>
-        <translation>切换分辨率</translation>
-    </message>
-    <message>
-        <source>Save snap photos successfully!</source>
-        <translation>抓拍图片保存成功!</translation>
-    </message>
-    <message>
-        <source>Save snap photos failed!</source>
-        <translation>抓拍图片保存失败!</translation>
-    </message>
-    <message>
-        <source>Turn on intercom successfully!</source>
-        <translation>开启对讲成功!</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because someone is using it!</source>
-        <translation>开启对讲失败, 有人正在使用!</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because of an unknown error!</source>
-        <translation>开启对讲失败, 未知错误!</translation>
-    </message>
-    <message>
-        <source>Recording stopped: the file could not be written.</source>
-        <translation>录像已停止：文件无法写入。</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_MonitorTopWgt</name>
-    <message>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceTreeRow</name>
-    <message>
-        <source>Form</source>
-        <translation>窗体</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>名称</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>状态</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
+        <source>seconds</source>
+        <translation>秒</translation>
     </message>
 </context>
 </TS>

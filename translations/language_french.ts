@@ -1,6 +1,56 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="fr" sourcelanguage="en">
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>État</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>Appareils P2P</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>Appareils IP</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>Groupe P2P par défaut</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>Groupe IP par défaut</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>Veuillez saisir un nom de groupe valide !</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>Échec de la modification du groupe !</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>Groupe modifié !</translation>
+    </message>
+</context>
 <context>
     <name>CTopBigButton</name>
     <message>
@@ -62,17 +112,46 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>MainWidget</name>
     <message>
-        <source>veldanor</source>
-        <translation>veldanor</translation>
+        <source>Play</source>
+        <translation>Lecture</translation>
     </message>
-</context>
-<context>
-    <name>TQImage</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
+        <source>Live video</source>
+        <translation>Vidéo en direct</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Relecture</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Paramètres locaux</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>Plan d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Plans d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>Verrouiller l&apos;écran</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>Tous les appareils connectés seront lus automatiquement.</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>Voulez-vous vraiment quitter ?</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>La connexion est activée mais aucun mot de passe n&apos;est défini. Définissez-en un dans les paramètres locaux.</translation>
     </message>
 </context>
 <context>
@@ -155,7 +234,7 @@
     </message>
     <message>
         <source>Username or password error</source>
-        <translation>Nom d'utilisateur ou mot de passe incorrect</translation>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect</translation>
     </message>
     <message>
         <source>Invalid App</source>
@@ -163,7 +242,7 @@
     </message>
     <message>
         <source>Exceed max user</source>
-        <translation>Nombre maximal d'utilisateurs atteint</translation>
+        <translation>Nombre maximal d&apos;utilisateurs atteint</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -203,118 +282,22 @@
     </message>
     <message>
         <source>This program is running already.</source>
-        <translation>Ce programme est déjà en cours d'exécution.</translation>
+        <translation>Ce programme est déjà en cours d&apos;exécution.</translation>
     </message>
     <message>
         <source>The program has to stop: %1</source>
-        <translation>Le programme doit s'arrêter : %1</translation>
+        <translation>Le programme doit s&apos;arrêter : %1</translation>
     </message>
 </context>
 <context>
-    <name>TQ_LogWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_TimerWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
-        <source>2016-5-18</source>
-        <translation>2016-5-18</translation>
-    </message>
-</context>
-<context>
-    <name>ZELWaitDialog</name>
-    <message>
-        <source>Remain</source>
-        <translation>Reste</translation>
-    </message>
-    <message>
-        <source>seconds</source>
-        <translation>secondes</translation>
-    </message>
-</context>
-<context>
-    <name>MainWidget</name>
-    <message>
-        <source>Play</source>
-        <translation>Lecture</translation>
-    </message>
-    <message>
-        <source>Live video</source>
-        <translation>Vidéo en direct</translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation>Relecture</translation>
-    </message>
-    <message>
-        <source>Local settings</source>
-        <translation>Paramètres locaux</translation>
-    </message>
-    <message>
-        <source>Plan record</source>
-        <translation>Plan d'enregistrement</translation>
-    </message>
+    <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
-        <translation>Plans d'enregistrement</translation>
+        <translation>Plans d&apos;enregistrement</translation>
     </message>
     <message>
-        <source>Lock screen</source>
-        <translation>Verrouiller l'écran</translation>
-    </message>
-    <message>
-        <source>All connnected devices will be played automatically.</source>
-        <translation>Tous les appareils connectés seront lus automatiquement.</translation>
-    </message>
-    <message>
-        <source>Are you sure to quit app?</source>
-        <translation>Voulez-vous vraiment quitter ?</translation>
-    </message>
-    <message>
-        <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation>La connexion est activée mais aucun mot de passe n'est défini. Définissez-en un dans les paramètres locaux.</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LoginDlg</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Utilisateur :</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Annuler</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>Connexion</translation>
-    </message>
-    <message>
-        <source>Login failed, the username or password is error!</source>
-        <translation>Échec de la connexion : nom d'utilisateur ou mot de passe incorrect !</translation>
+        <source>Recording plans are not available yet.</source>
+        <translation>Les plans d&apos;enregistrement ne sont pas encore disponibles.</translation>
     </message>
 </context>
 <context>
@@ -381,11 +364,11 @@
     </message>
     <message>
         <source>Record path:</source>
-        <translation>Dossier d'enregistrement :</translation>
+        <translation>Dossier d&apos;enregistrement :</translation>
     </message>
     <message>
         <source>Record time length:</source>
-        <translation>Durée d'un fichier :</translation>
+        <translation>Durée d&apos;un fichier :</translation>
     </message>
     <message>
         <source>minutes</source>
@@ -397,7 +380,7 @@
     </message>
     <message>
         <source>Stop record when disk less than</source>
-        <translation>Arrêter l'enregistrement si le disque a moins de</translation>
+        <translation>Arrêter l&apos;enregistrement si le disque a moins de</translation>
     </message>
     <message>
         <source>GB </source>
@@ -409,7 +392,7 @@
     </message>
     <message>
         <source>Video display mode:</source>
-        <translation>Mode d'affichage vidéo :</translation>
+        <translation>Mode d&apos;affichage vidéo :</translation>
     </message>
     <message>
         <source>P2P SDK Version:</source>
@@ -453,19 +436,61 @@
     </message>
     <message>
         <source>Failed to save the information!</source>
-        <translation>Échec de l'enregistrement !</translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
-        <translation>Le dossier d'enregistrement ne peut pas être vide !</translation>
+        <source>Record path can&apos;t be empty!</source>
+        <translation>Le dossier d&apos;enregistrement ne peut pas être vide !</translation>
     </message>
     <message>
         <source>Turn off the recording before changing the path!</source>
-        <translation>Arrêtez l'enregistrement avant de changer de dossier !</translation>
+        <translation>Arrêtez l&apos;enregistrement avant de changer de dossier !</translation>
     </message>
     <message>
         <source>Open Directory</source>
         <translation>Ouvrir un dossier</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Connexion</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>Échec de la connexion : nom d&apos;utilisateur ou mot de passe incorrect !</translation>
     </message>
 </context>
 <context>
@@ -500,11 +525,11 @@
     </message>
     <message>
         <source>Auto Connect and play video when alarm trigger</source>
-        <translation>Connecter et lire la vidéo en cas d'alarme</translation>
+        <translation>Connecter et lire la vidéo en cas d&apos;alarme</translation>
     </message>
     <message>
         <source>Pop Tips when alarm trigger</source>
-        <translation>Afficher une info-bulle en cas d'alarme</translation>
+        <translation>Afficher une info-bulle en cas d&apos;alarme</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -513,6 +538,154 @@
     <message>
         <source>Normal</source>
         <translation>Normal</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>Enregistrements locaux</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>Enregistrements carte SD/TF</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>Type de média</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>Type d&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Planifié</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarme</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>Aucune image</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>Aucun lecteur</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>Aucun enregistrement</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>Aucun enregistrement sur la carte SD</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>Démarrer ou arrêter la vidéo</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Prendre une photo</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>Enregistrement manuel</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Haut-parleur</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Microphone</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>Activer ou désactiver l&apos;infrarouge</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>Miroir horizontal</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>Miroir vertical</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>Démarrer ou arrêter l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>Démarrer ou arrêter l&apos;écoute</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>Démarrer ou arrêter l&apos;interphone</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>Changer la résolution</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Photo enregistrée avec succès !</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Échec de l&apos;enregistrement de la photo !</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>Interphone activé avec succès !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>Échec de l&apos;ouverture de l&apos;interphone : il est déjà utilisé !</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>Échec de l&apos;ouverture de l&apos;interphone : erreur inconnue !</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation>Enregistrement arrêté : le fichier ne peut pas être écrit.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_TimerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>2016-5-18</source>
+        <translation>2016-5-18</translation>
     </message>
 </context>
 <context>
@@ -526,10 +699,6 @@
         <translation>Ajouter une caméra</translation>
     </message>
     <message>
-        <source>No video</source>
-        <translation>Pas de vidéo</translation>
-    </message>
-    <message>
         <source>You lock screen succeed!</source>
         <translation>Écran verrouillé !</translation>
     </message>
@@ -539,7 +708,7 @@
     </message>
     <message>
         <source>Please set the lock screen password in Local settings first.</source>
-        <translation>Définissez d'abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
+        <translation>Définissez d&apos;abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
     </message>
     <message>
         <source>Add camera</source>
@@ -559,7 +728,7 @@
     </message>
     <message>
         <source>Swicth more screen</source>
-        <translation>Plus d'écrans</translation>
+        <translation>Plus d&apos;écrans</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -579,7 +748,7 @@
     </message>
     <message>
         <source>Edit device</source>
-        <translation>Modifier l'appareil</translation>
+        <translation>Modifier l&apos;appareil</translation>
     </message>
     <message>
         <source>Advanced settings</source>
@@ -587,7 +756,7 @@
     </message>
     <message>
         <source>Alarm settings</source>
-        <translation>Paramètres d'alarme</translation>
+        <translation>Paramètres d&apos;alarme</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -631,7 +800,7 @@
     </message>
     <message>
         <source>Add group failed!</source>
-        <translation>Échec de l'ajout du groupe !</translation>
+        <translation>Échec de l&apos;ajout du groupe !</translation>
     </message>
     <message>
         <source>Can not delete the default group!</source>
@@ -643,15 +812,15 @@
     </message>
     <message>
         <source>The %1 dialog is not available yet.</source>
-        <translation>La fenêtre « %1 » n'est pas encore disponible.</translation>
+        <translation>La fenêtre « %1 » n&apos;est pas encore disponible.</translation>
     </message>
     <message>
         <source>add device</source>
-        <translation>ajout d'appareil</translation>
+        <translation>ajout d&apos;appareil</translation>
     </message>
     <message>
         <source>edit device</source>
-        <translation>modification d'appareil</translation>
+        <translation>modification d&apos;appareil</translation>
     </message>
     <message>
         <source>advanced settings</source>
@@ -659,205 +828,18 @@
     </message>
     <message>
         <source>alarm settings</source>
-        <translation>paramètres d'alarme</translation>
+        <translation>paramètres d&apos;alarme</translation>
     </message>
 </context>
 <context>
-    <name>TQ_PlayBackWnd</name>
+    <name>ZELWaitDialog</name>
     <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
+        <source>Remain</source>
+        <translation>Reste</translation>
     </message>
     <message>
-        <source>Local record</source>
-        <translation>Enregistrements locaux</translation>
-    </message>
-    <message>
-        <source>SD/TF card record</source>
-        <translation>Enregistrements carte SD/TF</translation>
-    </message>
-    <message>
-        <source>Media Type</source>
-        <translation>Type de média</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>Vidéo</translation>
-    </message>
-    <message>
-        <source>Picture</source>
-        <translation>Image</translation>
-    </message>
-    <message>
-        <source>Record Type</source>
-        <translation>Type d'enregistrement</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>Planifié</translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation>Alarme</translation>
-    </message>
-    <message>
-        <source>No pictures</source>
-        <translation>Aucune image</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>Aucun lecteur</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>Aucun enregistrement</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>Aucun enregistrement sur la carte SD</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LocalPlanRecordDlg</name>
-    <message>
-        <source>Plan record settings</source>
-        <translation>Plans d'enregistrement</translation>
-    </message>
-    <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>Les plans d'enregistrement ne sont pas encore disponibles.</translation>
-    </message>
-</context>
-<context>
-    <name>CGroupRowWgt</name>
-    <message>
-        <source>P2P Device</source>
-        <translation>Appareils P2P</translation>
-    </message>
-    <message>
-        <source>IP Device</source>
-        <translation>Appareils IP</translation>
-    </message>
-    <message>
-        <source>Default P2P Group</source>
-        <translation>Groupe P2P par défaut</translation>
-    </message>
-    <message>
-        <source>Default IP Group</source>
-        <translation>Groupe IP par défaut</translation>
-    </message>
-    <message>
-        <source>Please input valid group name!</source>
-        <translation>Veuillez saisir un nom de groupe valide !</translation>
-    </message>
-    <message>
-        <source>Editing group infomation failed!</source>
-        <translation>Échec de la modification du groupe !</translation>
-    </message>
-    <message>
-        <source>Successfully edit group infomation!</source>
-        <translation>Groupe modifié !</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_RGBVideoPlayer</name>
-    <message>
-        <source>Start or stop video</source>
-        <translation>Démarrer ou arrêter la vidéo</translation>
-    </message>
-    <message>
-        <source>Snap one picture</source>
-        <translation>Prendre une photo</translation>
-    </message>
-    <message>
-        <source>Manually record</source>
-        <translation>Enregistrement manuel</translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation>Haut-parleur</translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation>Microphone</translation>
-    </message>
-    <message>
-        <source>Start or stop infrate</source>
-        <translation>Activer ou désactiver l'infrarouge</translation>
-    </message>
-    <message>
-        <source>Horizontal mirror flip</source>
-        <translation>Miroir horizontal</translation>
-    </message>
-    <message>
-        <source>Vertical mirror flip</source>
-        <translation>Miroir vertical</translation>
-    </message>
-    <message>
-        <source>Start or stop record</source>
-        <translation>Démarrer ou arrêter l'enregistrement</translation>
-    </message>
-    <message>
-        <source>Start or stop listen</source>
-        <translation>Démarrer ou arrêter l'écoute</translation>
-    </message>
-    <message>
-        <source>Start or stop talk</source>
-        <translation>Démarrer ou arrêter l'interphone</translation>
-    </message>
-    <message>
-        <source>Switch the resolution</source>
-        <translation>Changer la résolution</translation>
-    </message>
-    <message>
-        <source>Save snap photos successfully!</source>
-        <translation>Photo enregistrée avec succès !</translation>
-    </message>
-    <message>
-        <source>Save snap photos failed!</source>
-        <translation>Échec de l'enregistrement de la photo !</translation>
-    </message>
-    <message>
-        <source>Turn on intercom successfully!</source>
-        <translation>Interphone activé avec succès !</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because someone is using it!</source>
-        <translation>Échec de l'ouverture de l'interphone : il est déjà utilisé !</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because of an unknown error!</source>
-        <translation>Échec de l'ouverture de l'interphone : erreur inconnue !</translation>
-    </message>
-    <message>
-        <source>Recording stopped: the file could not be written.</source>
-        <translation>Enregistrement arrêté : le fichier ne peut pas être écrit.</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_MonitorTopWgt</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceTreeRow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formulaire</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Nom</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>État</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
+        <source>seconds</source>
+        <translation>secondes</translation>
     </message>
 </context>
 </TS>

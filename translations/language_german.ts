@@ -1,6 +1,56 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="de" sourcelanguage="en">
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation>P2P-Geräte</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation>IP-Geräte</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation>Standard-P2P-Gruppe</translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation>Standard-IP-Gruppe</translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation>Bitte einen gültigen Gruppennamen eingeben!</translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation>Gruppe konnte nicht geändert werden!</translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation>Gruppe geändert!</translation>
+    </message>
+</context>
 <context>
     <name>CTopBigButton</name>
     <message>
@@ -62,17 +112,46 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>MainWidget</name>
     <message>
-        <source>veldanor</source>
-        <translation>veldanor</translation>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
     </message>
-</context>
-<context>
-    <name>TQImage</name>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
+        <source>Live video</source>
+        <translation>Live-Video</translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation>Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation>Lokale Einstellungen</translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation>Aufnahmeplan</translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation>Aufnahmepläne</translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation>Bildschirm sperren</translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation>Alle verbundenen Geräte werden automatisch wiedergegeben.</translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation>Programm wirklich beenden?</translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation>Die Anmeldung ist aktiv, aber kein Passwort gesetzt. Bitte in den lokalen Einstellungen eines festlegen.</translation>
     </message>
 </context>
 <context>
@@ -211,110 +290,14 @@
     </message>
 </context>
 <context>
-    <name>TQ_LogWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_TimerWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <source>2016-5-18</source>
-        <translation>2016-5-18</translation>
-    </message>
-</context>
-<context>
-    <name>ZELWaitDialog</name>
-    <message>
-        <source>Remain</source>
-        <translation>Verbleibend</translation>
-    </message>
-    <message>
-        <source>seconds</source>
-        <translation>Sekunden</translation>
-    </message>
-</context>
-<context>
-    <name>MainWidget</name>
-    <message>
-        <source>Play</source>
-        <translation>Wiedergabe</translation>
-    </message>
-    <message>
-        <source>Live video</source>
-        <translation>Live-Video</translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation>Aufnahmen</translation>
-    </message>
-    <message>
-        <source>Local settings</source>
-        <translation>Lokale Einstellungen</translation>
-    </message>
-    <message>
-        <source>Plan record</source>
-        <translation>Aufnahmeplan</translation>
-    </message>
+    <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
         <translation>Aufnahmepläne</translation>
     </message>
     <message>
-        <source>Lock screen</source>
-        <translation>Bildschirm sperren</translation>
-    </message>
-    <message>
-        <source>All connnected devices will be played automatically.</source>
-        <translation>Alle verbundenen Geräte werden automatisch wiedergegeben.</translation>
-    </message>
-    <message>
-        <source>Are you sure to quit app?</source>
-        <translation>Programm wirklich beenden?</translation>
-    </message>
-    <message>
-        <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation>Die Anmeldung ist aktiv, aber kein Passwort gesetzt. Bitte in den lokalen Einstellungen eines festlegen.</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LoginDlg</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Benutzer:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation>Abbrechen</translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation>OK</translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation>Anmeldung</translation>
-    </message>
-    <message>
-        <source>Login failed, the username or password is error!</source>
-        <translation>Anmeldung fehlgeschlagen: Benutzername oder Passwort falsch!</translation>
+        <source>Recording plans are not available yet.</source>
+        <translation>Aufnahmepläne sind noch nicht verfügbar.</translation>
     </message>
 </context>
 <context>
@@ -456,7 +439,7 @@
         <translation>Speichern fehlgeschlagen!</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation>Der Aufnahmeordner darf nicht leer sein!</translation>
     </message>
     <message>
@@ -466,6 +449,48 @@
     <message>
         <source>Open Directory</source>
         <translation>Ordner öffnen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation>Anmeldung</translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation>Anmeldung fehlgeschlagen: Benutzername oder Passwort falsch!</translation>
     </message>
 </context>
 <context>
@@ -516,6 +541,154 @@
     </message>
 </context>
 <context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation>Lokale Aufnahmen</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF-Karten-Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation>Medientyp</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation>Aufnahmetyp</translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation>Geplant</translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation>Alarm</translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation>Keine Bilder</translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation>Kein Player</translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation>Keine Aufnahmen</translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation>Keine SD-Karten-Aufnahmen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation>Video starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Ein Bild aufnehmen</translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation>Manuelle Aufnahme</translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation>Lautsprecher</translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation>Mikrofon</translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation>Infrarot ein- oder ausschalten</translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation>Horizontal spiegeln</translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation>Vertikal spiegeln</translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation>Aufnahme starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation>Mithören starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation>Gegensprechen starten oder stoppen</translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation>Auflösung wechseln</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Foto erfolgreich gespeichert!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Foto konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation>Gegensprechen erfolgreich eingeschaltet!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation>Gegensprechen fehlgeschlagen: es wird bereits benutzt!</translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation>Gegensprechen fehlgeschlagen: unbekannter Fehler!</translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation>Aufnahme gestoppt: Die Datei kann nicht geschrieben werden.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_TimerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>2016-5-18</source>
+        <translation>2016-5-18</translation>
+    </message>
+</context>
+<context>
     <name>TQ_WatchVideoWnd</name>
     <message>
         <source>Form</source>
@@ -524,10 +697,6 @@
     <message>
         <source>Add Camera</source>
         <translation>Kamera hinzufügen</translation>
-    </message>
-    <message>
-        <source>No video</source>
-        <translation>Kein Video</translation>
     </message>
     <message>
         <source>You lock screen succeed!</source>
@@ -663,201 +832,14 @@
     </message>
 </context>
 <context>
-    <name>TQ_PlayBackWnd</name>
+    <name>ZELWaitDialog</name>
     <message>
-        <source>Form</source>
-        <translation>Formular</translation>
+        <source>Remain</source>
+        <translation>Verbleibend</translation>
     </message>
     <message>
-        <source>Local record</source>
-        <translation>Lokale Aufnahmen</translation>
-    </message>
-    <message>
-        <source>SD/TF card record</source>
-        <translation>SD/TF-Karten-Aufnahmen</translation>
-    </message>
-    <message>
-        <source>Media Type</source>
-        <translation>Medientyp</translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation>Video</translation>
-    </message>
-    <message>
-        <source>Picture</source>
-        <translation>Bild</translation>
-    </message>
-    <message>
-        <source>Record Type</source>
-        <translation>Aufnahmetyp</translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation>Geplant</translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation>Alarm</translation>
-    </message>
-    <message>
-        <source>No pictures</source>
-        <translation>Keine Bilder</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>Kein Player</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>Keine Aufnahmen</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>Keine SD-Karten-Aufnahmen</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LocalPlanRecordDlg</name>
-    <message>
-        <source>Plan record settings</source>
-        <translation>Aufnahmepläne</translation>
-    </message>
-    <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>Aufnahmepläne sind noch nicht verfügbar.</translation>
-    </message>
-</context>
-<context>
-    <name>CGroupRowWgt</name>
-    <message>
-        <source>P2P Device</source>
-        <translation>P2P-Geräte</translation>
-    </message>
-    <message>
-        <source>IP Device</source>
-        <translation>IP-Geräte</translation>
-    </message>
-    <message>
-        <source>Default P2P Group</source>
-        <translation>Standard-P2P-Gruppe</translation>
-    </message>
-    <message>
-        <source>Default IP Group</source>
-        <translation>Standard-IP-Gruppe</translation>
-    </message>
-    <message>
-        <source>Please input valid group name!</source>
-        <translation>Bitte einen gültigen Gruppennamen eingeben!</translation>
-    </message>
-    <message>
-        <source>Editing group infomation failed!</source>
-        <translation>Gruppe konnte nicht geändert werden!</translation>
-    </message>
-    <message>
-        <source>Successfully edit group infomation!</source>
-        <translation>Gruppe geändert!</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_RGBVideoPlayer</name>
-    <message>
-        <source>Start or stop video</source>
-        <translation>Video starten oder stoppen</translation>
-    </message>
-    <message>
-        <source>Snap one picture</source>
-        <translation>Ein Bild aufnehmen</translation>
-    </message>
-    <message>
-        <source>Manually record</source>
-        <translation>Manuelle Aufnahme</translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation>Lautsprecher</translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation>Mikrofon</translation>
-    </message>
-    <message>
-        <source>Start or stop infrate</source>
-        <translation>Infrarot ein- oder ausschalten</translation>
-    </message>
-    <message>
-        <source>Horizontal mirror flip</source>
-        <translation>Horizontal spiegeln</translation>
-    </message>
-    <message>
-        <source>Vertical mirror flip</source>
-        <translation>Vertikal spiegeln</translation>
-    </message>
-    <message>
-        <source>Start or stop record</source>
-        <translation>Aufnahme starten oder stoppen</translation>
-    </message>
-    <message>
-        <source>Start or stop listen</source>
-        <translation>Mithören starten oder stoppen</translation>
-    </message>
-    <message>
-        <source>Start or stop talk</source>
-        <translation>Gegensprechen starten oder stoppen</translation>
-    </message>
-    <message>
-        <source>Switch the resolution</source>
-        <translation>Auflösung wechseln</translation>
-    </message>
-    <message>
-        <source>Save snap photos successfully!</source>
-        <translation>Foto erfolgreich gespeichert!</translation>
-    </message>
-    <message>
-        <source>Save snap photos failed!</source>
-        <translation>Foto konnte nicht gespeichert werden!</translation>
-    </message>
-    <message>
-        <source>Turn on intercom successfully!</source>
-        <translation>Gegensprechen erfolgreich eingeschaltet!</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because someone is using it!</source>
-        <translation>Gegensprechen fehlgeschlagen: es wird bereits benutzt!</translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because of an unknown error!</source>
-        <translation>Gegensprechen fehlgeschlagen: unbekannter Fehler!</translation>
-    </message>
-    <message>
-        <source>Recording stopped: the file could not be written.</source>
-        <translation>Aufnahme gestoppt: Die Datei kann nicht geschrieben werden.</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_MonitorTopWgt</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceTreeRow</name>
-    <message>
-        <source>Form</source>
-        <translation>Formular</translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation>Name</translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation>Status</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
+        <source>seconds</source>
+        <translation>Sekunden</translation>
     </message>
 </context>
 </TS>

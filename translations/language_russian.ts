@@ -2,6 +2,56 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="ru" sourcelanguage="en">
 <context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>CTopBigButton</name>
     <message>
         <source>Form</source>
@@ -62,16 +112,45 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>MainWidget</name>
     <message>
-        <source>veldanor</source>
+        <source>Play</source>
         <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>TQImage</name>
     <message>
-        <source>Form</source>
+        <source>Live video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -211,109 +290,13 @@
     </message>
 </context>
 <context>
-    <name>TQ_LogWidget</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_TimerWidget</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>2016-5-18</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>ZELWaitDialog</name>
-    <message>
-        <source>Remain</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>seconds</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>MainWidget</name>
-    <message>
-        <source>Play</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Live video</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Local settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plan record</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Lock screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All connnected devices will be played automatically.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure to quit app?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LoginDlg</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login failed, the username or password is error!</source>
+        <source>Recording plans are not available yet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -456,7 +439,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -465,6 +448,48 @@
     </message>
     <message>
         <source>Open Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -516,6 +541,154 @@
     </message>
 </context>
 <context>
+    <name>TQ_MonitorTopWgt</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_PlayBackWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Media Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No pictures</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No recordings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No SD card records</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_RGBVideoPlayer</name>
+    <message>
+        <source>Start or stop video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaker</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microphone</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop infrate</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Horizontal mirror flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Vertical mirror flip</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop listen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Start or stop talk</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch the resolution</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Turn on intercom successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because someone is using it!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open the intercom failed because of an unknown error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Recording stopped: the file could not be written.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_TimerWidget</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>2016-5-18</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_WatchVideoWnd</name>
     <message>
         <source>Form</source>
@@ -523,10 +696,6 @@
     </message>
     <message>
         <source>Add Camera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No video</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -663,200 +832,13 @@
     </message>
 </context>
 <context>
-    <name>TQ_PlayBackWnd</name>
+    <name>ZELWaitDialog</name>
     <message>
-        <source>Form</source>
+        <source>Remain</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Local record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>SD/TF card record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Media Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Video</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Picture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Record Type</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plan</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Alarm</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No pictures</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LocalPlanRecordDlg</name>
-    <message>
-        <source>Plan record settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recording plans are not available yet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CGroupRowWgt</name>
-    <message>
-        <source>P2P Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IP Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Default P2P Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Default IP Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please input valid group name!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Editing group infomation failed!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Successfully edit group infomation!</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_RGBVideoPlayer</name>
-    <message>
-        <source>Start or stop video</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Snap one picture</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Manually record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Speaker</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Microphone</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start or stop infrate</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Horizontal mirror flip</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Vertical mirror flip</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start or stop record</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start or stop listen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Start or stop talk</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Switch the resolution</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save snap photos successfully!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Save snap photos failed!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Turn on intercom successfully!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because someone is using it!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Open the intercom failed because of an unknown error!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recording stopped: the file could not be written.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_MonitorTopWgt</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CDeviceTreeRow</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DID</source>
+        <source>seconds</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

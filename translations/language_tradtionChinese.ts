@@ -1,6 +1,56 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
 <!DOCTYPE TS>
 <TS version="2.1" language="zh_TW" sourcelanguage="en">
+<context>
+    <name>CDeviceTreeRow</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">窗體</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>CGroupRowWgt</name>
+    <message>
+        <source>P2P Device</source>
+        <translation type="unfinished">P2P 裝置</translation>
+    </message>
+    <message>
+        <source>IP Device</source>
+        <translation type="unfinished">IP 裝置</translation>
+    </message>
+    <message>
+        <source>Default P2P Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default IP Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input valid group name!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Editing group infomation failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully edit group infomation!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
 <context>
     <name>CTopBigButton</name>
     <message>
@@ -62,17 +112,46 @@
     </message>
 </context>
 <context>
-    <name>QObject</name>
+    <name>MainWidget</name>
     <message>
-        <source>veldanor</source>
-        <translation>veldanor</translation>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
     </message>
-</context>
-<context>
-    <name>TQImage</name>
     <message>
-        <source>Form</source>
-        <translation>窗體</translation>
+        <source>Live video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Playback</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lock screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All connnected devices will be played automatically.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to quit app?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login is on but no password is set. Please set one in Local settings.</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -211,109 +290,13 @@
     </message>
 </context>
 <context>
-    <name>TQ_LogWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>窗體</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_TimerWidget</name>
-    <message>
-        <source>Form</source>
-        <translation>窗體</translation>
-    </message>
-    <message>
-        <source>2016-5-18</source>
-        <translation>2016-5-18</translation>
-    </message>
-</context>
-<context>
-    <name>ZELWaitDialog</name>
-    <message>
-        <source>Remain</source>
-        <translation>剩餘</translation>
-    </message>
-    <message>
-        <source>seconds</source>
-        <translation>秒</translation>
-    </message>
-</context>
-<context>
-    <name>MainWidget</name>
-    <message>
-        <source>Play</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Live video</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Playback</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Local settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Plan record</source>
-        <translation type="unfinished"></translation>
-    </message>
+    <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Lock screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>All connnected devices will be played automatically.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure to quit app?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LoginDlg</name>
-    <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Cancel</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Ok</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>OK</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Login failed, the username or password is error!</source>
+        <source>Recording plans are not available yet.</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -321,7 +304,7 @@
     <name>TQ_LocalSetWnd</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">窗體</translation>
     </message>
     <message>
         <source>Base Setting</source>
@@ -421,19 +404,19 @@
     </message>
     <message>
         <source>English</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">英語</translation>
     </message>
     <message>
         <source>Chinese</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">簡體中文</translation>
     </message>
     <message>
         <source>French</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">法語</translation>
     </message>
     <message>
         <source>German</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">德語</translation>
     </message>
     <message>
         <source>GPU Display</source>
@@ -456,7 +439,7 @@
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
@@ -469,10 +452,52 @@
     </message>
 </context>
 <context>
+    <name>TQ_LogWidget</name>
+    <message>
+        <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_LoginDlg</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">窗體</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished">取消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished">確定</translation>
+    </message>
+    <message>
+        <source>OK</source>
+        <translation type="unfinished">確定</translation>
+    </message>
+    <message>
+        <source>Login</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Login failed, the username or password is error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_MapWnd</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">窗體</translation>
     </message>
     <message>
         <source>Tab 1</source>
@@ -516,157 +541,17 @@
     </message>
 </context>
 <context>
-    <name>TQ_WatchVideoWnd</name>
+    <name>TQ_MonitorTopWgt</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add Camera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>No video</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You lock screen succeed!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>You need input password when you operate the app next time</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please set the lock screen password in Local settings first.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add camera</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>One screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Four screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Nine screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Swicth more screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Full screen</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The Camera is Playing!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Disconnect</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Connect</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Edit device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Advanced settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Alarm settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Stop</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Play</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Web browse</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Tips</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please select a device!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Rename group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Delete group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>New Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Add group failed!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Can not delete the default group!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Are you sure to delete the group?</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>The %1 dialog is not available yet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>add device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>advanced settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>alarm settings</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">窗體</translation>
     </message>
 </context>
 <context>
     <name>TQ_PlayBackWnd</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished"></translation>
+        <translation type="unfinished">窗體</translation>
     </message>
     <message>
         <source>Local record</source>
@@ -714,48 +599,6 @@
     </message>
     <message>
         <source>No SD card records</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>TQ_LocalPlanRecordDlg</name>
-    <message>
-        <source>Plan record settings</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Recording plans are not available yet.</source>
-        <translation type="unfinished"></translation>
-    </message>
-</context>
-<context>
-    <name>CGroupRowWgt</name>
-    <message>
-        <source>P2P Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>IP Device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Default P2P Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Default IP Group</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Please input valid group name!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Editing group infomation failed!</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Successfully edit group infomation!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -835,29 +678,168 @@
     </message>
 </context>
 <context>
-    <name>TQ_MonitorTopWgt</name>
+    <name>TQ_TimerWidget</name>
     <message>
         <source>Form</source>
+        <translation>窗體</translation>
+    </message>
+    <message>
+        <source>2016-5-18</source>
+        <translation>2016-5-18</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_WatchVideoWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished">窗體</translation>
+    </message>
+    <message>
+        <source>Add Camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You lock screen succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>You need input password when you operate the app next time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please set the lock screen password in Local settings first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>One screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Four screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Nine screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Swicth more screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Full screen</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The Camera is Playing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Disconnect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Connect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Web browse</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tips</source>
+        <translation type="unfinished">提示</translation>
+    </message>
+    <message>
+        <source>Please select a device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rename group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New Group</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add group failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Can not delete the default group!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the group?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The %1 dialog is not available yet.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>add device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>edit device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>advanced settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>alarm settings</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
-    <name>CDeviceTreeRow</name>
+    <name>ZELWaitDialog</name>
     <message>
-        <source>Form</source>
-        <translation type="unfinished"></translation>
+        <source>Remain</source>
+        <translation>剩餘</translation>
     </message>
     <message>
-        <source>Name</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>Status</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation type="unfinished"></translation>
+        <source>seconds</source>
+        <translation>秒</translation>
     </message>
 </context>
 </TS>

@@ -51,7 +51,10 @@ static void *trampoline(void *p)
 
 ThreadHandle::ThreadHandle(ThreadState *state) : state_(state) {}
 
-ThreadHandle::~ThreadHandle() { release(state_); }
+ThreadHandle::~ThreadHandle()
+{
+    release(state_);
+}
 
 bool ThreadHandle::join(int timeoutMs)
 {
@@ -102,8 +105,14 @@ ThreadHandle *startThread(ThreadRoutine routine, void *arg, std::uint64_t *threa
     return h;
 }
 
-void closeThread(ThreadHandle *handle) { delete handle; }
+void closeThread(ThreadHandle *handle)
+{
+    delete handle;
+}
 
-std::uint64_t currentThreadId() { return static_cast<std::uint64_t>(::syscall(SYS_gettid)); }
+std::uint64_t currentThreadId()
+{
+    return static_cast<std::uint64_t>(::syscall(SYS_gettid));
+}
 
 } // namespace platform

@@ -79,7 +79,10 @@ TEST(PlatformThread, ClosingHandleBeforeThreadEndsIsSafe)
     EXPECT_EQ(finished.wait_for(std::chrono::seconds(10)), std::future_status::ready);
 }
 
-TEST(PlatformThread, NullRoutineFails) { EXPECT_EQ(platform::startThread(nullptr, nullptr), nullptr); }
+TEST(PlatformThread, NullRoutineFails)
+{
+    EXPECT_EQ(platform::startThread(nullptr, nullptr), nullptr);
+}
 
 TEST(PlatformLock, CriticalSectionIsRecursive)
 {

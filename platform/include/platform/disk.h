@@ -7,7 +7,7 @@
 namespace platform {
 
 struct DiskSpace {
-    std::uint64_t freeBytes = 0;  // available to this user
+    std::uint64_t freeBytes = 0; // available to this user
     std::uint64_t totalBytes = 0;
 };
 

@@ -34,8 +34,7 @@ private:
 
 class Event {
 public:
-    explicit Event(bool manualReset = false, bool initiallySet = false)
-        : manual_(manualReset), set_(initiallySet) {}
+    explicit Event(bool manualReset = false, bool initiallySet = false) : manual_(manualReset), set_(initiallySet) {}
 
     void set();
     void reset();
