@@ -4,7 +4,7 @@
 #pragma once
 
 #include "lanscout/lanscout.h"
-#include "wire.h"
+#include "records.h"
 
 #include "platform/lock.h"
 #include "platform/thread.h"

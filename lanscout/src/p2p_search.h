@@ -6,11 +6,8 @@
 
 namespace lanscout {
 
-constexpr std::uint16_t kP2PBoundPort = 8602;
-constexpr std::uint16_t kP2PPortA = 8600;
-constexpr std::uint16_t kP2PPortB = 8601;
-constexpr std::uint16_t kP2PMulticastPort = 8611;
-constexpr char kP2PMulticastGroup[] = "239.255.255.239";
+// The X request port: the X searcher's requests and settings changes reach it too.
+constexpr std::uint16_t kP2PBoundPort = wire::kXRequestPort;
 
 ReplyKind ParseP2PReply(const Datagram &d, std::uint16_t sourcePort, SCH_SEARCH_RESP *record);
 

@@ -2,7 +2,7 @@
 #include "base_search.h"
 #include "l_search.h"
 #include "p2p_search.h"
-#include "wire.h"
+#include "records.h"
 #include "x_search.h"
 
 #include "platform/udp.h"
@@ -47,22 +47,24 @@ TEST(LanscoutWire, TextsAreBoundedByDatagramFieldAndRecord)
     p[10] = 0;
     struct Row {
         int length, offset, field;
-        std::size_t dst;
         const char *want;
     };
     const Row rows[] = {
-        {40, 0, 16, 64, "AAAAAAAAAA"},        // ends at the field's NUL
-        {40, 11, 16, 64, "AAAAAAAAAAAAAAAA"}, // ends at the field's end
-        {20, 11, 16, 64, "AAAAAAAAA"},        // ends at the datagram's end
-        {40, 11, 16, 5, "AAAA"},              // ends at the record field
-        {40, 45, 16, 64, ""},                 // starts beyond the datagram
+        {40, 0, 16, "AAAAAAAAAA"},        // ends at the field's NUL
+        {40, 11, 16, "AAAAAAAAAAAAAAAA"}, // ends at the field's end
+        {20, 11, 16, "AAAAAAAAA"},        // ends at the datagram's end
+        {40, 45, 16, ""},                 // starts beyond the datagram
     };
     for (const Row &r : rows) {
-        char dst[64];
-        std::memset(dst, 'z', sizeof dst);
-        Datagram{p.data(), r.length}.text(r.offset, r.field, dst, r.dst);
-        EXPECT_STREQ(dst, r.want) << r.offset << "/" << r.length;
+        const Datagram d{p.data(), r.length};
+        EXPECT_EQ(d.text(r.offset, r.field), r.want) << r.offset << "/" << r.length;
     }
+
+    char field[5];
+    std::memset(field, 'z', sizeof field);
+    const Datagram whole{p.data(), 40};
+    setText(field, whole.text(11, 16)); // ends at the record field
+    EXPECT_STREQ(field, "AAAA");
 }
 
 TEST(LanscoutWire, MacTextsReadAsSixHexNumbers)
@@ -165,10 +167,11 @@ TEST(LanscoutSettingsChange, PacketsCarryTheRecordInTheirLayout)
     q.httpPort = 8080;
     q.dhcp = 1;
 
-    std::uint8_t x[kXSettingsChangeSize];
-    BuildXSettingsChange(q, x);
+    const std::vector<std::uint8_t> xPacket = wire::encodeBlock(wire::kXBlock, SettingsChangeBlock(q));
+    ASSERT_EQ(xPacket.size(), 276u);
+    const std::uint8_t *x = xPacket.data();
     EXPECT_EQ(std::memcmp(x, "\x59\x48\x02\x01", 4), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(x + 124), 32), std::string(32, 'n')); // cut, no NUL
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(x + 124), 32), std::string(32, 'n')); // cut, no NUL
     EXPECT_EQ(x[156], 'V');
     EXPECT_EQ(x[90], 0x90);
     EXPECT_EQ(x[91], 0x1f);
@@ -176,16 +179,17 @@ TEST(LanscoutSettingsChange, PacketsCarryTheRecordInTheirLayout)
     const std::uint8_t mac[6] = {0x00, 0x1a, 0x2b, 0x3c, 0x4d, 0x5e};
     EXPECT_EQ(std::memcmp(x + 84, mac, 6), 0);
 
-    std::uint8_t l[kLSettingsChangeSize];
     q.mac[0] = 0; // no MAC: zero bytes
-    BuildLSettingsChange(q, l);
+    const std::vector<std::uint8_t> lPacket = wire::encodeBlock(wire::kLBlock, SettingsChangeBlock(q));
+    ASSERT_EQ(lPacket.size(), 324u);
+    const std::uint8_t *l = lPacket.data();
     EXPECT_EQ(std::memcmp(l, "\x44\x48\x02\x01", 4), 0);
     const std::uint8_t zero[6] = {};
     EXPECT_EQ(std::memcmp(l + 84, zero, 6), 0);
-    EXPECT_EQ(std::string(reinterpret_cast<char *>(l + 124)), std::string(40, 'n'));
+    EXPECT_EQ(std::string(reinterpret_cast<const char *>(l + 124)), std::string(40, 'n'));
     EXPECT_EQ(l[204], 'V');
     EXPECT_EQ(l[301], 1);
-    for (int i = 302; i < kLSettingsChangeSize; ++i)
+    for (int i = 302; i < 324; ++i)
         EXPECT_EQ(l[i], 0) << i;
 }
 

@@ -1,5 +1,7 @@
 #include "cases.h"
 
+#include "lanscout/wire/search_blocks.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -158,7 +160,7 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
             }
         }
         if (d.proto == Proto::P2P && d.ports.empty())
-            d.ports = {8600, 8601, 8611};
+            d.ports = {lanscout::wire::kLPort, lanscout::wire::kP2PAltPort, lanscout::wire::kP2PMulticastPort};
         for (int n = 1; n <= count; ++n) {
             Device e = d;
             for (std::string *s :

@@ -8,20 +8,23 @@
 // Times are wall-clock nanoseconds, comparable across namespaces.
 #include "cases.h"
 
+#include "lanscout/wire/search_blocks.h"
 #include "platform/time.h"
 #include "platform/udp.h"
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <string>
 #include <vector>
 
 using responder::Device;
 using responder::Proto;
+namespace wire = lanscout::wire;
 
 namespace {
 
@@ -38,9 +41,6 @@ std::uint64_t nowNs()
     clock_gettime(CLOCK_REALTIME, &ts);
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
 }
-
-constexpr std::uint16_t kLPort = 8600, kP2PPortB = 8601, kXPort = 8602, kMulticastPort = 8611;
-constexpr char kGroup[] = "239.255.255.239";
 
 FILE *g_log = nullptr;
 
@@ -61,92 +61,38 @@ void logLine(const std::string &line)
     std::fflush(g_log);
 }
 
-void putText(std::vector<std::uint8_t> &p, int offset, int size, const std::string &text)
+wire::DeviceBlock blockOf(const Device &d, wire::Code code)
 {
-    for (int i = 0; i < size && i < static_cast<int>(text.size()); ++i)
-        p[static_cast<std::size_t>(offset + i)] = static_cast<std::uint8_t>(text[static_cast<std::size_t>(i)]);
+    wire::DeviceBlock b;
+    b.code = code;
+    b.ip = d.ip;
+    b.mask = d.mask;
+    b.gateway = d.gateway;
+    b.dns1 = d.dns1;
+    b.dns2 = d.dns2;
+    std::copy(std::begin(d.mac), std::end(d.mac), b.mac.begin());
+    b.httpPort = d.httpPort;
+    b.id = d.id;
+    b.name = d.name;
+    b.softwareVersion = d.softwareVersion;
+    b.webVersion = d.webVersion;
+    b.user = d.user;
+    b.password = d.password;
+    if (d.proto == Proto::P2P)
+        b.flags = {d.flags[0], d.flags[1]};
+    else
+        b.flags = {d.dhcp, 0};
+    return b;
 }
 
-void putU16(std::vector<std::uint8_t> &p, int offset, std::uint32_t v)
+// P2P devices answer in the 'D','H' layout on 8600 and in the alternate one elsewhere.
+const wire::Layout &layoutOf(const Device &d, std::uint16_t port)
 {
-    p[static_cast<std::size_t>(offset)] = static_cast<std::uint8_t>(v & 0xff);
-    p[static_cast<std::size_t>(offset + 1)] = static_cast<std::uint8_t>((v >> 8) & 0xff);
-}
-
-void putU32(std::vector<std::uint8_t> &p, int offset, std::uint32_t v)
-{
-    putU16(p, offset, v & 0xffff);
-    putU16(p, offset + 2, v >> 16);
-}
-
-// The address part both block layouts share (offsets 4..123).
-void putCommon(std::vector<std::uint8_t> &p, const Device &d)
-{
-    putText(p, 4, 16, d.ip);
-    putText(p, 20, 16, d.mask);
-    putText(p, 36, 16, d.gateway);
-    putText(p, 52, 16, d.dns1);
-    putText(p, 68, 16, d.dns2);
-    std::memcpy(&p[84], d.mac, 6);
-    putU16(p, 90, d.httpPort);
-    putText(p, 92, 32, d.id);
-}
-
-// The 'D','H' information block: L devices, and P2P devices answering on 8600.
-std::vector<std::uint8_t> lBlock(const Device &d, std::uint16_t code)
-{
-    std::vector<std::uint8_t> p(324, 0);
-    p[0] = 0x44;
-    p[1] = 0x48;
-    putU16(p, 2, code);
-    putCommon(p, d);
-    putText(p, 124, 64, d.name);
-    putText(p, 204, 16, d.softwareVersion);
-    putText(p, 220, 16, d.webVersion);
-    putText(p, 236, 32, d.user);
-    putText(p, 268, 32, d.password);
-    if (d.proto == Proto::P2P) {
-        p[301] = d.flags[0];
-        p[302] = d.flags[1];
-    } else {
-        p[301] = d.dhcp;
-    }
-    return p;
-}
-
-// The 'Y','H' block of X devices.
-std::vector<std::uint8_t> xBlock(const Device &d, std::uint16_t code)
-{
-    std::vector<std::uint8_t> p(276, 0);
-    p[0] = 0x59;
-    p[1] = 0x48;
-    putU16(p, 2, code);
-    putCommon(p, d);
-    putText(p, 124, 32, d.name);
-    putText(p, 156, 16, d.softwareVersion);
-    putText(p, 172, 16, d.webVersion);
-    putText(p, 188, 32, d.user);
-    putText(p, 220, 32, d.password);
-    p[252] = d.dhcp;
-    return p;
-}
-
-// The layout P2P devices use on ports 8601 and 8611.
-std::vector<std::uint8_t> p2pAltBlock(const Device &d)
-{
-    std::vector<std::uint8_t> p(276, 0);
-    p[0] = 0x44;
-    p[1] = 0x48;
-    putU16(p, 2, 0x0801);
-    putCommon(p, d);
-    putText(p, 156, 16, d.softwareVersion);
-    putText(p, 172, 16, d.webVersion);
-    putText(p, 188, 32, d.user);
-    putText(p, 220, 32, d.password);
-    p[253] = d.flags[0];
-    p[254] = d.flags[1];
-    putText(p, 256, 20, d.name);
-    return p;
+    if (d.proto == Proto::X)
+        return wire::kXBlock;
+    if (d.proto == Proto::P2P && port != wire::kLPort)
+        return wire::kP2PAltBlock;
+    return wire::kLBlock;
 }
 
 std::vector<std::uint8_t> shaped(std::vector<std::uint8_t> p, const Device &d, int length)
@@ -184,9 +130,9 @@ bool answersOn(const Device &d, std::uint16_t port)
 {
     switch (d.proto) {
     case Proto::L:
-        return port == kLPort;
+        return port == wire::kLPort;
     case Proto::X:
-        return port == kXPort;
+        return port == wire::kXRequestPort;
     case Proto::P2P:
         for (std::uint16_t p : d.ports)
             if (p == port)
@@ -199,30 +145,23 @@ bool answersOn(const Device &d, std::uint16_t port)
 void handle(const Listener &l, const std::vector<Device> &devices, const std::uint8_t *data, int length,
             const platform::Ipv4Endpoint &from)
 {
-    if (length < 4)
+    const wire::Datagram datagram{data, length};
+    if (length < wire::kHeadSize)
         return;
-    const bool dh = data[0] == 0x44 && data[1] == 0x48;
-    const bool yh = data[0] == 0x59 && data[1] == 0x48;
-    const std::uint16_t code = static_cast<std::uint16_t>(data[2] | data[3] << 8);
-    const bool search = length == 4 && code == 0x0101;
-    const bool change = code == 0x0102;
+    const wire::Head head = wire::decodeHead(datagram);
+    const bool dh = head.hasMarker(wire::kMarkerD);
+    const bool yh = head.hasMarker(wire::kMarkerY);
+    const bool search = length == wire::kHeadSize && head.code == wire::kSearchRequest;
+    const bool change = head.code == wire::kSettingsChange;
     for (const Device &d : devices) {
         if (!answersOn(d, l.port))
             continue;
         if (search && ((d.proto == Proto::X && yh) || (d.proto != Proto::X && dh))) {
-            std::vector<std::uint8_t> p;
-            if (d.proto == Proto::X)
-                p = xBlock(d, 0x0801);
-            else if (d.proto == Proto::P2P && l.port != kLPort)
-                p = p2pAltBlock(d);
-            else
-                p = lBlock(d, 0x0801);
+            const std::vector<std::uint8_t> p = wire::encodeBlock(layoutOf(d, l.port), blockOf(d, wire::kDeviceInfo));
             send(l, d, shaped(p, d, d.length), from, d.repeat);
         } else if (change && d.answers && d.proto != Proto::P2P && ((d.proto == Proto::X) == yh)) {
-            std::vector<std::uint8_t> p = d.proto == Proto::X ? xBlock(d, 0x0802) : lBlock(d, 0x0802);
-            const int at = static_cast<int>(p.size());
-            p.resize(p.size() + 4, 0);
-            putU32(p, at, d.answerCode);
+            std::vector<std::uint8_t> p =
+                wire::encodeSettingsAnswer(layoutOf(d, l.port), blockOf(d, wire::kSettingsAnswer), d.answerCode);
             if (d.answerLength >= 0)
                 p.resize(static_cast<std::size_t>(d.answerLength), 0);
             send(l, d, p, from, d.answerCount);
@@ -241,9 +180,9 @@ Listener open(std::uint16_t port, bool multicast)
     }
     if (multicast) {
         std::uint32_t group = 0;
-        platform::parseIpv4(kGroup, &group);
+        platform::parseIpv4(wire::kP2PMulticastGroup, &group);
         if (!platform::udpJoinMulticast(fd, group, 0)) {
-            std::fprintf(stderr, "lan-responder: cannot join %s\n", kGroup);
+            std::fprintf(stderr, "lan-responder: cannot join %s\n", wire::kP2PMulticastGroup);
             std::exit(2);
         }
     }
@@ -286,15 +225,18 @@ int main(int argc, char **argv)
     std::map<std::uint16_t, bool> ports; // port -> multicast
     for (const Device &d : devices) {
         if (d.proto == Proto::L)
-            ports[kLPort] = false;
+            ports[wire::kLPort] = false;
         if (d.proto == Proto::X)
-            ports[kXPort] = false;
+            ports[wire::kXRequestPort] = false;
         if (d.proto == Proto::P2P)
             for (std::uint16_t p : d.ports)
-                ports[p] = p == kMulticastPort;
+                ports[p] = p == wire::kP2PMulticastPort;
     }
     if (ports.empty()) // log traffic even with an empty table
-        ports = {{kLPort, false}, {kP2PPortB, false}, {kXPort, false}, {kMulticastPort, true}};
+        ports = {{wire::kLPort, false},
+                 {wire::kP2PAltPort, false},
+                 {wire::kXRequestPort, false},
+                 {wire::kP2PMulticastPort, true}};
     std::vector<Listener> listeners;
     for (const auto &p : ports)
         listeners.push_back(open(p.first, p.second));

@@ -88,18 +88,61 @@ typedef struct SCH_NET_ADAPTER_INFO {
     char description[255];
 } SCH_NET_ADAPTER_INFO;
 
-/* Called on the library's receive threads, one call at a time. `size` is
- * SCH_RESP_SIZE for a found device and SCH_RESULT_SIZE for an update result. The
- * record is valid only during the call. The return value is ignored. */
+/* Called on the searchers' receive threads, one call at a time across all of them.
+ * `size` is SCH_RESP_SIZE for a found device and SCH_RESULT_SIZE for an update
+ * result. The record is the library's and valid only during the call: copy what you
+ * keep. The reporting searcher receives nothing until it returns; its value is ignored. */
 typedef int (*SCH_SEARCH_CALLBACK)(const SCH_SEARCH_RESP *record, int size, void *user);
 
+/* The version, SCH_VERSION, is always returned. With a buffer of at least
+ * SCH_VERSION_BUFFER_MIN bytes it also writes the banner "Lanscout, 32Bit, ..."
+ * and its NUL; a null or smaller buffer is left untouched. */
 SCH_API int SCH_GetSdkVer(char *buffer, int size);
+
+/* `rows` is the address of the caller's pointer to its own array of maxCount rows.
+ * Writes one row per usable IPv4 adapter (not loopback, not 169.254.x.x, with a
+ * gateway) and returns how many: 0 to maxCount, 0 for a null pointer or maxCount <= 0.
+ * Only the texts and the first byte of each reserved field are written, so zero the
+ * array first. Needs no SCH_Initialize. */
 SCH_API int SCH_EnumNetAdapter(SCH_NET_ADAPTER_INFO **rows, int maxCount);
+
+/* Reads the adapters (up to 10) and sets up the L, X and P2P searchers; a second
+ * call stops and replaces those of the first. Returns 0, or SCH_ERR_NO_ADAPTER:
+ * the library then counts as initialised but has no searcher, so searches find
+ * nothing. New searchers report only after SCH_SetCallback. */
 SCH_API int SCH_Initialize(void);
+
+/* Stops every search, waits for the searchers' threads and drops them: no callback
+ * runs after it returns. Does nothing when not initialised. Must not be called from
+ * inside the callback (it would wait for its own thread). */
 SCH_API void SCH_DeInitialize(void);
+
+/* Registers the callback and the user pointer handed back with every report (null
+ * fn: no reports). Waits for a callback in progress, so the old one is not running
+ * when it returns. Returns 0, or SCH_ERR_NOT_INITIALIZED. Call it after each
+ * SCH_Initialize, before starting a search. */
 SCH_API int SCH_SetCallback(SCH_SEARCH_CALLBACK fn, void *user);
+
+/* Starts the searcher of `type` (SCH_TYPE_ALL: every one) broadcasting its request
+ * a few times; each device found is reported once per search until SCH_StopSearch.
+ * A running searcher is left running; types without a searcher (B, M, 1, 6 to 8)
+ * do nothing. Returns 0 (also when a searcher cannot open its socket: it then
+ * finds nothing), SCH_ERR_PARAM for a type outside 0..SCH_TYPE_MAX, or
+ * SCH_ERR_NOT_INITIALIZED. */
 SCH_API int SCH_StartSearch(signed char type);
+
+/* Stops every searcher and waits for its threads: no report arrives after it
+ * returns, and the next start reports every device afresh. Returns 0, or
+ * SCH_ERR_NOT_INITIALIZED. Must not be called from inside the callback. */
 SCH_API int SCH_StopSearch(void);
+
+/* Broadcasts the settings change `record` describes (a found record holding the new
+ * settings, the authorising user and password, and an updateMask; read only during
+ * the call) through the searcher of record->type, which must be searching: it sends
+ * from that socket. Returns 0 whether or not it was sent; SCH_ERR_PARAM for a null
+ * record, updateMask 0, noUpdate set (P2P records) or a type outside 1..8;
+ * SCH_ERR_NOT_INITIALIZED. The device's first answer comes as one SCH_KIND_UPDATE_RESULT
+ * report: result 0, SCH_ERR_AUTH, SCH_ERR_NEED_AUTH or SCH_ERR_DEVICE. */
 SCH_API int SCH_Update(SCH_SEARCH_RESP *record);
 
 #ifdef __cplusplus
