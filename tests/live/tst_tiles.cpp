@@ -833,8 +833,6 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     TQ_Camera *camera = cams.at(0);
     emulator::EmulatedDevice *dev = cams.device(0);
     TQ_RGBVideoPlayer tile(0);
-    tile.resize(320, 240);
-    tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
     QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 3000));
@@ -856,7 +854,7 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     QVERIFY(dev->waitForCommand(TQ_Msg::StopSDReplay, 2000));
     QCOMPARE(countCommands(dev, TQ_Msg::CloseVideo), closeVideo);
     QCOMPARE(countCommands(dev, TQ_Msg::CloseAudio), closeAudio);
-    QVERIFY(!tile.surface()->isVisible());
+    QVERIFY(!tile.surface()->isVisibleTo(&tile));
     tile.slot_stopAllAction();
 }
 
