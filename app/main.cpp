@@ -3,10 +3,10 @@
 #include "TQ_AppManager.h"
 #include "TQ_Entry.h"
 #include "TQ_SingleInstance.h"
+#include "app/core/zel_pub.h"
 #include "device/TQ_DeviceManger.h"
 #include "device/TQ_SessionSdkBackend.h"
 #include "ui/main/MainWidget.h"
-#include "zel_pub.h"
 
 #include <QApplication>
 #include <QFont>

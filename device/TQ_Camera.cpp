@@ -6,9 +6,8 @@
 #include "TQ_LocalRecorder.h"
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_DeviceSdk.h"
 
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
@@ -105,7 +104,7 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
     m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
-    m_recordDir = TQ_AppManager::getInstance()->getRecordDir();
+    m_recordDir = TQ_ClientCore::instance()->getRecordDir();
     initRecording();
     initTalk();
     initSDReplay();
@@ -197,7 +196,7 @@ int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
         m_record.pwd = password;
         copy = m_record;
     }
-    const bool written = TQ_AppManager::getDBManager()->UpdateDevice(&copy);
+    const bool written = TQ_ClientCore::instance()->db()->UpdateDevice(&copy);
     emit sig_updateCameraInfo(this);
     return written ? 1 : 0;
 }
@@ -207,7 +206,8 @@ void TQ_Camera::loadCurrentImage()
     QImage picture;
     const QString snapshot = getDeviceSnapshotPath();
     if (snapshot.isEmpty() || !QFileInfo::exists(snapshot) || !picture.load(snapshot))
-        picture.load(TQ_AppManager::getSkinImageDir() + QDir::separator() + QStringLiteral("icon_default_device.png"));
+        picture.load(TQ_ClientCore::instance()->imagesDir() + QDir::separator() +
+                     QStringLiteral("icon_default_device.png"));
     setCurrentImage(picture);
 }
 

@@ -142,7 +142,8 @@ public:
     QString getSnapPictureFileName();
     int getRecordFileMaxTimeLength();
     QString getRecordFilePath() const;
-    // The device snapshot's file: the files directory, the DID, ".jpg"; empty when the DID is refused.
+    // The device snapshot's file: the core's writable files directory, the DID, ".jpg";
+    // empty when the DID is refused.
     QString getDeviceSnapshotPath() const;
 
     // ---- talk (TQ_CameraTalk.cpp)

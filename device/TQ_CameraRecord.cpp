@@ -4,7 +4,7 @@
 
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -96,7 +96,9 @@ QString TQ_Camera::getRecordFilePath() const
 QString TQ_Camera::getDeviceSnapshotPath() const
 {
     const QString name = TQ_RecordPaths::safeName(getDid());
-    return name.isEmpty() ? QString() : TQ_RecordPaths::childPath(getFilesDir(false), name + QStringLiteral(".jpg"));
+    return name.isEmpty() ? QString()
+                          : TQ_RecordPaths::childPath(TQ_ClientCore::instance()->writableFilesDir(),
+                                                      name + QStringLiteral(".jpg"));
 }
 
 void TQ_Camera::recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key,

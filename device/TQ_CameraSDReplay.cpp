@@ -4,7 +4,7 @@
 
 #include "TQ_CameraStreams.h"
 #include "TQ_SDReplayThread.h"
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 
 void TQ_Camera::initSDReplay()
 {
@@ -13,7 +13,7 @@ void TQ_Camera::initSDReplay()
     hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
         emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
     };
-    hooks.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
+    hooks.allowRGB = [] { return TQ_ClientCore::instance()->isAllowRGB(); };
     hooks.sampleRate = [this] { return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000; };
     m_sdReplay = std::make_unique<TQ_SDReplayThreads>(m_streams->sorter, hooks);
 }

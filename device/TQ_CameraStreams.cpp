@@ -4,8 +4,8 @@
 #include "TQ_Camera.h"
 #include "TQ_PcmPlayback.h"
 
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_audio_codec.h"
 #include "media/kv_video_codec.h"
@@ -291,7 +291,7 @@ void TQ_Camera::videoProcess()
                 i420.width = width;
                 i420.height = height;
                 group.frames.append(i420);
-                if (TQ_AppManager::getInstance()->isAllowRGB()) {
+                if (TQ_ClientCore::instance()->isAllowRGB()) {
                     int rgbLength = width * height * 3;
                     if (KVVideo_I420ToRGB24(picture.constData(), outLength, rgb.get(), &rgbLength, width, height) > 0) {
                         TQ_VideoFrameOut packed = i420;

@@ -6,7 +6,7 @@
 #include "TQ_LiveStreamTools.h"
 #include "TQ_StreamSorter.h"
 
-#include "app/zel_pub.h"
+#include "app/core/zel_pub.h"
 
 #include <QByteArray>
 #include <QImage>

@@ -1,8 +1,8 @@
 #include "TQ_LocalRecorder.h"
 
 #include "TQ_RecordPaths.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_mp4.h"
 
@@ -39,24 +39,24 @@ TQ_LocalRecorder::Hooks TQ_LocalRecorder::applicationHooks()
 {
     Hooks h;
     h.settings = [] {
-        TQ_AppManager *app = TQ_AppManager::getInstance();
+        TQ_ClientCore *core = TQ_ClientCore::instance();
         Settings s;
-        s.recordDir = app->getRecordDir();
+        s.recordDir = core->getRecordDir();
         // Unset: the default folder, rather than the file system's root.
         if (s.recordDir.isEmpty())
-            s.recordDir = TQ_AppManager::getDefaultRecordDir();
-        s.fileMinutes = app->getRecordFileTimeLength();
-        s.rewrite = app->isRewriteWhenLessDisk();
-        s.rewriteGB = app->getRewriteWhenLessDiskValue();
-        s.stopGB = app->getStopWhenLessDiskValue();
+            s.recordDir = TQ_ClientCore::getDefaultRecordDir();
+        s.fileMinutes = core->getRecordFileTimeLength();
+        s.rewrite = core->isRewriteWhenLessDisk();
+        s.rewriteGB = core->getRewriteWhenLessDiskValue();
+        s.stopGB = core->getStopWhenLessDiskValue();
         return s;
     };
     h.freeMB = [](const QString &dir) { return static_cast<std::int64_t>(getDiskFreeMB(dir)); };
-    h.deleteOldestDay = [] { return TQ_AppManager::getInstance()->deleteOldestRecordDay(); };
+    h.deleteOldestDay = [] { return TQ_ClientCore::instance()->deleteOldestRecordDay(); };
     h.now = [] { return QDateTime::currentDateTime(); };
     h.fileInUse = [](const QString &path, bool open) {
-        TQ_AppManager *app = TQ_AppManager::getInstance();
-        open ? app->addRecordingFile(path) : app->removeRecordingFile(path);
+        TQ_ClientCore *core = TQ_ClientCore::instance();
+        open ? core->addRecordingFile(path) : core->removeRecordingFile(path);
     };
     return h;
 }

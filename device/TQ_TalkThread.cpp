@@ -1,6 +1,6 @@
 #include "TQ_TalkThread.h"
 
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "media/kv_audio_codec.h"
 
 #include <QMutexLocker>

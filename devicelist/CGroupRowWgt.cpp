@@ -1,11 +1,10 @@
 #include "CGroupRowWgt.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_DeviceManger.h"
-#include "playback/TQ_PlayBackWnd.h"
 #include "store/TQ_GroupInfo.h"
-#include "ui/main/MainWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QEvent>
@@ -127,6 +126,12 @@ void CGroupRowWgt::updateUIText()
     }
 }
 
+void CGroupRowWgt::setGroupName(const QString &name)
+{
+    m_groupName = name;
+    updateUIText();
+}
+
 void CGroupRowWgt::setEditMode(bool edit)
 {
     if (!m_bEditable)
@@ -157,10 +162,8 @@ void CGroupRowWgt::slot_btnSaveClicked()
     if (TQ_DeviceManger::getInstance()->renameGroup(m_groupId, name) <= 0) {
         TQ_AppManager::getInstance()->showTips(tr("Editing group infomation failed!"));
     } else {
+        // The registry announced the rename; pages that show the group follow it.
         m_groupName = name;
-        auto *main = qobject_cast<MainWidget *>(TQ_AppManager::getMainWidget());
-        if (main && main->getPlayBackWnd())
-            main->getPlayBackWnd()->slot_updateDeviceList();
         TQ_AppManager::getInstance()->showTips(tr("Successfully edit group infomation!"));
     }
     m_pGroup->group_name = m_groupName;

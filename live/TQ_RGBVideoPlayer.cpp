@@ -5,12 +5,13 @@
 #include "TQ_MutiVideoWnd.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_CameraRecords.h"
 #include "device/TQ_DeviceManger.h"
 #include "ui/framework/KCustomTipWgt.h"
 #include "ui/framework/TQ_MenuButton.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/main/MainWidget.h"
 
 #include <QAction>

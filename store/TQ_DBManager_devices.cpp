@@ -76,6 +76,8 @@ void readDevice(CppSQLite3Query &q, TQ_DeviceInfo &d)
     d.pulish_token = text(16);
     d.dev_group_id = q.intValue(17);
     d.dev_max_chan_num = q.intValue(18);
+    d.storedDid = d.did;
+    d.storedPort = d.port;
 }
 
 } // namespace
@@ -156,6 +158,8 @@ bool TQ_DBManager::insertDevice(TQ_DeviceInfo *device)
     if (!runWrite("insertDevice", sql, values, Close::OnFailure, nullptr, &rowId))
         return false;
     device->ID = static_cast<int>(rowId);
+    device->storedDid = device->did;
+    device->storedPort = device->port;
     return true;
 }
 
@@ -185,18 +189,27 @@ bool TQ_DBManager::deleteDevice(const TQ_DeviceInfo *device)
     return deleteDeviceByDidAndPort(device->did, device->port);
 }
 
-bool TQ_DBManager::UpdateDevice(const TQ_DeviceInfo *device)
+bool TQ_DBManager::UpdateDevice(TQ_DeviceInfo *device)
 {
     if (!device)
         return false;
     QStringList cols = deviceDataColumns();
     QVariantList values = deviceDataValues(*device);
     QString where;
-    if (device->ID > 0) {
-        // Keyed on the row, so an edited did or port is written back too.
+    const bool byRow = device->ID > 0;
+    const bool keyed = !device->storedDid.isEmpty();
+    const QString keyDid = keyed ? device->storedDid : device->did;
+    const int keyPort = keyed ? device->storedPort : device->port;
+    if (byRow) {
+        // Keyed on the row, so an edited did or port is written back too; the
+        // row must still be the device the record was read from.
         cols << DEVICE_DID << DEVICE_PORT;
-        values << device->did << device->port << device->ID;
-        where = QStringLiteral("%1 = ?").arg(DEVICE_ID);
+        values << device->did << device->port << device->ID << keyDid;
+        where = QStringLiteral("%1 = ? AND %2 = ?").arg(DEVICE_ID, DEVICE_DID);
+        if (device->isp2p == 0) {
+            values << keyPort;
+            where += QStringLiteral(" AND %1 = ?").arg(DEVICE_PORT);
+        }
     } else if (device->isp2p != 0) {
         values << device->did;
         where = QStringLiteral("%1 = ?").arg(DEVICE_DID);
@@ -206,7 +219,17 @@ bool TQ_DBManager::UpdateDevice(const TQ_DeviceInfo *device)
     }
     const QString sql = QStringLiteral("UPDATE %1 SET  %2 WHERE %3").arg(TAB_DEVICE, tqdb::assignments(cols), where);
     qDebug().noquote() << "TQ_DBManager::UpdateDevice()" << tqdb::showStatement(sql, values, {kPwdPosition});
-    return runWrite("UpdateDevice", sql, values, Close::OnFailure);
+    int changes = 0;
+    if (!runWrite("UpdateDevice", sql, values, Close::OnFailure, &changes))
+        return false;
+    if (byRow && changes == 0) {
+        qWarning().noquote() << "TQ_DBManager::UpdateDevice() refused: row" << device->ID << "no longer holds" << keyDid
+                             << keyPort;
+        return false;
+    }
+    device->storedDid = device->did;
+    device->storedPort = device->port;
+    return true;
 }
 
 bool TQ_DBManager::updateDeviceColumn(const char *op, const QString &column, const QVariant &value, const QString &did)

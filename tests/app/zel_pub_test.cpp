@@ -1,4 +1,4 @@
-#include "zel_pub.h"
+#include "app/core/zel_pub.h"
 
 #include <QStringList>
 

@@ -5,8 +5,8 @@
 
 #include "TQ_CameraRecords.h"
 #include "TQ_SessionSdkBackend.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_DeviceSdk.h"
 
 #include <QRegularExpression>
 
@@ -686,8 +686,8 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
 {
     installDeviceSdkBackend();
     EXPECT_EQ(initDeviceSdk(), 0);
-    EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
-    EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(TQ_ClientCore::instance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(TQ_ClientCore::instance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     const QString mp4 = getKVMP4SdkVersion();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())

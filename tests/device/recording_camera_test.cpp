@@ -6,7 +6,7 @@
 
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
 
 #include "media/kv_mp4.h"
@@ -31,7 +31,7 @@ QString recordRoot(const char *name)
 {
     const QString dir = QDir::homePath() + QStringLiteral("/rec-") + QString::fromLatin1(name);
     QDir(dir).removeRecursively();
-    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
+    TQ_ClientCore::instance()->db()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
     return dir;
 }
 

@@ -1,12 +1,19 @@
 // The device registry over a prepared store: loading, duplicates, changes
-// through the store, the first-run flag, and quitting with 36 connected
-// cameras while their devices keep talking.
+// through the store and their announcements, the first-run flag, and quitting
+// with 36 connected cameras while their devices keep talking.
+#include "QtPrinters.h"
 #include "device_fixture.h"
 
 #include "TQ_DeviceManger.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 
+#include <QDateTime>
 #include <QDir>
+#include <QFileInfo>
+#include <QMap>
 #include <QSettings>
 #include <QTemporaryDir>
 
@@ -14,6 +21,7 @@
 
 #include <atomic>
 #include <thread>
+#include <utility>
 
 using namespace devtest;
 
@@ -85,6 +93,82 @@ protected:
     std::unique_ptr<TQ_DeviceManger> registry;
 };
 
+// Every announcement as a line ("deviceMoved cam-a 7->4", "groupRenamed 7 Yard"),
+// each checked at the moment it fires: the store and the registry's lists
+// must already agree.
+class Announcements {
+public:
+    Announcements(TQ_DeviceManger *registry, TQ_DBManager *db) : m_registry(registry), m_db(db)
+    {
+        using R = TQ_DeviceManger;
+        QObject::connect(registry, &R::deviceAdded, [this](TQ_Camera *c) { add("deviceAdded " + name(c)); });
+        QObject::connect(registry, &R::deviceChanged, [this](TQ_Camera *c) { add("deviceChanged " + name(c)); });
+        QObject::connect(registry, &R::deviceMoved, [this](TQ_Camera *c, int from, int to) {
+            add(QStringLiteral("deviceMoved %1 %2->%3").arg(name(c)).arg(from).arg(to));
+        });
+        QObject::connect(registry, &R::deviceRemoved, [this](TQ_Camera *c) { add("deviceRemoved " + name(c)); });
+        QObject::connect(registry, &R::groupAdded, [this](TQ_GroupInfo *g) { add(groupLine("groupAdded", g)); });
+        QObject::connect(registry, &R::groupRenamed, [this](TQ_GroupInfo *g) { add(groupLine("groupRenamed", g)); });
+        QObject::connect(registry, &R::groupRemoved, [this](TQ_GroupInfo *g) { add(groupLine("groupRemoved", g)); });
+    }
+    // The lines since the last take.
+    QStringList take() { return std::exchange(m_lines, {}); }
+    QStringList disagreements() const { return m_disagreements; }
+
+private:
+    static QString name(TQ_Camera *c) { return c->getDeviceInfo().name; }
+    static QString groupLine(const char *what, const TQ_GroupInfo *g)
+    {
+        return QStringLiteral("%1 %2 %3").arg(QLatin1String(what)).arg(g->group_id).arg(g->group_name);
+    }
+    void add(const QString &line)
+    {
+        m_lines.append(line);
+        const QString why = disagreement();
+        if (!why.isEmpty())
+            m_disagreements.append(line + QStringLiteral(": ") + why);
+    }
+    // Held groups and cameras against the store's rows.
+    QString disagreement() const
+    {
+        QMap<int, QString> storedGroups;
+        for (TQ_GroupInfo *g : m_db->getAllGroups()) {
+            storedGroups.insert(g->group_id, g->group_name);
+            delete g;
+        }
+        QMap<int, QString> heldGroups;
+        for (const TQ_GroupInfo *g : m_registry->getGroupList())
+            heldGroups.insert(g->group_id, g->group_name);
+        if (storedGroups != heldGroups)
+            return QStringLiteral("groups differ");
+        QMap<int, int> storedDevices; // ID -> group
+        for (TQ_DeviceInfo *d : m_db->getAllDevices()) {
+            storedDevices.insert(d->ID, d->dev_group_id);
+            delete d;
+        }
+        QMap<int, int> heldDevices;
+        for (const TQ_Camera *c : m_registry->getDeviceList())
+            heldDevices.insert(c->getDeviceInfo().ID, c->getDeviceInfo().dev_group_id);
+        if (storedDevices != heldDevices)
+            return QStringLiteral("devices differ");
+        for (const TQ_GroupInfo *g : m_registry->getGroupList())
+            for (TQ_Camera *c : g->cameras)
+                if (c->getDeviceInfo().dev_group_id != g->group_id || !m_registry->getDeviceList().contains(c))
+                    return QStringLiteral("group %1 lists a camera of another group").arg(g->group_id);
+        for (TQ_Camera *c : m_registry->getDeviceList()) {
+            const TQ_GroupInfo *g = m_registry->getGroupById(c->getDeviceInfo().dev_group_id);
+            if (g && !g->cameras.contains(c))
+                return QStringLiteral("%1 missing from group %2").arg(name(c)).arg(g->group_id);
+        }
+        return QString();
+    }
+
+    TQ_DeviceManger *m_registry;
+    TQ_DBManager *m_db;
+    QStringList m_lines;
+    QStringList m_disagreements;
+};
+
 } // namespace
 
 TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
@@ -153,6 +237,26 @@ TEST_F(RegistryTest, FirstRunFlagIsKeptAndNeverWrittenAsZero)
     registry.reset();
     QSettings ini(env.sysConfigFile, QSettings::IniFormat);
     EXPECT_EQ(ini.value("APP_COMMON_SETTING/IS_APP_FIRST_RUN").toInt(), 1);
+}
+
+// The program's registry keeps its flag in the process's data directory, never
+// in the sysconfig.ini installed beside the resources that every program shares.
+TEST_F(RegistryTest, SingletonKeepsItsFilesInTheProcessDataDirectory)
+{
+    const QString dataDir = qEnvironmentVariable("VELDANOR_DATA_DIR");
+    ASSERT_FALSE(dataDir.isEmpty());
+    const QString installed = getFilesDir(false) + QStringLiteral("/sysconfig.ini");
+    const QDateTime installedBefore = QFileInfo(installed).lastModified();
+    TQ_DeviceManger *program = TQ_DeviceManger::getInstance();
+    EXPECT_EQ(TQ_ClientCore::instance()->sysConfigPath(), dataDir + QStringLiteral("/sysconfig.ini"));
+    EXPECT_EQ(QFileInfo(TQ_ClientCore::instance()->db()->databasePath()).absolutePath(), QDir(dataDir).absolutePath());
+    EXPECT_EQ(program->firstRunFlag(), 1);
+    TQ_DeviceManger::destroyInstance();
+    EXPECT_EQ(QSettings(dataDir + QStringLiteral("/sysconfig.ini"), QSettings::IniFormat)
+                  .value("APP_COMMON_SETTING/IS_APP_FIRST_RUN")
+                  .toInt(),
+              1);
+    EXPECT_EQ(QFileInfo(installed).lastModified(), installedBefore);
 }
 
 TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
@@ -297,6 +401,143 @@ TEST_F(RegistryTest, ResolutionChangeOutlivesARestart)
     EXPECT_EQ(loaded.ID, row.ID);
     EXPECT_EQ(loaded.video_reso, 2);
     EXPECT_EQ(loaded.dev_group_id, 4);
+}
+
+TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    Announcements heard(registry.get(), db.get());
+    auto record = [&](const std::string &name, int group) {
+        TQ_DeviceInfo r = addressRecord(*newDevice(name));
+        r.name = QString::fromStdString(name);
+        r.dev_group_id = group;
+        return r;
+    };
+
+    TQ_GroupInfo *hall = registry->addGroup(QStringLiteral("Hall"), 2);
+    ASSERT_NE(hall, nullptr);
+    const int h = hall->group_id;
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("groupAdded %1 Hall").arg(h)});
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Hall"), 1), nullptr);
+    EXPECT_EQ(registry->renameGroup(h, QStringLiteral("Hall")), -2);
+    EXPECT_EQ(registry->renameGroup(99, QStringLiteral("Lobby")), -3);
+    EXPECT_TRUE(heard.take().isEmpty());
+    EXPECT_EQ(registry->renameGroup(h, QStringLiteral("Lobby")), 1);
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("groupRenamed %1 Lobby").arg(h)});
+
+    TQ_Camera *a = registry->addDevice(record("cam-a", h));
+    TQ_Camera *b = registry->addDevice(record("cam-b", h));
+    ASSERT_TRUE(a && b);
+    EXPECT_EQ(heard.take(), (QStringList{"deviceAdded cam-a", "deviceAdded cam-b"}));
+    EXPECT_EQ(registry->addDevice(a->getDeviceInfo()), nullptr);
+    EXPECT_EQ(registry->deleteDevice(nullptr), -1);
+    EXPECT_EQ(registry->updateDevice(nullptr), -1);
+    EXPECT_EQ(registry->updateDeviceGroup(nullptr, h), -1);
+    EXPECT_TRUE(heard.take().isEmpty());
+
+    // A changed record, by either update; the group stays.
+    TQ_DeviceInfo edited = a->getDeviceInfo();
+    edited.pwd = QStringLiteral("new-secret");
+    EXPECT_EQ(registry->updateDevice(&edited), 1);
+    edited.video_reso = 2;
+    a->setDeviceInfo(edited);
+    EXPECT_EQ(registry->updateDeviceGroup(a, h), 1);
+    EXPECT_EQ(heard.take(), (QStringList{"deviceChanged cam-a", "deviceChanged cam-a"}));
+
+    // Moved to the default group and back.
+    edited.dev_group_id = 4;
+    a->setDeviceInfo(edited);
+    EXPECT_EQ(registry->updateDeviceGroup(a, h), 1);
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a %1->4").arg(h)});
+    edited.dev_group_id = h;
+    a->setDeviceInfo(edited);
+    EXPECT_EQ(registry->updateDeviceGroup(a, 4), 1);
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a 4->%1").arg(h)});
+
+    // Deleting the group moves its cameras (cam-a came back last) to the default group first.
+    EXPECT_EQ(registry->deleteGroup(hall), 0);
+    EXPECT_EQ(heard.take(), (QStringList{QStringLiteral("deviceMoved cam-b %1->4").arg(h),
+                                         QStringLiteral("deviceMoved cam-a %1->4").arg(h),
+                                         QStringLiteral("groupRemoved %1 Lobby").arg(h)}));
+    EXPECT_EQ(registry->getGroupById(4)->cameras, (QList<TQ_Camera *>{b, a}));
+    EXPECT_TRUE(hall->cameras.isEmpty());
+    EXPECT_EQ(registry->deleteGroup(nullptr), 0);
+
+    // A group that is neither under the peer-to-peer root nor the IP root moves nothing.
+    TQ_GroupInfo *loose = registry->addGroup(QStringLiteral("Loose"), 0);
+    ASSERT_NE(loose, nullptr);
+    registry->deleteGroup(loose);
+    EXPECT_EQ(heard.take(), (QStringList{QStringLiteral("groupAdded %1 Loose").arg(loose->group_id),
+                                         QStringLiteral("groupRemoved %1 Loose").arg(loose->group_id)}));
+
+    EXPECT_EQ(registry->deleteDevice(b), 1);
+    EXPECT_EQ(heard.take(), QStringList{"deviceRemoved cam-b"});
+    EXPECT_TRUE(heard.disagreements().isEmpty()) << heard.disagreements().join('\n').toStdString();
+
+    // Whatever the store refuses is not announced.
+    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), 2);
+    ASSERT_NE(yard, nullptr);
+    heard.take();
+    ASSERT_TRUE(db->dropTable(TAB_DEVICE));
+    ASSERT_TRUE(db->dropTable(TAB_GROUP));
+    EXPECT_EQ(registry->addDevice(record("cam-c", 4)), nullptr);
+    edited = a->getDeviceInfo();
+    edited.name = QStringLiteral("refused");
+    EXPECT_EQ(registry->updateDevice(&edited), 0);
+    edited.dev_group_id = yard->group_id;
+    a->setDeviceInfo(edited);
+    EXPECT_EQ(registry->updateDeviceGroup(a, 4), 0);
+    EXPECT_EQ(registry->deleteDevice(a), 0);
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Porch"), 2), nullptr);
+    EXPECT_EQ(registry->renameGroup(yard->group_id, QStringLiteral("Garden")), 0);
+    registry->deleteGroup(yard);
+    EXPECT_TRUE(heard.take().isEmpty());
+    EXPECT_EQ(registry->getGroupById(yard->group_id), yard);
+}
+
+TEST_F(RegistryTest, AStaleRecordNeverOverwritesTheDeviceThatGotItsId)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    auto *a = newDevice("a");
+    TQ_DeviceInfo ra = addressRecord(*a);
+    ra.dev_group_id = 4;
+    TQ_Camera *first = registry->addDevice(ra);
+    ASSERT_NE(first, nullptr);
+    const TQ_DeviceInfo old = first->getDeviceInfo();
+    ASSERT_EQ(registry->deleteDevice(first), 1);
+    TQ_DeviceInfo rb = ra;
+    rb.port = ra.port + 1;
+    rb.name = QStringLiteral("Second");
+    TQ_Camera *second = registry->addDevice(rb);
+    ASSERT_NE(second, nullptr);
+    ASSERT_EQ(second->getDeviceInfo().ID, old.ID); // SQLite handed the id out again
+
+    // The deleted device's record, edited and written back.
+    TQ_DeviceInfo stale = old;
+    stale.name = QStringLiteral("Stale");
+    EXPECT_EQ(registry->updateDevice(&stale), 0);
+    EXPECT_EQ(second->getDeviceInfo().name, QStringLiteral("Second"));
+    EXPECT_EQ(second->getDeviceInfo().port, rb.port);
+    EXPECT_EQ(storedDevice(stale).name, QStringLiteral("Second"));
+    EXPECT_EQ(storedDevice(stale).port, rb.port);
+
+    // An edit of address, port and name writes, and so does a later change of the camera's record.
+    TQ_DeviceInfo edited = second->getDeviceInfo();
+    edited.did = QStringLiteral("127.0.0.2");
+    edited.port = ra.port + 2;
+    edited.name = QStringLiteral("Edited");
+    EXPECT_EQ(registry->updateDevice(&edited), 1);
+    EXPECT_EQ(second->getDeviceInfo().name, QStringLiteral("Edited"));
+    const TQ_DeviceInfo row = storedDevice(edited);
+    EXPECT_EQ(row.did, QStringLiteral("127.0.0.2"));
+    EXPECT_EQ(row.port, ra.port + 2);
+    EXPECT_EQ(row.name, QStringLiteral("Edited"));
+    TQ_DeviceInfo moved = second->getDeviceInfo();
+    moved.dev_group_id = 3;
+    second->setDeviceInfo(moved);
+    EXPECT_EQ(registry->updateDeviceGroup(second, 4), 1);
+    EXPECT_EQ(storedDevice(moved).dev_group_id, 3);
+    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(second));
 }
 
 TEST_F(RegistryTest, QuitWith36ConnectedCameras)

@@ -1,10 +1,9 @@
 // SD-card records and replay against the emulated device's card: the list
 // of a day a page at a time, a replay from a given second read off the
 // picture's clock, the sound, the end of a file and the stop.
-#include "TestHome.h"
 #include "device_fixture.h"
 
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 
 #include "session/sd_records.h"
 
@@ -59,8 +58,6 @@ class SDReplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // RGB mode is switched here; other programs must not see it.
-        usePrivateConfigFiles("sd-replay");
         auto config = deviceConfig("sd", 'B', 1);
         config.fps = 10;
         config.audioCodec = 258;
@@ -95,7 +92,7 @@ protected:
         camera.reset();
         log.reset();
         device.reset();
-        TQ_AppManager::getInstance()->setAllowRGB(0);
+        TQ_ClientCore::instance()->setAllowRGB(0);
     }
 
     std::vector<int> kindsSeen()
@@ -147,7 +144,7 @@ TEST_F(SDReplayTest, ListOfADayComesTwentyAtATimeWithTheTotal)
 
 TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
 {
-    TQ_AppManager::getInstance()->setAllowRGB(0);
+    TQ_ClientCore::instance()->setAllowRGB(0);
     // Audio cannot start before video.
     EXPECT_EQ(camera->startSDAudio(), -2);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
@@ -184,7 +181,7 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
 
 TEST_F(SDReplayTest, RgbModeAddsKindElevenAndTheEndFrameRaisesTheEndStatus)
 {
-    TQ_AppManager::getInstance()->setAllowRGB(1);
+    TQ_ClientCore::instance()->setAllowRGB(1);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_2_00.mp4"), 598), 1);
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("status 19 0")); }, 8000));
     const auto k = kindsSeen();

@@ -55,12 +55,7 @@ class TestLiveStream : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // This test switches RGB mode on and off; other programs must not see it.
-        usePrivateConfigFiles("live-stream");
-        TQ_AppManager::getInstance()->setAllowRGB(0);
-    }
+    void initTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
     void cleanupTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
 
     void h264KindsRatePacingAndRgbMode()

@@ -506,6 +506,82 @@ TEST_F(StoreTest, UpdateDeviceKeysOnTheRowSoAnEditedDidIsWrittenBack)
     EXPECT_FALSE(store->UpdateDevice(nullptr));
 }
 
+TEST_F(StoreTest, UpdateDeviceWritesEditedKeysAgainAndAgain)
+{
+    auto store = openStore();
+    TQ_DeviceInfo cam = sampleDevice("Yard", "10.0.0.5", 80, 0);
+    TQ_DeviceInfo other = sampleDevice("Other", "10.0.0.6", 80, 0);
+    ASSERT_TRUE(store->insertDevice(&cam));
+    ASSERT_TRUE(store->insertDevice(&other));
+    // Each edit starts from what the previous one wrote, as the registry's record does.
+    const struct {
+        const char *did;
+        int port;
+        const char *name;
+    } edits[] = {{"10.0.0.7", 80, "Yard"}, {"10.0.0.7", 8080, "Yard"}, {"10.0.0.8", 81, "Back yard"}};
+    for (const auto &e : edits) {
+        cam.did = e.did;
+        cam.port = e.port;
+        cam.name = e.name;
+        ASSERT_TRUE(store->UpdateDevice(&cam)) << e.did << ":" << e.port;
+        Owned<TQ_DeviceInfo> all(store->getAllDevices());
+        ASSERT_EQ(all.list.size(), 2);
+        expectSameStoredFields(*all.list[0], cam);
+        expectSameStoredFields(*all.list[1], other);
+    }
+    // So does a record read back from the store.
+    Owned<TQ_DeviceInfo> loaded(store->getAllDevices());
+    loaded.list[0]->did = "10.0.0.9";
+    ASSERT_TRUE(store->UpdateDevice(loaded.list[0]));
+    EXPECT_EQ(scalar("select count(*) from tab_device where did = '10.0.0.9' and name = 'Back yard'"), 1);
+}
+
+// SQLite gives a new row the highest deleted id again: a record kept from
+// the deleted device must not land on the new one.
+TEST_F(StoreTest, UpdateDeviceRefusesAStaleRecordWhoseRowNowHoldsAnotherDevice)
+{
+    const struct {
+        const char *kind;
+        int isp2p;
+        const char *goneDid;
+        int gonePort;
+        const char *newDid;
+        int newPort;
+    } cases[] = {{"peer-to-peer", 1, "GONE-DID-01", 80, "NEW-DID-002", 80},
+                 {"other address", 0, "10.0.0.1", 80, "10.0.0.2", 80},
+                 {"same address, other port", 0, "10.0.0.1", 80, "10.0.0.1", 81}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto store = openStore();
+        exec("delete from tab_device");
+        TQ_DeviceInfo keep = sampleDevice("Keep", "KEEP-DID-01");
+        TQ_DeviceInfo gone = sampleDevice("Gone", c.goneDid, c.gonePort, c.isp2p);
+        ASSERT_TRUE(store->insertDevice(&keep));
+        ASSERT_TRUE(store->insertDevice(&gone));
+        const TQ_DeviceInfo kept = gone; // a removed camera still holds this
+        ASSERT_TRUE(store->deleteDevice(&gone));
+        TQ_DeviceInfo fresh = sampleDevice("Fresh", c.newDid, c.newPort, c.isp2p);
+        fresh.pwd = "fresh-pw";
+        ASSERT_TRUE(store->insertDevice(&fresh));
+        ASSERT_EQ(fresh.ID, kept.ID);
+
+        TQ_DeviceInfo stale = kept;
+        stale.user = "changed";
+        stale.pwd = "changed-pw";
+        clearMessages();
+        EXPECT_FALSE(store->UpdateDevice(&stale));
+        EXPECT_GT(countMessages("refused"), 0);
+        Owned<TQ_DeviceInfo> all(store->getAllDevices());
+        ASSERT_EQ(all.list.size(), 2);
+        expectSameStoredFields(*all.list[0], keep);
+        expectSameStoredFields(*all.list[1], fresh);
+        // The new device's own record still writes.
+        fresh.name = "Fresh 2";
+        EXPECT_TRUE(store->UpdateDevice(&fresh));
+        EXPECT_EQ(scalar("select count(*) from tab_device where name = 'Fresh 2'"), 1);
+    }
+}
+
 TEST_F(StoreTest, DeleteDeviceByKind)
 {
     auto store = openStore();

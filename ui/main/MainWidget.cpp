@@ -4,12 +4,12 @@
 #include "TQ_LoginDlg.h"
 #include "TQ_MapWnd.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
 #include "live/TQ_WatchVideoWnd.h"
 #include "playback/TQ_PlayBackWnd.h"
 #include "ui/framework/CTopBigButton.h"
 #include "ui/framework/TQ_LogWidget.h"
 #include "ui/framework/TQ_TimerWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -2,10 +2,11 @@
 
 #include "MainWidget.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
 #include "app/TQ_LoginPassword.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
 #include "live/TQ_WatchVideoWnd.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_LocalSetWnd.h"
 
 #include <QDebug>
@@ -392,8 +393,12 @@ void TQ_LocalSetWnd::slot_btnRecordPathChooseClicked()
         TQ_AppManager::showInformationBox(tr("Turn off the recording before changing the path!"));
         return;
     }
-    const QString dir = QFileDialog::getExistingDirectory(this, tr("Open Directory"), QStringLiteral("/Data"),
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString caption = tr("Open Directory");
+    const QString start = QStringLiteral("/Data");
+    const QString dir = m_chooseDirectory
+                            ? m_chooseDirectory(this, caption, start)
+                            : QFileDialog::getExistingDirectory(
+                                  this, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty())
         m_sRecordDir = dir;
     ui->lineEdit_recordPath->setText(m_sRecordDir);

@@ -1,6 +1,6 @@
 #include "TQ_DeviceSdk.h"
 
-#include "TQ_AppManager.h"
+#include "TQ_ClientCore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -70,7 +70,7 @@ QString getKVP2PSdkVersion()
                  << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
                  << buffer;
     }
-    TQ_AppManager::getInstance()->setKVP2PSdkVersion(text);
+    TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;
 }
 
@@ -81,7 +81,7 @@ QString getRQSdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->rqVersion(&number, &buffer))
         text = formatSdkVersion(number);
-    TQ_AppManager::getInstance()->setRQSdkVersion(text);
+    TQ_ClientCore::instance()->setRQSdkVersion(text);
     return text;
 }
 
@@ -92,6 +92,6 @@ QString getKVMP4SdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->mp4Version(&number, &buffer))
         text = formatSdkVersion(number);
-    TQ_AppManager::getInstance()->setKVP2PSdkVersion(text);
+    TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;
 }

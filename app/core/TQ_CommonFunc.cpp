@@ -2,23 +2,18 @@
 
 #include "platform/disk.h"
 #include "platform/time.h"
-#include "ui/framework/CMainWindowSkinManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLayout>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <array>
 #include <ctime>
 
 namespace {
-
-const QString kStyleToken = QStringLiteral("APP_EXCUTE_DIR___");
 
 QString &appDirOverride()
 {
@@ -100,12 +95,6 @@ QString getFilesDir(bool backslashes)
 QString getImageDir()
 {
     return underRoot(false, QStringLiteral("image"));
-}
-
-QString getCurrentSkinImageDir(bool backslashes)
-{
-    return underRoot(backslashes, QStringLiteral("image")) + QDir::separator() +
-           QString::number(CMainWindowSkinManager::getInstance()->getSkinIndex());
 }
 
 QString getHtmlDir(bool backslashes)
@@ -280,44 +269,4 @@ int resolutionNameToIndex(const QString &name)
             return static_cast<int>(i);
     }
     return 0;
-}
-
-void clearLayoutMargins(QLayout *layout)
-{
-    if (!layout)
-        return;
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void loadStyleSheet(QWidget *widget, const QString &filePath, bool append)
-{
-    if (!widget)
-        return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QString text = QString::fromUtf8(file.readAll());
-    if (append)
-        text.prepend(widget->styleSheet());
-    const QString imageDir = convertPathToSlashes(getCurrentSkinImageDir(false) + QDir::separator());
-    text.replace(kStyleToken, imageDir);
-    widget->setStyleSheet(text);
-}
-
-void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append)
-{
-    if (!widget)
-        return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    QString text = QString::fromUtf8(bytes);
-    if (append)
-        text.prepend(widget->styleSheet());
-    widget->setStyleSheet(text);
 }
