@@ -27,6 +27,7 @@ class TQ_AudioRecorder;
 class TQ_TalkThread;
 class TQ_SDReplayThreads;
 struct TQ_CameraStreams;
+struct TQ_PictureGroup;
 
 class TQ_Camera : public QObject {
     Q_OBJECT
@@ -270,11 +271,15 @@ private:
     void postStreamStatus(int kind, int status, int generation);
     int stopVideoThread();
     void stopStreamThreads();
-    static unsigned long videoThreadMain(void *camera);
-    static unsigned long audioThreadMain(void *camera);
     void videoProcess();
     void audioProcess();
+    // The live pictures of one frame, to the mailbox the camera's thread empties.
+    void postPictures(TQ_PictureGroup &&group);
     void deliverPictures();
+    // Whether the stream threads add RGB pictures.
+    static bool rgbAllowed();
+    // The sample rate of the device's sound.
+    int pcmSampleRate() const;
 
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;

@@ -212,11 +212,14 @@ TEST_F(SDReplayTest, UnknownFilesAndOfflineCamerasStartNothing)
 TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
 {
     // Live stamps count from the session's start; the replay's from second 30 of its file.
+    // In RGB mode both give their RGB kind.
+    TQ_ClientCore::instance()->setAllowRGB(1);
     ASSERT_EQ(camera->startVideo(), 1);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
-        return std::count(kinds.begin(), kinds.end(), 2) >= 5 && std::count(kinds.begin(), kinds.end(), 10) >= 5;
+        return std::count(kinds.begin(), kinds.end(), 2) >= 5 && std::count(kinds.begin(), kinds.end(), 10) >= 5 &&
+               std::count(kinds.begin(), kinds.end(), 3) >= 1 && std::count(kinds.begin(), kinds.end(), 11) >= 1;
     })) << "live and replayed pictures side by side";
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindLiveVideo), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
@@ -225,6 +228,7 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
     EXPECT_EQ(camera->stopVideo(), 1);
     QMutexLocker l(&mutex);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
+        EXPECT_TRUE((kinds[i] >= 1 && kinds[i] <= 3) || (kinds[i] >= 9 && kinds[i] <= 11)) << "kind " << kinds[i];
         if (kinds[i] >= 9)
             EXPECT_GT(stamps[i], 30000) << "kind " << kinds[i];
         else

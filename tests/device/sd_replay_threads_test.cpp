@@ -31,6 +31,14 @@ template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
     return true;
 }
 
+// Frames are never shown early; a sanitizer build on a busy machine shows
+// some late.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLateSlackMs = 400;
+#else
+constexpr int kLateSlackMs = 0;
+#endif
+
 using Status = std::pair<int, int>;
 
 class ReplayThreads : public ::testing::Test {
@@ -45,8 +53,14 @@ protected:
         hooks.frame = [this](int type, const QByteArray &, int, int, int ts, int, int) {
             std::lock_guard<std::mutex> l(mutex);
             frames.emplace_back(type, ts);
+            frameAt.push_back(clock.elapsed());
         };
-        hooks.pcmSink = [this](const QByteArray &pcm) { pcmBytes += pcm.size(); };
+        hooks.pcmSink = [this](const QByteArray &pcm) {
+            pcmBytes += pcm.size();
+            std::lock_guard<std::mutex> l(mutex);
+            framesAtSound.push_back(static_cast<int>(frames.size()));
+        };
+        clock.start();
         threads = std::make_unique<TQ_SDReplayThreads>(sorter, hooks);
     }
 
@@ -70,6 +84,9 @@ protected:
     std::mutex mutex;
     std::vector<Status> statuses;
     std::vector<std::pair<int, int>> frames;
+    QElapsedTimer clock;
+    std::vector<qint64> frameAt;
+    std::vector<int> framesAtSound; // pictures shown when each piece of sound played
     std::atomic<long long> pcmBytes{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 };
@@ -247,4 +264,36 @@ TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
     t.start();
     EXPECT_EQ(threads->stopVideo(), 1);
     EXPECT_LT(t.elapsed(), 500);
+}
+
+TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    // A device that sends its replay ahead of time: after the first picture
+    // (sound before any picture is dropped), 49 more stamped 40 ms apart and
+    // the sound of all 50, delivered in one burst.
+    ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000); }));
+    for (std::uint32_t i = 0; i < 50; ++i) {
+        if (i > 0) {
+            ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
+        }
+        ASSERT_EQ(send(258, 0, 1, 160, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
+    }
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000 + 40 * 49); }, 4000));
+    ASSERT_TRUE(waitFor([&] { return pcmBytes.load() == 50 * 320; })) << pcmBytes.load() << " bytes of sound";
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+
+    std::lock_guard<std::mutex> l(mutex);
+    ASSERT_EQ(frameAt.size(), 50u);
+    const qint64 span = frameAt.back() - frameAt.front();
+    EXPECT_GE(span, 1960 * 0.9);
+    EXPECT_LE(span, 1960 * 1.1 + kLateSlackMs);
+    // No sound ahead of the picture before it.
+    ASSERT_EQ(framesAtSound.size(), 50u);
+    for (std::size_t i = 0; i < framesAtSound.size(); ++i)
+        EXPECT_GE(framesAtSound[i], static_cast<int>(i)) << "sound " << i;
 }
