@@ -229,6 +229,8 @@ private:
     void registerCallbacks();
     void unregisterCallbacks();
     void setStatusAndNotify(int status);
+    // Camera's thread only: the timer belongs to it.
+    void dropPTZRepeat();
     void dealDeviceChangeChange(int status, int value);
     void handleStream(const char *frame, int length, bool rq);
     void handleMessage(int type, const char *record, int length, bool rq);
@@ -237,8 +239,10 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    void setCurrentImage(const QImage &picture);
     void initRecording();
     void initTalk();
+    bool talkRunning() const;
     void initSDReplay();
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);
@@ -284,6 +288,7 @@ private:
     QTimer *m_ptzTimer = nullptr;
     int m_lastPtzCommand = 0;
     QList<int> m_resolutions;
+    mutable QMutex m_imageMutex; // the picture: written by the library thread, read by the GUI
     QImage m_currentImage;
     QString m_recordDir;
 

@@ -3,6 +3,8 @@
 #include "TQ_Camera.h"
 #include "TQ_ConfigRecords.h"
 
+#include "TQ_DeviceManger.h"
+
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
@@ -109,7 +111,7 @@ int TQ_Camera::doAction(int op, char *data)
     case TQ_Action::StartTalk:
         return startTalk();
     case TQ_Action::StopTalk:
-        return m_talk.load() == 1 ? stopTalk() : 0;
+        return talkRunning() ? stopTalk() : 0;
     case TQ_Action::OpenTalk:
         return openTalk();
     case TQ_Action::CloseTalk:
@@ -277,7 +279,7 @@ int TQ_Camera::openTalk()
 int TQ_Camera::closeTalk()
 {
     slot_closeTalkStream();
-    return m_talk.load() == 1 ? stopTalk() : 0;
+    return talkRunning() ? stopTalk() : 0;
 }
 
 int TQ_Camera::closeAudio()
@@ -332,13 +334,13 @@ QList<int> TQ_Camera::getSupportedResolutions()
 
 int TQ_Camera::sendPTZCommand(int command, bool continuous)
 {
+    // A release ends the repeat whatever the link does; left alive it would
+    // move the camera again once it is back.
+    if (command == 7)
+        dropPTZRepeat();
     if (!isOnline())
         return kNotOnline;
     m_lastPtzCommand = command;
-    if (command == 7) {
-        delete m_ptzTimer;
-        m_ptzTimer = nullptr;
-    }
     if (sendCommand(TQ_Msg::PanTilt, TQ_PTZCtrlInfo::encode(ptzByte(command), continuous)) != 0)
         return 0;
     if (m_series.load() == 5 || !continuous)
@@ -359,6 +361,12 @@ int TQ_Camera::stopPTZ()
 void TQ_Camera::slot_keepPTZRunning()
 {
     sendPTZCommand(m_lastPtzCommand, true);
+}
+
+void TQ_Camera::dropPTZRepeat()
+{
+    delete m_ptzTimer;
+    m_ptzTimer = nullptr;
 }
 
 // ---- flip and infrared
@@ -412,8 +420,17 @@ int TQ_Camera::setResolution(int index)
         w.i32(TQ_CameraParamInfo::OffResolution, index);
         m_cache[TQ_Msg::CameraParams] = w.result();
     }
-    QMutexLocker l(&m_recordMutex);
-    m_record.video_reso = index;
+    int groupId;
+    {
+        QMutexLocker l(&m_recordMutex);
+        m_record.video_reso = index;
+        groupId = m_record.dev_group_id;
+    }
+    // Kept for the next start. Only the registry that holds this camera
+    // writes its row: a removed camera's id may name another device by now.
+    auto *registry = qobject_cast<TQ_DeviceManger *>(parent());
+    if (registry && registry->getDeviceList().contains(this))
+        registry->updateDeviceGroup(this, groupId);
     return 1;
 }
 

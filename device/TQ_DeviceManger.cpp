@@ -139,7 +139,7 @@ void TQ_DeviceManger::loadDevices()
         }
         for (TQ_DeviceInfo *d : devices) {
             if (!findCamera(*d)) {
-                auto *camera = new TQ_Camera(*d);
+                auto *camera = new TQ_Camera(*d, this);
                 camera->connectToDevice();
                 m_cameras.append(camera);
                 target->addCamera(camera);
@@ -274,7 +274,7 @@ TQ_Camera *TQ_DeviceManger::addDevice(const TQ_DeviceInfo &record)
     TQ_DeviceInfo stored = record;
     if (!m_env.db->insertDevice(&stored))
         return nullptr;
-    auto *camera = new TQ_Camera(stored);
+    auto *camera = new TQ_Camera(stored, this);
     camera->connectToDevice();
     if (TQ_GroupInfo *g = getGroupById(stored.dev_group_id))
         g->addCamera(camera);

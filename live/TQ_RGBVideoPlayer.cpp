@@ -721,14 +721,19 @@ void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
     if (!m_camera || code < 0 || code > 3)
         return;
     static const int kDirection[] = {1, 2, 3, 4};
+    m_ptzCamera = m_camera;
     m_camera->sendPTZCommand(kDirection[code], true);
 }
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonReleased(int code)
 {
-    if (!m_camera || code < 0 || code > 3)
+    if (code < 0 || code > 3)
         return;
-    m_camera->stopPTZ();
+    // The camera that was pressed stops, even when the tile has lost it since.
+    TQ_Camera *pressed = m_ptzCamera ? m_ptzCamera.data() : m_camera;
+    m_ptzCamera.clear();
+    if (pressed)
+        pressed->stopPTZ();
 }
 
 void TQ_RGBVideoPlayer::slot_translateLanguage()
@@ -791,12 +796,12 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
                                                   int nHeight, int, int nNumConnect, int nNumLive, int nFPS,
                                                   void *pUser)
 {
-    if (!m_camera || pUser != m_camera || m_hidden)
+    // Replay frames share the signal; they are not the tile's.
+    if (!m_camera || pUser != m_camera || m_hidden || dataType < TQ_FrameKind::LiveH264 ||
+        dataType > TQ_FrameKind::LiveJpeg)
         return;
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
@@ -834,10 +839,9 @@ void TQ_RGBVideoPlayer::slot_getOneImage(QString, QImage snapImage, int, QByteAr
 {
     if (!m_camera || pUser != m_camera || m_hidden)
         return;
+    // A late picture of a stopped stream: nothing to ask the camera.
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     {

@@ -473,6 +473,55 @@ TEST_F(CameraTest, PanTiltRepeatsUntilStopped)
     EXPECT_EQ(all[all.size() - 1], TQ_PTZCtrlInfo::encode(0, false));
 }
 
+TEST_F(CameraTest, PanTiltRepeatEndsWithTheLink)
+{
+    TQ_Camera::setTimings({40, 40000});
+    // How the link ends while an arrow is held, and whether the release
+    // comes while the camera is offline.
+    struct Case {
+        const char *name;
+        bool byUser; // disconnectFromDevice rather than the device going away
+        bool releaseOffline;
+    };
+    const Case cases[] = {
+        {"device gone, released offline", false, true},
+        {"device gone, never released", false, false},
+        {"disconnected by the user", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        online('B');
+        ASSERT_EQ(camera->sendPTZCommand(3, true), 1);
+        ASSERT_TRUE(device->waitForCommand(294, kWaitMs));
+        if (c.byUser) {
+            camera->disconnectFromDevice();
+            EXPECT_FALSE(camera->isPTZRepeating());
+        } else {
+            ASSERT_TRUE(device->setOnline(false));
+            ASSERT_TRUE(waitUntil([&] { return !camera->isOnline(); }));
+        }
+        if (c.releaseOffline) {
+            EXPECT_EQ(camera->stopPTZ(), -1);
+        }
+        spin(100);
+        EXPECT_FALSE(camera->isPTZRepeating());
+
+        // Back online: nothing moves the camera unasked.
+        ASSERT_TRUE(device->setOnline(true));
+        ASSERT_EQ(camera->connectToDevice(), 1);
+        ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
+        commandsSinceMark();
+        spin(300);
+        const auto after = commandsSinceMark();
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const auto &cmd) { return cmd.first == 294; }), 0);
+        EXPECT_FALSE(camera->isPTZRepeating());
+        camera.reset();
+        log.reset();
+        device.reset();
+        m_lastMark = -1;
+    }
+}
+
 TEST_F(CameraTest, PanTiltOnSeriesXSendsOnce)
 {
     TQ_Camera::setTimings({40, 40000});

@@ -375,6 +375,35 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
 }
 
+TEST_F(RegistryTest, ResolutionChangeOutlivesARestart)
+{
+    auto *a = newDevice("a");
+    TQ_DeviceInfo row = addressRecord(*a);
+    row.dev_group_id = GROUP_ID_DEFAULT_IP;
+    row.video_reso = 4;
+    ASSERT_TRUE(db->insertDevice(&row));
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), 1);
+    TQ_Camera *cam = registry->getDeviceList().first();
+    ASSERT_TRUE(waitUntil([&] { return cam->isOnline(); }));
+    ASSERT_EQ(cam->setResolution(2), 1);
+    EXPECT_EQ(cam->getDeviceInfo().video_reso, 2);
+
+    // A restart: a new store and registry over the same database file.
+    registry.reset();
+    env.db = nullptr;
+    db.reset();
+    db = std::make_unique<TQ_DBManager>(dir->path() + QStringLiteral("/Data"));
+    ASSERT_TRUE(db->isOpen());
+    env.db = db.get();
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), 1);
+    const TQ_DeviceInfo loaded = registry->getDeviceList().first()->getDeviceInfo();
+    EXPECT_EQ(loaded.ID, row.ID);
+    EXPECT_EQ(loaded.video_reso, 2);
+    EXPECT_EQ(loaded.dev_group_id, GROUP_ID_DEFAULT_IP);
+}
+
 TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);
