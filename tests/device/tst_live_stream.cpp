@@ -1,6 +1,7 @@
 // The live stream threads against the camera emulator: frame kinds, the
 // frame-rate report, pacing of bursty delivery, JPEG streams and listening.
 #include "EmulatedCamera.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -245,9 +246,7 @@ private slots:
 
     void listeningPlaysTheDeviceTone()
     {
-        QProcess probe;
-        probe.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        if (!probe.waitForFinished(3000) || probe.exitCode() != 0)
+        if (!soundServerAnswers())
             QSKIP("no sound server answers (the test scripts start one)");
 
         EmulatedCamera ec;

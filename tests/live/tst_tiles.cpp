@@ -1,6 +1,7 @@
 // Live tiles, their top bar and the live grid, against emulated cameras on
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "TQVideoWidget.h"
@@ -502,10 +503,14 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QVERIFY(dev->waitForCommand(TQ_Msg::OpenTalk, 2000));
     QVERIFY(waitFor([&] { return tile.tip()->isVisible() && !tile.tip()->content().isEmpty(); }, 2000));
 
-    // Listening starts the camera's audio.
-    tile.slot_btnAudioClicked();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
-    QVERIFY(tile.stopAudio());
+    // Listening starts the camera's audio (when there is a sound server to play it).
+    if (soundServerAnswers()) {
+        tile.slot_btnAudioClicked();
+        QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
+        QVERIFY(tile.stopAudio());
+    } else {
+        qInfo("listening not checked: no sound server answers (the test scripts start one)");
+    }
 
     // Snapshot into the record directory.
     const QString recordDir =
