@@ -1,5 +1,6 @@
 #include "app/core/zel_pub.h"
 
+#include <QLoggingCategory>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -26,9 +27,15 @@ struct CaptureMessages {
     CaptureMessages()
     {
         g_lines.clear();
+        // The trace lines are debug lines of the core, off by default.
+        QLoggingCategory::setFilterRules(QStringLiteral("veldanor.core.debug=true"));
         qInstallMessageHandler(capture);
     }
-    ~CaptureMessages() { qInstallMessageHandler(nullptr); }
+    ~CaptureMessages()
+    {
+        qInstallMessageHandler(nullptr);
+        QLoggingCategory::setFilterRules(QString());
+    }
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "store_fixture.h"
 
 #include <QDir>
+#include <QLoggingCategory>
 #include <QMutex>
 
 #include <cstdlib>
@@ -26,12 +27,15 @@ void StoreTest::SetUp()
     m_root = std::make_unique<QTemporaryDir>(base + "/store-XXXXXX");
     ASSERT_TRUE(m_root->isValid());
     clearMessages();
+    // Some checks read the store's debug lines, which are off by default.
+    QLoggingCategory::setFilterRules(QStringLiteral("veldanor.store.debug=true"));
     qInstallMessageHandler(capture);
 }
 
 void StoreTest::TearDown()
 {
     qInstallMessageHandler(nullptr);
+    QLoggingCategory::setFilterRules(QString());
     TQ_DeviceInfo::setDefaultPassword(SETTING_DEFAULT_DEVICE_PASSWORD_VALUE);
     // Let the scratch directory go even where a test took write access away.
     QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);

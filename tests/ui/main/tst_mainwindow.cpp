@@ -274,10 +274,12 @@ private slots:
         const QList<int> saved = MainWidget::autoPlayDelaysMs();
         MainWidget::setAutoPlayDelaysMs({50, 100, 150});
         DebugLines::lines().clear();
+        QLoggingCategory::setFilterRules(QStringLiteral("veldanor.ui.debug=true"));
         QtMessageHandler old = qInstallMessageHandler(DebugLines::handler);
         m_main->slot_showWnd();
         QTest::qWait(400);
         qInstallMessageHandler(old);
+        QLoggingCategory::setFilterRules(QString());
         MainWidget::setAutoPlayDelaysMs(saved);
         QVERIFY(m_db->UpdateSysSettingValue(QStringLiteral("bAutoPlay"), QStringLiteral("0")));
         QCOMPARE(tipText(), QStringLiteral("All connnected devices will be played automatically."));
