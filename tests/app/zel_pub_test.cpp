@@ -1,6 +1,6 @@
+#include "DebugLinesOn.h"
 #include "app/core/zel_pub.h"
 
-#include <QLoggingCategory>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -24,18 +24,14 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
 }
 
 struct CaptureMessages {
+    // The trace lines are debug lines of the core, off by default.
+    DebugLinesOn debugLines{"veldanor.core"};
     CaptureMessages()
     {
         g_lines.clear();
-        // The trace lines are debug lines of the core, off by default.
-        QLoggingCategory::setFilterRules(QStringLiteral("veldanor.core.debug=true"));
         qInstallMessageHandler(capture);
     }
-    ~CaptureMessages()
-    {
-        qInstallMessageHandler(nullptr);
-        QLoggingCategory::setFilterRules(QString());
-    }
+    ~CaptureMessages() { qInstallMessageHandler(nullptr); }
 };
 
 } // namespace

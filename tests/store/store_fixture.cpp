@@ -1,7 +1,6 @@
 #include "store_fixture.h"
 
 #include <QDir>
-#include <QLoggingCategory>
 #include <QMutex>
 
 #include <cstdlib>
@@ -28,14 +27,14 @@ void StoreTest::SetUp()
     ASSERT_TRUE(m_root->isValid());
     clearMessages();
     // Some checks read the store's debug lines, which are off by default.
-    QLoggingCategory::setFilterRules(QStringLiteral("veldanor.store.debug=true"));
+    m_debugLines = std::make_unique<DebugLinesOn>("veldanor.store");
     qInstallMessageHandler(capture);
 }
 
 void StoreTest::TearDown()
 {
     qInstallMessageHandler(nullptr);
-    QLoggingCategory::setFilterRules(QString());
+    m_debugLines.reset();
     TQ_DeviceInfo::setDefaultPassword(SETTING_DEFAULT_DEVICE_PASSWORD_VALUE);
     // Let the scratch directory go even where a test took write access away.
     QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);
