@@ -4,6 +4,7 @@
 #include "TQ_Resources.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/CMainWindowSkinManager.h"
@@ -403,13 +404,13 @@ QString TQ_AppManager::getGroupShowName(const TQ_GroupInfo *group)
     if (!group)
         return QString();
     switch (group->group_id) {
-    case 1:
+    case GROUP_ID_P2P_DEVICE:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "P2P Device"));
-    case 2:
+    case GROUP_ID_IP_DEVICE:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "IP Device"));
-    case 3:
+    case GROUP_ID_DEFAULT_P2P:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "Default P2P Device"));
-    case 4:
+    case GROUP_ID_DEFAULT_IP:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "Default IP Device"));
     default:
         return group->group_name;

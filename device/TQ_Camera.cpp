@@ -119,11 +119,10 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
 
 TQ_Camera::~TQ_Camera()
 {
-    delete m_ptzTimer;
-    m_ptzTimer = nullptr;
+    dropPTZRepeat();
     stopVideo();
     stopStreamThreads();
-    if (m_talk.load() == 1 || m_audioRecorder)
+    if (talkRunning() || m_audioRecorder)
         stopTalk();
     stopSDVideo();
     stopSDAudio();
@@ -205,15 +204,23 @@ int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
 
 void TQ_Camera::loadCurrentImage()
 {
+    QImage picture;
     const QString snapshot = getDeviceSnapshotPath();
-    if (!snapshot.isEmpty() && QFileInfo::exists(snapshot) && m_currentImage.load(snapshot))
-        return;
-    m_currentImage.load(TQ_ClientCore::instance()->imagesDir() + QDir::separator() +
-                        QStringLiteral("icon_default_device.png"));
+    if (snapshot.isEmpty() || !QFileInfo::exists(snapshot) || !picture.load(snapshot))
+        picture.load(TQ_ClientCore::instance()->imagesDir() + QDir::separator() +
+                     QStringLiteral("icon_default_device.png"));
+    setCurrentImage(picture);
+}
+
+void TQ_Camera::setCurrentImage(const QImage &picture)
+{
+    QMutexLocker l(&m_imageMutex);
+    m_currentImage = picture;
 }
 
 QImage TQ_Camera::getCurrentImage() const
 {
+    QMutexLocker l(&m_imageMutex);
     return m_currentImage;
 }
 
@@ -266,6 +273,10 @@ void TQ_Camera::unregisterCallbacks()
 void TQ_Camera::setStatusAndNotify(int status)
 {
     m_status = status;
+    // A held direction does not outlive the link; statuses come from the
+    // library threads too, so the timer goes on the camera's thread.
+    if (status != kStatusOnline)
+        QMetaObject::invokeMethod(this, [this] { dropPTZRepeat(); });
     emit sig_deviceStatusChange(getDid(), KindConnection, status, this);
 }
 
@@ -313,6 +324,7 @@ int TQ_Camera::disconnectFromDevice()
         r = RQ_Disconnect(m_rqHandle.load());
     if (r == 0)
         m_status = 3;
+    dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
 }
@@ -344,8 +356,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 
 void TQ_Camera::slot_cameraConnectOK()
 {
-    requestParam(11);
-    requestParam(1);
+    requestParam(TQ_Request::DeviceStatus);
+    requestParam(TQ_Request::CameraParams);
     emit sig_getCameraAVParam();
     emit sig_deviceConnectedOK(getDeviceInfo(), this);
 }

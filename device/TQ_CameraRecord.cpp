@@ -139,7 +139,7 @@ void TQ_Camera::dealSnapshotReply(const char *record, int length)
                             << "抓拍图片解码失败" << length;
         return;
     }
-    m_currentImage = picture;
+    setCurrentImage(picture);
     const QString path = getDeviceSnapshotPath();
     if (path.isEmpty() || !picture.save(path))
         qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"

@@ -1,6 +1,6 @@
-// The camera's live stream threads: live video (kinds 1 to 4, the frame-rate
-// report, the picture mailbox) and live audio on the default output, as uses
-// of the video and audio frame loops.
+// The camera's live stream threads: live video (the live frame kinds, the
+// frame-rate report, the picture mailbox) and live audio on the default output,
+// as uses of the video and audio frame loops.
 #include "TQ_CameraStreams.h"
 #include "TQ_Camera.h"
 #include "TQ_CameraLog.h"
@@ -12,7 +12,8 @@
 
 namespace {
 
-constexpr TQ_FrameKinds kLiveKinds{1, 2, 3, 4};
+constexpr TQ_FrameKinds kLiveKinds{TQ_FrameKind::LiveH264, TQ_FrameKind::LiveI420, TQ_FrameKind::LiveRGB24,
+                                   TQ_FrameKind::LiveJpeg};
 
 } // namespace
 

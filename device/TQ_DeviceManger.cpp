@@ -4,6 +4,7 @@
 #include "TQ_Camera.h"
 #include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QDebug>
 #include <QDir>
@@ -139,7 +140,7 @@ void TQ_DeviceManger::loadDevices()
         }
         for (TQ_DeviceInfo *d : devices) {
             if (!findCamera(*d)) {
-                auto *camera = new TQ_Camera(*d);
+                auto *camera = new TQ_Camera(*d, this);
                 camera->connectToDevice();
                 m_cameras.append(camera);
                 target->addCamera(camera);
@@ -214,7 +215,7 @@ int TQ_DeviceManger::deleteGroup(TQ_GroupInfo *group)
 {
     if (!group || !m_env.db || !m_env.db->deleteGroup(group))
         return 0;
-    const int fallback = group->father_group_id == 1 ? 3 : (group->father_group_id == 2 ? 4 : 0);
+    const int fallback = defaultGroupUnder(group->father_group_id);
     // The cameras go to the default group in the store, their records and
     // the lists alike, so play all still finds them.
     QList<TQ_Camera *> moved;
@@ -274,7 +275,7 @@ TQ_Camera *TQ_DeviceManger::addDevice(const TQ_DeviceInfo &record)
     TQ_DeviceInfo stored = record;
     if (!m_env.db->insertDevice(&stored))
         return nullptr;
-    auto *camera = new TQ_Camera(stored);
+    auto *camera = new TQ_Camera(stored, this);
     camera->connectToDevice();
     if (TQ_GroupInfo *g = getGroupById(stored.dev_group_id))
         g->addCamera(camera);

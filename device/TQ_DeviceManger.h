@@ -1,9 +1,9 @@
 // The registry of device groups and cameras: loads every group and device
-// from the store on first use, makes and connects one camera per device, and
-// owns both until the program ends. Changes go to the store first and reach
-// the lists only when the store took them; each change is then announced by
-// a signal, so pages follow the registry without knowing of each other.
-// GUI thread only.
+// from the store on first use, makes and connects one camera per device (as
+// its QObject parent), and owns both until the program ends. Changes go to
+// the store first and reach the lists only when the store took them; each
+// change is then announced by a signal, so pages follow the registry without
+// knowing of each other. GUI thread only.
 #pragma once
 
 #include "store/TQ_GroupInfo.h"

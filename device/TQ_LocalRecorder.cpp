@@ -6,6 +6,7 @@
 #include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_mp4.h"
+#include "session/device_messages.h"
 
 #include <QDebug>
 #include <QDir>
@@ -74,29 +75,12 @@ TQ_LocalRecorder::FileParams TQ_LocalRecorder::fileParams(const Source &source)
         p.width = source.pictureWidth;
         p.height = source.pictureHeight;
     } else {
-        switch (source.device.video_reso) {
-        case 0:
-            p.width = 160, p.height = 120;
-            break;
-        case 1:
-            p.width = 320, p.height = 240;
-            break;
-        case 3:
-            p.width = 640, p.height = 360;
-            break;
-        case 4:
-            p.width = 1280, p.height = 720;
-            break;
-        case 5:
-            p.width = 1280, p.height = 960;
-            break;
-        case 6:
-            p.width = 1920, p.height = 1080;
-            break;
-        default:
-            p.width = 640, p.height = 480;
-            break;
-        }
+        // The recorder knows the sizes up to 1080p; any other index records as 640 x 480.
+        const int index = source.device.video_reso;
+        const TQ_Resolution::Size size =
+            index >= 0 && index <= 6 ? TQ_Resolution::sizeOf(index) : TQ_Resolution::sizeOf(2);
+        p.width = size.width;
+        p.height = size.height;
     }
     p.videoCodec = (source.av.videoCodec == 1 || source.av.videoCodec == 2) ? source.av.videoCodec : 0;
     const int audio = source.av.audioCodec;

@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr TQ_FrameKinds kReplayKinds{9, 10, 11, 12};
+constexpr TQ_FrameKinds kReplayKinds{TQ_FrameKind::ReplayH264, TQ_FrameKind::ReplayI420, TQ_FrameKind::ReplayRGB24,
+                                     TQ_FrameKind::ReplayJpeg};
 
 } // namespace
 
@@ -104,12 +105,12 @@ int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, TQ_Stream
 
 int TQ_SDReplayThreads::stopVideo()
 {
-    return stopLane(TQ_StreamSorter::SDVideo, 17, &m_videoThread);
+    return stopLane(TQ_StreamSorter::SDVideo, TQ_StatusKinds::KindSDVideo, &m_videoThread);
 }
 
 int TQ_SDReplayThreads::stopAudio()
 {
-    return stopLane(TQ_StreamSorter::SDAudio, 18, &m_audioThread);
+    return stopLane(TQ_StreamSorter::SDAudio, TQ_StatusKinds::KindSDAudio, &m_audioThread);
 }
 
 void TQ_SDReplayThreads::videoProcess()
@@ -125,7 +126,7 @@ void TQ_SDReplayThreads::videoProcess()
     use.due = [this](const TQ_TakenFrame &frame) {
         m_lastVideoTimeStamp = frame.head.timeStamp;
         if (frame.length == 0) // the end of the file
-            emitStatus(19, 0);
+            emitStatus(TQ_StatusKinds::KindSDReplayEnd, 0);
         return 0;
     };
     use.deliver = [this](TQ_PictureGroup &&group) {
@@ -135,10 +136,10 @@ void TQ_SDReplayThreads::videoProcess()
             m_hooks.frame(f.dataType, f.data, f.width, f.height, f.timeStamp, f.numConnect, f.numLive);
     };
     TQ_VideoFrameLoop loop(std::move(use));
-    reportStarted(lane, 17);
+    reportStarted(lane, TQ_StatusKinds::KindSDVideo);
     loop.run();
     // Reported here only when the buffer went away: a stop reports itself.
-    reportStopped(lane, 17);
+    reportStopped(lane, TQ_StatusKinds::KindSDVideo);
 }
 
 // Sound is never played ahead of the pictures. A frame a little ahead of the
@@ -163,7 +164,7 @@ void TQ_SDReplayThreads::audioProcess()
     if (!m_hooks.pcmSink) {
         output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
         if (!output->isOpen()) {
-            reportStopped(lane, 18);
+            reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             return;
         }
     }
@@ -178,7 +179,7 @@ void TQ_SDReplayThreads::audioProcess()
         else
             output->write(pcm, length, TQ_PcmOutput::kWriteWaitMs, [this] { return audioRunning(); });
     };
-    reportStarted(lane, 18);
+    reportStarted(lane, TQ_StatusKinds::KindSDAudio);
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
-    reportStopped(lane, 18);
+    reportStopped(lane, TQ_StatusKinds::KindSDAudio);
 }

@@ -1,5 +1,5 @@
 // The two threads that play a replay of a file from the device's SD card:
-// the SD-card video thread (frame kinds 9 to 12, the end-of-replay report)
+// the SD-card video thread (the replay frame kinds, the end-of-replay report)
 // and the SD-card audio thread, which never plays sound ahead of the video.
 // They take their frames from the camera's SD-card lanes of the stream
 // sorter, which the stream callback fills, through the video and audio
@@ -9,6 +9,8 @@
 #include "TQ_AudioFrameLoop.h"
 #include "TQ_FramePath.h"
 #include "TQ_StreamSorter.h"
+
+#include "session/device_messages.h"
 
 #include <QByteArray>
 #include <QRecursiveMutex>
@@ -20,7 +22,7 @@
 class TQ_SDReplayThreads {
 public:
     struct Hooks {
-        // Kinds 17 and 18 started (1) or stopped (0); 19 the end of the replay.
+        // KindSDVideo and KindSDAudio started (1) or stopped (0); KindSDReplayEnd.
         std::function<void(int kind, int status)> status;
         std::function<void(int dataType, const QByteArray &data, int width, int height, int timeStamp, int numConnect,
                            int numLive)>

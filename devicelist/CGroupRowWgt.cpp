@@ -3,6 +3,7 @@
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_DeviceManger.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 
@@ -108,16 +109,16 @@ void CGroupRowWgt::updateUIText()
     m_countLabel->setText(m_childCount <= 0 ? QString()
                                             : QStringLiteral("(%1/%2)").arg(m_secondCount).arg(m_childCount));
     switch (m_groupId) {
-    case 1:
+    case GROUP_ID_P2P_DEVICE:
         m_text->setText(tr("P2P Device"));
         break;
-    case 2:
+    case GROUP_ID_IP_DEVICE:
         m_text->setText(tr("IP Device"));
         break;
-    case 3:
+    case GROUP_ID_DEFAULT_P2P:
         m_text->setText(tr("Default P2P Group"));
         break;
-    case 4:
+    case GROUP_ID_DEFAULT_IP:
         m_text->setText(tr("Default IP Group"));
         break;
     default:
@@ -136,7 +137,7 @@ void CGroupRowWgt::setEditMode(bool edit)
 {
     if (!m_bEditable)
         return;
-    if (m_groupId >= 1 && m_groupId <= 4) {
+    if (isFixedGroup(m_groupId)) {
         m_pStack->setCurrentWidget(m_pTextBgWgt1);
         return;
     }

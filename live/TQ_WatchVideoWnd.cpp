@@ -9,6 +9,7 @@
 #include "devicelist/CDeviceTree.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_WatchVideoWnd.h"
@@ -28,11 +29,6 @@ namespace {
 const QString kMenuIcon = QStringLiteral("./skins/MainSkin/01.png");
 const QString kMenuIconSettings = QStringLiteral("./skins/MainSkin/17.png");
 const QString kMenuIconWeb = QStringLiteral("./skins/MainSkin/18.png");
-
-bool isFixedGroup(int id)
-{
-    return id >= 1 && id <= 4;
-}
 
 } // namespace
 
@@ -441,9 +437,9 @@ void TQ_WatchVideoWnd::slot_groupRButtonClicked(CGroupRowWgt *row)
     QAction *addDevice = nullptr;
     QAction *rename = nullptr;
     QAction *remove = nullptr;
-    if (id == 1 || id == 2) {
+    if (id == GROUP_ID_P2P_DEVICE || id == GROUP_ID_IP_DEVICE) {
         addGroup = menu.addAction(QIcon(kMenuIcon), tr("Add group"));
-    } else if (id == 3 || id == 4) {
+    } else if (id == GROUP_ID_DEFAULT_P2P || id == GROUP_ID_DEFAULT_IP) {
         addDevice = menu.addAction(QIcon(kMenuIcon), tr("Add device"));
     } else {
         rename = menu.addAction(QIcon(kMenuIconSettings), tr("Rename group"));

@@ -1,5 +1,6 @@
 #include "TQ_CommonFunc.h"
 #include "TQ_CoreLog.h"
+#include "TQ_Resolutions.h"
 
 #include "platform/disk.h"
 #include "platform/time.h"
@@ -52,8 +53,6 @@ bool volumeSpace(const QString &path, platform::DiskSpace *out)
 {
     return platform::diskSpace(QFile::encodeName(path).toStdString(), out);
 }
-
-const std::array<const char *, 8> kResolutionNames = {"120P", "240P", "480P", "360P", "720P", "960P", "1080P", "1296P"};
 
 constexpr std::uint64_t kMB = 1ull << 20;
 constexpr std::uint64_t kGB = 1ull << 30;
@@ -258,16 +257,10 @@ float getDiskFreeRatio(const QString &path)
 
 QString resolutionIndexToName(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kResolutionNames.size()))
-        return QString();
-    return QString::fromLatin1(kResolutionNames[static_cast<std::size_t>(index)]);
+    return TQ_Resolutions::label(index);
 }
 
 int resolutionNameToIndex(const QString &name)
 {
-    for (std::size_t i = 0; i < kResolutionNames.size(); ++i) {
-        if (name == QLatin1String(kResolutionNames[i]))
-            return static_cast<int>(i);
-    }
-    return 0;
+    return TQ_Resolutions::indexOf(name);
 }

@@ -5,6 +5,7 @@
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/KTipsDialog.h"
@@ -675,8 +676,8 @@ void TestAppManager::recordFileNames()
 void TestAppManager::groupShowNames()
 {
     QCOMPARE(TQ_AppManager::getGroupShowName(nullptr), QString());
-    const TQ_GroupInfo p2p(1, 0, QStringLiteral("x"));
-    const TQ_GroupInfo defIp(4, 0, QStringLiteral("x"));
+    const TQ_GroupInfo p2p(GROUP_ID_P2P_DEVICE, 0, QStringLiteral("x"));
+    const TQ_GroupInfo defIp(GROUP_ID_DEFAULT_IP, 0, QStringLiteral("x"));
     const TQ_GroupInfo mine(7, 0, QStringLiteral("Garden"));
     QCOMPARE(TQ_AppManager::getGroupShowName(&p2p), QStringLiteral("P2P Device"));
     QCOMPARE(TQ_AppManager::getGroupShowName(&defIp), QStringLiteral("Default IP Device"));

@@ -6,6 +6,7 @@
 
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
+#include "session/device_messages.h"
 
 #include <gtest/gtest.h>
 
@@ -147,8 +148,10 @@ void expectSpan(qint64 span, qint64 stamps)
     EXPECT_LE(span, stamps * 1.1 + kLateSlackMs);
 }
 
-constexpr TQ_FrameKinds kLive{1, 2, 3, 4};
-constexpr TQ_FrameKinds kReplay{9, 10, 11, 12};
+constexpr TQ_FrameKinds kLive{TQ_FrameKind::LiveH264, TQ_FrameKind::LiveI420, TQ_FrameKind::LiveRGB24,
+                              TQ_FrameKind::LiveJpeg};
+constexpr TQ_FrameKinds kReplay{TQ_FrameKind::ReplayH264, TQ_FrameKind::ReplayI420, TQ_FrameKind::ReplayRGB24,
+                                TQ_FrameKind::ReplayJpeg};
 
 } // namespace
 
@@ -210,7 +213,7 @@ TEST(VideoFrameLoop, AFrameThatDoesNotDecodeKeepsItsEncodedSignal)
     rig.source.finish();
     TQ_VideoFrameLoop(rig.use, &rig.counters).run();
     ASSERT_EQ(rig.shown.size(), 1u);
-    EXPECT_EQ(rig.shown[0].kind, 9);
+    EXPECT_EQ(rig.shown[0].kind, kReplay.encoded);
     EXPECT_EQ(rig.counters.decodeFailures.load(), 1);
 }
 
@@ -222,7 +225,7 @@ TEST(VideoFrameLoop, ABurstIsShownAtItsStamps)
         rig.source.add(TQ_CODEC_JPEG, 10000 + 40 * i, {0xff, 0xd8});
     rig.source.finish();
     TQ_VideoFrameLoop(rig.use, &rig.counters).run();
-    const auto t = rig.timesOf(12);
+    const auto t = rig.timesOf(kReplay.jpeg);
     ASSERT_EQ(t.size(), 50u);
     expectSpan(t.back() - t.front(), 1960);
     EXPECT_EQ(rig.counters.reanchors.load(), 0);
@@ -244,7 +247,7 @@ TEST(VideoFrameLoop, AStallReanchorsAndTheRestIsPacedAgain)
         rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
     rig.source.finish();
     loop.join();
-    const auto t = rig.timesOf(4);
+    const auto t = rig.timesOf(kLive.jpeg);
     ASSERT_EQ(t.size(), 30u);
     EXPECT_EQ(rig.counters.reanchors.load(), 1);
     // Shown at once when late, then 40 ms apart from the new origin.

@@ -173,9 +173,9 @@ private:
 
 TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
 {
-    const int office = addGroupRow(QStringLiteral("Office"), 2);
-    const int lab = addGroupRow(QStringLiteral("Lab"), 2);
-    const int officeAgain = addGroupRow(QStringLiteral("Office"), 2);
+    const int office = addGroupRow(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
+    const int lab = addGroupRow(QStringLiteral("Lab"), GROUP_ID_IP_DEVICE);
+    const int officeAgain = addGroupRow(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     auto *a = newDevice("a");
     auto *b = newDevice("b");
     auto *c = newDevice("c");
@@ -185,9 +185,10 @@ TEST_F(RegistryTest, LoadsGroupsAndOneCameraPerDevice)
     addDeviceRow(*c, 99);  // no such group: never loaded
 
     registry = std::make_unique<TQ_DeviceManger>(env);
-    EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{1, 2, 3, 4, office, lab}));
-    EXPECT_EQ(ids(registry->getTopGroups()), (QList<int>{1, 2}));
-    EXPECT_EQ(ids(registry->getGroupsByFatherId(2)), (QList<int>{4, office, lab}));
+    EXPECT_EQ(ids(registry->getGroupList()), (QList<int>{GROUP_ID_P2P_DEVICE, GROUP_ID_IP_DEVICE, GROUP_ID_DEFAULT_P2P,
+                                                         GROUP_ID_DEFAULT_IP, office, lab}));
+    EXPECT_EQ(ids(registry->getTopGroups()), (QList<int>{GROUP_ID_P2P_DEVICE, GROUP_ID_IP_DEVICE}));
+    EXPECT_EQ(ids(registry->getGroupsByFatherId(GROUP_ID_IP_DEVICE)), (QList<int>{GROUP_ID_DEFAULT_IP, office, lab}));
     EXPECT_EQ(registry->getGroupById(officeAgain), nullptr);
     EXPECT_EQ(registry->getGroupCount(), 6);
 
@@ -262,21 +263,21 @@ TEST_F(RegistryTest, SingletonKeepsItsFilesInTheProcessDataDirectory)
 TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);
-    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
-    EXPECT_GT(office->group_id, 4); // the store's identifier
-    EXPECT_EQ(registry->addGroup(QStringLiteral("Office"), 1), nullptr);
-    TQ_GroupInfo *lab = registry->addGroup(QStringLiteral("Lab"), 2);
+    EXPECT_GT(office->group_id, GROUP_ID_DEFAULT_IP); // the store's identifier
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Office"), GROUP_ID_P2P_DEVICE), nullptr);
+    TQ_GroupInfo *lab = registry->addGroup(QStringLiteral("Lab"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(lab, nullptr);
     EXPECT_NE(lab->group_id, office->group_id);
 
     // After a deletion the next group still gets an identifier no held group has.
     registry->deleteGroup(office);
-    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), 2);
+    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(yard, nullptr);
     QList<int> held = ids(registry->getGroupList());
     EXPECT_EQ(held.count(yard->group_id), 1);
-    office = registry->addGroup(QStringLiteral("Office"), 2);
+    office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
     held = ids(registry->getGroupList());
     EXPECT_EQ(held.count(office->group_id), 1);
@@ -291,13 +292,13 @@ TEST_F(RegistryTest, GroupChangesGoThroughTheStore)
     }
     EXPECT_TRUE(renamedInStore);
     // The fixed groups are groups like any other here.
-    EXPECT_EQ(registry->renameGroup(3, QStringLiteral("Renamed default")), 1);
+    EXPECT_EQ(registry->renameGroup(GROUP_ID_DEFAULT_P2P, QStringLiteral("Renamed default")), 1);
 }
 
 TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);
-    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), 2);
+    TQ_GroupInfo *office = registry->addGroup(QStringLiteral("Office"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(office, nullptr);
 
     TQ_DeviceInfo p2p;
@@ -306,11 +307,11 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_EQ(p2p.did.size(), 10);
     EXPECT_EQ(registry->addDevice(p2p), nullptr);
     p2p.did = QStringLiteral("ABCD-123456");
-    p2p.dev_group_id = 3;
+    p2p.dev_group_id = GROUP_ID_DEFAULT_P2P;
     TQ_Camera *p2pCam = registry->addDevice(p2p);
     ASSERT_NE(p2pCam, nullptr);
     EXPECT_EQ(registry->addDevice(p2p), nullptr); // already there
-    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(p2pCam));
+    EXPECT_TRUE(registry->getGroupById(GROUP_ID_DEFAULT_P2P)->cameras.contains(p2pCam));
 
     auto *a = newDevice("a");
     TQ_DeviceInfo shortAddress = addressRecord(*a);
@@ -349,29 +350,58 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
     EXPECT_EQ(office->cameras.size(), 2);
     TQ_DeviceInfo moved = cam->getDeviceInfo();
-    moved.dev_group_id = 4;
+    moved.dev_group_id = GROUP_ID_DEFAULT_IP;
     cam->setDeviceInfo(moved);
     EXPECT_EQ(registry->updateDeviceGroup(cam, office->group_id), 1);
     EXPECT_FALSE(office->cameras.contains(cam));
-    EXPECT_TRUE(registry->getGroupById(4)->cameras.contains(cam));
-    EXPECT_EQ(storedDevice(moved).dev_group_id, 4);
-    EXPECT_EQ(registry->updateDeviceGroup(nullptr, 4), -1);
+    EXPECT_TRUE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
+    EXPECT_EQ(storedDevice(moved).dev_group_id, GROUP_ID_DEFAULT_IP);
+    EXPECT_EQ(registry->updateDeviceGroup(nullptr, GROUP_ID_DEFAULT_IP), -1);
 
-    // Deleting a user group under the IP root sends its cameras to group 4 in the store.
+    // Deleting a user group under the IP root sends its cameras to the default IP group in the store.
     const TQ_DeviceInfo secondRec = second->getDeviceInfo();
     EXPECT_EQ(registry->deleteGroup(office), 0);
     EXPECT_EQ(registry->getGroupById(secondRec.dev_group_id), nullptr);
-    EXPECT_EQ(storedDevice(secondRec).dev_group_id, 4);
-    EXPECT_EQ(second->getDeviceInfo().dev_group_id, 4);
+    EXPECT_EQ(storedDevice(secondRec).dev_group_id, GROUP_ID_DEFAULT_IP);
+    EXPECT_EQ(second->getDeviceInfo().dev_group_id, GROUP_ID_DEFAULT_IP);
 
     // Deleting a camera: out of the store and the lists, disconnected, still usable.
     EXPECT_EQ(registry->deleteDevice(nullptr), -1);
     EXPECT_EQ(registry->deleteDevice(cam), 1);
     EXPECT_FALSE(registry->getDeviceList().contains(cam));
-    EXPECT_FALSE(registry->getGroupById(4)->cameras.contains(cam));
+    EXPECT_FALSE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
     EXPECT_EQ(storedDevice(moved).ID, 0);
-    EXPECT_EQ(cam->getStatus(10), 3);
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), 3);
     EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
+}
+
+TEST_F(RegistryTest, ResolutionChangeOutlivesARestart)
+{
+    auto *a = newDevice("a");
+    TQ_DeviceInfo row = addressRecord(*a);
+    row.dev_group_id = GROUP_ID_DEFAULT_IP;
+    row.video_reso = 4;
+    ASSERT_TRUE(db->insertDevice(&row));
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), 1);
+    TQ_Camera *cam = registry->getDeviceList().first();
+    ASSERT_TRUE(waitUntil([&] { return cam->isOnline(); }));
+    ASSERT_EQ(cam->setResolution(2), 1);
+    EXPECT_EQ(cam->getDeviceInfo().video_reso, 2);
+
+    // A restart: a new store and registry over the same database file.
+    registry.reset();
+    env.db = nullptr;
+    db.reset();
+    db = std::make_unique<TQ_DBManager>(dir->path() + QStringLiteral("/Data"));
+    ASSERT_TRUE(db->isOpen());
+    env.db = db.get();
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), 1);
+    const TQ_DeviceInfo loaded = registry->getDeviceList().first()->getDeviceInfo();
+    EXPECT_EQ(loaded.ID, row.ID);
+    EXPECT_EQ(loaded.video_reso, 2);
+    EXPECT_EQ(loaded.dev_group_id, GROUP_ID_DEFAULT_IP);
 }
 
 TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
@@ -385,11 +415,11 @@ TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
         return r;
     };
 
-    TQ_GroupInfo *hall = registry->addGroup(QStringLiteral("Hall"), 2);
+    TQ_GroupInfo *hall = registry->addGroup(QStringLiteral("Hall"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(hall, nullptr);
     const int h = hall->group_id;
     EXPECT_EQ(heard.take(), QStringList{QStringLiteral("groupAdded %1 Hall").arg(h)});
-    EXPECT_EQ(registry->addGroup(QStringLiteral("Hall"), 1), nullptr);
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Hall"), GROUP_ID_P2P_DEVICE), nullptr);
     EXPECT_EQ(registry->renameGroup(h, QStringLiteral("Hall")), -2);
     EXPECT_EQ(registry->renameGroup(99, QStringLiteral("Lobby")), -3);
     EXPECT_TRUE(heard.take().isEmpty());
@@ -416,21 +446,21 @@ TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
     EXPECT_EQ(heard.take(), (QStringList{"deviceChanged cam-a", "deviceChanged cam-a"}));
 
     // Moved to the default group and back.
-    edited.dev_group_id = 4;
+    edited.dev_group_id = GROUP_ID_DEFAULT_IP;
     a->setDeviceInfo(edited);
     EXPECT_EQ(registry->updateDeviceGroup(a, h), 1);
-    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a %1->4").arg(h)});
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a %1->%2").arg(h).arg(GROUP_ID_DEFAULT_IP)});
     edited.dev_group_id = h;
     a->setDeviceInfo(edited);
-    EXPECT_EQ(registry->updateDeviceGroup(a, 4), 1);
-    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a 4->%1").arg(h)});
+    EXPECT_EQ(registry->updateDeviceGroup(a, GROUP_ID_DEFAULT_IP), 1);
+    EXPECT_EQ(heard.take(), QStringList{QStringLiteral("deviceMoved cam-a %1->%2").arg(GROUP_ID_DEFAULT_IP).arg(h)});
 
     // Deleting the group moves its cameras (cam-a came back last) to the default group first.
     EXPECT_EQ(registry->deleteGroup(hall), 0);
-    EXPECT_EQ(heard.take(), (QStringList{QStringLiteral("deviceMoved cam-b %1->4").arg(h),
-                                         QStringLiteral("deviceMoved cam-a %1->4").arg(h),
+    EXPECT_EQ(heard.take(), (QStringList{QStringLiteral("deviceMoved cam-b %1->%2").arg(h).arg(GROUP_ID_DEFAULT_IP),
+                                         QStringLiteral("deviceMoved cam-a %1->%2").arg(h).arg(GROUP_ID_DEFAULT_IP),
                                          QStringLiteral("groupRemoved %1 Lobby").arg(h)}));
-    EXPECT_EQ(registry->getGroupById(4)->cameras, (QList<TQ_Camera *>{b, a}));
+    EXPECT_EQ(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras, (QList<TQ_Camera *>{b, a}));
     EXPECT_TRUE(hall->cameras.isEmpty());
     EXPECT_EQ(registry->deleteGroup(nullptr), 0);
 
@@ -446,20 +476,20 @@ TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
     EXPECT_TRUE(heard.disagreements().isEmpty()) << heard.disagreements().join('\n').toStdString();
 
     // Whatever the store refuses is not announced.
-    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), 2);
+    TQ_GroupInfo *yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);
     ASSERT_NE(yard, nullptr);
     heard.take();
     ASSERT_TRUE(db->dropTable(TAB_DEVICE));
     ASSERT_TRUE(db->dropTable(TAB_GROUP));
-    EXPECT_EQ(registry->addDevice(record("cam-c", 4)), nullptr);
+    EXPECT_EQ(registry->addDevice(record("cam-c", GROUP_ID_DEFAULT_IP)), nullptr);
     edited = a->getDeviceInfo();
     edited.name = QStringLiteral("refused");
     EXPECT_EQ(registry->updateDevice(&edited), 0);
     edited.dev_group_id = yard->group_id;
     a->setDeviceInfo(edited);
-    EXPECT_EQ(registry->updateDeviceGroup(a, 4), 0);
+    EXPECT_EQ(registry->updateDeviceGroup(a, GROUP_ID_DEFAULT_IP), 0);
     EXPECT_EQ(registry->deleteDevice(a), 0);
-    EXPECT_EQ(registry->addGroup(QStringLiteral("Porch"), 2), nullptr);
+    EXPECT_EQ(registry->addGroup(QStringLiteral("Porch"), GROUP_ID_IP_DEVICE), nullptr);
     EXPECT_EQ(registry->renameGroup(yard->group_id, QStringLiteral("Garden")), 0);
     registry->deleteGroup(yard);
     EXPECT_TRUE(heard.take().isEmpty());
@@ -471,7 +501,7 @@ TEST_F(RegistryTest, AStaleRecordNeverOverwritesTheDeviceThatGotItsId)
     registry = std::make_unique<TQ_DeviceManger>(env);
     auto *a = newDevice("a");
     TQ_DeviceInfo ra = addressRecord(*a);
-    ra.dev_group_id = 4;
+    ra.dev_group_id = GROUP_ID_DEFAULT_IP;
     TQ_Camera *first = registry->addDevice(ra);
     ASSERT_NE(first, nullptr);
     const TQ_DeviceInfo old = first->getDeviceInfo();
@@ -504,18 +534,18 @@ TEST_F(RegistryTest, AStaleRecordNeverOverwritesTheDeviceThatGotItsId)
     EXPECT_EQ(row.port, ra.port + 2);
     EXPECT_EQ(row.name, QStringLiteral("Edited"));
     TQ_DeviceInfo moved = second->getDeviceInfo();
-    moved.dev_group_id = 3;
+    moved.dev_group_id = GROUP_ID_DEFAULT_P2P;
     second->setDeviceInfo(moved);
-    EXPECT_EQ(registry->updateDeviceGroup(second, 4), 1);
-    EXPECT_EQ(storedDevice(moved).dev_group_id, 3);
-    EXPECT_TRUE(registry->getGroupById(3)->cameras.contains(second));
+    EXPECT_EQ(registry->updateDeviceGroup(second, GROUP_ID_DEFAULT_IP), 1);
+    EXPECT_EQ(storedDevice(moved).dev_group_id, GROUP_ID_DEFAULT_P2P);
+    EXPECT_TRUE(registry->getGroupById(GROUP_ID_DEFAULT_P2P)->cameras.contains(second));
 }
 
 TEST_F(RegistryTest, QuitWith36ConnectedCameras)
 {
     constexpr int kCameras = 36;
     for (int i = 0; i < kCameras; ++i)
-        addDeviceRow(*newDevice("cam" + std::to_string(i)), 4);
+        addDeviceRow(*newDevice("cam" + std::to_string(i)), GROUP_ID_DEFAULT_IP);
     registry = std::make_unique<TQ_DeviceManger>(env);
     ASSERT_EQ(registry->getDeviceCount(), kCameras);
     for (TQ_Camera *cam : registry->getDeviceList())
@@ -531,7 +561,7 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
         QObject::connect(
             cam, &TQ_Camera::sig_recevieStreamCallBack, &page, [](QString, QByteArray, void *) {},
             Qt::QueuedConnection);
-        cam->doAction(3, nullptr); // the devices stream
+        cam->doAction(TQ_Action::StartVideo, nullptr); // the devices stream
     }
     std::atomic<bool> talking{true};
     std::thread chatter([&] {

@@ -74,12 +74,12 @@ protected:
             [this](QString, int type, QByteArray data, int, int w, int h, int ts, int, int, int fps, void *) {
                 QMutexLocker l(&mutex);
                 kinds.push_back(type);
-                if (type >= 9) {
+                if (type >= TQ_FrameKind::ReplayH264) {
                     EXPECT_EQ(fps, 15);
                 }
-                if (type == 10 && data.size() >= w * h)
+                if (type == TQ_FrameKind::ReplayI420 && data.size() >= w * h)
                     clocks.push_back(readClockTenths(reinterpret_cast<const std::uint8_t *>(data.constData()), w, h));
-                if (type == 10 || type == 11)
+                if (type == TQ_FrameKind::ReplayI420 || type == TQ_FrameKind::ReplayRGB24)
                     sizes.push_back(QSize(w, h));
                 stamps.push_back(ts);
             },
@@ -162,9 +162,9 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
         EXPECT_LE(clocks.front(), 305);
         EXPECT_GT(clocks.back(), clocks.front());
         EXPECT_EQ(sizes.front(), QSize(320, 240));
-        // Kind 9 before each kind 10; no kind 11 without the RGB setting.
-        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 11), 0);
-        EXPECT_EQ(kinds.front(), 9);
+        // The encoded frame before each picture; no RGB without the RGB setting.
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayRGB24), 0);
+        EXPECT_EQ(kinds.front(), TQ_FrameKind::ReplayH264);
     }
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
 
@@ -185,12 +185,12 @@ TEST_F(SDReplayTest, RgbModeAddsKindElevenAndTheEndFrameRaisesTheEndStatus)
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_2_00.mp4"), 598), 1);
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("status 19 0")); }, 8000));
     const auto k = kindsSeen();
-    // Each decoded H.264 frame gives 9, 10 and 11 in that order.
-    auto it = std::find(k.begin(), k.end(), 9);
+    // Each decoded H.264 frame gives the encoded frame, I420 and RGB in that order.
+    auto it = std::find(k.begin(), k.end(), TQ_FrameKind::ReplayH264);
     ASSERT_NE(it, k.end());
     ASSERT_GE(k.end() - it, 3);
-    EXPECT_EQ(*(it + 1), 10);
-    EXPECT_EQ(*(it + 2), 11);
+    EXPECT_EQ(*(it + 1), TQ_FrameKind::ReplayI420);
+    EXPECT_EQ(*(it + 2), TQ_FrameKind::ReplayRGB24);
     // The end status alone stops nothing.
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
     EXPECT_EQ(camera->stopSDPlay(), 1);
@@ -218,8 +218,10 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
-        return std::count(kinds.begin(), kinds.end(), 2) >= 5 && std::count(kinds.begin(), kinds.end(), 10) >= 5 &&
-               std::count(kinds.begin(), kinds.end(), 3) >= 1 && std::count(kinds.begin(), kinds.end(), 11) >= 1;
+        return std::count(kinds.begin(), kinds.end(), TQ_FrameKind::LiveI420) >= 5 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayI420) >= 5 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::LiveRGB24) >= 1 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayRGB24) >= 1;
     })) << "live and replayed pictures side by side";
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindLiveVideo), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
@@ -228,8 +230,10 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
     EXPECT_EQ(camera->stopVideo(), 1);
     QMutexLocker l(&mutex);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        EXPECT_TRUE((kinds[i] >= 1 && kinds[i] <= 3) || (kinds[i] >= 9 && kinds[i] <= 11)) << "kind " << kinds[i];
-        if (kinds[i] >= 9)
+        EXPECT_TRUE((kinds[i] >= TQ_FrameKind::LiveH264 && kinds[i] <= TQ_FrameKind::LiveRGB24) ||
+                    (kinds[i] >= TQ_FrameKind::ReplayH264 && kinds[i] <= TQ_FrameKind::ReplayRGB24))
+            << "kind " << kinds[i];
+        if (kinds[i] >= TQ_FrameKind::ReplayH264)
             EXPECT_GT(stamps[i], 30000) << "kind " << kinds[i];
         else
             EXPECT_LT(stamps[i], 30000) << "kind " << kinds[i];

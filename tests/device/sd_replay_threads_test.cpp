@@ -40,6 +40,8 @@ constexpr int kLateSlackMs = 0;
 #endif
 
 using Status = std::pair<int, int>;
+constexpr int kVideo = TQ_StatusKinds::KindSDVideo;
+constexpr int kAudio = TQ_StatusKinds::KindSDAudio;
 
 class ReplayThreads : public ::testing::Test {
 protected:
@@ -105,7 +107,7 @@ TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
     EXPECT_EQ(threads->startVideo(), -2);
     ASSERT_EQ(threads->startAudio(), 1);
     EXPECT_EQ(threads->startAudio(), 0);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
@@ -114,8 +116,8 @@ TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
     EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
     EXPECT_FALSE(threads->videoRunning());
     EXPECT_EQ(threads->stopVideo(), 0);
-    EXPECT_EQ(count({17, 0}), 1);
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::NotRunning);
 
     // A new start closes the key-frame gate and takes blocks again.
@@ -134,15 +136,16 @@ TEST_F(ReplayThreads, TakeReplayBlocksButNoLiveOnes)
     EXPECT_EQ(send(258, 0, 0, 160, 7), TQ_StreamSorter::Verdict::NotRunning);
 
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 10), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 10); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 10); }));
     EXPECT_EQ(send(TQ_CODEC_H264, 0, 1, 16, 20), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(9, 20); })) << "the encoded frame, whether it decodes or not";
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayH264, 20); }))
+        << "the encoded frame, whether it decodes or not";
     // Sound behind the last picture is played.
     EXPECT_EQ(send(258, 0, 1, 160, 15), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitFor([&] { return pcmBytes.load() > 0; }));
     // The end block raises the end report and stops nothing.
     EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, 0, 30), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return count({19, 0}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({TQ_StatusKinds::KindSDReplayEnd, 0}) == 1; }));
     EXPECT_TRUE(threads->videoRunning());
     EXPECT_TRUE(threads->audioRunning());
     {
@@ -170,7 +173,7 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     EXPECT_EQ(pcmBytes.load(), 0);
     // A later picture does not bring the dropped sound back.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 6000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 6000); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 6000); }));
     QThread::msleep(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     EXPECT_EQ(threads->stopAudio(), 1);
@@ -218,36 +221,36 @@ TEST_F(ReplayThreads, StopWhileBlocksKeepArriving)
     }
     feeding = false;
     feeder.join();
-    EXPECT_EQ(count({17, 0}), 5);
-    EXPECT_EQ(count({18, 0}), 5);
+    EXPECT_EQ(count({kVideo, 0}), 5);
+    EXPECT_EQ(count({kAudio, 0}), 5);
 }
 
 TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     sorter.deleteBuffer(TQ_StreamSorter::SDAudio);
     ASSERT_TRUE(waitFor([&] { return !threads->audioRunning(); }));
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_EQ(threads->stopAudio(), 0) << "already stopped";
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_TRUE(threads->videoRunning());
 
     sorter.deleteBuffer(TQ_StreamSorter::SDVideo);
     ASSERT_TRUE(waitFor([&] { return !threads->videoRunning(); }));
-    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::NotRunning);
     EXPECT_EQ(threads->stopVideo(), 0);
-    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
 
     // The ended threads are not held: a new replay starts.
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 2 && count({18, 1}) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 2 && count({kAudio, 1}) == 2; }));
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 2); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 2); }));
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
 }
@@ -256,7 +259,7 @@ TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 1); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 1); }));
     // Due a second after the first: waited for in 1 ms steps.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1000), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDVideo) == 0; }));

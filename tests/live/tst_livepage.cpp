@@ -19,6 +19,7 @@
 #include "emulator/emulator.h"
 #include "playback/TQ_PlayBackWnd.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/KTipsDialog.h"
 #include "ui/main/TQ_LoginDlg.h"
@@ -223,18 +224,18 @@ private slots:
                            &error),
                  error.c_str());
         registry = TQ_DeviceManger::getInstance();
-        hall = registry->addGroup(QStringLiteral("Hall"), 2);
-        yard = registry->addGroup(QStringLiteral("Yard"), 2);
+        hall = registry->addGroup(QStringLiteral("Hall"), GROUP_ID_IP_DEVICE);
+        yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);
         QVERIFY(hall && yard);
         for (int i = 0; i < 3; ++i)
             online.append(addCamera(i, "admin", "page-admin", hall->group_id));
-        online.append(addCamera(3, "admin", "page-admin", 4));
+        online.append(addCamera(3, "admin", "page-admin", GROUP_ID_DEFAULT_IP));
         online.append(addCamera(4, "guest", "page-guest", yard->group_id));
         TQ_DeviceInfo p;
         p.name = QStringLiteral("far away");
         p.did = QStringLiteral("VELD-000777-QWERT");
         p.isp2p = 1;
-        p.dev_group_id = 3;
+        p.dev_group_id = GROUP_ID_DEFAULT_P2P;
         p2p = registry->addDevice(p);
         QVERIFY(p2p);
         for (TQ_Camera *c : online)
@@ -277,10 +278,10 @@ private slots:
     void treeShowsGroupsCamerasAndStatuses()
     {
         QCOMPARE(tree()->topLevelItemCount(), 2);
-        QCOMPARE(tree()->findGroupRow(1)->nameLabel()->text(), QStringLiteral("P2P Device"));
-        QCOMPARE(tree()->findGroupRow(2)->nameLabel()->text(), QStringLiteral("IP Device"));
-        QCOMPARE(tree()->findGroupRow(3)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
-        QCOMPARE(tree()->findGroupRow(4)->nameLabel()->text(), QStringLiteral("Default IP Group"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_P2P_DEVICE)->nameLabel()->text(), QStringLiteral("P2P Device"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_IP_DEVICE)->nameLabel()->text(), QStringLiteral("IP Device"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_DEFAULT_P2P)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_DEFAULT_IP)->nameLabel()->text(), QStringLiteral("Default IP Group"));
         QCOMPARE(tree()->findGroupRow(hall->group_id)->nameLabel()->text(), QStringLiteral("Hall"));
         QCOMPARE(tree()->deviceRowsOf(hall->group_id).size(), 3);
         QCOMPARE(tree()->deviceRowsOf(4).size(), 1);
@@ -368,27 +369,27 @@ private slots:
             page->slot_groupRButtonClicked(tree()->findGroupRow(id));
             return peek.texts;
         };
-        QCOMPARE(groupMenu(1), QStringList{"Add group"});
-        QCOMPARE(groupMenu(2), QStringList{"Add group"});
-        QCOMPARE(groupMenu(3), QStringList{"Add device"});
-        QCOMPARE(groupMenu(4), QStringList{"Add device"});
+        QCOMPARE(groupMenu(GROUP_ID_P2P_DEVICE), QStringList{"Add group"});
+        QCOMPARE(groupMenu(GROUP_ID_IP_DEVICE), QStringList{"Add group"});
+        QCOMPARE(groupMenu(GROUP_ID_DEFAULT_P2P), QStringList{"Add device"});
+        QCOMPARE(groupMenu(GROUP_ID_DEFAULT_IP), QStringList{"Add device"});
         QCOMPARE(groupMenu(hall->group_id), (QStringList{"Rename group", "Delete group", "Add device"}));
 
         ModalAnswer answer(QMessageBox::Ok);
-        page->slot_DeleteOneGroup(registry->getGroupById(4));
+        page->slot_DeleteOneGroup(registry->getGroupById(GROUP_ID_DEFAULT_IP));
         QCOMPARE(answer.texts(), QStringList{"Can not delete the default group!"});
-        QVERIFY(registry->getGroupById(4));
+        QVERIFY(registry->getGroupById(GROUP_ID_DEFAULT_IP));
     }
 
     void addGroupOpensItsRenamePage()
     {
         const int before = registry->getGroupCount();
         MenuPeek peek(QStringLiteral("Add group"));
-        page->slot_groupRButtonClicked(tree()->findGroupRow(1));
+        page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE));
         QVERIFY(waitFor([&] { return registry->getGroupCount() == before + 1; }, 2000));
         TQ_GroupInfo *added = registry->getGroupList().last();
         QCOMPARE(added->group_name, QStringLiteral("New Group(%1)").arg(before));
-        QCOMPARE(added->father_group_id, 1);
+        QCOMPARE(added->father_group_id, GROUP_ID_P2P_DEVICE);
         CGroupRowWgt *row = tree()->findGroupRow(added->group_id);
         QVERIFY(row && row->isEditMode());
 
@@ -396,7 +397,7 @@ private slots:
         QVERIFY(registry->renameGroup(added->group_id, QStringLiteral("elsewhere")) > 0);
         registry->addGroup(QStringLiteral("New Group(%1)").arg(registry->getGroupCount() + 1), 2);
         ModalAnswer answer(QMessageBox::Ok);
-        page->addNewGroup(registry->getGroupById(2));
+        page->addNewGroup(registry->getGroupById(GROUP_ID_IP_DEVICE));
         QCOMPARE(answer.texts(), QStringList{"Add group failed!"});
     }
 
@@ -440,7 +441,7 @@ private slots:
             {"start button", [&] { page->slot_btnPlayClicked(); }},
             {"double click", [&] { page->slot_leftDoubleClicked_device(online[0], nullptr); }},
             {"device menu", [&] { page->slot_rightPressed_device(online[0], nullptr); }},
-            {"group menu", [&] { page->slot_groupRButtonClicked(tree()->findGroupRow(1)); }},
+            {"group menu", [&] { page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE)); }},
             {"layout", [&] { page->slot_btnSwitchFourWndClicked(); }},
         };
         const int mode = grid()->layoutMode();
@@ -497,10 +498,10 @@ private slots:
         QVERIFY(!registry->getGroupById(hallId));
         QCOMPARE(tree()->deviceRowsOf(4).size(), 4);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(online[i]->getDeviceInfo().dev_group_id, 4);
+            QCOMPARE(online[i]->getDeviceInfo().dev_group_id, GROUP_ID_DEFAULT_IP);
             QVERIFY(tree()->findDeviceRow(online[i]));
         }
-        const QList<TQ_DeviceInfo *> stored = TQ_AppManager::getDBManager()->getDevicesByGroup(4);
+        const QList<TQ_DeviceInfo *> stored = TQ_AppManager::getDBManager()->getDevicesByGroup(GROUP_ID_DEFAULT_IP);
         QCOMPARE(stored.size(), 4);
         qDeleteAll(stored);
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Hall")));
@@ -516,7 +517,7 @@ private slots:
     // them: the live tree and both playback trees follow at once.
     void registryChangesReachEveryPage()
     {
-        TQ_GroupInfo *porch = registry->addGroup(QStringLiteral("Porch"), 2);
+        TQ_GroupInfo *porch = registry->addGroup(QStringLiteral("Porch"), GROUP_ID_IP_DEVICE);
         QVERIFY(porch);
         const int id = porch->group_id;
         QVERIFY(tree()->findGroupRow(id));
@@ -558,7 +559,7 @@ private slots:
         QVERIFY(waitFor([&] { return grid()->isCameraPlaying(cam); }));
         registry->deleteGroup(porch);
         QVERIFY(!tree()->findGroupRow(id));
-        QVERIFY(rowUnder(4, cam));
+        QVERIFY(rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(grid()->isCameraPlaying(cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/porch light")));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Terrace")));
@@ -567,10 +568,10 @@ private slots:
         record = cam->getDeviceInfo();
         record.dev_group_id = yard->group_id;
         cam->setDeviceInfo(record);
-        QCOMPARE(registry->updateDeviceGroup(cam, 4), 1);
+        QCOMPARE(registry->updateDeviceGroup(cam, GROUP_ID_DEFAULT_IP), 1);
         QVERIFY(waitFor([&] { return !grid()->isCameraPlaying(cam); }));
         QVERIFY(rowUnder(yard->group_id, cam));
-        QVERIFY(!rowUnder(4, cam));
+        QVERIFY(!rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/porch light")));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Device/porch light")));
 

@@ -252,7 +252,7 @@ private slots:
         QObject receiver; // goes before what its slot touches
         connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
-                    if (kind != 2)
+                    if (kind != TQ_FrameKind::LiveI420)
                         return;
                     surface.OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
                     size = QSize(w, h);
