@@ -6,6 +6,7 @@
 #include "TQ_SessionSdkBackend.h"
 #include "TestHome.h"
 #include "app/TQ_AppManager.h"
+#include "device_fixture.h"
 #include "emulator/device.h"
 #include "live/TQ_WatchVideoWnd.h"
 #include "session/session_types.h"
@@ -97,17 +98,10 @@ void QuietStartTest::initTestCase()
     TQ_DBManager *db = TQ_AppManager::getDBManager();
     QVERIFY(db->isOpen());
     for (int i = 0; i < 3; ++i) {
-        emulator::DeviceConfig c;
-        c.name = "quiet" + std::to_string(i);
-        c.users = {{"admin", "pw-admin", 1}};
-        m_devices.push_back(std::make_unique<emulator::EmulatedDevice>(c));
+        m_devices.push_back(
+            std::make_unique<emulator::EmulatedDevice>(devtest::deviceConfig("quiet" + std::to_string(i))));
         QVERIFY(m_devices.back()->start());
-        TQ_DeviceInfo rec;
-        rec.isp2p = 0;
-        rec.did = QStringLiteral("127.0.0.1");
-        rec.port = m_devices.back()->port();
-        rec.pwd = QStringLiteral("pw-admin");
-        rec.dev_group_id = 4;
+        TQ_DeviceInfo rec = devtest::addressRecord(*m_devices.back());
         QVERIFY(db->insertDevice(&rec));
     }
     installDeviceSdkBackend();
