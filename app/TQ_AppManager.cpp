@@ -1,4 +1,5 @@
 #include "TQ_AppManager.h"
+#include "TQ_AppLog.h"
 
 #include "TQ_Resources.h"
 #include "app/core/TQ_CommonFunc.h"
@@ -214,8 +215,8 @@ void TQ_AppManager::showLoginDlg()
 {
     if (!m_pLoginDlg) {
         if (!m_loginFactory) {
-            qWarning() << "TQ_AppManager::showLoginDlg()"
-                       << "登录对话框尚未注册";
+            qCWarning(lcApp) << "TQ_AppManager::showLoginDlg()"
+                             << "登录对话框尚未注册";
             return;
         }
         m_pLoginDlg = m_loginFactory();
@@ -342,8 +343,8 @@ QString TQ_AppManager::getLanguageFileName(int language)
 bool TQ_AppManager::setLanguage(int language)
 {
     const QString path = getSkinLanguageDir() + QDir::separator() + getLanguageFileName(language);
-    qDebug() << "TQ_AppManager::setLanguage()"
-             << "语言文件" << path;
+    qCDebug(lcApp) << "TQ_AppManager::setLanguage()"
+                   << "语言文件" << path;
     QCoreApplication::removeTranslator(&m_translator);
     // A failed load leaves the translator empty: the source texts (English) show.
     m_translator.load(path);

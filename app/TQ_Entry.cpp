@@ -1,4 +1,5 @@
 #include "TQ_Entry.h"
+#include "TQ_AppLog.h"
 
 #include "TQ_AppManager.h"
 
@@ -40,8 +41,8 @@ int runCatchingCodecFailures(const std::function<int()> &body)
     try {
         return body();
     } catch (const QString &what) {
-        qCritical() << "main()"
-                    << "解码器或缓冲区创建失败:" << what;
+        qCCritical(lcApp) << "main()"
+                          << "解码器或缓冲区创建失败:" << what;
         std::fprintf(stderr, "veldanor: %s\n", qUtf8Printable(what));
         TQ_AppManager::showCriticalBox(
             QCoreApplication::translate("TQ_AppManager", "The program has to stop: %1").arg(what));

@@ -1,4 +1,5 @@
 #include "TQ_SingleInstance.h"
+#include "TQ_AppLog.h"
 
 #include <QDebug>
 #include <QDir>
@@ -39,8 +40,8 @@ TQ_SingleInstance::Result TQ_SingleInstance::acquire()
     case QLockFile::LockFailedError:
         return Result::AlreadyRunning;
     default:
-        qWarning() << "TQ_SingleInstance::acquire()"
-                   << "无法创建锁文件" << m_path << m_lock.error();
+        qCWarning(lcApp) << "TQ_SingleInstance::acquire()"
+                         << "无法创建锁文件" << m_path << m_lock.error();
         return Result::Failed;
     }
 }

@@ -1,4 +1,5 @@
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
@@ -345,8 +346,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 {
     if (status == kStatusOnline)
         m_lastOnlineValue = value;
-    qCritical() << "TQ_Camera::dealDeviceChangeChange()"
-                << "设备" << getDid() << "状态" << status;
+    qCDebug(lcCamera) << "TQ_Camera::dealDeviceChangeChange()"
+                      << "设备" << getDid() << "状态" << status;
     setStatusAndNotify(status);
     if (status == kStatusOnline)
         slot_cameraConnectOK();
@@ -477,8 +478,8 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         if (TQ_StatusEvent::decode(record, length, &ev))
             dealDeviceChangeChange(ev.status, ev.value);
         else
-            qWarning() << "TQ_Camera::handleMessage()"
-                       << "状态消息过短" << length;
+            qCWarning(lcCamera) << "TQ_Camera::handleMessage()"
+                                << "状态消息过短" << length;
         break;
     }
     case TQ_Msg::TalkReply:
@@ -505,8 +506,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
 {
     const int size = TQ_Msg::cachedSize(type);
     if (length < size) {
-        qWarning() << "TQ_Camera::cacheReply()"
-                   << "回复过短, 未缓存" << type << length << size;
+        qCWarning(lcCamera) << "TQ_Camera::cacheReply()"
+                            << "回复过短, 未缓存" << type << length << size;
         return;
     }
     {

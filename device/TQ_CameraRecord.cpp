@@ -1,6 +1,7 @@
 // A camera's local recording and snapshots: the recorder's hooks on this
 // camera, the frames it is fed, and the device snapshot reply.
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
@@ -134,14 +135,14 @@ void TQ_Camera::dealSnapshotReply(const char *record, int length)
     emit sig_getOneImage(getDid(), jpeg, this);
     QImage picture;
     if (!picture.loadFromData(jpeg, "JPEG")) {
-        qWarning() << "TQ_Camera::dealSnapshotReply()"
-                   << "抓拍图片解码失败" << length;
+        qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"
+                            << "抓拍图片解码失败" << length;
         return;
     }
     setCurrentImage(picture);
     const QString path = getDeviceSnapshotPath();
     if (path.isEmpty() || !picture.save(path))
-        qWarning() << "TQ_Camera::dealSnapshotReply()"
-                   << "抓拍图片保存失败" << path;
+        qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"
+                            << "抓拍图片保存失败" << path;
     emit sig_getOneImage(getDid(), picture, this);
 }

@@ -3,6 +3,7 @@
 // as uses of the video and audio frame loops.
 #include "TQ_CameraStreams.h"
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 #include "TQ_PcmPlayback.h"
 
 #include "app/core/TQ_ClientCore.h"
@@ -255,8 +256,8 @@ void TQ_Camera::audioProcess()
 
     TQ_PcmOutput output(pcmSampleRate());
     if (!output.isOpen()) {
-        qWarning() << "TQ_Camera::audioProcess()"
-                   << "无法打开音频输出" << getDid();
+        qCWarning(lcCamera) << "TQ_Camera::audioProcess()"
+                            << "无法打开音频输出" << getDid();
         m_liveAudio = 0;
         postStreamStatus(KindLiveAudio, 0, generation);
         return;

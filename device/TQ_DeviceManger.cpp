@@ -1,4 +1,5 @@
 #include "TQ_DeviceManger.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_Camera.h"
 #include "app/core/TQ_ClientCore.h"
@@ -124,8 +125,8 @@ void TQ_DeviceManger::loadDevices()
         if (target != group) {
             // A repeated name: its devices move to the group that keeps the
             // name, and only then does the repeated row go.
-            qDebug() << "TQ_DeviceManger::loadDevices()"
-                     << "合并重名分组" << group->group_id << "到" << target->group_id;
+            qCDebug(lcCamera) << "TQ_DeviceManger::loadDevices()"
+                              << "合并重名分组" << group->group_id << "到" << target->group_id;
             bool moved = true;
             for (TQ_DeviceInfo *d : devices) {
                 d->dev_group_id = target->group_id;
@@ -173,8 +174,8 @@ bool TQ_DeviceManger::isExistGroup(const QString &name) const
     for (int i = 0; i < m_groups.size(); ++i) {
         const TQ_GroupInfo *g = m_groups[i];
         if (g->group_name == name) {
-            qDebug() << "TQ_DeviceManger::isExistGroup()"
-                     << "分组已存在" << name << g->group_name << i << g->group_id << g->father_group_id;
+            qCDebug(lcCamera) << "TQ_DeviceManger::isExistGroup()"
+                              << "分组已存在" << name << g->group_name << i << g->group_id << g->father_group_id;
             return true;
         }
     }

@@ -1,4 +1,5 @@
 #include "TQ_LocalRecorder.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_RecordPaths.h"
 #include "app/core/TQ_ClientCore.h"
@@ -139,17 +140,17 @@ QString TQ_LocalRecorder::recordDirLocked()
     const QString name = TQ_RecordPaths::deviceDirName(m_source().device);
     const QString dir = TQ_RecordPaths::childPath(root, name);
     if (dir.isEmpty()) {
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "录像目录或设备名不可用" << root << name;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "录像目录或设备名不可用" << root << name;
         return QString();
     }
     QDir d;
     if (!d.exists(root) && !d.mkpath(root))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "创建目录失败" << root;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "创建目录失败" << root;
     if (!d.exists(dir) && !d.mkdir(dir))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "创建目录失败" << dir;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "创建目录失败" << dir;
     return dir;
 }
 
@@ -225,8 +226,8 @@ int TQ_LocalRecorder::openFileLocked()
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
     const QString path =
         dir.isEmpty() ? QString() : TQ_RecordPaths::childPath(dir, TQ_RecordPaths::recordFileName(m_recordType, now));
-    qDebug() << "TQ_LocalRecorder::startDealLocalRecord()"
-             << "录像文件" << path;
+    qCDebug(lcCamera) << "TQ_LocalRecorder::startDealLocalRecord()"
+                      << "录像文件" << path;
     const int r = path.isEmpty() ? -1
                                  : KVMP4Write_OpenMp4File(m_writer, path.toUtf8().constData(), p.width, p.height,
                                                           p.videoCodec, p.sampleRate, p.channels, p.audioCodec);
@@ -306,8 +307,8 @@ void TQ_LocalRecorder::checkAfterRollOver()
             m_hooks.deleteOldestDay();
         break;
     case DiskRule::Stop:
-        qWarning() << "TQ_LocalRecorder::checkAfterRollOver()"
-                   << "磁盘空间不足, 停止录像" << free;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::checkAfterRollOver()"
+                            << "磁盘空间不足, 停止录像" << free;
         stopDealLocalRecord();
         break;
     case DiskRule::None:
@@ -322,8 +323,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
     if (!data || length < 2)
         return -2;
     if (timeStamp == 0) {
-        qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
-                   << "时间戳为0";
+        qCWarning(lcCamera) << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                            << "时间戳为0";
         return -3;
     }
     Notes notes;
@@ -358,8 +359,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
         if (r == 0) {
             result = 1;
         } else if (r == KVMP4_ERR_WRITE) {
-            qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
-                       << "写入失败" << m_filePath;
+            qCWarning(lcCamera) << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                                << "写入失败" << m_filePath;
             notes.failedPath = m_filePath;
             notes.status = 0;
             stopLocked();

@@ -1,4 +1,5 @@
 #include "TQ_RGBVideoPlayer.h"
+#include "TQ_LiveLog.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
@@ -939,8 +940,8 @@ void TQ_RGBVideoPlayer::slot_dealDisconnect()
         m_savedRecord = m_camera->getStatus(TQ_Camera::KindRecording);
         m_stateSaved = true;
     }
-    qDebug() << "TQ_RGBVideoPlayer::slot_dealDisconnect" << m_camera->getDid() << m_savedVideo << m_savedAudio
-             << m_savedRecord;
+    qCDebug(lcLive) << "TQ_RGBVideoPlayer::slot_dealDisconnect" << m_camera->getDid() << m_savedVideo << m_savedAudio
+                    << m_savedRecord;
     emit sig_stopAllActionForDisconnect();
 }
 
@@ -968,8 +969,8 @@ void TQ_RGBVideoPlayer::slot_dealConnected()
     if (!m_camera)
         return;
     emit sig_recoverAllActionFroReconnect();
-    qDebug() << "TQ_RGBVideoPlayer::slot_dealConnected" << m_camera->getDid() << m_savedVideo << m_savedAudio
-             << m_savedRecord;
+    qCDebug(lcLive) << "TQ_RGBVideoPlayer::slot_dealConnected" << m_camera->getDid() << m_savedVideo << m_savedAudio
+                    << m_savedRecord;
     emit sig_updateUI();
 }
 
@@ -1026,7 +1027,7 @@ void TQ_RGBVideoPlayer::dropEvent(QDropEvent *event)
         return;
     }
     if (camera) {
-        qDebug() << "drop did=" << camera->getDid();
+        qCDebug(lcLive) << "drop did=" << camera->getDid();
         slot_doPlayVideoWhenDragDeviceIn(camera);
     }
     if (event->source() && children().contains(event->source())) {

@@ -1,5 +1,6 @@
 // Device and group tables.
 #include "TQ_DBManager.h"
+#include "TQ_StoreLog.h"
 
 #include "TQ_DBManager_p.h"
 #include "TQ_DBSchema.h"
@@ -136,9 +137,9 @@ bool TQ_DBManager::IsExistGroup(const TQ_GroupInfo *group)
     int count = 0;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2= ?").arg(TAB_GROUP, GROUP_NAME);
     runRead("IsExistGroup", sql, {group->group_name}, [&count](CppSQLite3Query &q) {
-        qDebug("TQ_DBManager::IsExistGroup(), nNumField=%d", q.columnCount());
+        qCDebug(lcStore, "TQ_DBManager::IsExistGroup(), nNumField=%d", q.columnCount());
         count = q.intValue(0);
-        qDebug("TQ_DBManager::IsExistGroup(), field0=%d", count);
+        qCDebug(lcStore, "TQ_DBManager::IsExistGroup(), field0=%d", count);
     });
     return count > 0;
 }
@@ -218,13 +219,13 @@ bool TQ_DBManager::UpdateDevice(TQ_DeviceInfo *device)
         where = QStringLiteral("%1 = ? AND %2 = ?").arg(DEVICE_DID, DEVICE_PORT);
     }
     const QString sql = QStringLiteral("UPDATE %1 SET  %2 WHERE %3").arg(TAB_DEVICE, tqdb::assignments(cols), where);
-    qDebug().noquote() << "TQ_DBManager::UpdateDevice()" << tqdb::showStatement(sql, values, {kPwdPosition});
+    qCDebug(lcStore).noquote() << "TQ_DBManager::UpdateDevice()" << tqdb::showStatement(sql, values, {kPwdPosition});
     int changes = 0;
     if (!runWrite("UpdateDevice", sql, values, Close::OnFailure, &changes))
         return false;
     if (byRow && changes == 0) {
-        qWarning().noquote() << "TQ_DBManager::UpdateDevice() refused: row" << device->ID << "no longer holds" << keyDid
-                             << keyPort;
+        qCWarning(lcStore).noquote() << "TQ_DBManager::UpdateDevice() refused: row" << device->ID << "no longer holds"
+                                     << keyDid << keyPort;
         return false;
     }
     device->storedDid = device->did;
@@ -326,9 +327,9 @@ bool TQ_DBManager::IsExistDevice(const TQ_DeviceInfo *device)
     }
     int count = 0;
     runRead("IsExistDevice", sql, values, [&count](CppSQLite3Query &q) {
-        qDebug("TQ_DBManager::IsExistDevice(), nNumField=%d", q.columnCount());
+        qCDebug(lcStore, "TQ_DBManager::IsExistDevice(), nNumField=%d", q.columnCount());
         count = q.intValue(0);
-        qDebug("TQ_DBManager::IsExistDevice(), field0=%d", count);
+        qCDebug(lcStore, "TQ_DBManager::IsExistDevice(), field0=%d", count);
     });
     return count > 0;
 }

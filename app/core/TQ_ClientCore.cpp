@@ -1,4 +1,5 @@
 #include "TQ_ClientCore.h"
+#include "TQ_CoreLog.h"
 
 #include "TQ_CommonFunc.h"
 
@@ -189,7 +190,7 @@ void TQ_ClientCore::seedSysConfig()
         return;
     ensureDir(QFileInfo(path).absolutePath());
     if (!QFile::copy(installed, path))
-        qWarning() << "TQ_ClientCore::seedSysConfig()" << path;
+        qCWarning(lcCore) << "TQ_ClientCore::seedSysConfig()" << path;
     QFile::setPermissions(path, QFileDevice::ReadOwner | QFileDevice::WriteOwner);
 }
 
@@ -352,8 +353,8 @@ bool TQ_ClientCore::checkRecordFiles()
             if (!day.isEmpty() && f.fileName().contains(day))
                 ++matching;
         }
-        qDebug() << "TQ_ClientCore::checkRecordFiles()"
-                 << "最早日期" << day << "文件数" << matching;
+        qCDebug(lcCore) << "TQ_ClientCore::checkRecordFiles()"
+                        << "最早日期" << day << "文件数" << matching;
     }
     return true;
 }

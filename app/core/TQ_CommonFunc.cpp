@@ -1,4 +1,5 @@
 #include "TQ_CommonFunc.h"
+#include "TQ_CoreLog.h"
 #include "TQ_Resolutions.h"
 
 #include "platform/disk.h"
@@ -221,7 +222,7 @@ std::uint64_t getDiskTotalGB(const QString &path)
 {
     platform::DiskSpace s;
     if (!volumeSpace(path, &s)) {
-        qDebug() << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
+        qCDebug(lcCore) << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
         return 0;
     }
     return s.totalBytes / kGB;
@@ -231,11 +232,11 @@ std::uint64_t logDiskTotalGB(const QString &path)
 {
     platform::DiskSpace s;
     if (!volumeSpace(path, &s)) {
-        qDebug() << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
+        qCDebug(lcCore) << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
         return 0;
     }
     const std::uint64_t total = s.totalBytes / kGB;
-    qDebug() << "The disk =" << path << "total space =" << total;
+    qCDebug(lcCore) << "The disk =" << path << "total space =" << total;
     return total;
 }
 

@@ -1,4 +1,5 @@
 #include "TQ_DeviceSdk.h"
+#include "TQ_CoreLog.h"
 
 #include "TQ_ClientCore.h"
 
@@ -46,8 +47,8 @@ int initDeviceSdk()
     if (s_backend)
         result = s_backend->initialize();
     else
-        qDebug() << "initDeviceSdk():"
-                 << "设备会话库未安装";
+        qCDebug(lcCore) << "initDeviceSdk():"
+                        << "设备会话库未安装";
     getKVP2PSdkVersion();
     getRQSdkVersion();
     return result;
@@ -66,9 +67,9 @@ QString getKVP2PSdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->kvp2pVersion(&number, &buffer)) {
         text = formatSdkVersion(number);
-        qDebug() << "getKVP2PSdkVersion():"
-                 << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
-                 << buffer;
+        qCDebug(lcCore) << "getKVP2PSdkVersion():"
+                        << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
+                        << buffer;
     }
     TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;

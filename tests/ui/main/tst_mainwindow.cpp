@@ -1,5 +1,6 @@
 // The main window with its top bar and pages, the login dialog and the lock,
 // and the local settings page. Runs on a 1920x1080 screen.
+#include "DebugLinesOn.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
 #include "app/TQ_AppManager.h"
@@ -274,6 +275,7 @@ private slots:
         const QList<int> saved = MainWidget::autoPlayDelaysMs();
         MainWidget::setAutoPlayDelaysMs({50, 100, 150});
         DebugLines::lines().clear();
+        DebugLinesOn debugLines("veldanor.ui");
         QtMessageHandler old = qInstallMessageHandler(DebugLines::handler);
         m_main->slot_showWnd();
         QTest::qWait(400);
