@@ -16,6 +16,7 @@
 #include <QMutex>
 #include <QtTest>
 
+#include <dlfcn.h>
 #include <memory>
 
 namespace {
@@ -94,6 +95,9 @@ private:
 
 void QuietStartTest::initTestCase()
 {
+    // Keep Mesa's software driver loaded to the end, so the leak checker
+    // can still name it (and its known leaks) when the program exits.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     Session_SetTimeouts(200, 3000, 2000, 3000);
     TQ_DBManager *db = TQ_AppManager::getDBManager();
     QVERIFY(db->isOpen());
