@@ -3,6 +3,9 @@
 #include <QDateTime>
 #include <QSaveFile>
 
+#include <algorithm>
+#include <iterator>
+
 namespace {
 
 // Makes a text safe inside an element or a double-quoted attribute. Line
@@ -10,38 +13,20 @@ namespace {
 // normalisation; other control characters cannot appear in XML 1.0 at all.
 QString xmlText(const QString &text)
 {
+    static const struct {
+        char16_t c;
+        const char *reference;
+    } kReferences[] = {{u'&', "&amp;"},   {u'<', "&lt;"},  {u'>', "&gt;"},   {u'"', "&quot;"},
+                       {u'\'', "&apos;"}, {u'\t', "&#9;"}, {u'\n', "&#10;"}, {u'\r', "&#13;"}};
     QString out;
     out.reserve(text.size());
     for (const QChar c : text) {
-        switch (c.unicode()) {
-        case '&':
-            out += QLatin1String("&amp;");
-            break;
-        case '<':
-            out += QLatin1String("&lt;");
-            break;
-        case '>':
-            out += QLatin1String("&gt;");
-            break;
-        case '"':
-            out += QLatin1String("&quot;");
-            break;
-        case '\'':
-            out += QLatin1String("&apos;");
-            break;
-        case '\t':
-            out += QLatin1String("&#9;");
-            break;
-        case '\n':
-            out += QLatin1String("&#10;");
-            break;
-        case '\r':
-            out += QLatin1String("&#13;");
-            break;
-        default:
-            if (c.unicode() >= 0x20)
-                out += c;
-        }
+        const auto *ref = std::find_if(std::begin(kReferences), std::end(kReferences),
+                                       [c](const auto &r) { return r.c == c.unicode(); });
+        if (ref != std::end(kReferences))
+            out += QLatin1String(ref->reference);
+        else if (c.unicode() >= 0x20)
+            out += c;
     }
     return out;
 }
