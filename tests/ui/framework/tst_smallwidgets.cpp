@@ -50,6 +50,18 @@ QPoint origin(const QImage &cut, int x, int y, QSize source)
     return QPoint(qRed(p) * (source.width() - 1) / 255, qGreen(p) * (source.height() - 1) / 255);
 }
 
+// A 400 x 300 crop label showing a gradient picture of the given size,
+// bound to the label's size.
+struct CropLabel {
+    explicit CropLabel(QSize picture) : source(gradient(picture.width(), picture.height()))
+    {
+        label.resize(400, 300);
+        label.setPixmap(source, QSize(400, 300));
+    }
+    QPixmap source;
+    TQ_ImageCutLabel label;
+};
+
 } // namespace
 
 class SmallWidgetsTest : public QObject {
@@ -133,10 +145,8 @@ void SmallWidgetsTest::switchButtonSetOn()
 
 void SmallWidgetsTest::cropLabelShowsScaledPictureAndCentredFrame()
 {
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
-    const QPixmap source = gradient(1600, 900);
-    label.setPixmap(source, QSize(400, 300));
+    CropLabel crop(QSize(1600, 900));
+    TQ_ImageCutLabel &label = crop.label;
 
     QCOMPARE(label.shownPixmap().size(), QSize(400, 225));
     QVERIFY(label.cropFrame());
@@ -165,10 +175,9 @@ void SmallWidgetsTest::cropLabelShowsScaledPictureAndCentredFrame()
 
 void SmallWidgetsTest::cropLabelCutsAtTheSourceResolution()
 {
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
     const QSize size(1600, 900);
-    label.setPixmap(gradient(size.width(), size.height()), QSize(400, 300));
+    CropLabel crop(size);
+    TQ_ImageCutLabel &label = crop.label;
 
     const QImage cut = label.cutPixmap().toImage().convertToFormat(QImage::Format_ARGB32);
     QCOMPARE(cut.size(), QSize(1200, 1200));
@@ -189,10 +198,9 @@ void SmallWidgetsTest::cropLabelCutsAtTheSourceResolution()
 
 void SmallWidgetsTest::cropLabelKeepsSmallPicturesAtScaleOne()
 {
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
-    const QPixmap source = gradient(200, 100);
-    label.setPixmap(source, QSize(400, 300));
+    CropLabel crop(QSize(200, 100));
+    TQ_ImageCutLabel &label = crop.label;
+    const QPixmap &source = crop.source;
     QCOMPARE(label.shownPixmap().size(), QSize(200, 100));
     QCOMPARE(label.cropFrame()->geometry(), QRect(50, 0, 300, 300));
     const QImage cut = label.cutPixmap().toImage();
@@ -204,9 +212,8 @@ void SmallWidgetsTest::cropLabelKeepsSmallPicturesAtScaleOne()
 
 void SmallWidgetsTest::cropLabelWheelSteps()
 {
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
-    label.setPixmap(gradient(1600, 900), QSize(400, 300));
+    CropLabel crop(QSize(1600, 900));
+    TQ_ImageCutLabel &label = crop.label;
     QLabel *frame = label.cropFrame();
 
     wheel(&label, 120);
@@ -265,9 +272,8 @@ void SmallWidgetsTest::cropLabelDragsClampAtTheEdges()
 {
     QFETCH(QPoint, to);
     QFETCH(QPoint, frame);
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
-    label.setPixmap(gradient(1600, 900), QSize(400, 300));
+    CropLabel crop(QSize(1600, 900));
+    TQ_ImageCutLabel &label = crop.label;
     for (int i = 0; i < 10; ++i)
         wheel(&label, -120);
     label.cropFrame()->move(100, 50);
@@ -280,9 +286,8 @@ void SmallWidgetsTest::cropLabelDragsClampAtTheEdges()
 
 void SmallWidgetsTest::cropLabelEmitsOnEveryRelease()
 {
-    TQ_ImageCutLabel label;
-    label.resize(400, 300);
-    label.setPixmap(gradient(1600, 900), QSize(400, 300));
+    CropLabel crop(QSize(1600, 900));
+    TQ_ImageCutLabel &label = crop.label;
     QSignalSpy cuts(&label, &TQ_ImageCutLabel::signalCurrentPixmap);
 
     mouse(&label, QEvent::MouseButtonPress, QPoint(200, 150), Qt::LeftButton, Qt::LeftButton);
