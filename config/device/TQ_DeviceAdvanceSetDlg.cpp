@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QStackedWidget>
+#include <QStyle>
 #include <QTimer>
 
 TQ_DeviceAdvanceSetDlg::TQ_DeviceAdvanceSetDlg(TQ_Camera *camera, QWidget *parent)
@@ -35,6 +36,7 @@ TQ_DeviceAdvanceSetDlg::TQ_DeviceAdvanceSetDlg(TQ_Camera *camera, QWidget *paren
 
     loadStyleSheet(this, TQ_AppManager::getSkinStyleDir() + QDir::separator() + "advance_set_dlg.css", true);
     setWindowFlags(Qt::Dialog | Qt::WindowCloseButtonHint);
+    markCurrentButton();
     if (m_pCamera)
         m_pCamera->doAction(TQ_Action::GetUsers, nullptr);
 }
@@ -83,8 +85,24 @@ void TQ_DeviceAdvanceSetDlg::buildPages()
 
 void TQ_DeviceAdvanceSetDlg::slotShowPage(int index)
 {
-    if (index >= 0 && index < PageCount && m_pStackedWidget)
-        m_pStackedWidget->setCurrentIndex(index);
+    if (index < 0 || index >= PageCount || !m_pStackedWidget)
+        return;
+    m_pStackedWidget->setCurrentIndex(index);
+    markCurrentButton();
+}
+
+// The style sheet marks the shown page's button by its "current" property.
+void TQ_DeviceAdvanceSetDlg::markCurrentButton()
+{
+    QPushButton *const buttons[PageCount] = {ui->pushButton_deviceInfo, ui->pushButton_TimeSet,
+                                             ui->pushButton_UserSet,    ui->pushButton_wifiSet,
+                                             ui->pushButton_SDSet,      ui->pushButton_OtherSet};
+    for (int i = 0; i < PageCount; ++i) {
+        QPushButton *button = buttons[i];
+        button->setProperty("current", i == m_pStackedWidget->currentIndex());
+        button->style()->unpolish(button);
+        button->style()->polish(button);
+    }
 }
 
 void TQ_DeviceAdvanceSetDlg::requestAndShow(int op, int page)

@@ -59,6 +59,7 @@ protected:
 private:
     void buildPages();
     void requestAndShow(int op, int page);
+    void markCurrentButton();
 
     Ui::TQ_DeviceAdvanceSetDlg *ui;
     TQ_Camera *m_pCamera;
