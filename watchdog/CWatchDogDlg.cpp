@@ -81,8 +81,8 @@ void CWatchDogDlg::OnInitDialog()
 
     ui->labelProcesses->setText(QStringLiteral("Monitor the following processes(max:%1 pcs):").arg(kMaxProcessNum));
 
-    m_listCtrl->setHeaderLabels({QStringLiteral("No."), QStringLiteral("App Name"), QStringLiteral("App Path"),
-                                 QStringLiteral("Status")});
+    m_listCtrl->setHeaderLabels(
+        {QStringLiteral("No."), QStringLiteral("App Name"), QStringLiteral("App Path"), QStringLiteral("Status")});
     const int widths[] = {30, 140, 400, 120};
     for (int col = 0; col < 4; ++col)
         m_listCtrl->setColumnWidth(col, widths[col]);

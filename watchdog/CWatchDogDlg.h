@@ -73,12 +73,12 @@ private:
     QTimer m_timer2;
 
     const QString m_givenFolder;
-    QString m_szProgramFolder;        // without a trailing '/'
-    QString m_strProgramFolderSlash;  // with it
-    QString m_strStartupFolder;       // the autostart folder, or empty
+    QString m_szProgramFolder;       // without a trailing '/'
+    QString m_strProgramFolderSlash; // with it
+    QString m_strStartupFolder;      // the autostart folder, or empty
     int m_nInterval = 0;
     int m_bStartFollowOS = 0;
     int m_nProcessNum = 0;
-    bool m_configRefused = false;     // the file may not be trusted: neither read nor overwritten
+    bool m_configRefused = false; // the file may not be trusted: neither read nor overwritten
     bool m_destroyed = false;
 };

@@ -57,7 +57,8 @@ QString CWatchDogDlg::ConfigFilePath() const
 void CWatchDogDlg::LoadConfig()
 {
     if (m_szProgramFolder.isEmpty())
-        m_szProgramFolder = QFile::decodeName(QByteArray::fromStdString(platform::folderOf(platform::ownExecutablePath())));
+        m_szProgramFolder =
+            QFile::decodeName(QByteArray::fromStdString(platform::folderOf(platform::ownExecutablePath())));
     if (m_szProgramFolder.isEmpty())
         return;
 

@@ -70,7 +70,8 @@ void IniFile::parse(const std::string &text)
             continue;
         if (line[0] == '[') {
             const auto close = line.find(']');
-            const std::string name = trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            const std::string name =
+                trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
             current = find(name);
             if (!current) {
                 m_sections.push_back({name, {}});
