@@ -8,13 +8,16 @@
 #include "platform/files.h"
 #include "platform/process.h"
 
+#include <QCheckBox>
 #include <QContextMenuEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
+#include <QStyle>
 #include <QTreeWidget>
 #include <climits>
 
@@ -28,6 +31,33 @@ const char *const kUnsafePath = "This path is unsafe.";
 const char *const kNeedsPrivileges = "Operating privileges needs to be improved.";
 const char *const kStartFailed = "Start failed.";
 
+// The layout keeps the original dialog-unit geometry, made for a narrower
+// font than most Linux desktops have: narrow the font until every fixed text
+// fits its control instead of cutting it off.
+void fitTextsToControls(QWidget *dialog)
+{
+    QFont font = dialog->font();
+    const QFontMetrics metrics(font);
+    const int boxExtra = dialog->style()->pixelMetric(QStyle::PM_IndicatorWidth) +
+                         dialog->style()->pixelMetric(QStyle::PM_CheckBoxLabelSpacing) + 2;
+    double ratio = 1.0;
+    const auto fit = [&](const QString &text, int room) {
+        const int needed = metrics.horizontalAdvance(text);
+        if (needed > 0 && room < needed)
+            ratio = qMin(ratio, double(qMax(room, 1)) / needed);
+    };
+    for (const QLabel *label : dialog->findChildren<QLabel *>())
+        fit(label->text(), label->width() - 3);
+    for (const QCheckBox *box : dialog->findChildren<QCheckBox *>())
+        fit(box->text(), box->width() - boxExtra);
+    for (const QPushButton *button : dialog->findChildren<QPushButton *>())
+        fit(button->text(), button->width() - 8);
+    if (ratio < 1.0) {
+        font.setStretch(qMax(50, int(ratio * 100) - 1));
+        dialog->setFont(font);
+    }
+}
+
 std::string nativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
@@ -36,7 +66,7 @@ std::string nativePath(const QString &path)
 } // namespace
 
 CWatchDogDlg::CWatchDogDlg(const QString &programFolder, QWidget *parent)
-    : QDialog(parent), ui(new Ui::CWatchDogDlg), m_givenFolder(programFolder)
+    : QDialog(parent), ui(new Ui::CWatchDogDlg), m_timer1(this), m_timer2(this), m_givenFolder(programFolder)
 {
     ui->setupUi(this);
     m_listCtrl = ui->listProcesses;
@@ -80,6 +110,7 @@ void CWatchDogDlg::OnInitDialog()
     m_strProgramFolderSlash.clear();
 
     ui->labelProcesses->setText(QStringLiteral("Monitor the following processes(max:%1 pcs):").arg(kMaxProcessNum));
+    fitTextsToControls(this);
 
     m_listCtrl->setHeaderLabels(
         {QStringLiteral("No."), QStringLiteral("App Name"), QStringLiteral("App Path"), QStringLiteral("Status")});

@@ -1,11 +1,32 @@
-// Reads what the process probe wrote about its own start.
+// Reads what the process probe wrote about its own start, and finds zombies.
 #pragma once
 
+#include "platform/process.h"
+
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <thread>
+
+// Processes whose parent is `parent` and that are zombies.
+inline int zombieChildrenOf(int parent)
+{
+    int count = 0;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (!p.zombie)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(p.pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) S ppid ...": the name may hold blanks and parentheses.
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && close + 4 < line.size() && std::atoi(line.c_str() + close + 4) == parent)
+            ++count;
+    }
+    return count;
+}
 
 struct ProbeReport {
     std::map<std::string, std::string> fields;

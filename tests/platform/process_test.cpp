@@ -82,21 +82,9 @@ bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
     return true;
 }
 
-// Zombies whose parent is this process.
 int ownZombies()
 {
-    int count = 0;
-    for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (!p.zombie)
-            continue;
-        std::ifstream stat("/proc/" + std::to_string(p.pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        const auto close = line.rfind(')');
-        if (close != std::string::npos && std::atoi(line.c_str() + close + 4) == ::getpid())
-            ++count;
-    }
-    return count;
+    return zombieChildrenOf(::getpid());
 }
 
 TEST_F(ProcessTest, FindsAProgramByItsFullPathNotByItsName)
