@@ -58,6 +58,13 @@ void fitTextsToControls(QWidget *dialog)
     }
 }
 
+// A timer period for an interval in seconds; without a usable interval
+// (nothing was loaded) the default, never a period of 0.
+int periodMs(int seconds)
+{
+    return static_cast<int>(qMin<qint64>(qint64(seconds >= 1 ? seconds : 8) * 1000, INT_MAX));
+}
+
 std::string nativePath(const QString &path)
 {
     return QFile::encodeName(path).toStdString();
@@ -187,8 +194,7 @@ void CWatchDogDlg::OnTimer(int id)
 // programs that all ran at start would never be restarted.
 void CWatchDogDlg::StartMonitoring()
 {
-    const qint64 ms = qint64(m_nInterval) * 1000;
-    m_timer2.start(static_cast<int>(qMin<qint64>(ms, INT_MAX)));
+    m_timer2.start(periodMs(m_nInterval));
     DisableControl(ui->buttonStartAll);
 }
 
@@ -205,7 +211,7 @@ void CWatchDogDlg::OnIntervalTextChanged(const QString &text)
         return;
     m_nInterval = seconds;
     if (m_timer2.isActive())
-        m_timer2.start(static_cast<int>(qMin<qint64>(qint64(seconds) * 1000, INT_MAX)));
+        m_timer2.start(periodMs(seconds));
 }
 
 QString CWatchDogDlg::AskForProgramFile()

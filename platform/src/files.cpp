@@ -9,11 +9,11 @@
 
 namespace platform {
 
-std::string ownExecutablePath()
+std::string readExecutableLink(const std::string &link)
 {
     std::vector<char> buf(256);
     for (;;) {
-        const ssize_t n = ::readlink("/proc/self/exe", buf.data(), buf.size());
+        const ssize_t n = ::readlink(link.c_str(), buf.data(), buf.size());
         if (n < 0)
             return {};
         if (static_cast<size_t>(n) < buf.size()) {
@@ -26,6 +26,11 @@ std::string ownExecutablePath()
         }
         buf.resize(buf.size() * 2);
     }
+}
+
+std::string ownExecutablePath()
+{
+    return readExecutableLink("/proc/self/exe");
 }
 
 std::string folderOf(const std::string &path)

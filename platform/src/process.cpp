@@ -1,5 +1,7 @@
 #include "platform/process.h"
 
+#include "platform/files.h"
+
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -17,19 +19,6 @@ extern char **environ;
 namespace platform {
 
 namespace {
-
-std::string readLink(const std::string &link)
-{
-    std::vector<char> buf(256);
-    for (;;) {
-        const ssize_t n = ::readlink(link.c_str(), buf.data(), buf.size());
-        if (n < 0)
-            return {};
-        if (static_cast<size_t>(n) < buf.size())
-            return std::string(buf.data(), static_cast<size_t>(n));
-        buf.resize(buf.size() * 2);
-    }
-}
 
 // The state letter follows the command name, which may itself hold ')'.
 bool isZombie(const std::string &pidDir)
@@ -87,7 +76,6 @@ std::vector<ProcessInfo> listProcesses()
     DIR *proc = ::opendir("/proc");
     if (!proc)
         return out;
-    static const std::string deleted = " (deleted)";
     while (const dirent *entry = ::readdir(proc)) {
         char *end = nullptr;
         const long pid = std::strtol(entry->d_name, &end, 10);
@@ -98,10 +86,7 @@ std::vector<ProcessInfo> listProcesses()
             continue;
         ProcessInfo info;
         info.pid = static_cast<int>(pid);
-        info.exePath = readLink(dir + "/exe");
-        if (info.exePath.size() > deleted.size() &&
-            info.exePath.compare(info.exePath.size() - deleted.size(), deleted.size(), deleted) == 0)
-            info.exePath.erase(info.exePath.size() - deleted.size());
+        info.exePath = readExecutableLink(dir + "/exe");
         info.zombie = isZombie(dir);
         out.push_back(std::move(info));
     }

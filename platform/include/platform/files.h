@@ -5,6 +5,10 @@
 
 namespace platform {
 
+// The target of a process's executable link (/proc/PID/exe) with the
+// kernel's " (deleted)" mark stripped; empty when it cannot be read.
+std::string readExecutableLink(const std::string &link);
+
 // Absolute path of the running program (from /proc/self/exe, " (deleted)"
 // stripped); empty when it cannot be read.
 std::string ownExecutablePath();
