@@ -452,3 +452,51 @@ TEST(LanscoutMCommand, ValuesThatCouldChangeTheCommandAreRefused)
         EXPECT_EQ(CheckMUpdate(q), row.ok) << row.what;
     }
 }
+
+namespace {
+
+// Every text of a record ends inside its field.
+bool textsBounded(const SCH_SEARCH_RESP &r)
+{
+    for (const char *field : {r.ip, r.mask, r.gateway, r.dns1, r.dns2, r.mac, r.id, r.name, r.ddnsDomain,
+                              r.softwareVersion, r.webVersion, r.user, r.password, r.deviceId})
+        if (strnlen(field, SCH_TEXT_SIZE) >= SCH_TEXT_SIZE)
+            return false;
+    return true;
+}
+
+} // namespace
+
+TEST(LanscoutBMReplies, MutatedAndCutRepliesNeverReadPastTheDatagramOrOverfillAField)
+{
+    const std::string bases[] = {bDeviceInfo(), bHeader(3, 1) + "\x01"s, mReply(kAllKeys),
+                                 mReply("", "401 Unauthorized", "3"), mReply(kAllKeys + std::string(1900, 'v'))};
+    std::uint32_t seed = 0x2545f491u;
+    const auto next = [&seed] {
+        seed ^= seed << 13;
+        seed ^= seed >> 17;
+        seed ^= seed << 5;
+        return seed;
+    };
+    const char alphabet[] = {'\r', '\n', '=', ':', '0', '3', 'A', '\0', '\xff'};
+    for (int i = 0; i < 20000; ++i) {
+        std::string s = bases[next() % (sizeof bases / sizeof bases[0])];
+        const int edits = static_cast<int>(next() % 8);
+        for (int e = 0; e < edits && !s.empty(); ++e) {
+            const std::size_t at = next() % s.size();
+            s[at] = next() % 2 ? alphabet[next() % sizeof alphabet] : static_cast<char>(next() & 0xff);
+        }
+        s.resize(std::min<std::size_t>(s.size(), next() % (kMReceiveSize + 1)));
+        const std::vector<std::uint8_t> p = bytes(s);
+        const Datagram d{p.empty() ? nullptr : p.data(), static_cast<int>(p.size())};
+        for (auto parse : {ParseBReply, ParseMReply}) {
+            SCH_SEARCH_RESP r{};
+            std::int32_t result = 0;
+            const ReplyKind kind = parse(d, &r, &result);
+            ASSERT_TRUE(textsBounded(r)) << "case " << i;
+            if (kind == ReplyKind::UpdateAnswer) {
+                ASSERT_TRUE(result == 0 || result == SCH_ERR_AUTH || result == SCH_ERR_DEVICE) << "case " << i;
+            }
+        }
+    }
+}

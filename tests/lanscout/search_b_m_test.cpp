@@ -424,8 +424,8 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerPairs, MUpdateLab, ::testing::ValuesIn(kMUpdateRows),
-                         [](const ::testing::TestParamInfo<MUpdateRow> &info) {
-                             std::string name = info.param.what;
+                         [](const ::testing::TestParamInfo<MUpdateRow> &row) {
+                             std::string name = row.param.what;
                              for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
