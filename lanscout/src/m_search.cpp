@@ -51,7 +51,7 @@ const char *GetHeaderValue(std::string_view text, const char *key, char (&out)[S
         out[0] = '\0';
         return nullptr;
     }
-    setText(out, std::string(value));
+    setText(out, value);
     return out;
 }
 

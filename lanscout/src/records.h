@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lanscout {
 
@@ -16,7 +17,7 @@ using wire::Datagram;
 enum class ReplyKind { Ignored, Device, UpdateAnswer };
 
 // Copies a text into a record field, cut so a NUL always ends it.
-template <std::size_t N> inline void setText(char (&field)[N], const std::string &text)
+template <std::size_t N> inline void setText(char (&field)[N], std::string_view text)
 {
     const std::size_t n = text.size() < N ? text.size() : N - 1;
     text.copy(field, n);
