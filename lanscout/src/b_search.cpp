@@ -103,16 +103,8 @@ void BSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
-    switch (ParseBReply(d, &record, &result)) {
-    case ReplyKind::Device:
-        reportFound(&record, record.mac);
-        break;
-    case ReplyKind::UpdateAnswer:
-        reportUpdateResult(result);
-        break;
-    case ReplyKind::Ignored:
-        break;
-    }
+    const ReplyKind kind = ParseBReply(d, &record, &result);
+    report(kind, &record, record.mac, result);
 }
 
 bool BSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8_t> *packet)

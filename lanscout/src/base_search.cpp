@@ -234,6 +234,13 @@ void BaseSearch::sendSchedule()
     sendTo(socket_, req, static_cast<std::size_t>(size), kLimitedBroadcast, requestPort_);
     if (!pause(10))
         return;
+    sendAdapterCycles();
+}
+
+void BaseSearch::sendAdapterCycles()
+{
+    int size = 0;
+    const std::uint8_t *req = request(&size);
     for (int cycle = 0; cycle < 2 && running(); ++cycle) {
         if (!pause(20))
             return;
@@ -262,6 +269,14 @@ void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key)
     record->type = type_;
     if (ReportFunction fn = report_.load())
         fn(record, SCH_RESP_SIZE, user_.load());
+}
+
+void BaseSearch::report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result)
+{
+    if (kind == ReplyKind::Device)
+        reportFound(record, key);
+    else if (kind == ReplyKind::UpdateAnswer)
+        reportUpdateResult(result);
 }
 
 void BaseSearch::reportUpdateResult(std::int32_t result)

@@ -96,6 +96,8 @@ protected:
     virtual const std::uint8_t *request(int *size) const = 0;
     // The sender's whole schedule; the default sends to one port.
     virtual void sendSchedule();
+    // Two cycles over the adapters' directed broadcasts on the request port.
+    void sendAdapterCycles();
     // Called on the main receiver thread before its first wait.
     virtual void onReceiverStart() {}
     // Extra sockets some protocols keep beside the searcher socket.
@@ -126,6 +128,8 @@ protected:
     void reportFound(SCH_SEARCH_RESP *record, const char *key);
     // Reports an update answer when one is pending; later answers are dropped.
     void reportUpdateResult(std::int32_t result);
+    // What a parser made of a datagram: a found device under `key`, or an answer.
+    void report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result);
 
     const std::int8_t type_;
     const std::uint16_t protocolPort_;

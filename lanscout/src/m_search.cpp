@@ -185,16 +185,7 @@ void MSearch::sendSchedule()
         if (!pause(10))
             return;
     }
-    for (int cycle = 0; cycle < 2 && running(); ++cycle) {
-        if (!pause(20))
-            return;
-        for (int i = 0; i < adapterCount_; ++i) {
-            if (sendTo(socket_, kRequest.data(), size, broadcasts_[i], m::kSearchPort) < 0)
-                break;
-            if (!pause(10))
-                return;
-        }
-    }
+    sendAdapterCycles();
 }
 
 void MSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)

@@ -369,7 +369,10 @@ TEST(LanscoutMReply, HeaderValuesEndAtTheFirstCrLfAfterTheirKey)
     EXPECT_STREQ(out, "");
 }
 
-TEST(LanscoutMCommand, CommandsAreWrittenOutExactlyWithTheirBodyLength)
+namespace {
+
+// An M update request with sound values throughout.
+SCH_SEARCH_RESP mRequest(const std::string &password)
 {
     SCH_SEARCH_RESP q{};
     set(q.ip, "10.77.0.61");
@@ -379,9 +382,17 @@ TEST(LanscoutMCommand, CommandsAreWrittenOutExactlyWithTheirBodyLength)
     set(q.dns2, "8.8.4.4");
     set(q.mac, "00:1A:2B:3C:4D:5E");
     set(q.user, "admin");
-    set(q.password, "pw 1234");
+    set(q.password, password);
     set(q.deviceId, "VLDN-M-0001");
     q.httpPort = 8081;
+    return q;
+}
+
+} // namespace
+
+TEST(LanscoutMCommand, CommandsAreWrittenOutExactlyWithTheirBodyLength)
+{
+    SCH_SEARCH_RESP q = mRequest("pw 1234");
     const std::string head = "CMD * HDS/1.0\r\nCSeq:3\r\nClient-ID:"s + wire::m::kCommandToken +
                              "\r\nAccept-Type:text/HDP\r\nAuthorization:Basic admin:pw 1234\r\n"
                              "Device-ID:VLDN-M-0001\r\nContent-Length:";
@@ -436,17 +447,8 @@ TEST(LanscoutMCommand, ValuesThatCouldChangeTheCommandAreRefused)
         {"port 0", 2, [](SCH_SEARCH_RESP &q) { q.httpPort = 0; }, false},
     };
     for (const Row &row : rows) {
-        SCH_SEARCH_RESP q{};
-        set(q.ip, "10.77.0.61");
-        set(q.mask, "255.255.255.0");
-        set(q.gateway, "10.77.0.1");
-        set(q.dns1, "10.77.0.1");
-        set(q.dns2, "8.8.4.4");
+        SCH_SEARCH_RESP q = mRequest("any: text");
         set(q.mac, "00:1a:2B:3C:4D:5E");
-        set(q.user, "admin");
-        set(q.password, "any: text");
-        set(q.deviceId, "VLDN-M-0001");
-        q.httpPort = 8081;
         q.updateMask = static_cast<std::uint8_t>(row.mask);
         row.change(q);
         EXPECT_EQ(CheckMUpdate(q), row.ok) << row.what;

@@ -424,13 +424,7 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerPairs, MUpdateLab, ::testing::ValuesIn(kMUpdateRows),
-                         [](const ::testing::TestParamInfo<MUpdateRow> &row) {
-                             std::string name = row.param.what;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
-                         });
+                         [](const ::testing::TestParamInfo<MUpdateRow> &row) { return testNameOf(row.param.what); });
 
 TEST_F(SearchLab, MUpdateOnAStoppedSearcherSendsNothing)
 {

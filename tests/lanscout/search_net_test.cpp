@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 
-#include <cctype>
 #include <chrono>
 #include <map>
 #include <set>
@@ -474,12 +473,8 @@ TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Searchers, HostileLab, ::testing::ValuesIn(kHostileSearchers),
-                         [](const ::testing::TestParamInfo<HostileSearcher> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
+                         [](const ::testing::TestParamInfo<HostileSearcher> &row) {
+                             return testNameOf(row.param.name);
                          });
 
 TEST_F(SearchLab, SearcherFallsBackToAHighPortWhenItsPortIsTaken)

@@ -1,5 +1,6 @@
 #include "search_support.h"
 
+#include <cctype>
 #include <cstdio>
 #include <ctime>
 #include <sstream>
@@ -26,6 +27,14 @@ std::string escape(const std::string &s)
         }
     }
     return out;
+}
+
+std::string testNameOf(std::string text)
+{
+    for (char &c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
 }
 
 std::string Device::line() const

@@ -118,6 +118,9 @@ struct Device {
 
 std::string escape(const std::string &s);
 
+// A test name made of a row's description: letters and digits, '_' for the rest.
+std::string testNameOf(std::string text);
+
 // The record the library must deliver for `d` from searcher `type`; for P2P the
 // source port picks the layout (8601 and 8611 carry a 20-byte name).
 SCH_SEARCH_RESP expectedRecord(const Device &d, int type, int sourcePort = 8600);
