@@ -1,4 +1,5 @@
 // The B and M searchers' readers, writers and value checks, without a network.
+#include "b_fixture.h"
 #include "b_search.h"
 #include "m_search.h"
 #include "records.h"
@@ -37,23 +38,10 @@ std::string hex(const std::vector<std::uint8_t> &p)
     return s;
 }
 
-// A B header: magic, command, nine zero bytes, content length, four zero bytes.
-std::string bHeader(std::uint16_t command, std::uint32_t length, const char *magic = "MO_I")
-{
-    std::string h(magic, 4);
-    h += static_cast<char>(command & 0xff);
-    h += static_cast<char>(command >> 8);
-    h += std::string(9, '\0');
-    for (int i = 0; i < 4; ++i)
-        h += static_cast<char>((length >> (8 * i)) & 0xff);
-    h += std::string(4, '\0');
-    return h;
-}
-
 // The device information reply of one device, laid out by hand.
 std::string bDeviceInfo()
 {
-    std::string p = bHeader(1, 65);
+    std::string p = bfixture::header(1, 65);
     p += "00AABBCCDDEE\0"s;                     // 23: identifier, 13 bytes
     p += "Front door"s + std::string(11, '\0'); // 36: name, 21 bytes
     p += "\xc0\xa8\x01\x58"s;                   // 57: 192.168.1.88
@@ -96,7 +84,7 @@ TEST(LanscoutBReply, DeviceInformationFillsTheFieldsBCarriesAndNothingElse)
     };
     const std::string whole = bDeviceInfo();
     // Announces only what arrived: identifier and name, nothing after them.
-    const std::string shortReply = bHeader(1, 34) + whole.substr(23, 34);
+    const std::string shortReply = bfixture::header(1, 34) + whole.substr(23, 34);
     const Row rows[] = {
         {"whole reply", whole,
          "ip=192.168.1.88 mask=255.255.255.0 gateway=192.168.1.1 dns1=8.8.4.4 dns2= mac=00:AA:BB:CC:DD:EE "
@@ -145,17 +133,17 @@ TEST(LanscoutBReply, MalformedDatagramsAreIgnoredAndAnswersMapToResults)
     const std::string info = bDeviceInfo();
     const Row rows[] = {
         {"three bytes", "MO_", ReplyKind::Ignored, 0},
-        {"header one byte short", bHeader(1, 0).substr(0, 22), ReplyKind::Ignored, 0},
-        {"wrong magic", bHeader(1, 65, "MO_J") + info.substr(23), ReplyKind::Ignored, 0},
-        {"huge content length", bHeader(1, 0xffffffffu) + info.substr(23), ReplyKind::Ignored, 0},
-        {"one byte more announced than arrived", bHeader(1, 66) + info.substr(23), ReplyKind::Ignored, 0},
-        {"our own search request", bHeader(0, 4) + "\0\0\0\x01"s, ReplyKind::Ignored, 0},
-        {"our own settings change", bHeader(2, 64) + std::string(64, '\0'), ReplyKind::Ignored, 0},
-        {"unknown command", bHeader(9, 65) + info.substr(23), ReplyKind::Ignored, 0},
-        {"answer 0", bHeader(3, 1) + "\0"s, ReplyKind::UpdateAnswer, 0},
-        {"answer 1", bHeader(3, 1) + "\x01"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
-        {"answer 255", bHeader(3, 1) + "\xff"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
-        {"answer without its code", bHeader(3, 0), ReplyKind::UpdateAnswer, SCH_ERR_DEVICE},
+        {"header one byte short", bfixture::header(1, 0).substr(0, 22), ReplyKind::Ignored, 0},
+        {"wrong magic", bfixture::header(1, 65, "MO_J") + info.substr(23), ReplyKind::Ignored, 0},
+        {"huge content length", bfixture::header(1, 0xffffffffu) + info.substr(23), ReplyKind::Ignored, 0},
+        {"one byte more announced than arrived", bfixture::header(1, 66) + info.substr(23), ReplyKind::Ignored, 0},
+        {"our own search request", bfixture::header(0, 4) + "\0\0\0\x01"s, ReplyKind::Ignored, 0},
+        {"our own settings change", bfixture::header(2, 64) + std::string(64, '\0'), ReplyKind::Ignored, 0},
+        {"unknown command", bfixture::header(9, 65) + info.substr(23), ReplyKind::Ignored, 0},
+        {"answer 0", bfixture::header(3, 1) + "\0"s, ReplyKind::UpdateAnswer, 0},
+        {"answer 1", bfixture::header(3, 1) + "\x01"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
+        {"answer 255", bfixture::header(3, 1) + "\xff"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
+        {"answer without its code", bfixture::header(3, 0), ReplyKind::UpdateAnswer, SCH_ERR_DEVICE},
     };
     for (const Row &row : rows) {
         SCH_SEARCH_RESP r{};
@@ -471,7 +459,7 @@ bool textsBounded(const SCH_SEARCH_RESP &r)
 
 TEST(LanscoutBMReplies, MutatedAndCutRepliesNeverReadPastTheDatagramOrOverfillAField)
 {
-    const std::string bases[] = {bDeviceInfo(), bHeader(3, 1) + "\x01"s, mReply(kAllKeys),
+    const std::string bases[] = {bDeviceInfo(), bfixture::header(3, 1) + "\x01"s, mReply(kAllKeys),
                                  mReply("", "401 Unauthorized", "3"), mReply(kAllKeys + std::string(1900, 'v'))};
     std::uint32_t seed = 0x2545f491u;
     const auto next = [&seed] {

@@ -1,6 +1,8 @@
 // B and M searches and updates inside private namespaces, against tools/lan-responder.
 #include "search_support.h"
 
+#include "b_fixture.h"
+
 #include "lanscout/wire/b_packets.h"
 #include "lanscout/wire/m_messages.h"
 
@@ -42,17 +44,6 @@ std::string textOf(const std::string &hex)
     return s;
 }
 
-struct Destination {
-    std::uint16_t port;
-    std::string address;
-    bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
-};
-
-std::ostream &operator<<(std::ostream &o, const Destination &d)
-{
-    return o << d.address << ":" << d.port;
-}
-
 // The responder's receptions on these ports, by arrival.
 std::vector<LogEntry> receivedOn(const netlab::Responder &r, std::initializer_list<std::uint16_t> ports)
 {
@@ -61,14 +52,6 @@ std::vector<LogEntry> receivedOn(const netlab::Responder &r, std::initializer_li
         for (std::uint16_t p : ports)
             if (e.port == p)
                 out.push_back(e);
-    return out;
-}
-
-std::vector<Destination> destinations(const std::vector<LogEntry> &log)
-{
-    std::vector<Destination> out;
-    for (const LogEntry &e : log)
-        out.push_back({e.port, e.destination});
     return out;
 }
 
@@ -528,17 +511,6 @@ std::string rawHex(const std::string &bytes)
     return "raw=" + hexOf(bytes);
 }
 
-std::string bHeaderBytes(std::uint16_t command, std::uint32_t length, const char *magic = "MO_I")
-{
-    std::string h(magic, 4);
-    h += static_cast<char>(command & 0xff);
-    h += static_cast<char>(command >> 8);
-    h += std::string(9, '\0');
-    for (int i = 0; i < 4; ++i)
-        h += static_cast<char>((length >> (8 * i)) & 0xff);
-    return h + std::string(4, '\0');
-}
-
 } // namespace
 
 TEST_F(SearchLab, HostileBAndMDatagramsAreDroppedAndTheSearchGoesOn)
@@ -546,11 +518,11 @@ TEST_F(SearchLab, HostileBAndMDatagramsAreDroppedAndTheSearchGoesOn)
     const std::string body(65, '\x41');
     // Each hostile device answers every request before the real one does.
     const std::string bCases = "proto=B " + rawHex("MO_") + "\n" +                                  // short
-                               "proto=B " + rawHex(bHeaderBytes(1, 0).substr(0, 22)) + "\n" +       // header cut
-                               "proto=B " + rawHex(bHeaderBytes(1, 65, "MO_J") + body) + "\n" +     // wrong magic
-                               "proto=B " + rawHex(bHeaderBytes(1, 0x7fffffff) + body) + "\n" +     // huge length
-                               "proto=B " + rawHex(bHeaderBytes(3, 1) + "\x01") + "\n" +            // unasked answer
-                               "proto=B " + rawHex(bHeaderBytes(1, 65)) + " len=2048 fill=0x41\n" + // oversize
+                               "proto=B " + rawHex(bfixture::header(1, 0).substr(0, 22)) + "\n" +   // header cut
+                               "proto=B " + rawHex(bfixture::header(1, 65, "MO_J") + body) + "\n" + // wrong magic
+                               "proto=B " + rawHex(bfixture::header(1, 0x7fffffff) + body) + "\n" + // huge length
+                               "proto=B " + rawHex(bfixture::header(3, 1) + "\x01") + "\n" +        // unasked answer
+                               "proto=B " + rawHex(bfixture::header(1, 65)) + " len=2048 fill=0x41\n" + // oversize
                                bDevice().line();
     Device longValues = mDevice("VLDN-M-LONG", "no_mac=1");
     longValues.name = std::string(100, 'n');

@@ -31,25 +31,6 @@ std::string hexOf(const std::vector<std::uint8_t> &bytes)
     return s;
 }
 
-struct Destination {
-    std::uint16_t port;
-    std::string address;
-    bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
-};
-
-std::ostream &operator<<(std::ostream &o, const Destination &d)
-{
-    return o << d.address << ":" << d.port;
-}
-
-std::vector<Destination> destinations(const std::vector<LogEntry> &log)
-{
-    std::vector<Destination> out;
-    for (const LogEntry &e : log)
-        out.push_back({e.port, e.destination});
-    return out;
-}
-
 void expectRecord(const SCH_SEARCH_RESP &want, const SCH_SEARCH_RESP &got)
 {
     EXPECT_EQ(recordDiff(want, got), "");

@@ -3,6 +3,7 @@
 #include <cctype>
 #include <cstdio>
 #include <ctime>
+#include <ostream>
 #include <sstream>
 
 namespace searchtest {
@@ -26,6 +27,19 @@ std::string escape(const std::string &s)
             out += static_cast<char>(c);
         }
     }
+    return out;
+}
+
+std::ostream &operator<<(std::ostream &o, const Destination &d)
+{
+    return o << d.address << ":" << d.port;
+}
+
+std::vector<Destination> destinations(const std::vector<netlab::LogEntry> &log)
+{
+    std::vector<Destination> out;
+    for (const netlab::LogEntry &e : log)
+        out.push_back({e.port, e.destination});
     return out;
 }
 

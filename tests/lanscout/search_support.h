@@ -118,6 +118,15 @@ struct Device {
 
 std::string escape(const std::string &s);
 
+// Where a datagram the responder received was going.
+struct Destination {
+    std::uint16_t port;
+    std::string address;
+    bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
+};
+std::ostream &operator<<(std::ostream &o, const Destination &d);
+std::vector<Destination> destinations(const std::vector<netlab::LogEntry> &log);
+
 // A test name made of a row's description: letters and digits, '_' for the rest.
 std::string testNameOf(std::string text);
 
