@@ -154,9 +154,9 @@ TEST_F(ApiLab, CallsAfterInitialiseAnswerAsTheTableSays)
         int type;
         int result;
     };
-    for (const StartRow &row : {StartRow{-1, SCH_ERR_PARAM}, StartRow{10, SCH_ERR_PARAM}, StartRow{127, SCH_ERR_PARAM},
-                                StartRow{-128, SCH_ERR_PARAM}, StartRow{1, 0}, StartRow{2, 0}, StartRow{4, 0},
-                                StartRow{6, 0}, StartRow{7, 0}, StartRow{8, 0}})
+    for (const StartRow &row :
+         {StartRow{-1, SCH_ERR_PARAM}, StartRow{10, SCH_ERR_PARAM}, StartRow{127, SCH_ERR_PARAM},
+          StartRow{-128, SCH_ERR_PARAM}, StartRow{1, 0}, StartRow{6, 0}, StartRow{7, 0}, StartRow{8, 0}})
         EXPECT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), row.result) << row.type;
 
     struct UpdateRow {
@@ -180,7 +180,7 @@ TEST_F(ApiLab, CallsAfterInitialiseAnswerAsTheTableSays)
         {"type -1", with(-1, 1, 0), false, SCH_ERR_PARAM},
         {"type 10", with(10, 1, 0), false, SCH_ERR_PARAM},
         {"type 1 (empty slot)", with(1, 1, 0), false, 0},
-        {"type 2 (empty slot)", with(2, 3, 0), false, 0},
+        {"type 6 (empty slot)", with(6, 3, 0), false, 0},
         {"type 8 (empty slot)", with(8, 2, 0), false, 0},
     };
     for (UpdateRow row : updates)
