@@ -291,8 +291,9 @@ TEST_F(DataRules, HostileMessages)
         EXPECT_EQ(s.bRemoteClosed.load() != 0, c.outcome == Closed) << c.name;
         EXPECT_EQ(s.bExit_DRW.load() != 0, c.outcome == Closed) << c.name;
         EXPECT_EQ(s.LL_Recv[0].count, 0u) << c.name;
-        if (c.type != MSG_ALIVE)
+        if (c.type != MSG_ALIVE) {
             EXPECT_EQ(s.LL_Sent[0].count, sentBefore) << c.name;
+        }
         EXPECT_FALSE(s.bBufferFailure.load()) << c.name;
     }
 
