@@ -312,10 +312,11 @@ TEST_F(Channel, OneCloseAtATimeAndForceCloseEndsAWaitingOne)
 
 TEST_F(Channel, AWriteTooFarAheadIsRefusedWhole)
 {
-    openToPeer();
     // More packets than the queue's sorted insert takes: nothing is queued.
     const std::size_t size = (kWriteQueueLimit + 1) * 1024;
-    std::string bytes(size, 'x');
+    const std::string bytes(size, 'x');
+    openToPeer();
+    KeepAliveSender alive(peer);
     EXPECT_EQ(Tessline_Write(h, 0, bytes.data(), static_cast<int>(size)), TESSLINE_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(gSession[h].LL_Write[0].count, 0u);
     st_Tessline_SessionInfo info;
