@@ -40,12 +40,9 @@ TESSLINE_API int32_t Tessline_Initialize(const char *serverString)
     splitServerNames(lib.serverString, lib.hostNames);
     for (platform::Ipv4Endpoint &ep : lib.serverAddrs)
         ep = platform::Ipv4Endpoint{0, kServerPort};
-    for (int i = 0; i < kSessionCount; ++i) {
-        // Every slot is free here: DeInitialize closed the sessions and joined their threads.
-        gSession[i].P2PReqResult = 1;
-        gSession[i].LoginResult = 1;
-        gSession[i].Skt = kSlotFree;
-    }
+    // Every session was closed and its threads joined by DeInitialize.
+    for (int i = 0; i < kSessionCount; ++i)
+        releaseSlot(i);
     std::memset(&lib.netInfo, 0, sizeof lib.netInfo);
     std::strcpy(lib.netInfo.MyLanIP, "0.0.0.0");
     std::strcpy(lib.netInfo.MyWanIP, "0.0.0.0");
@@ -59,8 +56,9 @@ TESSLINE_API int32_t Tessline_DeInitialize(void)
         return TESSLINE_ERR_NOT_INITIALIZED;
     // A peer that never acknowledges holds a close no longer than its silence time-out.
     for (int h = 0; h < kSessionCount; ++h) {
-        if (isOpen(h))
-            (void)closeSession(h, false, kSilenceTimeoutMs);
+        // A close already running elsewhere is ended and waited for.
+        if (isOpen(h) && closeSession(h, false, kSilenceTimeoutMs) < 0 && isOpen(h))
+            (void)closeSession(h, true, -1);
     }
     library().initialised = false;
     setLoginKey(nullptr);

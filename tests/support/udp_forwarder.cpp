@@ -20,7 +20,9 @@ struct Pending {
 
 } // namespace
 
-UdpForwarder::UdpForwarder(const Impairment &fromA, const Impairment &fromB, std::uint32_t seed) : impair_{fromA, fromB}
+UdpForwarder::UdpForwarder(const Impairment &fromA, const Impairment &fromB, std::uint32_t seed,
+                           const platform::Ipv4Endpoint &sideB)
+    : impair_{fromA, fromB}
 {
     platform::Ipv4Endpoint any;
     platform::parseIpv4("127.0.0.1", &any.address);
@@ -31,7 +33,7 @@ UdpForwarder::UdpForwarder(const Impairment &fromA, const Impairment &fromB, std
         (void)platform::udpSetReceiveBufferSize(sockets_[side], 4 * 1024 * 1024);
         facing_[side] = platform::Ipv4Endpoint{any.address, platform::udpLocalPort(sockets_[side])};
     }
-    thread_ = std::thread([this, seed] { run(seed); });
+    thread_ = std::thread([this, seed, sideB] { run(seed, sideB); });
 }
 
 UdpForwarder::~UdpForwarder()
@@ -60,13 +62,13 @@ UdpForwarder::Counts UdpForwarder::counts(Side from) const
     return counts_[from];
 }
 
-void UdpForwarder::run(std::uint32_t seed)
+void UdpForwarder::run(std::uint32_t seed, platform::Ipv4Endpoint sideB)
 {
     std::mt19937 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     std::priority_queue<Pending, std::vector<Pending>, std::greater<Pending>> queue;
-    platform::Ipv4Endpoint peer[2];
-    bool known[2] = {false, false};
+    platform::Ipv4Endpoint peer[2] = {{}, sideB};
+    bool known[2] = {false, sideB.port != 0};
     std::uint64_t order = 0;
     std::vector<std::uint8_t> buffer(65536);
 

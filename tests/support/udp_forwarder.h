@@ -29,8 +29,10 @@ public:
     };
     enum Side { A = 0, B = 1 };
 
-    // seed makes the losses repeat from run to run.
-    UdpForwarder(const Impairment &fromA, const Impairment &fromB, std::uint32_t seed);
+    // seed makes the losses repeat from run to run. A side that never speaks
+    // first (a server) is given as sideB; port 0 means: learn it.
+    UdpForwarder(const Impairment &fromA, const Impairment &fromB, std::uint32_t seed,
+                 const platform::Ipv4Endpoint &sideB = {});
     ~UdpForwarder();
     UdpForwarder(const UdpForwarder &) = delete;
     UdpForwarder &operator=(const UdpForwarder &) = delete;
@@ -42,7 +44,7 @@ public:
     Counts counts(Side from) const;
 
 private:
-    void run(std::uint32_t seed);
+    void run(std::uint32_t seed, platform::Ipv4Endpoint sideB);
 
     Impairment impair_[2];
     int sockets_[2] = {-1, -1};
