@@ -1,7 +1,10 @@
 // Goodput and one-way latency of the peer-to-peer data channel, next to ENet and
 // TCP. Tessline and ENet run through the same lossy UDP forwarder on loopback;
-// TCP runs on plain loopback (it would not cross a UDP relay).
+// TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
+// run again between two network namespaces that drop packets with iptables, so
+// TCP meets the same loss.
 //   bench_channel [--quick]
+#include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
 
@@ -17,6 +20,8 @@
 #include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <functional>
+#include <memory>
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
@@ -81,14 +86,6 @@ void percentiles(std::vector<double> &v, Result *r)
     r->p99Ms = v[std::min(v.size() - 1, v.size() * 99 / 100)];
 }
 
-platform::Ipv4Endpoint loopbackEndpoint(std::uint16_t port)
-{
-    platform::Ipv4Endpoint ep;
-    platform::parseIpv4("127.0.0.1", &ep.address);
-    ep.port = port;
-    return ep;
-}
-
 UdpForwarder::Impairment impairment(const Scenario &s)
 {
     UdpForwarder::Impairment im;
@@ -97,19 +94,77 @@ UdpForwarder::Impairment impairment(const Scenario &s)
     return im;
 }
 
+// How side A (the writer) reaches side B (the reader): through the forwarder on
+// loopback, or directly between two namespaces.
+class Link {
+public:
+    // Loopback through a forwarder with this scenario's loss and delay.
+    explicit Link(const Scenario &s, std::uint32_t seed) : impair_(impairment(s)), seed_(seed)
+    {
+        platform::parseIpv4("127.0.0.1", &address_[0]);
+        address_[1] = address_[0];
+    }
+    // Two namespaces; the loss is set by iptables in them.
+    Link(const std::string &nsA, const std::string &nsB, std::uint32_t addressA, std::uint32_t addressB)
+        : ns_{nsA, nsB}, address_{addressA, addressB}
+    {
+    }
+
+    bool namespaces() const { return !ns_[0].empty(); }
+    std::uint32_t address(int side) const { return address_[side]; }
+    // Runs f with the calling thread in the side's namespace, so the sockets it
+    // makes live there.
+    void in(int side, const std::function<void()> &f) const
+    {
+        if (!namespaces()) {
+            f();
+            return;
+        }
+        netlab::Enter enter(ns_[side]);
+        f();
+    }
+    // Once B's UDP endpoint is known: where each side sends.
+    void connectUdp(const platform::Ipv4Endpoint &a, const platform::Ipv4Endpoint &b)
+    {
+        if (namespaces()) {
+            target_[0] = b;
+            target_[1] = a;
+            return;
+        }
+        fwd_ = std::make_unique<UdpForwarder>(impair_, impair_, seed_, b);
+        target_[0] = fwd_->facing(UdpForwarder::A);
+        target_[1] = fwd_->facing(UdpForwarder::B);
+    }
+    platform::Ipv4Endpoint target(int side) const { return target_[side]; }
+
+private:
+    UdpForwarder::Impairment impair_;
+    std::uint32_t seed_ = 0;
+    std::string ns_[2];
+    std::uint32_t address_[2] = {};
+    platform::Ipv4Endpoint target_[2];
+    std::unique_ptr<UdpForwarder> fwd_;
+};
+
 // ---- the data channel ----------------------------------------------------
 
 struct TesslinePair {
     int client = -1;
     int device = -1;
-    explicit TesslinePair(UdpForwarder &fwd)
+    explicit TesslinePair(Link &link)
     {
+        int fds[2];
+        platform::Ipv4Endpoint bound[2];
         for (int side = 0; side < 2; ++side) {
-            const int fd = platform::udpCreate();
-            platform::udpBind(fd, loopbackEndpoint(0).address, 0);
+            link.in(side, [&] { fds[side] = platform::udpCreate(); });
+            platform::udpBind(fds[side], link.address(side), 0);
+            bound[side] = platform::Ipv4Endpoint{link.address(side), platform::udpLocalPort(fds[side])};
+        }
+        link.connectUdp(bound[0], bound[1]);
+        for (int side = 0; side < 2; ++side) {
             tessline::SessionSetup setup;
-            setup.socket = fd;
-            setup.remote = fwd.facing(side == 0 ? UdpForwarder::A : UdpForwarder::B);
+            setup.socket = fds[side];
+            setup.remote = link.target(side);
             setup.clientOrDevice = static_cast<std::uint8_t>(side);
             (side == 0 ? client : device) = tessline::openSession(setup);
         }
@@ -134,10 +189,9 @@ bool readExactly(int h, int ch, char *buf, int size, Clock::time_point end)
     return got == size;
 }
 
-Result tesslineGoodput(const Scenario &s, int channels)
+Result tesslineGoodput(Link &link, int channels)
 {
-    UdpForwarder fwd(impairment(s), impairment(s), 7);
-    TesslinePair pair(fwd);
+    TesslinePair pair(link);
     const std::size_t perChannel = gBytesPerRun / static_cast<std::size_t>(channels);
     const Clock::time_point start = Clock::now();
     const Clock::time_point end = after(start, gRunLimitSeconds);
@@ -177,10 +231,9 @@ Result tesslineGoodput(const Scenario &s, int channels)
     return r;
 }
 
-Result tesslineLatency(const Scenario &s, int channels)
+Result tesslineLatency(Link &link, int channels)
 {
-    UdpForwarder fwd(impairment(s), impairment(s), 11);
-    TesslinePair pair(fwd);
+    TesslinePair pair(link);
     const int count = static_cast<int>(gLatencySeconds * kRatePerSecond);
     const Clock::time_point end = after(Clock::now(), gLatencySeconds + 20);
     std::vector<std::vector<double>> ages(static_cast<std::size_t>(channels));
@@ -219,21 +272,23 @@ struct EnetRun {
     ENetHost *server = nullptr;
     ENetHost *client = nullptr;
     ENetPeer *peer = nullptr;
-    std::unique_ptr<UdpForwarder> fwd;
 
-    EnetRun(const Scenario &s, int channels)
+    EnetRun(Link &link, int channels)
     {
-        ENetAddress any{};
-        enet_address_set_host_ip(&any, "127.0.0.1");
-        any.port = 0;
-        server = enet_host_create(&any, 1, static_cast<size_t>(channels), 0, 0);
+        ENetAddress at{};
+        at.host = link.address(1);
+        at.port = 0;
+        link.in(1, [&] { server = enet_host_create(&at, 1, static_cast<size_t>(channels), 0, 0); });
         ENetAddress bound{};
         enet_socket_get_address(server->socket, &bound);
-        fwd = std::make_unique<UdpForwarder>(impairment(s), impairment(s), 13, loopbackEndpoint(bound.port));
-        client = enet_host_create(nullptr, 1, static_cast<size_t>(channels), 0, 0);
+        link.in(0, [&] { client = enet_host_create(nullptr, 1, static_cast<size_t>(channels), 0, 0); });
+        ENetAddress mine{};
+        enet_socket_get_address(client->socket, &mine);
+        link.connectUdp(platform::Ipv4Endpoint{link.address(0), mine.port},
+                        platform::Ipv4Endpoint{link.address(1), bound.port});
         ENetAddress to{};
-        enet_address_set_host_ip(&to, "127.0.0.1");
-        to.port = fwd->facing(UdpForwarder::A).port;
+        to.host = link.target(0).address;
+        to.port = link.target(0).port;
         peer = enet_host_connect(client, &to, static_cast<size_t>(channels), 0);
     }
     ~EnetRun()
@@ -245,9 +300,9 @@ struct EnetRun {
     }
 };
 
-Result enetRun(const Scenario &s, int channels, bool latency)
+Result enetRun(Link &link, int channels, bool latency)
 {
-    EnetRun run(s, channels);
+    EnetRun run(link, channels);
     const std::size_t total = gBytesPerRun;
     const int latencyCount = static_cast<int>(gLatencySeconds * kRatePerSecond) * channels;
     std::atomic<bool> connected{false};
@@ -314,12 +369,13 @@ Result enetRun(const Scenario &s, int channels, bool latency)
 
 // ---- TCP -------------------------------------------------------------------
 
-int tcpListen(std::uint16_t *port)
+int tcpListen(const Link &link, std::uint16_t *port)
 {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    int fd = -1;
+    link.in(1, [&] { fd = ::socket(AF_INET, SOCK_STREAM, 0); });
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    a.sin_addr.s_addr = link.address(1);
     ::bind(fd, reinterpret_cast<sockaddr *>(&a), sizeof a);
     ::listen(fd, 16);
     socklen_t len = sizeof a;
@@ -329,16 +385,17 @@ int tcpListen(std::uint16_t *port)
 }
 
 // connections pairs of (client, server) sockets.
-std::vector<std::pair<int, int>> tcpPairs(int connections)
+std::vector<std::pair<int, int>> tcpPairs(const Link &link, int connections)
 {
     std::uint16_t port = 0;
-    const int listener = tcpListen(&port);
+    const int listener = tcpListen(link, &port);
     std::vector<std::pair<int, int>> out;
     for (int i = 0; i < connections; ++i) {
-        const int c = ::socket(AF_INET, SOCK_STREAM, 0);
+        int c = -1;
+        link.in(0, [&] { c = ::socket(AF_INET, SOCK_STREAM, 0); });
         sockaddr_in a{};
         a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_addr.s_addr = link.address(1);
         a.sin_port = htons(port);
         ::connect(c, reinterpret_cast<sockaddr *>(&a), sizeof a);
         const int one = 1;
@@ -349,9 +406,9 @@ std::vector<std::pair<int, int>> tcpPairs(int connections)
     return out;
 }
 
-Result tcpRun(int connections, bool latency)
+Result tcpRun(const Link &link, int connections, bool latency)
 {
-    auto pairs = tcpPairs(connections);
+    auto pairs = tcpPairs(link, connections);
     const std::size_t perConnection = gBytesPerRun / static_cast<std::size_t>(connections);
     const int count = static_cast<int>(gLatencySeconds * kRatePerSecond);
     std::atomic<std::size_t> delivered{0};
@@ -426,6 +483,78 @@ double ratio(double a, double b)
     return b > 0 ? a / b : 0;
 }
 
+struct TcpBaseline {
+    Result one;
+    Result eight;
+};
+
+TcpBaseline tcpBaseline(const Link &link, const char *label)
+{
+    TcpBaseline t;
+    t.one = tcpRun(link, 1, false);
+    row("tcp", label, 1, t.one, tcpRun(link, 1, true));
+    t.eight = tcpRun(link, 8, false);
+    row("tcp", label, 8, t.eight, tcpRun(link, 8, true));
+    return t;
+}
+
+void compare(Link &link, const char *label, const TcpBaseline &tcp)
+{
+    const Result e8 = enetRun(link, 8, false);
+    row("enet", label, 8, e8, enetRun(link, 8, true));
+    for (int channels : {1, 8}) {
+        const Result t = tesslineGoodput(link, channels);
+        row("tessline", label, channels, t, tesslineLatency(link, channels));
+        std::printf("          goodput vs enet(8 ch) %.2f, vs tcp(%d conn) %.2f\n",
+                    ratio(t.goodputMBps, e8.goodputMBps), channels,
+                    ratio(t.goodputMBps, (channels == 1 ? tcp.one : tcp.eight).goodputMBps));
+    }
+}
+
+// The same three between two namespaces; iptables drops on arrival in both.
+void inNamespaces()
+{
+    std::string why;
+    if (!netlab::available(&why)) {
+        std::printf("\n(namespace runs skipped: %s)\n", why.c_str());
+        return;
+    }
+    netlab::removeStaleNamespaces();
+    netlab::Lab lab;
+    const std::string segment = lab.addSegment("seg");
+    const std::string a = lab.addNamespace("wr");
+    const std::string b = lab.addNamespace("rd");
+    if (segment.empty() || a.empty() || b.empty() || !lab.attach(a, segment, "veth0", "10.77.0.1/24") ||
+        !lab.attach(b, segment, "veth0", "10.77.0.2/24")) {
+        std::printf("\n(namespace runs skipped: the namespaces could not be made)\n");
+        return;
+    }
+    std::uint32_t addressA = 0;
+    std::uint32_t addressB = 0;
+    platform::parseIpv4("10.77.0.1", &addressA);
+    platform::parseIpv4("10.77.0.2", &addressB);
+    Link link(a, b, addressA, addressB);
+    for (double loss : {0.0, 0.01, 0.03}) {
+        bool ok = true;
+        for (const std::string &ns : {a, b}) {
+            const std::string ipt = "ip netns exec " + ns + " iptables-legacy ";
+            ok = ok && netlab::run(ipt + "-F INPUT");
+            if (loss > 0)
+                ok = ok && netlab::run(ipt + "-A INPUT -m statistic --mode random --probability " +
+                                       std::to_string(loss) + " -j DROP");
+        }
+        if (!ok) {
+            std::printf("\n(namespace runs skipped: iptables-legacy failed)\n");
+            return;
+        }
+        char label[32];
+        std::snprintf(label, sizeof label, "netns %.0f%% loss", loss * 100);
+        std::printf("\n");
+        const TcpBaseline tcp = tcpBaseline(link, label);
+        compare(link, label, tcp);
+    }
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -443,29 +572,17 @@ int main(int argc, char **argv)
                 "goodput marked * did not finish within %.0f s (delivered bytes / time)\n\n",
                 gBytesPerRun >> 20, kRatePerSecond, gLatencySeconds, gRunLimitSeconds);
 
-    const Result tcp1 = tcpRun(1, false);
-    const Result tcp1Lat = tcpRun(1, true);
-    row("tcp", "loopback", 1, tcp1, tcp1Lat);
-    const Result tcp8 = tcpRun(8, false);
-    const Result tcp8Lat = tcpRun(8, true);
-    row("tcp", "loopback", 8, tcp8, tcp8Lat);
-
     const Scenario scenarios[] = {
         {"0% loss", 0.0, 0}, {"1% loss", 0.01, 0}, {"3% loss", 0.03, 0}, {"1% loss +20ms", 0.01, 20}};
+    Link plain(scenarios[0], 1);
+    const TcpBaseline tcp = tcpBaseline(plain, "loopback");
+    std::uint32_t seed = 7;
     for (const Scenario &s : scenarios) {
         std::printf("\n");
-        const Result e8 = enetRun(s, 8, false);
-        const Result e8Lat = enetRun(s, 8, true);
-        row("enet", s.name, 8, e8, e8Lat);
-        for (int channels : {1, 8}) {
-            const Result t = tesslineGoodput(s, channels);
-            const Result tLat = tesslineLatency(s, channels);
-            row("tessline", s.name, channels, t, tLat);
-            std::printf("          goodput vs enet(8 ch) %.2f, vs tcp(%d conn, no loss) %.2f\n",
-                        ratio(t.goodputMBps, e8.goodputMBps), channels,
-                        ratio(t.goodputMBps, channels == 1 ? tcp1.goodputMBps : tcp8.goodputMBps));
-        }
+        Link link(s, seed++);
+        compare(link, s.name, tcp);
     }
+    inNamespaces();
     Tessline_DeInitialize();
     enet_deinitialize();
     return 0;
