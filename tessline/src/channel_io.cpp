@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <arpa/inet.h>
 #include <cstring>
+#include <mutex>
 
 namespace tessline {
 namespace {
@@ -52,6 +53,16 @@ int takeBytes(Session &s, int ch, char *out, int wanted)
     }
 }
 
+// The session checks, then gSessionMutex: 0 with the lock held.
+int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *lock)
+{
+    const int check = checkSession(handle);
+    if (check < 0)
+        return check;
+    *lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
+    return gSession[handle].listsReady ? 0 : TESSLINE_ERR_INVALID_HANDLE;
+}
+
 void toSockaddr(const platform::Ipv4Endpoint &ep, sockaddr_in *out)
 {
     out->sin_family = AF_INET;
@@ -65,13 +76,10 @@ int writeChannel(int handle, int channel, const char *buf, int size)
 {
     if (!validChannel(channel) || !buf || size <= 0)
         return TESSLINE_ERR_INVALID_PARAMETER;
-    const int check = checkSession(handle);
-    if (check < 0)
-        return check;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
     Session &s = gSession[handle];
-    platform::Locker lock(sessionMutex());
-    if (!s.listsReady)
-        return TESSLINE_ERR_INVALID_HANDLE;
     const int free = kBlockSize - s.WriteBufLen[channel];
     if (size <= free) {
         std::memcpy(s.WriteBuf[channel] + s.WriteBufLen[channel], buf, static_cast<std::size_t>(size));
@@ -83,8 +91,7 @@ int writeChannel(int handle, int channel, const char *buf, int size)
     const auto packets =
         static_cast<std::uint32_t>(1 + (size - free) / kBlockSize + ((size - free) % kBlockSize ? 1 : 0));
     if (s.LL_Write[channel].count + packets > kWriteQueueLimit) {
-        s.bBufferFailure = 1;
-        s.bExit_DRW = 1;
+        markBufferFailure(s);
         return TESSLINE_ERR_OUT_OF_MEMORY;
     }
     std::memcpy(s.WriteBuf[channel] + s.WriteBufLen[channel], buf, static_cast<std::size_t>(free));
@@ -95,8 +102,7 @@ int writeChannel(int handle, int channel, const char *buf, int size)
         done += kBlockSize;
     }
     if (rc < 0) {
-        s.bBufferFailure = 1;
-        s.bExit_DRW = 1;
+        markBufferFailure(s);
         return TESSLINE_ERR_OUT_OF_MEMORY;
     }
     s.WriteBufLen[channel] = static_cast<std::uint16_t>(size - done);
@@ -166,13 +172,10 @@ int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t
 {
     if (!validChannel(channel))
         return TESSLINE_ERR_INVALID_PARAMETER;
-    const int check = checkSession(handle);
-    if (check < 0)
-        return check;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
     Session &s = gSession[handle];
-    platform::Locker lock(sessionMutex());
-    if (!s.listsReady)
-        return TESSLINE_ERR_INVALID_HANDLE;
     if (writeSize)
         *writeSize = s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes;
     if (readSize)
@@ -185,11 +188,10 @@ int describeSession(int handle, st_Tessline_SessionInfo *info)
 {
     if (!info)
         return TESSLINE_ERR_INVALID_PARAMETER;
-    const int check = checkSession(handle);
-    if (check < 0)
-        return check;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
     const Session &s = gSession[handle];
-    platform::Locker lock(sessionMutex());
     std::memset(info, 0, sizeof *info);
     info->Skt = s.Skt.load();
     toSockaddr(s.RemoteAddr, &info->RemoteAddr);

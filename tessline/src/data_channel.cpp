@@ -22,12 +22,6 @@ int handleOf(void *arg)
     return static_cast<int>(reinterpret_cast<std::intptr_t>(arg));
 }
 
-void failBuffer(Session &s)
-{
-    s.bBufferFailure = 1;
-    s.bExit_DRW = 1;
-}
-
 void failRemote(Session &s)
 {
     s.bRemoteClosed = 1;
@@ -45,7 +39,7 @@ void sendChannel(Session &s, int ch)
     const int fd = s.Skt.load();
     if (s.WriteBufLen[ch] > 0) {
         if (QRVN_Write_Block(static_cast<int>(&s - gSession), ch, s.WriteBuf[ch], s.WriteBufLen[ch]) < 0)
-            failBuffer(s);
+            markBufferFailure(s);
         else
             s.WriteBufLen[ch] = 0;
     }
@@ -105,7 +99,7 @@ void onData(Session &s, const std::uint8_t *payload, int size)
     if (indexDistance(s.ReadIndex[ch], i) <= 0) {
         PacketNode *node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
         if (!node) {
-            failBuffer(s);
+            markBufferFailure(s);
             return;
         }
         if (insertSorted(&recv, node) == kInsertRefused)

@@ -108,6 +108,13 @@ bool isOpen(int handle);
 // -11, -14, -20, -13, -12 in that order, or 0.
 int checkSession(int handle);
 
+// A packet could not be made: the session is unusable (-20) and its data threads stop.
+inline void markBufferFailure(Session &s)
+{
+    s.bBufferFailure = 1;
+    s.bExit_DRW = 1;
+}
+
 // Closes an open session: waits for every written byte to be acknowledged
 // (never when force is set; at most waitBoundMs when that is not negative, then
 // as force), sends MSG_CLOSE, stops the data threads, clears the lists and

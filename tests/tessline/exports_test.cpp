@@ -1,27 +1,20 @@
 // The shared library as a program sees it: exactly its exports, the record
 // layouts, and calls through the loaded library.
+#include "ExportedSymbols.h"
+
 #include "tessline/tessline_api.h"
 
 #include <gtest/gtest.h>
 
 #include <cstddef>
-#include <cstdio>
 #include <dlfcn.h>
 #include <set>
 #include <string>
 
 TEST(TesslineExports, TheLibraryExportsExactlyTheNineFunctions)
 {
-    FILE *p = popen("nm -D --defined-only " TESSLINE_LIBRARY_PATH, "r");
-    ASSERT_NE(p, nullptr);
     std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
-        char address[64], kind[8], name[256];
-        if (std::sscanf(line, "%63s %7s %255s", address, kind, name) == 3)
-            names.insert(name);
-    }
-    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(testsupport::exportedSymbols(TESSLINE_LIBRARY_PATH, &names));
     EXPECT_EQ(names, (std::set<std::string>{"Tessline_GetAPIVersion", "Tessline_Initialize", "Tessline_DeInitialize",
                                             "Tessline_Check", "Tessline_Check_Buffer", "Tessline_Read",
                                             "Tessline_Write", "Tessline_Close", "Tessline_ForceClose"}));
