@@ -1,6 +1,7 @@
 // The exported interface: its symbols, record layout, and the answers of each call
 // before and after initialisation. Anything that may start a search runs inside a
 // private namespace.
+#include "ExportedSymbols.h"
 #include "search_support.h"
 
 #include <cctype>
@@ -13,16 +14,8 @@ using namespace searchtest;
 
 TEST(LanscoutExports, TheLibraryExportsExactlyTheEightSearchFunctions)
 {
-    FILE *p = popen("nm -D --defined-only " LANSCOUT_LIBRARY_PATH, "r");
-    ASSERT_NE(p, nullptr);
     std::set<std::string> names;
-    char line[512];
-    while (std::fgets(line, sizeof line, p)) {
-        char address[64], kind[8], name[256];
-        if (std::sscanf(line, "%63s %7s %255s", address, kind, name) == 3)
-            names.insert(name);
-    }
-    ASSERT_EQ(pclose(p), 0);
+    ASSERT_TRUE(testsupport::exportedSymbols(LANSCOUT_LIBRARY_PATH, &names));
     EXPECT_EQ(names, (std::set<std::string>{"SCH_GetSdkVer", "SCH_EnumNetAdapter", "SCH_Initialize", "SCH_DeInitialize",
                                             "SCH_SetCallback", "SCH_StartSearch", "SCH_StopSearch", "SCH_Update"}));
 }
