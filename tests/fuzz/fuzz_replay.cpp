@@ -90,7 +90,7 @@ void mutate(Bytes &b, const std::vector<Bytes> &corpus, std::mt19937 &rng)
 
 } // namespace
 
-TEST(Fuzz, CorpusRunsClean)
+TEST(FUZZ_SUITE, CorpusRunsClean)
 {
     const auto corpus = loadCorpus();
     ASSERT_FALSE(corpus.empty()) << FUZZ_CORPUS_DIR;
@@ -101,7 +101,7 @@ TEST(Fuzz, CorpusRunsClean)
 // A fixed seed: a fault found here comes back on every run. The time bound
 // keeps slow builds (sanitizers) within the test's limits;
 // VELDANOR_FUZZ_SECONDS runs longer by hand.
-TEST(Fuzz, MutationsRunClean)
+TEST(FUZZ_SUITE, MutationsRunClean)
 {
     const auto corpus = loadCorpus();
     ASSERT_FALSE(corpus.empty());
