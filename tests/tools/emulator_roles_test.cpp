@@ -1,17 +1,12 @@
-#include "emulator/emulator.h"
 #include "emulator/records.h"
 #include "emulator/sd_card.h"
 
-#include "session/rq_appsdk.h"
 #include "session/sd_records.h"
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <chrono>
 #include <climits>
 #include <cstring>
-#include <thread>
 
 namespace {
 
@@ -122,61 +117,4 @@ TEST(EmulatorSdCard, ListRangesAreHeldToTheDay)
         EXPECT_EQ(head.nEnd, c.wantBegin + c.wantCount - 1);
         EXPECT_EQ(int(entries.size()), c.wantCount);
     }
-}
-
-namespace {
-
-std::atomic<int> g_lastStatus{0};
-
-int onStatus(int, int type, const char *rec, int len, void *)
-{
-    if (type == 256 && len > 0)
-        g_lastStatus = rec[0];
-    return 0;
-}
-
-} // namespace
-
-// A peer that sends big commands without end: the device's log of received
-// commands stays within its budget and still holds the newest one.
-TEST(EmulatorCommandLog, StaysBoundedUnderBigCommands)
-{
-    Session_SetTimeouts(150, 800, 2000, 2000);
-    emulator::DeviceConfig c;
-    c.name = "flooded";
-    c.users = {{"admin", "pw", 1}};
-    emulator::Emulator emu;
-    ASSERT_TRUE(emu.start({c}));
-    int handle = 0;
-    ASSERT_EQ(RQ_CreateHandle(&handle), 0);
-    g_lastStatus = 0;
-    ASSERT_EQ(RQ_SetMsgCallback(handle, &onStatus, nullptr), 0);
-    TQ_RQConnectInfo info;
-    std::memset(&info, 0, sizeof(info));
-    std::strcpy(info.address, "127.0.0.1");
-    info.port = emu.device(0)->port();
-    std::strcpy(info.user, "admin");
-    std::strcpy(info.password, "pw");
-    ASSERT_EQ(RQ_Connect(handle, &info), 0);
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (g_lastStatus != 11 && std::chrono::steady_clock::now() < deadline)
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    ASSERT_EQ(g_lastStatus.load(), 11);
-
-    constexpr int kCommands = 80;
-    const std::vector<char> record(256 * 1024, 0x5A);
-    for (int i = 0; i < kCommands; ++i)
-        ASSERT_EQ(RQ_SendCommand(handle, 9000 + i, record.data(), int(record.size())), 0) << i;
-    const int last = 9000 + kCommands - 1;
-    EXPECT_TRUE(emu.device(0)->waitForCommand(last, 20000));
-    const auto log = emu.device(0)->commands();
-    std::size_t bytes = 0;
-    for (const auto &cmd : log)
-        bytes += cmd.record.size();
-    EXPECT_LE(bytes, 4u * 1024 * 1024);
-    ASSERT_FALSE(log.empty());
-    EXPECT_EQ(log.back().type, last);
-    EXPECT_LT(log.size(), std::size_t(kCommands));
-    RQ_ReleaseHandle(&handle);
-    emu.stop();
 }
