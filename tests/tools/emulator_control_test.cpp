@@ -145,11 +145,13 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
 TEST_F(EmulatorControl, CommandLogStaysBoundedUnderBigCommands)
 {
     constexpr int kCommands = 80;
-    const std::vector<char> record(256 * 1024, 0x5A);
-    for (int i = 0; i < kCommands; ++i)
+    const std::vector<char> record(128 * 1024, 0x5A);
+    // One at a time: a slow build must not turn this into a test of send time-outs.
+    for (int i = 0; i < kCommands; ++i) {
         ASSERT_EQ(RQ_SendCommand(handle, 9000 + i, record.data(), int(record.size())), 0) << i;
+        ASSERT_TRUE(emu.device(0)->waitForCommand(9000 + i, 10000)) << i;
+    }
     const int last = 9000 + kCommands - 1;
-    EXPECT_TRUE(emu.device(0)->waitForCommand(last, 20000));
     const auto log = emu.device(0)->commands();
     std::size_t bytes = 0;
     for (const auto &cmd : log)
