@@ -254,6 +254,23 @@ int TQ_AppManager::showAlreadyRunningBox()
     return showQuestionBox(tx(QT_TRANSLATE_NOOP("TQ_AppManager", "This program is running already.")));
 }
 
+bool TQ_AppManager::showStoreFallbackBox(const TQ_DBManager *db)
+{
+    if (!db || db->fallback() == TQ_DBManager::Fallback::None)
+        return false;
+    const QString path = QDir::toNativeSeparators(db->databasePath());
+    const QString text =
+        db->fallback() == TQ_DBManager::Fallback::UnusableFile
+            ? tx(QT_TRANSLATE_NOOP("TQ_AppManager", "The database %1 cannot be used. It was left untouched. Devices "
+                                                    "and settings changed now will not be saved."))
+                  .arg(path)
+            : tx(QT_TRANSLATE_NOOP("TQ_AppManager", "The database %1 cannot be created. Devices and settings changed "
+                                                    "now will not be saved."))
+                  .arg(path);
+    showCriticalBox(text);
+    return true;
+}
+
 // ---- settings, read by the core ----
 
 bool TQ_AppManager::isAutoPlay()

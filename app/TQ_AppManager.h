@@ -53,6 +53,9 @@ public:
     static int showCriticalBox(const QString &text);
     static int showQuestionBox(const QString &text);
     static int showAlreadyRunningBox();
+    // Tells, when the store runs in memory only, which file could not be used
+    // and that nothing will be saved; false when there was nothing to tell.
+    static bool showStoreFallbackBox(const TQ_DBManager *db);
 
     // Settings readers; absent or empty values read as 0, off or empty text.
     bool isAutoPlay();

@@ -38,6 +38,7 @@ int runClient(int argc, char *argv[], const std::function<void()> &afterStart)
         zel_pub_initTraceLock();
         // The device-session libraries stand behind the application's start-up door.
         installDeviceSdkBackend();
+        TQ_AppManager::showStoreFallbackBox(TQ_AppManager::getDBManager());
         // Starts the device libraries and builds every page; never deleted.
         auto *mainWidget = new MainWidget(nullptr);
         sizeMainWindow(mainWidget);

@@ -19,7 +19,7 @@ TQ_AudioDecoders::~TQ_AudioDecoders()
 
 int TQ_AudioDecoders::decode(int codec, const char *frame, int length, std::vector<char> &pcm)
 {
-    const int capacity = TQ_DecodedPcmCapacity(codec, length);
+    const int capacity = TQ_DecodedPcmCapacity(codec, frame, length);
     if (capacity <= 0) // not sound
         return 0;
     const int handle = m_handles[static_cast<std::size_t>(codec - TQ_CODEC_AUDIO_IMA_ADPCM)];

@@ -6,10 +6,12 @@
 #include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_mp4.h"
+#include "platform/disk.h"
 #include "session/device_messages.h"
 
 #include <QDebug>
 #include <QDir>
+#include <QFile>
 #include <QMutexLocker>
 
 namespace {
@@ -53,7 +55,13 @@ TQ_LocalRecorder::Hooks TQ_LocalRecorder::applicationHooks()
         s.stopGB = core->getStopWhenLessDiskValue();
         return s;
     };
-    h.freeMB = [](const QString &dir) { return static_cast<std::int64_t>(getDiskFreeMB(dir)); };
+    h.freeMB = [](const QString &dir) -> std::int64_t {
+        // A full disk must not read as an unknown one: the rules are for it.
+        platform::DiskSpace space;
+        if (!platform::diskSpace(QFile::encodeName(dir).toStdString(), &space))
+            return -1;
+        return static_cast<std::int64_t>(space.freeBytes >> 20);
+    };
     h.deleteOldestDay = [] { return TQ_ClientCore::instance()->deleteOldestRecordDay(); };
     h.now = [] { return QDateTime::currentDateTime(); };
     h.fileInUse = [](const QString &path, bool open) {
@@ -97,7 +105,7 @@ TQ_LocalRecorder::FileParams TQ_LocalRecorder::fileParams(const Source &source)
 
 TQ_LocalRecorder::DiskRule TQ_LocalRecorder::diskRule(const Settings &settings, std::int64_t freeMB)
 {
-    if (freeMB <= 0)
+    if (freeMB < 0)
         return DiskRule::None;
     if (settings.rewrite && freeMB <= static_cast<std::int64_t>(settings.rewriteGB) * 1024)
         return DiskRule::DeleteOldestDay;

@@ -28,7 +28,7 @@ public:
     struct Hooks {
         // Read on the camera's thread only (start and the roll-over check).
         std::function<Settings()> settings;
-        std::function<std::int64_t(const QString &dir)> freeMB; // 0 when unknown
+        std::function<std::int64_t(const QString &dir)> freeMB; // -1 when unknown; 0 is a full disk
         std::function<bool()> deleteOldestDay;
         std::function<QDateTime()> now;
         // Called on whichever thread changed it.

@@ -1,6 +1,7 @@
 #include "TQ_PcmPlayback.h"
 #include "TQ_CameraLog.h"
 
+#include "media/kv_audio_codec.h"
 #include "media/stream_frame_head.h"
 
 #include <QAudioDeviceInfo>
@@ -8,8 +9,6 @@
 #include <QDebug>
 #include <QElapsedTimer>
 #include <QThread>
-
-#include <algorithm>
 
 QAudioFormat TQ_DevicePcmFormat(int sampleRate)
 {
@@ -23,22 +22,11 @@ QAudioFormat TQ_DevicePcmFormat(int sampleRate)
     return format;
 }
 
-int TQ_DecodedPcmCapacity(int codec, int frameLength)
+int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength)
 {
-    if (frameLength <= 0)
+    if (codec < TQ_CODEC_AUDIO_IMA_ADPCM || codec > TQ_CODEC_AUDIO_AAC)
         return 0;
-    switch (codec) {
-    case TQ_CODEC_AUDIO_IMA_ADPCM:
-        return 4 * frameLength;
-    case TQ_CODEC_AUDIO_G726_16K:
-        return 8 * frameLength;
-    case TQ_CODEC_AUDIO_G711A:
-        return 2 * frameLength;
-    case TQ_CODEC_AUDIO_AAC:
-        return std::max(100 * frameLength, 4096);
-    default:
-        return 0;
-    }
+    return KVAudio_DecodeCapacity(codec - TQ_CODEC_AUDIO_IMA_ADPCM + KVAUDIO_IMA_ADPCM, frame, frameLength);
 }
 
 TQ_PcmOutput::TQ_PcmOutput(int sampleRate)

@@ -14,8 +14,8 @@ class QIODevice;
 QAudioFormat TQ_DevicePcmFormat(int sampleRate);
 
 // The most PCM bytes one encoded frame of an audio codec (256 to 259) decodes
-// to; 0 for another codec or an empty frame.
-int TQ_DecodedPcmCapacity(int codec, int frameLength);
+// to; 0 for another codec or a frame with nothing to decode.
+int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength);
 
 // Plays PCM on the default output device in push mode.
 class TQ_PcmOutput {

@@ -27,6 +27,7 @@ TQ_DBManager::TQ_DBManager(const QString &dataDir, QObject *parent) : QObject(pa
 
 TQ_DBManager::~TQ_DBManager()
 {
+    m_fallback = Fallback::None; // the in-memory database goes too
     closeDB();
     qDeleteAll(m_planRecords);
 }
@@ -53,15 +54,93 @@ void TQ_DBManager::init(const QString &dataDir)
         qCWarning(lcStore).noquote() << "TQ_DBManager::TQ_DBManager()" << m_lastError;
         return;
     }
+    // The folder holds device passwords: its owner's only, also when it existed.
+    const QByteArray nativeDir = QFile::encodeName(dataDir);
+    struct stat dirStat {};
+    if (::stat(nativeDir.constData(), &dirStat) == 0 && dirStat.st_uid == ::geteuid() &&
+        (dirStat.st_mode & 0777) != 0700 && ::chmod(nativeDir.constData(), 0700) != 0)
+        qCWarning(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() cannot make the data directory private:"
+                                     << dataDir << QString::fromLocal8Bit(std::strerror(errno));
     m_path = QFileInfo(QDir(dataDir), DB_FILE_NAME).absoluteFilePath();
     qCDebug(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() database:" << m_path;
 
-    // A file that cannot be opened as a database is left exactly as it is.
-    if (!openDB(m_path))
+    // A file that cannot be opened as a database is left exactly as it is;
+    // the client goes on with a list that lives in memory only.
+    const bool existed = QFileInfo::exists(m_path);
+    if (!existed && !createFile(m_path)) {
+        openInMemory(Fallback::CannotCreate);
         return;
+    }
+    if (!openDB(m_path)) {
+        openInMemory(Fallback::UnusableFile);
+        return;
+    }
     createSchema();
     loadDefaultDevicePassword();
     loadPlanRecords();
+}
+
+// A new database is built whole in a temporary file beside its place and
+// renamed there, so a full disk leaves no empty or half-made database.
+bool TQ_DBManager::createFile(const QString &path)
+{
+    QByteArray temp = QFile::encodeName(path) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) {
+        m_lastError = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        qCWarning(lcStore).noquote() << "TQ_DBManager::createFile()" << m_lastError;
+        return false;
+    }
+    ::fchmod(fd, 0600);
+    ::close(fd);
+    const QString tempPath = QFile::decodeName(temp);
+    m_lastError.clear();
+    bool made = false;
+    if (openDB(tempPath)) {
+        createSchema();
+        try {
+            made = m_lastError.isEmpty() && m_db.hasTable(TAB_DEVICE.toUtf8().constData()) &&
+                   m_db.hasTable(TAB_GROUP.toUtf8().constData()) && m_db.hasTable(TAB_ALARM_LOG.toUtf8().constData()) &&
+                   m_db.hasTable(TAB_SYS_SETTING.toUtf8().constData()) &&
+                   m_db.hasTable(TAB_PLANRECORD.toUtf8().constData());
+        } catch (const CppSQLite3Exception &e) {
+            reportFailure("createFile", e);
+        }
+    }
+    const QString failure = m_lastError;
+    closeDB();
+    if (made && ::rename(temp.constData(), QFile::encodeName(path).constData()) != 0) {
+        m_lastError = QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
+        made = false;
+    } else if (!made) {
+        m_lastError = QStringLiteral("cannot create %1: %2").arg(path, failure);
+    }
+    if (!made) {
+        ::unlink(temp.constData());
+        ::unlink((temp + "-journal").constData());
+        qCWarning(lcStore).noquote() << "TQ_DBManager::createFile()" << m_lastError;
+    }
+    return made;
+}
+
+// Devices, groups and settings then live as long as the manager; the file
+// is never written. The reason stays in lastError().
+void TQ_DBManager::openInMemory(Fallback why)
+{
+    const QString reason = m_lastError;
+    try {
+        m_db.open(":memory:");
+    } catch (const CppSQLite3Exception &e) {
+        reportFailure("openInMemory", e);
+        return;
+    }
+    m_open = true;
+    m_readOnly = false;
+    m_fallback = why;
+    createSchema();
+    loadDefaultDevicePassword();
+    loadPlanRecords();
+    m_lastError = reason;
 }
 
 void TQ_DBManager::createSchema()
@@ -130,6 +209,11 @@ bool TQ_DBManager::openDB(const QString &path)
     } else {
         // Honour a file made read-only by its mode, also for a privileged user.
         m_readOnly = ::access(native.constData(), W_OK) != 0 || (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+        // It holds device passwords: no one but its owner reads it, also when
+        // it was made before.
+        if ((st.st_mode & 077) != 0 && st.st_uid == ::geteuid() && ::chmod(native.constData(), st.st_mode & 0600) != 0)
+            qCWarning(lcStore).noquote() << "TQ_DBManager::openDB() cannot make the database private:" << path
+                                         << QString::fromLocal8Bit(std::strerror(errno));
     }
 
     try {
@@ -169,6 +253,8 @@ bool TQ_DBManager::openDB(const QString &path)
 
 void TQ_DBManager::closeDB()
 {
+    if (m_fallback != Fallback::None)
+        return; // closing would lose everything the in-memory database holds
     try {
         m_db.close();
         m_open = false;
@@ -238,6 +324,8 @@ void TQ_DBManager::setDatabasePath(const QString &path)
 
 bool TQ_DBManager::reopen()
 {
+    if (m_fallback != Fallback::None)
+        return m_open; // the file stays untouched
     return openDB(m_path);
 }
 

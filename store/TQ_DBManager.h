@@ -44,6 +44,11 @@ public:
 
     QString databasePath() const { return m_path; }
     bool isOpen() const { return m_open; }
+    // Why the store runs on an in-memory database that nothing saves: the
+    // file is no usable database (and is left untouched), or it could not be
+    // created. None while the file is in use.
+    enum class Fallback { None, UnusableFile, CannotCreate };
+    Fallback fallback() const { return m_fallback; }
     // Text of the last failure (open or statement); empty while nothing failed.
     QString lastError() const { return m_lastError; }
 
@@ -124,6 +129,8 @@ private:
     using RowReader = std::function<void(CppSQLite3Query &)>;
 
     void init(const QString &dataDir);
+    bool createFile(const QString &path);
+    void openInMemory(Fallback why);
     void createSchema();
     void seedFixedGroups();
     void seedSettings();
@@ -146,6 +153,7 @@ private:
     QString m_path;
     bool m_open = false;
     bool m_readOnly = false;
+    Fallback m_fallback = Fallback::None;
     CppSQLite3DB m_db;
     QString m_lastError;
     QMap<QString, QString> m_settings;

@@ -288,6 +288,14 @@
         <source>The program has to stop: %1</source>
         <translation>程序必须停止：%1</translation>
     </message>
+    <message>
+        <source>The database %1 cannot be used. It was left untouched. Devices and settings changed now will not be saved.</source>
+        <translation>数据库 %1 无法使用，已保持原样。现在更改的设备和设置不会被保存。</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
+        <translation>无法创建数据库 %1。现在更改的设备和设置不会被保存。</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_DeviceInfoWnd</name>

@@ -288,6 +288,14 @@
         <source>The program has to stop: %1</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The database %1 cannot be used. It was left untouched. Devices and settings changed now will not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_DeviceInfoWnd</name>

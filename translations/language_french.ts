@@ -288,6 +288,14 @@
         <source>The program has to stop: %1</source>
         <translation>Le programme doit s&apos;arrêter : %1</translation>
     </message>
+    <message>
+        <source>The database %1 cannot be used. It was left untouched. Devices and settings changed now will not be saved.</source>
+        <translation>La base de données %1 est inutilisable. Elle a été laissée intacte. Les appareils et réglages modifiés maintenant ne seront pas enregistrés.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
+        <translation>La base de données %1 ne peut pas être créée. Les appareils et réglages modifiés maintenant ne seront pas enregistrés.</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_DeviceInfoWnd</name>

@@ -288,6 +288,14 @@
         <source>The program has to stop: %1</source>
         <translation>Das Programm muss beendet werden: %1</translation>
     </message>
+    <message>
+        <source>The database %1 cannot be used. It was left untouched. Devices and settings changed now will not be saved.</source>
+        <translation>Die Datenbank %1 ist nicht verwendbar. Sie wurde unverändert gelassen. Jetzt geänderte Geräte und Einstellungen werden nicht gespeichert.</translation>
+    </message>
+    <message>
+        <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
+        <translation>Die Datenbank %1 kann nicht angelegt werden. Jetzt geänderte Geräte und Einstellungen werden nicht gespeichert.</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_DeviceInfoWnd</name>

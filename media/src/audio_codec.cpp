@@ -4,7 +4,9 @@
 #include "common.h"
 #include "handle_table.h"
 
+#include <algorithm>
 #include <atomic>
+#include <climits>
 #include <cstring>
 #include <mutex>
 
@@ -415,4 +417,34 @@ extern "C" int KVAudio_Decode(int handle, const char *frame, int frameLength, ch
     if (n > 0)
         *outputLength = n;
     return n;
+}
+
+extern "C" int KVAudio_DecodeCapacity(int type, const char *frame, int frameLength)
+{
+    if (!frame || frameLength <= 0)
+        return 0;
+    int64_t bytes = 0;
+    switch (type) {
+    case KVAUDIO_IMA_ADPCM:
+        bytes = 4 * int64_t(frameLength);
+        break;
+    case KVAUDIO_G726:
+        bytes = 8 * int64_t(frameLength);
+        break;
+    case KVAUDIO_G711A:
+        bytes = 2 * int64_t(frameLength);
+        break;
+    case KVAUDIO_AAC: {
+        // Counted as the decoder walks them: each ADTS frame gives 1024 samples.
+        const auto *in = reinterpret_cast<const uint8_t *>(frame);
+        AdtsInfo info;
+        for (int pos = 0; pos < frameLength && parseAdts(in + pos, size_t(frameLength - pos), info);
+             pos += info.frameLength)
+            bytes += 1024 * 2;
+        break;
+    }
+    default:
+        return 0;
+    }
+    return int(std::min<int64_t>(bytes, INT_MAX));
 }

@@ -86,4 +86,12 @@ std::vector<NalUnit> splitAnnexB(const uint8_t *data, size_t size)
     return units;
 }
 
+bool holdsNalUnit(const uint8_t *data, size_t size)
+{
+    for (const NalUnit &nal : splitAnnexB(data, size))
+        if ((nal.data[0] & 0x80) == 0 && nal.type() >= 1 && nal.type() <= 23)
+            return true;
+    return false;
+}
+
 } // namespace media::detail

@@ -32,5 +32,8 @@ struct NalUnit {
     int type() const { return size ? data[0] & 0x1F : -1; }
 };
 std::vector<NalUnit> splitAnnexB(const uint8_t *data, size_t size);
+// True when the access unit holds at least one NAL unit with a sound header
+// (forbidden bit clear, a type from 1 to 23).
+bool holdsNalUnit(const uint8_t *data, size_t size);
 
 } // namespace media::detail

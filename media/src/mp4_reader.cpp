@@ -6,7 +6,9 @@
 #include "handle_table.h"
 #include "mp4_common.h"
 
+#include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -127,6 +129,7 @@ public:
 
 private:
     bool buildPayload(const AVPacket *pkt, bool video);
+    bool trackDurationMs(int64_t &durationMs) const;
 
     LimitedFile file_;
     AVIOContext *io_ = nullptr;
@@ -231,8 +234,22 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
         close();
         return KVMP4_ERR_NO_TRACK;
     }
-    if (const char *base = tag(fc_->metadata, kBaseTimeKey))
-        baseMs_ = std::strtoll(base, nullptr, 10);
+    if (const char *base = tag(fc_->metadata, kBaseTimeKey)) {
+        // The writer stores the device's unsigned 32-bit first time stamp.
+        char *end = nullptr;
+        errno = 0;
+        const long long v = std::strtoll(base, &end, 10);
+        if (errno != 0 || end == base || *end != '\0' || v < 0 || v > int64_t(UINT32_MAX)) {
+            close();
+            return KVMP4_ERR_OPEN_FAILED;
+        }
+        baseMs_ = v;
+    }
+    int64_t durationMs = 0;
+    if (!trackDurationMs(durationMs)) {
+        close();
+        return KVMP4_ERR_OPEN_FAILED;
+    }
 
     const AVCodecParameters *vpar = videoIndex_ >= 0 ? fc_->streams[videoIndex_]->codecpar : nullptr;
     const AVCodecParameters *apar = audioIndex_ >= 0 ? fc_->streams[audioIndex_]->codecpar : nullptr;
@@ -274,18 +291,33 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
         info->nAudioSamplerate = apar ? apar->sample_rate : 0;
         info->nAudioDatabit = apar ? 16 : 0;
         info->nAudioChannels = apar ? std::max(apar->ch_layout.nb_channels, 1) : 0;
-        int64_t durationMs = fc_->duration != AV_NOPTS_VALUE ? fc_->duration / 1000 : 0;
-        for (int index : {videoIndex_, audioIndex_}) {
-            if (index < 0)
-                continue;
-            const AVStream *st = fc_->streams[index];
-            if (st->duration != AV_NOPTS_VALUE)
-                durationMs = std::max(durationMs, av_rescale_q(st->duration, st->time_base, AVRational{1, 1000}));
-        }
-        info->nDurationInSecond = int(std::min<int64_t>((durationMs + 500) / 1000, INT_MAX));
+        const int64_t seconds = durationMs / 1000 + (durationMs % 1000 >= 500 ? 1 : 0);
+        info->nDurationInSecond = int(std::min<int64_t>(seconds, INT_MAX));
         info->nFileSizeInByte = int(std::min<int64_t>(fileSize, INT_MAX));
     }
     return 0;
+}
+
+// The longest of the file's and the used tracks' durations; false when a
+// track claims a duration no file can have (negative, or more seconds than
+// the file description holds).
+bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
+{
+    durationMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
+    for (int index : {videoIndex_, audioIndex_}) {
+        if (index < 0)
+            continue;
+        const AVStream *st = fc_->streams[index];
+        if (st->duration == AV_NOPTS_VALUE)
+            continue;
+        if (st->duration < 0 || st->time_base.num <= 0 || st->time_base.den <= 0)
+            return false;
+        const int64_t ms = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+        if (ms < 0 || ms / 1000 > INT_MAX) // negative: the rescale's overflow mark
+            return false;
+        durationMs = std::max(durationMs, ms);
+    }
+    return true;
 }
 
 int Mp4Reader::seek(int second)
@@ -367,7 +399,9 @@ int Mp4Reader::readFrame(char *buffer, int capacity)
         }
         const AVStream *st = fc_->streams[pkt->stream_index];
         const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        const int64_t ms = baseMs_ + (pts == AV_NOPTS_VALUE ? 0 : av_rescale_q(pts, st->time_base, {1, 1000}));
+        // Device time is unsigned 32-bit and wraps; so does the sum.
+        const uint64_t rel = pts == AV_NOPTS_VALUE ? 0 : uint64_t(av_rescale_q(pts, st->time_base, {1, 1000}));
+        const uint32_t ms = uint32_t(uint64_t(baseMs_) + rel);
         const bool key = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
         av_packet_unref(pkt);
         if (payload_.size() > size_t(capacity - TQ_STREAM_FRAME_HEAD_SIZE))
@@ -377,7 +411,7 @@ int Mp4Reader::readFrame(char *buffer, int capacity)
         head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
         head.source = TQ_FRAME_SOURCE_LIVE;
         head.length = uint32_t(payload_.size());
-        head.timeStamp = uint32_t(ms);
+        head.timeStamp = ms;
         TQ_StreamFrameHead_Write(&head, reinterpret_cast<unsigned char *>(buffer));
         if (!payload_.empty())
             std::memcpy(buffer + TQ_STREAM_FRAME_HEAD_SIZE, payload_.data(), payload_.size());

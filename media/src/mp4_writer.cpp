@@ -51,6 +51,7 @@ public:
 private:
     bool isOpen() const { return oc_ != nullptr; }
     bool tryWriteHeader();
+    void noteFragment();
     int feed(Frame &&f);
     int writeHeld(bool video, int64_t durationMs);
     void reset();
@@ -61,6 +62,8 @@ private:
     AVStream *video_ = nullptr, *audio_ = nullptr;
     bool headerWritten_ = false;
     bool failed_ = false;
+    int64_t headerBytes_ = 0;     // what the header took in the file
+    bool fragmentOnDisk_ = false; // media data reached the file without a write error
     std::vector<uint8_t> videoExtradata_;
     std::optional<AdtsInfo> aac_;
     std::deque<Frame> pending_;
@@ -109,6 +112,8 @@ void Mp4Writer::reset()
     oc_ = nullptr;
     video_ = audio_ = nullptr;
     headerWritten_ = failed_ = false;
+    headerBytes_ = 0;
+    fragmentOnDisk_ = false;
     videoExtradata_.clear();
     aac_.reset();
     pending_.clear();
@@ -267,6 +272,7 @@ bool Mp4Writer::tryWriteHeader()
     }
     avio_flush(oc_->pb);
     headerWritten_ = true;
+    headerBytes_ = avio_tell(oc_->pb);
 
     std::deque<Frame> queued;
     queued.swap(pending_);
@@ -297,7 +303,18 @@ int Mp4Writer::writeHeld(bool video, int64_t durationMs)
     if (ret < 0)
         return KVMP4_ERR_WRITE;
     avio_flush(oc_->pb);
-    return oc_->pb->error < 0 ? KVMP4_ERR_WRITE : 0;
+    if (oc_->pb->error < 0)
+        return KVMP4_ERR_WRITE;
+    noteFragment();
+    return 0;
+}
+
+// A fragment is on disk once the file grew past its header with no write
+// error so far; a file without one is of no use to anybody.
+void Mp4Writer::noteFragment()
+{
+    if (oc_->pb->error >= 0 && avio_tell(oc_->pb) > headerBytes_)
+        fragmentOnDisk_ = true;
 }
 
 // Hands one frame to the muxer (or queues it until the header is out).
@@ -337,6 +354,10 @@ int Mp4Writer::writeVideo(const uint8_t *data, int size, uint32_t timeMs, bool k
         return KVMP4_ERR_BAD_ARGUMENT;
     if (failed_)
         return KVMP4_ERR_WRITE;
+    // A sample without a NAL unit leaves a file no reader can open: refusing
+    // it costs this frame only.
+    if (videoCodec_ == 2 && !holdsNalUnit(data, size_t(size)))
+        return KVMP4_ERR_BAD_ARGUMENT;
     if (videoCodec_ == 2 && videoExtradata_.empty()) {
         if (!key)
             return KVMP4_ERR_BAD_ARGUMENT; // nothing decodes before the first key frame
@@ -410,7 +431,6 @@ void Mp4Writer::close()
 {
     if (!isOpen())
         return;
-    bool written = headerWritten_;
     if (headerWritten_ && !failed_) {
         // The last packet of each track lasts as long as the one before it.
         for (int k = 0; k < 2; ++k) {
@@ -420,11 +440,14 @@ void Mp4Writer::close()
             writeHeld(k == 1, std::max<int64_t>(d, 1));
         }
         av_write_trailer(oc_);
+        avio_flush(oc_->pb);
+        noteFragment();
     }
+    const bool keep = fragmentOnDisk_;
     const std::string path = path_;
     reset();
-    if (!written)
-        std::remove(path.c_str()); // no frame ever reached the file
+    if (!keep)
+        std::remove(path.c_str());
 }
 
 } // namespace

@@ -203,11 +203,28 @@ extern "C" int KVVideo_I420ToRGB24(const char *i420, int i420Length, char *outpu
     const int cw = (width + 1) / 2, ch = (height + 1) / 2;
     const uint8_t *src[4] = {in, in + int64_t(width) * height, in + int64_t(width) * height + int64_t(cw) * ch,
                              nullptr};
-    const int srcStride[4] = {width, cw, cw, 0};
-    // swscale's SIMD converters write whole blocks of pixels, past the end of a
-    // row whose width is not a multiple of the block: such widths go through
-    // a padded buffer of this thread.
+    int srcStride[4] = {width, cw, cw, 0};
+    // swscale's SIMD converters read and write whole blocks of pixels, past
+    // the end of a row whose width is not a multiple of the block: such
+    // widths go through padded buffers of this thread, in and out.
     const bool direct = width % 32 == 0;
+    thread_local std::vector<uint8_t> paddedIn;
+    if (!direct) {
+        const int strides[3] = {(width + 63) / 64 * 64 + 64, (cw + 63) / 64 * 64 + 64, (cw + 63) / 64 * 64 + 64};
+        const int rows[3] = {height, ch, ch};
+        const int widths[3] = {width, cw, cw};
+        size_t offsets[3], total = 0;
+        for (int p = 0; p < 3; ++p) {
+            offsets[p] = total;
+            total += size_t(strides[p]) * size_t(rows[p]);
+        }
+        paddedIn.resize(total + 64);
+        for (int p = 0; p < 3; ++p) {
+            av_image_copy_plane(paddedIn.data() + offsets[p], strides[p], src[p], srcStride[p], widths[p], rows[p]);
+            src[p] = paddedIn.data() + offsets[p];
+            srcStride[p] = strides[p];
+        }
+    }
     thread_local std::vector<uint8_t> padded;
     const int paddedStride = (width * 3 + 63) / 64 * 64 + 64;
     if (!direct)

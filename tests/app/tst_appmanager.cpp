@@ -172,6 +172,7 @@ private slots:
 
     void tipDialogSizePlacementAndLife();
     void messageBoxesReturnPressedButton();
+    void storeFallbackIsToldInABox();
     void lockCheckOpensOneLoginDialog();
     void deviceSdkReportsAbsentLibraries();
     void deviceSdkForwardsToBackend();
@@ -736,6 +737,45 @@ void TestAppManager::messageBoxesReturnPressedButton()
     pressOnNextBox(QMessageBox::Ok, &title, &labels);
     QCOMPARE(TQ_AppManager::showInformationBox(QStringLiteral("Info")), int(QMessageBox::Ok));
     QCOMPARE(labels, QStringList{QStringLiteral("Ok")});
+}
+
+void TestAppManager::storeFallbackIsToldInABox()
+{
+    const QString dataDir = m_tmp.path() + QStringLiteral("/bad-store");
+    QVERIFY(QDir().mkpath(dataDir));
+    const QString file = dataDir + QStringLiteral("/db_veldanor.db");
+    const QByteArray notes = QByteArray("Holiday notes, not a database.\n").repeated(50);
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(notes);
+    }
+    TQ_DBManager bad(dataDir);
+    QCOMPARE(bad.fallback(), TQ_DBManager::Fallback::UnusableFile);
+
+    QString text;
+    QTimer::singleShot(50, [&]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        text = box->text();
+        const QString shots = QDir::currentPath() + QStringLiteral("/screenshots");
+        QDir().mkpath(shots);
+        box->grab().save(shots + QStringLiteral("/store_fallback_box.png"));
+        box->button(QMessageBox::Ok)->click();
+    });
+    QVERIFY(TQ_AppManager::showStoreFallbackBox(&bad));
+    QVERIFY2(text.contains(QDir::toNativeSeparators(file)), qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("left untouched")), qPrintable(text));
+    QFile f(file);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), notes);
+
+    // A store on its file has nothing to tell.
+    TQ_DBManager good(m_tmp.path() + QStringLiteral("/good-store"));
+    QCOMPARE(good.fallback(), TQ_DBManager::Fallback::None);
+    QVERIFY(!TQ_AppManager::showStoreFallbackBox(&good));
+    QVERIFY(!TQ_AppManager::showStoreFallbackBox(nullptr));
 }
 
 void TestAppManager::lockCheckOpensOneLoginDialog()

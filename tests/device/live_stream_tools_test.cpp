@@ -89,13 +89,28 @@ TEST(Mailbox, ANewerItemReplacesThePendingOne)
 
 TEST(DecodedPcmCapacity, FollowsEachCodecsRatioAndRefusesWhatIsNotSound)
 {
+    const std::vector<char> bytes(320, 0x11);
+    // Three ADTS frames of 13 bytes (AAC-LC, 8000 Hz, mono): 3 x 1024 samples.
+    std::vector<char> aac;
+    for (int i = 0; i < 3; ++i) {
+        const char frame[13] = {char(0xFF), char(0xF1), char(0x6C), char(0x40), char(0x01), char(0xBF), char(0xFC)};
+        aac.insert(aac.end(), frame, frame + 13);
+    }
     struct Case {
-        int codec, length, capacity;
+        int codec;
+        const char *frame;
+        int length, capacity;
     } cases[] = {
-        {TQ_CODEC_AUDIO_IMA_ADPCM, 160, 640}, {TQ_CODEC_AUDIO_G726_16K, 80, 640}, {TQ_CODEC_AUDIO_G711A, 320, 640},
-        {TQ_CODEC_AUDIO_AAC, 20, 4096},       {TQ_CODEC_AUDIO_AAC, 300, 30000},   {TQ_CODEC_H264, 100, 0},
-        {TQ_CODEC_AUDIO_G711A, 0, 0},         {TQ_CODEC_AUDIO_G711A, -5, 0},      {260, 100, 0},
+        {TQ_CODEC_AUDIO_IMA_ADPCM, bytes.data(), 160, 640},
+        {TQ_CODEC_AUDIO_G726_16K, bytes.data(), 80, 640},
+        {TQ_CODEC_AUDIO_G711A, bytes.data(), 320, 640},
+        {TQ_CODEC_AUDIO_AAC, aac.data(), int(aac.size()), 6144},
+        {TQ_CODEC_AUDIO_AAC, bytes.data(), 300, 0}, // no ADTS frame in it
+        {TQ_CODEC_H264, bytes.data(), 100, 0},
+        {TQ_CODEC_AUDIO_G711A, bytes.data(), 0, 0},
+        {TQ_CODEC_AUDIO_G711A, bytes.data(), -5, 0},
+        {260, bytes.data(), 100, 0},
     };
     for (const Case &c : cases)
-        EXPECT_EQ(TQ_DecodedPcmCapacity(c.codec, c.length), c.capacity) << c.codec << " " << c.length;
+        EXPECT_EQ(TQ_DecodedPcmCapacity(c.codec, c.frame, c.length), c.capacity) << c.codec << " " << c.length;
 }

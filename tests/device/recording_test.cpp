@@ -126,7 +126,7 @@ public:
     }
 
     TQ_LocalRecorder::Settings settings;
-    std::int64_t freeMB = 0;
+    std::int64_t freeMB = -1; // unknown
     int deletions = 0;
     int rollOvers = 0;
     QDateTime now = QDateTime(QDate(2024, 3, 5), QTime(7, 29, 59));
@@ -245,8 +245,10 @@ TEST(LocalRecorder, LowDiskRules)
         {true, 2, 5, 2048, 1, 1},                             // at R x 1024: delete the oldest day, then record
         {true, 2, 5, 2049, 1, 0},                             // above it: nothing
         {false, 2, 5, 5120, -11, 0},                          // at S x 1024 with rewriting off: stop
-        {false, 2, 5, 5121, 1, 0},   {true, 2, 5, 0, 1, 0},   // free space unknown: neither rule
-        {false, 2, 5, 0, 1, 0},      {true, 0, 5, 100, 1, 0}, // R 0 never deletes
+        {false, 2, 5, 5121, 1, 0},   {true, 2, 5, -1, 1, 0},  // free space unknown: neither rule
+        {false, 2, 5, -1, 1, 0},     {true, 0, 5, 100, 1, 0}, // R 0 never deletes
+        {false, 0, 0, 0, -11, 0},                             // a full disk stops, whatever S is
+        {true, 0, 5, 0, 1, 1},                                // ... or makes room with rewriting on
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.free);

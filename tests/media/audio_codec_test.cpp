@@ -16,21 +16,6 @@ struct Codec {
     int handle = 0;
 };
 
-// Decode capacities the callers give for a frame of n bytes.
-int decodeCapacity(int type, int n)
-{
-    switch (type) {
-    case KVAUDIO_IMA_ADPCM:
-        return 4 * n;
-    case KVAUDIO_G726:
-        return 8 * n;
-    case KVAUDIO_G711A:
-        return 2 * n;
-    default:
-        return std::max(100 * n, 4096);
-    }
-}
-
 // PCM block of the talk thread for each codec.
 int talkBlock(int type)
 {
@@ -61,7 +46,7 @@ std::vector<int16_t> decodeAll(int handle, int type, const std::vector<std::vect
 {
     std::vector<int16_t> pcm;
     for (const auto &f : frames) {
-        const int capacity = decodeCapacity(type, int(f.size()));
+        const int capacity = KVAudio_DecodeCapacity(type, reinterpret_cast<const char *>(f.data()), int(f.size()));
         std::vector<int16_t> out(size_t(capacity) / 2 + 1);
         int len = capacity;
         const int ret = KVAudio_Decode(handle, reinterpret_cast<const char *>(f.data()), int(f.size()),
@@ -237,4 +222,53 @@ TEST(AudioCodec, BadInputIsRefused)
     int len = 16;
     EXPECT_LT(KVAudio_Decode(4242424, "abc", 3, out, &len), 0);
     EXPECT_LT(KVAudio_SetEncodeSampleRate(4242424, 8000), 0);
+}
+
+// A block of several short ADTS frames (the encoder's own silence) decodes
+// whole into the capacity promised for it.
+TEST(AudioCodec, AacBlocksOfShortFramesFitThePromisedCapacity)
+{
+    for (const int rate : {8000, 16000}) {
+        SCOPED_TRACE(rate);
+        Codec codec(KVAUDIO_AAC);
+        ASSERT_EQ(KVAudio_SetEncodeSampleRate(codec.handle, rate), 0);
+        const auto frames = encodeAll(codec.handle, std::vector<int16_t>(size_t(rate) * 2, 0), 1024);
+        ASSERT_GE(frames.size(), 8u);
+        for (const size_t count : {size_t(1), size_t(3), size_t(8)}) {
+            SCOPED_TRACE(count);
+            std::vector<uint8_t> block;
+            for (size_t i = frames.size() - count; i < frames.size(); ++i)
+                block.insert(block.end(), frames[i].begin(), frames[i].end());
+            const auto *in = reinterpret_cast<const char *>(block.data());
+            const int capacity = KVAudio_DecodeCapacity(KVAUDIO_AAC, in, int(block.size()));
+            EXPECT_EQ(capacity, int(count) * 2048);
+            std::vector<char> pcm(static_cast<size_t>(capacity));
+            int len = capacity;
+            EXPECT_EQ(KVAudio_Decode(codec.handle, in, int(block.size()), pcm.data(), &len), int(count) * 2048);
+        }
+    }
+}
+
+TEST(AudioCodec, DecodeCapacityOfEachCodec)
+{
+    const std::vector<char> bytes(100, 0x11);
+    const char adts[] = {char(0xFF), char(0xF1), char(0x6C), char(0x40), char(0x01), char(0x1F), char(0xFC), 0x01};
+    struct Case {
+        int type;
+        const char *frame;
+        int length;
+        int capacity;
+    } cases[] = {
+        {KVAUDIO_IMA_ADPCM, bytes.data(), 100, 400},
+        {KVAUDIO_G726, bytes.data(), 100, 800},
+        {KVAUDIO_G711A, bytes.data(), 100, 200},
+        {KVAUDIO_AAC, adts, 8, 2048},
+        {KVAUDIO_AAC, adts, 7, 0},           // the frame is cut short
+        {KVAUDIO_AAC, bytes.data(), 100, 0}, // no ADTS frame
+        {KVAUDIO_G711A, bytes.data(), 0, 0},
+        {KVAUDIO_G711A, nullptr, 10, 0},
+        {5, bytes.data(), 100, 0},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(KVAudio_DecodeCapacity(c.type, c.frame, c.length), c.capacity) << c.type << " " << c.length;
 }

@@ -11,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <sstream>
+#include <sys/resource.h>
 #include <sys/select.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -630,4 +631,221 @@ TEST(Mp4Writer, PictureSizeComesFromTheStream)
     const std::string probe =
         runCommand("ffprobe -v error -show_entries stream=width,height -of csv=p=0 '" + path + "'", &status);
     EXPECT_EQ(probe, "320,240\n");
+}
+
+// A camera may send anything as a frame: one that holds no NAL unit is
+// refused and every good frame around it reads back.
+TEST(Mp4Writer, AFrameWithoutANalUnitCostsThatFrameOnly)
+{
+    const auto frames = makeRecording(2, 0, 0, 75);
+    const std::vector<std::pair<const char *, std::vector<uint8_t>>> bad = {
+        {"no start code", {0x65, 0x88, 0x84, 0x00, 0x21}},
+        {"bare start code", {0, 0, 0, 1}},
+        {"short start code", {0, 0, 1}},
+        {"zeros", std::vector<uint8_t>(64, 0)},
+        {"one byte", {0x41}},
+        {"start code and zeros", {0, 0, 0, 1, 0, 0, 0}},
+    };
+    const std::string path = tempPath("bad_nal.mp4");
+    Writer w;
+    ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 320, 240, 2, 0, 1, 0), 0);
+    for (size_t i = 0; i < frames.size(); ++i) {
+        const auto &f = frames[i];
+        ASSERT_EQ(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(f.data.data()),
+                                             int(f.data.size()), int(f.timeMs), f.key),
+                  0);
+        const auto &b = bad[i % bad.size()];
+        SCOPED_TRACE(b.first);
+        EXPECT_EQ(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(b.second.data()),
+                                             int(b.second.size()), int(f.timeMs + 20), i % 25 == 0),
+                  KVMP4_ERR_BAD_ARGUMENT);
+    }
+    KVMP4Write_CloseMp4File(w.handle);
+
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    const auto got = readAll(r.handle);
+    ASSERT_EQ(got.size(), frames.size());
+    for (size_t i = 0; i < got.size(); ++i)
+        expectSameFrame(got[i], frames[i], i);
+}
+
+// The recording on a full disk: the process may write only `limit` bytes to
+// a file. What is left behind is either readable or nothing at all.
+TEST(Mp4Writer, ARecordingThatCouldNotWriteItsFirstFragmentLeavesNoFile)
+{
+    const auto frames = makeRecording(2, 0, 0, 150);
+    const std::string full = tempPath("disk_full_reference.mp4");
+    ASSERT_TRUE(writeRecording(full, frames, 2, 0, 0));
+    const auto fullSize = readBytes(full).size();
+
+    struct Case {
+        const char *name;
+        rlim_t limit;
+        bool kept;
+    } cases[] = {
+        {"nothing fits", 0, false},
+        {"the header fits", 600, false},
+        {"half of the recording fits", rlim_t(fullSize / 2), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = tempPath("disk_full.mp4");
+        std::remove(path.c_str());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{c.limit, c.limit};
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0)
+                _exit(3);
+            int h = 0;
+            KVMP4Write_Create(&h);
+            if (KVMP4Write_OpenMp4File(h, path.c_str(), 320, 240, 2, 0, 1, 0) < 0)
+                _exit(1);
+            int failures = 0;
+            for (const auto &f : frames)
+                failures += KVMP4Write_WriteVideoFrame(h, reinterpret_cast<const char *>(f.data.data()),
+                                                       int(f.data.size()), int(f.timeMs), f.key) == KVMP4_ERR_WRITE;
+            KVMP4Write_Release(&h);
+            _exit(failures > 0 ? 0 : 2); // the full disk must show as a write error
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        ASSERT_EQ(WEXITSTATUS(status), 0);
+        ASSERT_EQ(std::ifstream(path).good(), c.kept);
+        if (c.kept) {
+            Reader r;
+            TQ_MP4FileInfo info{};
+            ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+            expectPrefix(readAll(r.handle), frames, 25);
+        }
+    }
+}
+
+namespace {
+
+uint32_t be32(const std::vector<uint8_t> &b, size_t at)
+{
+    return uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3];
+}
+
+void putBe(std::vector<uint8_t> &b, size_t at, uint64_t v, int bytes)
+{
+    for (int i = bytes - 1; i >= 0; --i, v >>= 8)
+        b[at + size_t(i)] = uint8_t(v);
+}
+
+// Replaces the box at `at` by `box` and fixes the sizes of the boxes around
+// it (the only ones whose children are walked: moov, trak, mdia, udta, meta,
+// ilst and its entries).
+std::vector<uint8_t> replaceBox(const std::vector<uint8_t> &file, size_t at, const std::vector<uint8_t> &box)
+{
+    std::vector<uint8_t> out(file);
+    const size_t oldSize = be32(file, at);
+    const int64_t delta = int64_t(box.size()) - int64_t(oldSize);
+    size_t pos = 0;
+    bool inIlst = false;
+    while (pos < at) {
+        const size_t size = be32(file, pos);
+        if (size < 8)
+            return {};
+        if (at >= pos + size) {
+            pos += size;
+            continue;
+        }
+        putBe(out, pos, uint64_t(int64_t(size) + delta), 4); // an ancestor
+        const std::string type(file.begin() + long(pos) + 4, file.begin() + long(pos) + 8);
+        const bool wasIlst = inIlst;
+        inIlst = type == "ilst";
+        pos += type == "meta" && !wasIlst ? 12 : 8;
+    }
+    out.erase(out.begin() + long(at), out.begin() + long(at + oldSize));
+    out.insert(out.begin() + long(at), box.begin(), box.end());
+    return out;
+}
+
+size_t findBox(const std::vector<uint8_t> &file, const std::string &type, size_t from = 0)
+{
+    const auto it = std::search(file.begin() + long(from), file.end(), type.begin(), type.end());
+    return it == file.end() ? std::string::npos : size_t(it - file.begin()) - 4;
+}
+
+} // namespace
+
+// Crafted files: numbers that overflow when read are damage, not a recording.
+TEST(Mp4Reader, OverflowingTimesReadAsDamaged)
+{
+    const auto frames = makeRecording(2, 0, 0, 50);
+    const std::string source = tempPath("overflow_source.mp4");
+    ASSERT_TRUE(writeRecording(source, frames, 2, 0, 0));
+    const auto bytes = readBytes(source);
+
+    // The base time tag's data box holds the first time stamp as text.
+    const std::string baseText = std::to_string(frames.front().timeMs);
+    const auto textAt = std::search(bytes.begin(), bytes.end(), baseText.begin(), baseText.end());
+    ASSERT_NE(textAt, bytes.end());
+    const size_t dataBox = size_t(textAt - bytes.begin()) - 16;
+    ASSERT_EQ(std::string(bytes.begin() + long(dataBox) + 4, bytes.begin() + long(dataBox) + 8), "data");
+    auto withBase = [&](const std::string &text) {
+        std::vector<uint8_t> box(bytes.begin() + long(dataBox), bytes.begin() + long(dataBox) + 16);
+        box.insert(box.end(), text.begin(), text.end());
+        putBe(box, 0, box.size(), 4);
+        return replaceBox(bytes, dataBox, box);
+    };
+    // The video track's media header rewritten as version 1 with a 64-bit duration.
+    const size_t mdhd = findBox(bytes, "mdhd");
+    ASSERT_NE(mdhd, std::string::npos);
+    ASSERT_EQ(bytes[mdhd + 8], 0);
+    auto withDuration = [&](uint64_t duration) {
+        std::vector<uint8_t> box(44, 0);
+        putBe(box, 0, 44, 4);
+        std::memcpy(box.data() + 4, "mdhd", 4);
+        box[8] = 1;
+        putBe(box, 28, be32(bytes, mdhd + 20), 4); // time scale
+        putBe(box, 32, duration, 8);
+        putBe(box, 40, be32(bytes, mdhd + 28), 4); // language
+        return replaceBox(bytes, mdhd, box);
+    };
+
+    struct Case {
+        const char *name;
+        std::vector<uint8_t> file;
+        bool opens;
+    } cases[] = {
+        {"the file as written", bytes, true},
+        {"base time rewritten in place", withBase(baseText), true},
+        {"base time near 2^63", withBase("9223372036854775000"), false},
+        {"base time beyond 64 bits", withBase("99999999999999999999"), false},
+        {"negative base time", withBase("-5"), false},
+        {"base time above 32 bits", withBase("4294967296"), false},
+        {"base time not a number", withBase("12ab"), false},
+        {"version 1 duration of a minute", withDuration(60000), true},
+        {"version 1 duration near 2^63", withDuration(0x7FFFFFFFFFFFFF00ull), false},
+        {"version 1 duration of a million years", withDuration(0x7FFFFFFFFFFFull), false},
+        // Read as negative, such a duration is dropped: the fragments tell the truth.
+        {"version 1 duration near 2^64", withDuration(0xFFFFFFFFFFFFFFF0ull), true},
+        {"version 1 duration of 2^63", withDuration(0x8000000000000000ull), true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        const std::string path = tempPath("overflow.mp4");
+        writeBytes(path, c.file.data(), c.file.size());
+        Reader r;
+        TQ_MP4FileInfo info{};
+        const int ret = KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info);
+        if (!c.opens) {
+            EXPECT_EQ(ret, KVMP4_ERR_OPEN_FAILED);
+            continue;
+        }
+        ASSERT_GE(ret, 0);
+        EXPECT_GE(info.nDurationInSecond, 1);
+        EXPECT_LE(info.nDurationInSecond, 60);
+        const auto got = readAll(r.handle);
+        ASSERT_EQ(got.size(), frames.size());
+        EXPECT_EQ(got.front().timeMs, frames.front().timeMs);
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <sys/mman.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace mediatest;
@@ -227,4 +229,36 @@ TEST(I420ToRgb, RefusesShortInputAndSmallCapacity)
                                   reinterpret_cast<char *>(rgb.data()), &len, 0, h),
               0);
     EXPECT_TRUE(std::all_of(rgb.begin(), rgb.end(), [](uint8_t b) { return b == 0x5A; }));
+}
+
+// The picture ends where the readable memory ends: every width and height
+// converts without touching the page after it.
+TEST(I420ToRgb, ReadsNothingPastItsInput)
+{
+    const size_t page = size_t(sysconf(_SC_PAGESIZE));
+    const size_t span = 16 * page;
+    auto *base =
+        static_cast<uint8_t *>(mmap(nullptr, span + page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0));
+    ASSERT_NE(base, MAP_FAILED);
+    ASSERT_EQ(mprotect(base + span, page, PROT_NONE), 0);
+    std::vector<uint8_t> rgb;
+    for (int w = 1; w <= 40; ++w)
+        for (int h = 1; h <= 6; ++h) {
+            const size_t cw = size_t(w + 1) / 2, ch = size_t(h + 1) / 2;
+            const size_t size = size_t(w) * size_t(h) + 2 * cw * ch;
+            uint8_t *in = base + span - size;
+            std::fill(in, in + size, uint8_t(128));
+            std::fill(in, in + size_t(w) * size_t(h), uint8_t(200));
+            rgb.assign(size_t(w) * size_t(h) * 3, 0);
+            int len = int(rgb.size());
+            ASSERT_EQ(KVVideo_I420ToRGB24(reinterpret_cast<const char *>(in), int(size),
+                                          reinterpret_cast<char *>(rgb.data()), &len, w, h),
+                      1)
+                << w << " x " << h;
+            ASSERT_EQ(len, w * h * 3);
+            // Grey 200 with neutral colour: every channel near 214 (limited range).
+            for (const uint8_t v : rgb)
+                ASSERT_NEAR(v, 214, 3) << w << " x " << h;
+        }
+    munmap(base, span + page);
 }

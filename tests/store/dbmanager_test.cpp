@@ -7,7 +7,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <csignal>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -837,18 +841,29 @@ TEST_P(BadFileTest, FileThatIsNoDatabaseIsReportedAndLeftAlone)
     clearMessages();
 
     {
+        // The client goes on with a store in memory: a fresh one, that works
+        // until the end and writes nothing to the file.
         auto store = openStore();
-        EXPECT_FALSE(store->isOpen());
+        EXPECT_EQ(store->fallback(), TQ_DBManager::Fallback::UnusableFile);
         EXPECT_TRUE(store->lastError().contains(QFileInfo(dbPath()).absoluteFilePath()))
             << qPrintable(store->lastError());
         EXPECT_TRUE(store->lastError().contains("not a usable database"));
         EXPECT_GT(countMessages("Open db failed!"), 0);
-        EXPECT_FALSE(store->UpdateSysSettingValue("bAutoPlay", "1"));
+        Owned<TQ_DeviceInfo> none(store->getAllDevices());
+        EXPECT_TRUE(none.list.isEmpty());
+        EXPECT_TRUE(store->UpdateSysSettingValue("bAutoPlay", "1"));
         TQ_DeviceInfo d = sampleDevice("cam", "DID-2");
-        EXPECT_FALSE(store->insertDevice(&d));
+        EXPECT_TRUE(store->insertDevice(&d));
+        TQ_PlanRecordInfo plan;
+        plan.name = "Week";
+        EXPECT_TRUE(store->insertPlanRecord(&plan)); // a statement that closes the file store
+        EXPECT_TRUE(store->reopen());
         Owned<TQ_GroupInfo> groups(store->getAllGroups());
-        EXPECT_TRUE(groups.list.isEmpty());
-        EXPECT_FALSE(store->createTableIfMissing(TAB_GROUP, SQL_CREATE_TAB_GROUP));
+        EXPECT_EQ(groups.list.size(), 4);
+        Owned<TQ_DeviceInfo> devices(store->getAllDevices());
+        ASSERT_EQ(devices.list.size(), 1);
+        EXPECT_EQ(devices.list[0]->did, "DID-2");
+        EXPECT_EQ(store->getSettingValue("bAutoPlay"), "1");
     }
 
     QFile f(dbPath());
@@ -858,3 +873,74 @@ TEST_P(BadFileTest, FileThatIsNoDatabaseIsReportedAndLeftAlone)
 }
 
 INSTANTIATE_TEST_SUITE_P(NotADatabase, BadFileTest, ::testing::Values(0, 1));
+
+// The data folder and the database hold device passwords: owner only, also
+// when they were made before with looser modes.
+TEST_F(StoreTest, FolderAndDatabaseAreTheOwnersOnly)
+{
+    const struct {
+        const char *name;
+        bool fileExists;
+        mode_t fileMode, dirMode, wantFile;
+    } cases[] = {
+        {"new store in a loose folder", false, 0, 0755, 0600},
+        {"existing store readable by all", true, 0644, 0777, 0600},
+        {"existing store writable by its group", true, 0660, 0750, 0600},
+        {"read-only store", true, 0444, 0755, 0400},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(dataDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataDir()));
+        if (c.fileExists) {
+            {
+                auto store = openStore();
+            }
+            ASSERT_EQ(::chmod(QFile::encodeName(dbPath()).constData(), c.fileMode), 0);
+        }
+        ASSERT_EQ(::chmod(QFile::encodeName(dataDir()).constData(), c.dirMode), 0);
+        {
+            auto store = openStore();
+            EXPECT_EQ(store->fallback(), TQ_DBManager::Fallback::None) << qPrintable(store->lastError());
+        }
+        struct stat st {};
+        ASSERT_EQ(::stat(QFile::encodeName(dataDir()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, 0700u);
+        ASSERT_EQ(::stat(QFile::encodeName(dbPath()).constData(), &st), 0);
+        EXPECT_EQ(st.st_mode & 0777, c.wantFile);
+    }
+}
+
+// A first start on a full disk: the process may write only `limit` bytes to
+// a file. No empty or half-made database is left; the client goes on in memory.
+TEST_F(StoreTest, FirstStartOnAFullDiskLeavesNoDatabase)
+{
+    for (const rlim_t limit : {rlim_t(0), rlim_t(4096), rlim_t(12288)}) {
+        SCOPED_TRACE(limit);
+        QDir(dataDir()).removeRecursively();
+        ASSERT_TRUE(QDir().mkpath(dataDir()));
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit r{limit, limit};
+            if (setrlimit(RLIMIT_FSIZE, &r) != 0)
+                _exit(3);
+            TQ_DBManager store(dataDir());
+            TQ_DeviceInfo d = sampleDevice("cam", "DID-1");
+            const bool inMemory = store.fallback() == TQ_DBManager::Fallback::CannotCreate && store.isOpen() &&
+                                  store.insertDevice(&d) && store.lastError().contains(dbPath());
+            _exit(inMemory ? 0 : 1);
+        }
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status));
+        EXPECT_EQ(WEXITSTATUS(status), 0);
+        EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files | QDir::Hidden), QStringList());
+    }
+    // With room, the same start makes the database.
+    auto store = openStore();
+    EXPECT_EQ(store->fallback(), TQ_DBManager::Fallback::None);
+    EXPECT_EQ(QDir(dataDir()).entryList(QDir::Files), QStringList{"db_veldanor.db"});
+    EXPECT_EQ(scalar("select count(*) from tab_group"), 4);
+}

@@ -189,3 +189,25 @@ TEST_F(EmulatorControl, ARebootEndsEverySessionAndListensAgain)
     EXPECT_GE(platform::monotonicMs() - t0, 200u);
     EXPECT_EQ(emu.device(0)->sessionCount() <= 1, true);
 }
+
+// A peer that sends big commands without end: the device's log of received
+// commands stays within its byte budget and still holds the newest one.
+TEST_F(EmulatorControl, CommandLogStaysBoundedUnderBigCommands)
+{
+    constexpr int kCommands = 80;
+    const std::vector<char> record(128 * 1024, 0x5A);
+    // One at a time: a slow build must not turn this into a test of send time-outs.
+    for (int i = 0; i < kCommands; ++i) {
+        ASSERT_EQ(RQ_SendCommand(handle, 9000 + i, record.data(), int(record.size())), 0) << i;
+        ASSERT_TRUE(emu.device(0)->waitForCommand(9000 + i, 10000)) << i;
+    }
+    const int last = 9000 + kCommands - 1;
+    const auto log = emu.device(0)->commands();
+    std::size_t bytes = 0;
+    for (const auto &cmd : log)
+        bytes += cmd.record.size();
+    EXPECT_LE(bytes, 4u * 1024 * 1024);
+    ASSERT_FALSE(log.empty());
+    EXPECT_EQ(log.back().type, last);
+    EXPECT_LT(log.size(), std::size_t(kCommands));
+}

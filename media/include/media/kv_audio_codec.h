@@ -42,11 +42,16 @@ int KVAudio_SetEncodeSampleRate(int handle, int sampleRate);
 int KVAudio_Encode(int handle, const char *pcm, int pcmLength, char *output, int *outputLength);
 
 /* Decodes one received frame (one or more codec frames back to back) to PCM
-   at the stream's sample rate. Capacities that always suffice: 4 x n bytes
-   for type 1, 8 x n for type 2, 2 x n for type 3 and, for type 4,
-   100 x n but at least 4096. Returns the bytes written (> 0), 0 when the
-   frame held no whole codec frame, or a negative value on error. */
+   at the stream's sample rate. The capacity KVAudio_DecodeCapacity gives
+   always suffices. Returns the bytes written (> 0), 0 when the frame held
+   no whole codec frame, or a negative value on error. */
 int KVAudio_Decode(int handle, const char *frame, int frameLength, char *output, int *outputLength);
+
+/* The PCM bytes one received frame of type 1 to 4 decodes to at most: 4 x n
+   bytes for type 1, 8 x n for type 2, 2 x n for type 3, and for type 4
+   1024 samples of 2 bytes for every whole ADTS frame it holds. 0 for an
+   unknown type or a frame with nothing to decode. */
+int KVAudio_DecodeCapacity(int type, const char *frame, int frameLength);
 
 #ifdef __cplusplus
 }

@@ -24,6 +24,10 @@ namespace {
 
 constexpr int kSendTimeoutMs = 1000;
 constexpr std::size_t kMaxLoggedCommands = 1024;
+// The log keeps the newest commands within a byte budget; a record is kept
+// up to a size no real command reaches, so a peer cannot fill the memory.
+constexpr std::size_t kMaxLoggedBytes = 4u * 1024 * 1024;
+constexpr std::size_t kMaxLoggedRecordBytes = 64u * 1024;
 constexpr std::size_t kMaxTalkBytes = 4u * 1024 * 1024;
 
 void putLe32(std::uint8_t *p, std::uint32_t v)
@@ -591,9 +595,15 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
 {
     {
         std::lock_guard<std::mutex> g(logMutex_);
-        if (commands_.size() >= kMaxLoggedCommands)
-            commands_.erase(commands_.begin());
-        commands_.push_back({type, record});
+        const std::size_t kept = std::min(record.size(), kMaxLoggedRecordBytes);
+        std::size_t drop = 0;
+        while (drop < commands_.size() &&
+               (commands_.size() - drop >= kMaxLoggedCommands || loggedBytes_ + kept > kMaxLoggedBytes))
+            loggedBytes_ -= commands_[drop++].record.size();
+        commands_.erase(commands_.begin(), commands_.begin() + static_cast<std::ptrdiff_t>(drop));
+        commands_.push_back(
+            {type, std::vector<std::uint8_t>(record.begin(), record.begin() + static_cast<std::ptrdiff_t>(kept))});
+        loggedBytes_ += kept;
         logCv_.notify_all();
     }
     bool fail = false;
@@ -672,7 +682,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {};
         std::uint8_t op = record.empty() ? 0 : record[std::min<std::size_t>(1, record.size() - 1)];
         std::int32_t id = 0;
-        reply[0] = records_.changeUsers(record.data(), record.size(), &op, &id) ? 0 : 1;
+        reply[0] = records_.changeUsers(s.user(), record.data(), record.size(), &op, &id) ? 0 : 1;
         reply[2] = op;
         putLe32(reply + 16, static_cast<std::uint32_t>(id));
         s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));

@@ -259,10 +259,12 @@ std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) 
     std::vector<std::uint8_t> r(TQ_MsgSize::UserList, 0);
     r[0] = static_cast<std::uint8_t>(users_.size());
     r[2] = 1; // users may be added and deleted
+    const bool admin = isAdministrator(sessionUser);
     for (std::size_t i = 0; i < users_.size() && i < 8; ++i) {
         const std::size_t off = 8 + 72 * i;
         putText(r, off, 32, users_[i].name);
-        putText(r, off + 32, 32, users_[i].password);
+        if (admin || users_[i].name == sessionUser)
+            putText(r, off + 32, 32, users_[i].password);
         putI32(r, off + 64, users_[i].role);
         putI32(r, off + 68, static_cast<std::int32_t>(i + 1));
         if (users_[i].name == sessionUser) {
@@ -341,9 +343,18 @@ std::string fixedText(const std::uint8_t *p, std::size_t cap)
 
 } // namespace
 
-bool RecordStore::changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8_t *op, std::int32_t *userId)
+bool RecordStore::isAdministrator(const std::string &user) const
 {
-    if (n != TQ_MsgSize::UserList || rec[0] < 1)
+    for (const auto &u : users_)
+        if (u.name == user)
+            return u.role == 1;
+    return false;
+}
+
+bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t *rec, std::size_t n, std::uint8_t *op,
+                              std::int32_t *userId)
+{
+    if (!rec || n != TQ_MsgSize::UserList || rec[0] < 1)
         return false;
     *op = rec[1];
     const std::uint8_t *entry = rec + 8;
@@ -354,6 +365,8 @@ bool RecordStore::changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8
     const std::int32_t id = getI32(entry + 68);
     *userId = id;
     std::lock_guard<std::mutex> g(m_);
+    if (!isAdministrator(sessionUser))
+        return false;
     // A user is named by its identifier (its place in the list, from 1) or, failing that, by its name.
     auto byId = [&]() -> UserConfig * {
         if (id >= 1 && static_cast<std::size_t>(id) <= users_.size())

@@ -72,12 +72,10 @@ std::vector<std::uint8_t> SDCard::list(const std::uint8_t *query, std::size_t n)
         return {};
     const int date = sdrec::readI32(query), type = sdrec::readI32(query + 4);
     const int total = count(date, type);
-    int begin = std::max(0, sdrec::readI32(query + 8));
-    int end = std::min(sdrec::readI32(query + 12), total - 1);
-    if (end - begin + 1 > sdrec::kPageSize)
-        end = begin + sdrec::kPageSize - 1;
-    if (end < begin)
-        end = begin - 1;
+    // Any two numbers may come: held to the files there are and one page.
+    const int begin = std::clamp(sdrec::readI32(query + 8), 0, total);
+    int end = std::clamp(sdrec::readI32(query + 12), begin - 1, total - 1);
+    end = std::min(end, begin + sdrec::kPageSize - 1);
     TQ_SDFileListHead head{};
     head.nTotal = total;
     head.nBegin = begin;

@@ -157,6 +157,7 @@ private:
     mutable std::mutex logMutex_;
     mutable std::condition_variable logCv_;
     std::vector<ReceivedCommand> commands_;
+    std::size_t loggedBytes_ = 0; // of the records in commands_
     TalkLog talk_;
 };
 

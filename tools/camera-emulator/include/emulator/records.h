@@ -37,13 +37,16 @@ public:
     bool put(int type, const std::vector<std::uint8_t> &bytes);
     // Applies a camera-parameter set under its change mask. False: wrong size.
     bool applyCameraParams(const std::uint8_t *rec, std::size_t n);
-    // The user list as a given session user sees it (its own role at byte 1).
+    // The user list as a given session user sees it (its own role at byte 1);
+    // only an administrator sees the other users' passwords.
     std::vector<std::uint8_t> userList(const std::string &sessionUser) const;
     int resolution() const;
 
-    // Applies a user change request (326): add, delete or edit one user.
-    // False when the request is malformed or names no user it can change.
-    bool changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8_t *op, std::int32_t *userId);
+    // Applies a user change request (326) of the session's user: add, delete
+    // or edit one user. False when that user is no administrator, the request
+    // is malformed or names no user it can change.
+    bool changeUsers(const std::string &sessionUser, const std::uint8_t *rec, std::size_t n, std::uint8_t *op,
+                     std::int32_t *userId);
     bool findUser(const std::string &name, UserConfig *out) const;
     // The networks a scan finds (reply 309).
     std::vector<std::uint8_t> wifiScan() const;
@@ -70,6 +73,7 @@ private:
     void load(const DeviceConfig &config);
     std::vector<std::uint8_t> *find(int type);
     const std::vector<std::uint8_t> *find(int type) const;
+    bool isAdministrator(const std::string &user) const; // m_ held
 };
 
 } // namespace emulator

@@ -1,0 +1,120 @@
+#include "emulator/records.h"
+#include "emulator/sd_card.h"
+
+#include "session/sd_records.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstring>
+
+namespace {
+
+emulator::DeviceConfig threeUsers()
+{
+    emulator::DeviceConfig c;
+    c.name = "porch";
+    c.users = {{"admin", "adminpw", 1}, {"op", "oppw", 2}, {"guest", "guestpw", 3}};
+    return c;
+}
+
+std::string passwordAt(const std::vector<std::uint8_t> &list, int index)
+{
+    return std::string(reinterpret_cast<const char *>(list.data() + 8 + 72 * index + 32));
+}
+
+// A user change request (326) for one entry.
+std::vector<std::uint8_t> change(std::uint8_t op, const char *name, const char *password, int role, int id)
+{
+    std::vector<std::uint8_t> r(TQ_MsgSize::UserList, 0);
+    r[0] = 1;
+    r[1] = op;
+    std::strncpy(reinterpret_cast<char *>(r.data() + 8), name, 31);
+    std::strncpy(reinterpret_cast<char *>(r.data() + 40), password, 31);
+    sdrec::writeI32(r.data() + 72, role);
+    sdrec::writeI32(r.data() + 76, id);
+    return r;
+}
+
+} // namespace
+
+TEST(EmulatorRoles, OnlyAnAdministratorSeesOtherUsersPasswords)
+{
+    emulator::RecordStore store(threeUsers());
+    const struct {
+        const char *session;
+        const char *admin, *op, *guest;
+    } cases[] = {
+        {"admin", "adminpw", "oppw", "guestpw"},
+        {"op", "", "oppw", ""},
+        {"guest", "", "", "guestpw"},
+        {"nobody", "", "", ""},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.session);
+        const auto list = store.userList(c.session);
+        EXPECT_EQ(list[0], 3);
+        EXPECT_EQ(passwordAt(list, 0), c.admin);
+        EXPECT_EQ(passwordAt(list, 1), c.op);
+        EXPECT_EQ(passwordAt(list, 2), c.guest);
+    }
+}
+
+TEST(EmulatorRoles, OnlyAnAdministratorChangesUsers)
+{
+    const struct {
+        const char *session;
+        bool applied;
+    } cases[] = {{"guest", false}, {"op", false}, {"nobody", false}, {"admin", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.session);
+        emulator::RecordStore store(threeUsers());
+        std::uint8_t op = 0;
+        std::int32_t id = 0;
+        const auto edit = change(3, "admin", "taken", 1, 1);
+        EXPECT_EQ(store.changeUsers(c.session, edit.data(), edit.size(), &op, &id), c.applied);
+        emulator::UserConfig admin;
+        ASSERT_TRUE(store.findUser("admin", &admin));
+        EXPECT_EQ(admin.password, c.applied ? "taken" : "adminpw");
+        const auto add = change(1, "intruder", "x", 1, 0);
+        EXPECT_EQ(store.changeUsers(c.session, add.data(), add.size(), &op, &id), c.applied);
+        EXPECT_EQ(store.findUser("intruder", &admin), c.applied);
+    }
+}
+
+// Any begin and end a client sends: the reply holds at most one page of the
+// files the day has, and the numbers in its head describe exactly that.
+TEST(EmulatorSdCard, ListRangesAreHeldToTheDay)
+{
+    emulator::SDCard card(nullptr);
+    const int total = card.layout().filesPerDay;
+    const struct {
+        int begin, end;
+        int wantBegin, wantCount;
+    } cases[] = {
+        {0, 19, 0, 20},
+        {10, INT_MIN, 10, 0},
+        {INT_MIN, INT_MAX, 0, 20},
+        {INT_MAX, INT_MAX, total, 0},
+        {INT_MAX - 5, INT_MIN, total, 0},
+        {40, INT_MAX, 40, total - 40},
+        {-7, 2, 0, 3},
+        {30, 29, 30, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.begin << " .. " << c.end);
+        std::uint8_t query[24] = {};
+        sdrec::writeI32(query, 20240115);
+        sdrec::writeI32(query + 4, 1);
+        sdrec::writeI32(query + 8, c.begin);
+        sdrec::writeI32(query + 12, c.end);
+        const auto reply = card.list(query, sizeof query);
+        TQ_SDFileListHead head{};
+        std::vector<REC_FILE_INFO> entries;
+        ASSERT_TRUE(sdrec::decodeList(reply.data(), reply.size(), &head, &entries));
+        EXPECT_EQ(head.nTotal, total);
+        EXPECT_EQ(head.nBegin, c.wantBegin);
+        EXPECT_EQ(head.nEnd, c.wantBegin + c.wantCount - 1);
+        EXPECT_EQ(int(entries.size()), c.wantCount);
+    }
+}
