@@ -338,12 +338,14 @@ void KMP4Player::AudioProcess()
     use.running = running;
     use.gate = [this](const TQ_StreamFrameHead &head) {
         if (static_cast<std::int64_t>(head.timeStamp) > m_currentTimeStamp.load()) {
+            ++m_audioDropped;
             TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
             return TQ_AudioFrameLoop::Gate::Drop;
         }
         return TQ_AudioFrameLoop::Gate::Play;
     };
-    use.play = [&output, &running](const char *pcm, int length) {
+    use.play = [this, &output, &running](const char *pcm, int length) {
+        ++m_audioPlayed;
         output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, running);
     };
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();

@@ -65,6 +65,9 @@ public:
     long long picturesShown() const { return m_picturesShown.load(); }
     long long picturesReplaced() const { return m_mailbox.replaced(); }
     int pacingReanchors() const { return m_reanchors.load(); }
+    // Sound frames played, and dropped as left over from before a jump back.
+    long long audioFramesPlayed() const { return m_audioPlayed.load(); }
+    long long audioFramesDropped() const { return m_audioDropped.load(); }
 
     void setClock(std::shared_ptr<KMP4Clock> clock);
 
@@ -115,6 +118,8 @@ private:
 
     TQ_Mailbox<Picture> m_mailbox;
     std::atomic<long long> m_picturesShown{0};
+    std::atomic<long long> m_audioPlayed{0};
+    std::atomic<long long> m_audioDropped{0};
 
     // Last, so they are joined before what their bodies use goes away.
     TQ_StreamThread m_videoThread;

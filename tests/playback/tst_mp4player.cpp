@@ -2,6 +2,7 @@
 // injected clock, the end of the file, pause and seek, the picture signals,
 // JPEG files and a file whose writer never closed it.
 #include "PlaybackFiles.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -66,6 +67,23 @@ private:
     std::vector<std::int64_t> m_dues;
 };
 
+// Lets the first frame through, then holds the video thread until it stops.
+class HoldingClock : public KMP4Clock {
+public:
+    std::int64_t nowMs() override { return 0; }
+    bool waitUntil(std::int64_t, const std::function<bool()> &running) override
+    {
+        if (m_passed++ == 0)
+            return running();
+        while (running())
+            QThread::msleep(5);
+        return false;
+    }
+
+private:
+    std::atomic<int> m_passed{0};
+};
+
 QString tempFile(const QString &name)
 {
     return QDir::homePath() + QLatin1Char('/') + name;
@@ -89,6 +107,7 @@ private slots:
     void playsAWholeFileAndReportsTheEndOnce();
     void pauseAndSeekTakeANewAnchor();
     void stopClosesTheFileWithoutAThread();
+    void queuedLaterAudioIsDroppedAfterAJumpBack();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
     void fileOfAKilledWriterPlaysToItsLastFragment();
@@ -272,6 +291,40 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
     QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
     QCOMPARE(player.pacingReanchors(), 0);
+    player.StopVideo();
+}
+
+void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
+{
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers: without one the sound leaves the ring at once");
+    RecordingSpec spec;
+    spec.frames = 250;
+    spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+    const QString path = tempFile(QStringLiteral("ten-seconds-sound.mp4"));
+    QCOMPARE(writeRecording(path, spec), 250);
+
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitFor([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    // Read at once to the end: ten seconds of sound queue for the sink.
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QCOMPARE(player.audioFramesDropped(), 0);
+    player.StopVideo();
+
+    // Back to the start, where the video stays: what is still queued is later.
+    player.setClock(std::make_shared<HoldingClock>());
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return player.audioFramesDropped() > 0; }, 3000));
+    const long long played = player.audioFramesPlayed();
+    QTest::qWait(300);
+    QVERIFY(player.audioFramesPlayed() - played <= 2);
+    QVERIFY(player.StopAudio());
+    QCOMPARE(player.IsAudioPlaying(), 0);
     player.StopVideo();
 }
 
