@@ -158,31 +158,31 @@
     <name>PlanRecordWgt</name>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Samedi</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Vendredi</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Jeudi</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Mercredi</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Mardi</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Lundi</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dimanche</translation>
     </message>
 </context>
 <context>
@@ -324,95 +324,95 @@
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
-        <translation type="unfinished">Enregistrement</translation>
+        <translation>Réglage d&apos;enregistrement</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimer</translation>
     </message>
     <message>
         <source>Use</source>
-        <translation type="unfinished"></translation>
+        <translation>Utiliser</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Nouveau</translation>
     </message>
     <message>
         <source>Record name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;enregistrement :</translation>
     </message>
     <message>
         <source>Time Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Plages horaires</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Tout sélectionner</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Effacer</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Enregistrer</translation>
+        <translation>Enregistrer</translation>
     </message>
     <message>
         <source>status</source>
-        <translation type="unfinished"></translation>
+        <translation>état</translation>
     </message>
     <message>
         <source>Record name</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de l&apos;enregistrement</translation>
     </message>
     <message>
         <source>Create time</source>
-        <translation type="unfinished"></translation>
+        <translation>Date de création</translation>
     </message>
     <message>
         <source>File name invalid!</source>
-        <translation type="unfinished"></translation>
+        <translation>Nom de fichier non valide !</translation>
     </message>
     <message>
         <source>Please choose one item!</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez choisir un élément !</translation>
     </message>
     <message>
         <source>Failed to save for the same record exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de l&apos;enregistrement : un élément du même nom existe !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
         <source>Saved Successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré avec succès !</translation>
     </message>
     <message>
         <source>Save Failed!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de l&apos;enregistrement !!</translation>
     </message>
     <message>
         <source>Save Succeed!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Enregistré avec succès !!</translation>
     </message>
     <message>
         <source>Please choose one item!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Veuillez choisir un élément !!</translation>
     </message>
     <message>
         <source>Are you sure to delete the information?</source>
-        <translation type="unfinished"></translation>
+        <translation>Voulez-vous vraiment supprimer ces informations ?</translation>
     </message>
     <message>
         <source>Failed to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la suppression !</translation>
     </message>
     <message>
         <source>Successfully deleted!</source>
-        <translation type="unfinished"></translation>
+        <translation>Supprimé avec succès !</translation>
     </message>
 </context>
 <context>
@@ -612,46 +612,46 @@
     <name>TQ_MP4PlayDlg</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished">Boîte de dialogue</translation>
+        <translation>Dialogue</translation>
     </message>
     <message>
         <source>Local Record Player</source>
-        <translation type="unfinished"></translation>
+        <translation>Lecteur des enregistrements locaux</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Vidéo</translation>
+        <translation>Vidéo</translation>
     </message>
     <message>
         <source>Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Dossier</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Aucun</translation>
     </message>
     <message>
         <source>Current is the first file!</source>
-        <translation type="unfinished"></translation>
+        <translation>C&apos;est le premier fichier !</translation>
     </message>
     <message>
         <source>Current is the last file!</source>
-        <translation type="unfinished"></translation>
+        <translation>C&apos;est le dernier fichier !</translation>
     </message>
 </context>
 <context>
     <name>TQ_MP4PlayerWnd</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Formulaire</translation>
+        <translation>Formulaire</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished">Étiquette</translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>Play video failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Échec de la lecture de la vidéo !</translation>
     </message>
 </context>
 <context>

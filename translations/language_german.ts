@@ -158,31 +158,31 @@
     <name>PlanRecordWgt</name>
     <message>
         <source>Saturday</source>
-        <translation type="unfinished"></translation>
+        <translation>Samstag</translation>
     </message>
     <message>
         <source>Friday</source>
-        <translation type="unfinished"></translation>
+        <translation>Freitag</translation>
     </message>
     <message>
         <source>Thursday</source>
-        <translation type="unfinished"></translation>
+        <translation>Donnerstag</translation>
     </message>
     <message>
         <source>Wednesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Mittwoch</translation>
     </message>
     <message>
         <source>Tuesday</source>
-        <translation type="unfinished"></translation>
+        <translation>Dienstag</translation>
     </message>
     <message>
         <source>Monday</source>
-        <translation type="unfinished"></translation>
+        <translation>Montag</translation>
     </message>
     <message>
         <source>Sunday</source>
-        <translation type="unfinished"></translation>
+        <translation>Sonntag</translation>
     </message>
 </context>
 <context>
@@ -324,95 +324,95 @@
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
-        <translation type="unfinished">Aufnahme</translation>
+        <translation>Aufnahmeeinstellungen</translation>
     </message>
     <message>
         <source>Delete</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen</translation>
     </message>
     <message>
         <source>Use</source>
-        <translation type="unfinished"></translation>
+        <translation>Verwenden</translation>
     </message>
     <message>
         <source>New</source>
-        <translation type="unfinished"></translation>
+        <translation>Neu</translation>
     </message>
     <message>
         <source>Record name:</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufnahmename:</translation>
     </message>
     <message>
         <source>Time Set</source>
-        <translation type="unfinished"></translation>
+        <translation>Zeitplan</translation>
     </message>
     <message>
         <source>Select All</source>
-        <translation type="unfinished"></translation>
+        <translation>Alle auswählen</translation>
     </message>
     <message>
         <source>Clear</source>
-        <translation type="unfinished"></translation>
+        <translation>Leeren</translation>
     </message>
     <message>
         <source>Save</source>
-        <translation type="unfinished">Speichern</translation>
+        <translation>Speichern</translation>
     </message>
     <message>
         <source>status</source>
-        <translation type="unfinished"></translation>
+        <translation>Status</translation>
     </message>
     <message>
         <source>Record name</source>
-        <translation type="unfinished"></translation>
+        <translation>Aufnahmename</translation>
     </message>
     <message>
         <source>Create time</source>
-        <translation type="unfinished"></translation>
+        <translation>Erstellt am</translation>
     </message>
     <message>
         <source>File name invalid!</source>
-        <translation type="unfinished"></translation>
+        <translation>Ungültiger Dateiname!</translation>
     </message>
     <message>
         <source>Please choose one item!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte einen Eintrag wählen!</translation>
     </message>
     <message>
         <source>Failed to save for the same record exists!</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen: Ein Eintrag mit diesem Namen existiert bereits!</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Saved Successfully!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erfolgreich gespeichert!</translation>
     </message>
     <message>
         <source>Save Failed!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Speichern fehlgeschlagen!!</translation>
     </message>
     <message>
         <source>Save Succeed!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erfolgreich gespeichert!!</translation>
     </message>
     <message>
         <source>Please choose one item!!</source>
-        <translation type="unfinished"></translation>
+        <translation>Bitte einen Eintrag wählen!!</translation>
     </message>
     <message>
         <source>Are you sure to delete the information?</source>
-        <translation type="unfinished"></translation>
+        <translation>Diese Informationen wirklich löschen?</translation>
     </message>
     <message>
         <source>Failed to delete!</source>
-        <translation type="unfinished"></translation>
+        <translation>Löschen fehlgeschlagen!</translation>
     </message>
     <message>
         <source>Successfully deleted!</source>
-        <translation type="unfinished"></translation>
+        <translation>Erfolgreich gelöscht!</translation>
     </message>
 </context>
 <context>
@@ -612,46 +612,46 @@
     <name>TQ_MP4PlayDlg</name>
     <message>
         <source>Dialog</source>
-        <translation type="unfinished">Dialog</translation>
+        <translation>Dialog</translation>
     </message>
     <message>
         <source>Local Record Player</source>
-        <translation type="unfinished"></translation>
+        <translation>Player für lokale Aufnahmen</translation>
     </message>
     <message>
         <source>Video</source>
-        <translation type="unfinished">Video</translation>
+        <translation>Video</translation>
     </message>
     <message>
         <source>Directory</source>
-        <translation type="unfinished"></translation>
+        <translation>Ordner</translation>
     </message>
     <message>
         <source>None</source>
-        <translation type="unfinished"></translation>
+        <translation>Keine</translation>
     </message>
     <message>
         <source>Current is the first file!</source>
-        <translation type="unfinished"></translation>
+        <translation>Dies ist die erste Datei!</translation>
     </message>
     <message>
         <source>Current is the last file!</source>
-        <translation type="unfinished"></translation>
+        <translation>Dies ist die letzte Datei!</translation>
     </message>
 </context>
 <context>
     <name>TQ_MP4PlayerWnd</name>
     <message>
         <source>Form</source>
-        <translation type="unfinished">Formular</translation>
+        <translation>Formular</translation>
     </message>
     <message>
         <source>TextLabel</source>
-        <translation type="unfinished">Textfeld</translation>
+        <translation>TextLabel</translation>
     </message>
     <message>
         <source>Play video failed!</source>
-        <translation type="unfinished"></translation>
+        <translation>Wiedergabe fehlgeschlagen!</translation>
     </message>
 </context>
 <context>

@@ -4,6 +4,7 @@
 // on the null sink, the dialog's previous and next, and screenshots.
 #include "../device/EmulatedCamera.h"
 #include "ModalAnswer.h"
+#include "PlaybackFiles.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 
@@ -148,6 +149,8 @@ private slots:
     void pauseSeekAndReplay();
     void soundReachesTheSink();
     void failedStartTips();
+    void pageFollowsCodecAndRgbSetting_data();
+    void pageFollowsCodecAndRgbSetting();
     void dialogStepsThroughTheList();
     void dialogScreenshots();
 
@@ -234,9 +237,17 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     progress.clear();
     emit slider->sliderReleased();
     QVERIFY(!p->isPaused());
-    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 2000));
-    QVERIFY2(std::abs(progress.first().at(0).toInt() - middle) <= 1,
-             qPrintable(QString::number(progress.first().at(0).toInt())));
+    // The seek lands on the key frame before the middle: a jump, not the
+    // second of playing (15 pictures) it would take to get there. A picture
+    // decoded before the pause may still come first.
+    const auto landed = [&] {
+        for (int i = 0; i < progress.size(); ++i)
+            if (std::abs(progress.at(i).at(0).toInt() - middle) <= 1)
+                return i;
+        return -1;
+    };
+    QVERIFY(waitFor([&] { return landed() >= 0; }, 3000));
+    QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
 
     // After the end, Play starts the file again from its beginning.
     QVERIFY(waitFor([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
@@ -316,6 +327,48 @@ void TestMP4PlayerWnd::failedStartTips()
     QTest::mousePress(fresh.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(fresh.isPauseToggled());
     QVERIFY(!fresh.player()->IsVideoPlaying());
+}
+
+void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting_data()
+{
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<bool>("rgb");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("shot");
+    QTest::newRow("H.264") << false << false << 1 << QString();
+    QTest::newRow("H.264, RGB setting on") << false << true << 0 << "mp4player_rgb.png";
+    QTest::newRow("JPEG") << true << false << 0 << "mp4player_jpeg.png";
+    QTest::newRow("JPEG, RGB setting on") << true << true << 0 << QString();
+}
+
+void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
+{
+    QFETCH(bool, jpeg);
+    QFETCH(bool, rgb);
+    QFETCH(int, page);
+    QFETCH(QString, shot);
+    QString path = m_alaw;
+    if (jpeg) {
+        path = QDir::homePath() + QStringLiteral("/jpeg-recording.mp4");
+        RecordingSpec spec;
+        spec.videoCodec = TQ_CODEC_JPEG;
+        spec.frames = 40;
+        QCOMPARE(writeRecording(path, spec), 40);
+    }
+    TQ_AppManager::getInstance()->setAllowRGB(rgb ? 1 : 0);
+    TQ_MP4PlayerWnd w;
+    w.resize(753, 535);
+    w.show();
+    QVERIFY(w.playFile(path.toUtf8().constData()));
+    QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
+    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
+    QVERIFY(waitFor([&] { return progress.size() >= 5; }, 3000));
+    if (page == 0)
+        QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
+    if (!shot.isEmpty())
+        QVERIFY(w.grab().save(screenshotPath(shot)));
+    w.stopPlay();
+    TQ_AppManager::getInstance()->setAllowRGB(0);
 }
 
 void TestMP4PlayerWnd::dialogStepsThroughTheList()
