@@ -42,7 +42,11 @@ namespace {
 constexpr int kWidth = 1920;
 constexpr int kHeight = 1080;
 constexpr int kFps = 25;
-const int kSeekTargets[] = {30, 5, 50, 20, 45, 10, 55, 25, 40, 15};
+constexpr int kKeySeconds = 2;
+// Seek targets in tenths of the file, far apart from one to the next.
+const int kSeekTenths[] = {5, 1, 8, 3, 7, 2, 9, 4, 6, 1};
+// A picture this much after its time (one frame interval) counts as late.
+constexpr double kLateSeconds = 1.0 / kFps;
 
 double nowSeconds()
 {
@@ -61,7 +65,7 @@ bool makeRecording(const std::string &path, int seconds)
     config.width = kWidth;
     config.height = kHeight;
     config.fps = kFps;
-    config.keyInterval = 2 * kFps;
+    config.keyInterval = kKeySeconds * kFps;
     if (!encoder.open(config))
         return false;
     int writer = 0, audio = 0;
@@ -94,21 +98,6 @@ bool makeRecording(const std::string &path, int seconds)
     return true;
 }
 
-// The steady clock, counting frames whose time had passed by more than a
-// frame interval when the engine came to wait for them.
-class MeasuringClock : public KMP4Clock {
-public:
-    std::int64_t nowMs() override { return TQ_StreamNowMs(); }
-    bool waitUntil(std::int64_t dueMs, const std::function<bool()> &running) override
-    {
-        const std::int64_t now = TQ_StreamNowMs();
-        if (now > dueMs + 1000 / kFps)
-            ++late;
-        return dueMs <= now ? running() : TQ_StreamWait(dueMs - now, running);
-    }
-    std::atomic<int> late{0};
-};
-
 // Our engine, in this (child) process.
 int runOurs(const std::string &path)
 {
@@ -119,12 +108,22 @@ int runOurs(const std::string &path)
     QApplication app(argc, argv);
     TQ_AppManager::getInstance()->setAllowRGB(0);
 
-    auto clock = std::make_shared<MeasuringClock>();
     KMP4Player player;
-    player.setClock(clock);
     int lastPosition = -1;
-    QObject::connect(&player, &KMP4Player::sig_oneFrameYUV, &app,
-                     [&](QByteArray, int, int, int, int stamp) { lastPosition = player.positionOf(stamp); });
+    // Lateness against the first picture's wall time and stamp.
+    double firstWall = -1;
+    std::uint32_t firstStamp = 0;
+    int late = 0;
+    QObject::connect(&player, &KMP4Player::sig_oneFrameYUV, &app, [&](QByteArray, int, int, int, int stamp) {
+        lastPosition = player.positionOf(stamp);
+        const double now = nowSeconds();
+        if (firstWall < 0) {
+            firstWall = now;
+            firstStamp = static_cast<std::uint32_t>(stamp);
+        } else if (now > firstWall + (static_cast<std::uint32_t>(stamp) - firstStamp) / 1000.0 + kLateSeconds) {
+            ++late;
+        }
+    });
 
     rusage before{}, after{};
     getrusage(RUSAGE_SELF, &before);
@@ -144,8 +143,7 @@ int runOurs(const std::string &path)
                 "cpu %.2f s, peak rss %ld MiB\n",
                 wall, player.fileInfo().nDurationInSecond,
                 100.0 * (wall - player.fileInfo().nDurationInSecond) / std::max(1, player.fileInfo().nDurationInSecond),
-                pictures, player.picturesReplaced(), clock->late.load(), cpuSeconds(after) - cpuSeconds(before),
-                peakRssKb() / 1024);
+                pictures, player.picturesReplaced(), late, cpuSeconds(after) - cpuSeconds(before), peakRssKb() / 1024);
 
     // Seeks: from Seek to the first picture at the new second.
     player.StartVideo(path.c_str());
@@ -154,15 +152,15 @@ int runOurs(const std::string &path)
     while (settle.elapsed() < 500)
         app.processEvents(QEventLoop::AllEvents, 10);
     std::vector<double> ms;
-    for (const int target : kSeekTargets) {
-        if (target >= player.fileInfo().nDurationInSecond)
-            continue;
+    for (const int tenth : kSeekTenths) {
+        const int target = player.fileInfo().nDurationInSecond * tenth / 10;
         lastPosition = -1;
         const double s0 = nowSeconds();
         player.Seek(target);
         QElapsedTimer limit;
         limit.start();
-        while (!(lastPosition >= target && lastPosition <= target + 1) && limit.elapsed() < 5000)
+        // The reader lands on the key frame at or before the second.
+        while (!(lastPosition >= target - kKeySeconds && lastPosition <= target + 1) && limit.elapsed() < 5000)
             app.processEvents(QEventLoop::AllEvents, 1);
         ms.push_back((nowSeconds() - s0) * 1000);
     }
@@ -251,9 +249,8 @@ void mpvSeeks(const std::string &path, int duration)
     if (fd >= 0) {
         usleep(500000);
         std::string pending;
-        for (const int target : kSeekTargets) {
-            if (target >= duration)
-                continue;
+        for (const int tenth : kSeekTenths) {
+            const int target = duration * tenth / 10;
             const std::string cmd = "{\"command\":[\"seek\"," + std::to_string(target) + ",\"absolute\"]}\n";
             const double s0 = nowSeconds();
             if (write(fd, cmd.data(), cmd.size()) != static_cast<ssize_t>(cmd.size()))
