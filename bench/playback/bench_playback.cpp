@@ -160,7 +160,7 @@ int runOurs(const std::string &path)
         QElapsedTimer limit;
         limit.start();
         // The reader lands on the key frame at or before the second.
-        while (!(lastPosition >= target - kKeySeconds && lastPosition <= target + 1) && limit.elapsed() < 5000)
+        while (!(lastPosition >= target - kKeySeconds && lastPosition <= target + 1) && limit.elapsed() < 20000)
             app.processEvents(QEventLoop::AllEvents, 1);
         ms.push_back((nowSeconds() - s0) * 1000);
     }

@@ -2,6 +2,7 @@
 // injected clock, the end of the file, pause and seek, the picture signals,
 // JPEG files and a file whose writer never closed it.
 #include "PlaybackFiles.h"
+#include "PlaybackTestSupport.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 
@@ -16,21 +17,6 @@
 #include <mutex>
 
 namespace {
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kSlowdown = 3;
-#else
-constexpr int kSlowdown = 1;
-#endif
-
-template <typename F> bool waitFor(F f, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!f() && t.elapsed() < ms * kSlowdown)
-        QTest::qWait(10);
-    return f();
-}
 
 // Virtual time: a wait moves the clock to the due time at once.
 class FakeClock : public KMP4Clock {

@@ -5,6 +5,7 @@
 #include "../device/EmulatedCamera.h"
 #include "ModalAnswer.h"
 #include "PlaybackFiles.h"
+#include "PlaybackTestSupport.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 
@@ -26,29 +27,6 @@
 #include <cmath>
 
 namespace {
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kSlowdown = 3;
-#else
-constexpr int kSlowdown = 1;
-#endif
-
-template <typename F> bool waitFor(F f, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!f() && t.elapsed() < ms * kSlowdown)
-        QTest::qWait(10);
-    return f();
-}
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 struct Probe {
     int frames = -1;
@@ -90,24 +68,6 @@ Probe ffprobe(const QString &path)
             if (!line.trimmed().isEmpty())
                 r.lastPicture = std::max(r.lastPicture, line.toDouble());
     return r;
-}
-
-double dominantFrequency(const std::vector<qint16> &s, int rate)
-{
-    auto power = [&](double f) {
-        double re = 0, im = 0;
-        const double w = 2 * M_PI * f / rate;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            re += s[i] * std::cos(w * static_cast<double>(i));
-            im += s[i] * std::sin(w * static_cast<double>(i));
-        }
-        return re * re + im * im;
-    };
-    double best = 0, bestPower = -1;
-    for (double f = 100; f < rate / 2.0 - 50; f += 10)
-        if (const double p = power(f); p > bestPower)
-            bestPower = p, best = f;
-    return best;
 }
 
 // Records a few seconds of an emulated camera into the client's record folder.

@@ -1,6 +1,7 @@
 // The plan-record dialog against the application's store: its tips, names
 // kept unique, the schedule in use, deletion of one row and a refused update.
 #include "ModalAnswer.h"
+#include "PlaybackTestSupport.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -15,14 +16,6 @@
 #include <QtTest>
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 const QString kNoPlan = QStringLiteral("(none)");
 

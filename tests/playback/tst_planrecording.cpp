@@ -2,6 +2,7 @@
 // live grid: with an injected clock, plan recording starts on a tile that
 // plays an emulated camera and stops outside the schedule.
 #include "../device/EmulatedCamera.h"
+#include "PlaybackTestSupport.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -14,25 +15,6 @@
 
 #include <QStandardItemModel>
 #include <QtTest>
-
-namespace {
-
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kSlowdown = 3;
-#else
-constexpr int kSlowdown = 1;
-#endif
-
-template <typename F> bool waitFor(F f, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!f() && t.elapsed() < ms * kSlowdown)
-        QTest::qWait(20);
-    return f();
-}
-
-} // namespace
 
 class TestPlanRecording : public QObject {
     Q_OBJECT

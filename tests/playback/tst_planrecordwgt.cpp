@@ -1,4 +1,5 @@
 // The week grid: what the mouse selects, what the masks hold, what it paints.
+#include "PlaybackTestSupport.h"
 #include "TestHome.h"
 
 #include "playback/PlanRecordWgt.h"
@@ -7,14 +8,6 @@
 #include <QtTest>
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 void send(QWidget *w, QEvent::Type type, const QPoint &p, Qt::MouseButton button, Qt::MouseButtons held)
 {
