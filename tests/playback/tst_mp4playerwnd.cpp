@@ -158,7 +158,9 @@ void TestMP4PlayerWnd::playsARecordingWhole()
 
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
-    QCOMPARE(progress.first().at(0).toInt(), 0);
+    // A busy window may see the first pictures replaced by later ones.
+    QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
+    QVERIFY(progress.first().at(0).toInt() <= 1);
     QVERIFY(waitFor([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
                     (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
