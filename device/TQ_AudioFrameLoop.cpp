@@ -4,10 +4,18 @@
 
 #include "media/kv_audio_codec.h"
 
-TQ_AudioDecoders::TQ_AudioDecoders()
+TQ_AudioDecoders::TQ_AudioDecoders(const std::array<int, 4> &creationOrder)
 {
-    for (std::size_t i = 0; i < m_handles.size(); ++i)
-        KVAudio_Create(static_cast<int>(i) + KVAUDIO_IMA_ADPCM, &m_handles[i]);
+    for (int type : creationOrder)
+        if (type >= KVAUDIO_IMA_ADPCM && type <= KVAUDIO_AAC)
+            KVAudio_Create(type, &m_handles[static_cast<std::size_t>(type - KVAUDIO_IMA_ADPCM)]);
+}
+
+int TQ_AudioDecoders::typeForCodec(int codec)
+{
+    if (codec < TQ_CODEC_AUDIO_IMA_ADPCM || codec > TQ_CODEC_AUDIO_AAC)
+        return 0;
+    return codec - TQ_CODEC_AUDIO_IMA_ADPCM + KVAUDIO_IMA_ADPCM;
 }
 
 TQ_AudioDecoders::~TQ_AudioDecoders()
@@ -22,7 +30,7 @@ int TQ_AudioDecoders::decode(int codec, const char *frame, int length, std::vect
     const int capacity = TQ_DecodedPcmCapacity(codec, frame, length);
     if (capacity <= 0) // not sound
         return 0;
-    const int handle = m_handles[static_cast<std::size_t>(codec - TQ_CODEC_AUDIO_IMA_ADPCM)];
+    const int handle = m_handles[static_cast<std::size_t>(typeForCodec(codec) - KVAUDIO_IMA_ADPCM)];
     if (handle <= 0)
         return 0;
     if (pcm.size() < static_cast<std::size_t>(capacity))

@@ -12,7 +12,8 @@
 // One decoder for each device audio codec (256 to 259).
 class TQ_AudioDecoders {
 public:
-    TQ_AudioDecoders();
+    // Decoder types 1 to 4, created in the given order.
+    explicit TQ_AudioDecoders(const std::array<int, 4> &creationOrder = {1, 2, 3, 4});
     ~TQ_AudioDecoders();
     TQ_AudioDecoders(const TQ_AudioDecoders &) = delete;
     TQ_AudioDecoders &operator=(const TQ_AudioDecoders &) = delete;
@@ -20,6 +21,8 @@ public:
     // The PCM bytes written to pcm (grown as needed); 0 for a frame that is
     // not sound or does not decode.
     int decode(int codec, const char *frame, int length, std::vector<char> &pcm);
+    // The decoder type of a device audio codec (256 to 259 give 1 to 4); 0 for another.
+    static int typeForCodec(int codec);
 
 private:
     std::array<int, 4> m_handles{};

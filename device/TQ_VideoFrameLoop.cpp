@@ -22,11 +22,16 @@ void TQ_VideoFrameLoop::run()
     while (TQ_NextFrame(m_use.source, m_use.running, frame)) {
         ++m_counters.framesTaken;
 
-        // Early frames wait for their time; late ones are shown at once.
-        const std::int64_t delay = pacer.delayFor(frame.head.timeStamp, TQ_StreamNowMs());
-        m_counters.reanchors = pacer.reanchors();
-        if (delay > 0 && !TQ_StreamWait(delay, m_use.running))
-            break;
+        if (m_use.pace) {
+            if (!m_use.pace(frame))
+                break;
+        } else {
+            // Early frames wait for their time; late ones are shown at once.
+            const std::int64_t delay = pacer.delayFor(frame.head.timeStamp, TQ_StreamNowMs());
+            m_counters.reanchors = pacer.reanchors();
+            if (delay > 0 && !TQ_StreamWait(delay, m_use.running))
+                break;
+        }
 
         const int fps = m_use.due ? m_use.due(frame) : 0;
         TQ_PictureGroup group = picturesOf(frame, fps);

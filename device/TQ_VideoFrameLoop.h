@@ -48,6 +48,9 @@ public:
         TQ_FrameSource source;
         // The stop flag: asked before each frame and during a pacing wait.
         std::function<bool()> running;
+        // Waits until the frame is due; false when the use stopped meanwhile.
+        // Empty: the loop paces with its own TQ_FramePacer.
+        std::function<bool(const TQ_TakenFrame &frame)> pace;
         std::function<bool()> allowRGB;
         // JPEG frames also carry their decoded picture.
         bool jpegPictures = false;

@@ -67,6 +67,9 @@ public:
     bool updatePlanRecord(const TQ_PlanRecordInfo *record);
     bool deletePlanRecord(TQ_PlanRecordInfo *record);
     bool deletePlanRecordsByName(const QString &name);
+    // Deletes only the record's own row (by its identifier) and frees the
+    // cached record; false for a record the cache does not hold.
+    bool deletePlanRecordById(TQ_PlanRecordInfo *record);
     TQ_PlanRecordInfo *findPlanRecordByName(const QString &name) const;
     bool isPlanRecordNameExist(const QString &name) const;
     bool containsPlanRecord(const TQ_PlanRecordInfo *record) const;

@@ -111,6 +111,18 @@ bool TQ_DBManager::deletePlanRecord(TQ_PlanRecordInfo *record)
     return true;
 }
 
+bool TQ_DBManager::deletePlanRecordById(TQ_PlanRecordInfo *record)
+{
+    if (!record || !containsPlanRecord(record) || !ensureOpen())
+        return false;
+    const QString sql = QStringLiteral("DELETE FROM %1 WHERE %2 = ?").arg(TAB_PLANRECORD, PLAN_ID);
+    if (!runWrite("deletePlanRecordById", sql, {record->ID}, Close::Always))
+        return false;
+    m_planRecords.removeOne(record);
+    delete record;
+    return true;
+}
+
 bool TQ_DBManager::deletePlanRecordsByName(const QString &name)
 {
     if (name.isEmpty() || !ensureOpen())

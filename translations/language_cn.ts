@@ -155,6 +155,37 @@
     </message>
 </context>
 <context>
+    <name>PlanRecordWgt</name>
+    <message>
+        <source>Saturday</source>
+        <translation>星期六</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>星期五</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>星期四</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>星期三</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>星期二</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>星期一</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>星期日</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1020,12 +1051,96 @@
 <context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
-        <source>Plan record settings</source>
-        <translation>录像计划设置</translation>
+        <source>Record Setting</source>
+        <translation>录像设置</translation>
     </message>
     <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>录像计划暂不可用。</translation>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>使用</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>新建</translation>
+    </message>
+    <message>
+        <source>Record name:</source>
+        <translation>录像名称：</translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation>时间设置</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>状态</translation>
+    </message>
+    <message>
+        <source>Record name</source>
+        <translation>录像名称</translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation>创建时间</translation>
+    </message>
+    <message>
+        <source>File name invalid!</source>
+        <translation>文件名无效！</translation>
+    </message>
+    <message>
+        <source>Please choose one item!</source>
+        <translation>请选择一项！</translation>
+    </message>
+    <message>
+        <source>Failed to save for the same record exists!</source>
+        <translation>保存失败，已存在同名记录！</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Saved Successfully!</source>
+        <translation>保存成功！</translation>
+    </message>
+    <message>
+        <source>Save Failed!!</source>
+        <translation>保存失败！！</translation>
+    </message>
+    <message>
+        <source>Save Succeed!!</source>
+        <translation>保存成功！！</translation>
+    </message>
+    <message>
+        <source>Please choose one item!!</source>
+        <translation>请选择一项！！</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the information?</source>
+        <translation>确定要删除该信息吗？</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>删除失败！</translation>
+    </message>
+    <message>
+        <source>Successfully deleted!</source>
+        <translation>删除成功！</translation>
     </message>
 </context>
 <context>
@@ -1219,6 +1334,52 @@
     <message>
         <source>Login failed, the username or password is error!</source>
         <translation>登录失败，用户名或密码错误！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Local Record Player</source>
+        <translation>本地录像播放器</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>录像</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+    <message>
+        <source>Current is the first file!</source>
+        <translation>当前已是第一个文件！</translation>
+    </message>
+    <message>
+        <source>Current is the last file!</source>
+        <translation>当前已是最后一个文件！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayerWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Play video failed!</source>
+        <translation>播放录像失败！</translation>
     </message>
 </context>
 <context>

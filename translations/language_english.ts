@@ -155,6 +155,37 @@
     </message>
 </context>
 <context>
+    <name>PlanRecordWgt</name>
+    <message>
+        <source>Saturday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1020,11 +1051,95 @@
 <context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
-        <source>Plan record settings</source>
+        <source>Record Setting</source>
         <translation type="unfinished"></translation>
     </message>
     <message>
-        <source>Recording plans are not available yet.</source>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>File name invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please choose one item!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to save for the same record exists!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Saved Successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Failed!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save Succeed!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please choose one item!!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the information?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Successfully deleted!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1218,6 +1333,52 @@
     </message>
     <message>
         <source>Login failed, the username or password is error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Local Record Player</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current is the first file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current is the last file!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayerWnd</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Play video failed!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -155,6 +155,37 @@
     </message>
 </context>
 <context>
+    <name>PlanRecordWgt</name>
+    <message>
+        <source>Saturday</source>
+        <translation>Samedi</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Vendredi</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Jeudi</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mercredi</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Mardi</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Lundi</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1020,12 +1051,96 @@
 <context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
-        <source>Plan record settings</source>
-        <translation>Plans d&apos;enregistrement</translation>
+        <source>Record Setting</source>
+        <translation>Réglage d&apos;enregistrement</translation>
     </message>
     <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>Les plans d&apos;enregistrement ne sont pas encore disponibles.</translation>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Utiliser</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Nouveau</translation>
+    </message>
+    <message>
+        <source>Record name:</source>
+        <translation>Nom de l&apos;enregistrement :</translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation>Plages horaires</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>état</translation>
+    </message>
+    <message>
+        <source>Record name</source>
+        <translation>Nom de l&apos;enregistrement</translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation>Date de création</translation>
+    </message>
+    <message>
+        <source>File name invalid!</source>
+        <translation>Nom de fichier non valide !</translation>
+    </message>
+    <message>
+        <source>Please choose one item!</source>
+        <translation>Veuillez choisir un élément !</translation>
+    </message>
+    <message>
+        <source>Failed to save for the same record exists!</source>
+        <translation>Échec de l&apos;enregistrement : un élément du même nom existe !</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Échec de l&apos;enregistrement !</translation>
+    </message>
+    <message>
+        <source>Saved Successfully!</source>
+        <translation>Enregistré avec succès !</translation>
+    </message>
+    <message>
+        <source>Save Failed!!</source>
+        <translation>Échec de l&apos;enregistrement !!</translation>
+    </message>
+    <message>
+        <source>Save Succeed!!</source>
+        <translation>Enregistré avec succès !!</translation>
+    </message>
+    <message>
+        <source>Please choose one item!!</source>
+        <translation>Veuillez choisir un élément !!</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the information?</source>
+        <translation>Voulez-vous vraiment supprimer ces informations ?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Échec de la suppression !</translation>
+    </message>
+    <message>
+        <source>Successfully deleted!</source>
+        <translation>Supprimé avec succès !</translation>
     </message>
 </context>
 <context>
@@ -1219,6 +1334,52 @@
     <message>
         <source>Login failed, the username or password is error!</source>
         <translation>Échec de la connexion : nom d&apos;utilisateur ou mot de passe incorrect !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Local Record Player</source>
+        <translation>Lecteur des enregistrements locaux</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucun</translation>
+    </message>
+    <message>
+        <source>Current is the first file!</source>
+        <translation>C&apos;est le premier fichier !</translation>
+    </message>
+    <message>
+        <source>Current is the last file!</source>
+        <translation>C&apos;est le dernier fichier !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayerWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Play video failed!</source>
+        <translation>Échec de la lecture de la vidéo !</translation>
     </message>
 </context>
 <context>

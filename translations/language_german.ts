@@ -155,6 +155,37 @@
     </message>
 </context>
 <context>
+    <name>PlanRecordWgt</name>
+    <message>
+        <source>Saturday</source>
+        <translation>Samstag</translation>
+    </message>
+    <message>
+        <source>Friday</source>
+        <translation>Freitag</translation>
+    </message>
+    <message>
+        <source>Thursday</source>
+        <translation>Donnerstag</translation>
+    </message>
+    <message>
+        <source>Wednesday</source>
+        <translation>Mittwoch</translation>
+    </message>
+    <message>
+        <source>Tuesday</source>
+        <translation>Dienstag</translation>
+    </message>
+    <message>
+        <source>Monday</source>
+        <translation>Montag</translation>
+    </message>
+    <message>
+        <source>Sunday</source>
+        <translation>Sonntag</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1020,12 +1051,96 @@
 <context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
-        <source>Plan record settings</source>
-        <translation>Aufnahmepläne</translation>
+        <source>Record Setting</source>
+        <translation>Aufnahmeeinstellungen</translation>
     </message>
     <message>
-        <source>Recording plans are not available yet.</source>
-        <translation>Aufnahmepläne sind noch nicht verfügbar.</translation>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Use</source>
+        <translation>Verwenden</translation>
+    </message>
+    <message>
+        <source>New</source>
+        <translation>Neu</translation>
+    </message>
+    <message>
+        <source>Record name:</source>
+        <translation>Aufnahmename:</translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation>Zeitplan</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>status</source>
+        <translation>Status</translation>
+    </message>
+    <message>
+        <source>Record name</source>
+        <translation>Aufnahmename</translation>
+    </message>
+    <message>
+        <source>Create time</source>
+        <translation>Erstellt am</translation>
+    </message>
+    <message>
+        <source>File name invalid!</source>
+        <translation>Ungültiger Dateiname!</translation>
+    </message>
+    <message>
+        <source>Please choose one item!</source>
+        <translation>Bitte einen Eintrag wählen!</translation>
+    </message>
+    <message>
+        <source>Failed to save for the same record exists!</source>
+        <translation>Speichern fehlgeschlagen: Ein Eintrag mit diesem Namen existiert bereits!</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Saved Successfully!</source>
+        <translation>Erfolgreich gespeichert!</translation>
+    </message>
+    <message>
+        <source>Save Failed!!</source>
+        <translation>Speichern fehlgeschlagen!!</translation>
+    </message>
+    <message>
+        <source>Save Succeed!!</source>
+        <translation>Erfolgreich gespeichert!!</translation>
+    </message>
+    <message>
+        <source>Please choose one item!!</source>
+        <translation>Bitte einen Eintrag wählen!!</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the information?</source>
+        <translation>Diese Informationen wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Löschen fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Successfully deleted!</source>
+        <translation>Erfolgreich gelöscht!</translation>
     </message>
 </context>
 <context>
@@ -1219,6 +1334,52 @@
     <message>
         <source>Login failed, the username or password is error!</source>
         <translation>Anmeldung fehlgeschlagen: Benutzername oder Passwort falsch!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Local Record Player</source>
+        <translation>Player für lokale Aufnahmen</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Directory</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+    <message>
+        <source>Current is the first file!</source>
+        <translation>Dies ist die erste Datei!</translation>
+    </message>
+    <message>
+        <source>Current is the last file!</source>
+        <translation>Dies ist die letzte Datei!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_MP4PlayerWnd</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>TextLabel</source>
+        <translation>TextLabel</translation>
+    </message>
+    <message>
+        <source>Play video failed!</source>
+        <translation>Wiedergabe fehlgeschlagen!</translation>
     </message>
 </context>
 <context>

@@ -8,6 +8,7 @@
 // emulated devices in a further process (so their cost is not counted).
 // The surfaces take every picture (the copy the renderer keeps) but are not
 // drawn: drawing is the GL driver's work, which under Xvfb is software.
+#include "../support/bench_process.h"
 #include "TQ_Camera.h"
 #include "TQ_OpenglWidget.h"
 #include "app/TQ_AppManager.h"
@@ -36,22 +37,6 @@ namespace {
 constexpr int kResolution1080p = 6;
 constexpr int kFps = 25;
 constexpr int kKeyInterval = 50;
-
-double cpuSeconds(const rusage &r)
-{
-    return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) +
-           static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6;
-}
-
-long peakRssKb()
-{
-    std::ifstream f("/proc/self/status");
-    std::string line;
-    while (std::getline(f, line))
-        if (line.rfind("VmHWM:", 0) == 0)
-            return std::strtol(line.c_str() + 6, nullptr, 10);
-    return 0;
-}
 
 long currentRssKb()
 {

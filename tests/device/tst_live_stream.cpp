@@ -27,29 +27,6 @@ struct FrameSeen {
     int fps;
 };
 
-// Dominant frequency of 16-bit mono samples by a plain DFT scan, coarse then fine.
-double dominantFrequency(const std::vector<qint16> &s, int rate)
-{
-    auto power = [&](double f) {
-        double re = 0, im = 0;
-        const double w = 2 * M_PI * f / rate;
-        for (std::size_t i = 0; i < s.size(); ++i) {
-            re += s[i] * std::cos(w * static_cast<double>(i));
-            im += s[i] * std::sin(w * static_cast<double>(i));
-        }
-        return re * re + im * im;
-    };
-    double best = 0, bestPower = -1;
-    for (double f = 100; f < rate / 2.0 - 50; f += 10)
-        if (const double p = power(f); p > bestPower)
-            bestPower = p, best = f;
-    const double coarse = best;
-    for (double f = coarse - 10; f <= coarse + 10; f += 0.5)
-        if (const double p = power(f); p > bestPower)
-            bestPower = p, best = f;
-    return best;
-}
-
 } // namespace
 
 class TestLiveStream : public QObject {

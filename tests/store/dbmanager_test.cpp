@@ -711,6 +711,21 @@ TEST_F(StoreTest, PlanRecordUpdateAndDelete)
     EXPECT_TRUE(store->deletePlanRecordsByName("A'1"));
     EXPECT_TRUE(store->getPlanRecords(false).isEmpty());
     EXPECT_EQ(scalar("select count(*) from tab_planrecord"), 0);
+
+    // Deleting by row removes that row only, also beside one of the same name.
+    TQ_PlanRecordInfo c;
+    c.name = "C";
+    ASSERT_TRUE(store->insertPlanRecord(&c));
+    ASSERT_TRUE(store->insertPlanRecord(&c));
+    TQ_PlanRecordInfo *first = store->getPlanRecords(false).first();
+    const int secondId = store->getPlanRecords(false).last()->ID;
+    ASSERT_TRUE(store->deletePlanRecordById(first));
+    EXPECT_EQ(scalar("select count(*) from tab_planrecord where name = 'C'"), 1);
+    ASSERT_EQ(store->getPlanRecords(false).size(), 1);
+    EXPECT_EQ(store->getPlanRecords(false).first()->ID, secondId);
+    TQ_PlanRecordInfo stranger = c;
+    EXPECT_FALSE(store->deletePlanRecordById(&stranger)); // not a cached record
+    EXPECT_FALSE(store->deletePlanRecordById(nullptr));
 }
 
 // ---------------------------------------------------------------- alarm log

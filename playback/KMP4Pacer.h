@@ -1,0 +1,55 @@
+// Pacing of a recording by its frames' time stamps, on absolute deadlines: a
+// frame is due at the anchor's clock time plus its stamp's distance from the
+// anchor's stamp, so decode time does not add up over a file.
+#pragma once
+
+#include <cstdint>
+
+class KMP4Pacer {
+public:
+    // A longer gap is taken for a cut in the recording, not waited out.
+    static constexpr std::int64_t kMaxGapMs = 20000;
+    static constexpr std::int64_t kGapWaitMs = 10;
+
+    // The clock time (ms) at which a frame stamped timeStamp is due, read at nowMs.
+    std::int64_t dueAt(std::uint32_t timeStamp, std::int64_t nowMs)
+    {
+        if (timeStamp == 0) { // nothing to pace by; the next stamped frame anchors
+            m_anchored = false;
+            return nowMs;
+        }
+        if (!m_anchored) {
+            anchor(timeStamp, nowMs);
+            return nowMs;
+        }
+        const std::int64_t sinceAnchor = static_cast<std::int64_t>(timeStamp) - m_ts0;
+        const std::int64_t gap = static_cast<std::int64_t>(timeStamp) - m_latest;
+        // A file holds each track's frames of a fragment together, so a stamp
+        // a little behind the latest one is normal: it is simply due already.
+        if (sinceAnchor < 0 || gap > kMaxGapMs) {
+            ++m_reanchors;
+            anchor(timeStamp, nowMs + kGapWaitMs);
+            return nowMs + kGapWaitMs;
+        }
+        if (gap > 0)
+            m_latest = timeStamp;
+        return m_wall0 + sinceAnchor;
+    }
+    // After a pause or a seek the next stamped frame anchors anew.
+    void reanchor() { m_anchored = false; }
+    int reanchors() const { return m_reanchors; }
+
+private:
+    void anchor(std::uint32_t timeStamp, std::int64_t wallMs)
+    {
+        m_anchored = true;
+        m_ts0 = timeStamp;
+        m_latest = timeStamp;
+        m_wall0 = wallMs;
+    }
+    bool m_anchored = false;
+    std::int64_t m_ts0 = 0;
+    std::int64_t m_latest = 0;
+    std::int64_t m_wall0 = 0;
+    int m_reanchors = 0;
+};

@@ -1,0 +1,355 @@
+#include "KMP4Player.h"
+#include "KMP4Pacer.h"
+
+#include "app/TQ_AppManager.h"
+#include "device/TQ_PcmPlayback.h"
+#include "device/TQ_StreamBufTool.h"
+#include "device/TQ_VideoFrameLoop.h"
+
+#include <QAudioDeviceInfo>
+#include <QDebug>
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+enum PictureKind { kI420 = 1, kRGB24 = 2, kJPEG = 3 };
+
+class SteadyClock : public KMP4Clock {
+public:
+    std::int64_t nowMs() override { return TQ_StreamNowMs(); }
+    bool waitUntil(std::int64_t dueMs, const std::function<bool()> &running) override
+    {
+        const std::int64_t wait = dueMs - TQ_StreamNowMs();
+        return wait <= 0 ? running() : TQ_StreamWait(wait, running);
+    }
+};
+
+// An audio frame stamped later than the video is left over from before a
+// backward seek.
+constexpr int kLateAudioWaitMs = 5;
+
+} // namespace
+
+KMP4Player::KMP4Player(QObject *parent) : QObject(parent)
+{
+    InitPlayer();
+}
+
+KMP4Player::~KMP4Player()
+{
+    ReleasePlayer();
+}
+
+void KMP4Player::InitPlayer()
+{
+    m_clock = std::make_shared<SteadyClock>();
+    if (KVMP4Read_Create(&m_reader) < 0)
+        m_reader = 0;
+}
+
+void KMP4Player::ReleasePlayer()
+{
+    StopAudio();
+    StopVideo();
+    if (m_reader > 0)
+        KVMP4Read_Destroy(&m_reader);
+}
+
+void KMP4Player::setClock(std::shared_ptr<KMP4Clock> clock)
+{
+    if (clock)
+        m_clock = std::move(clock);
+}
+
+const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
+{
+    qDebug() << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
+    if (!path || m_reader == 0)
+        return nullptr;
+    std::memset(&m_fileInfo, 0, sizeof m_fileInfo);
+    int ret;
+    {
+        QMutexLocker l(&m_mutex);
+        ret = KVMP4Read_OpenMp4File(m_reader, path, &m_fileInfo);
+    }
+    qDebug() << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
+    if (ret >= 0) {
+        m_haveFirstStamp = false;
+        const TQ_MP4FileInfo &i = m_fileInfo;
+        emit sig_getTotalTime(i.nDurationInSecond);
+        emit sig_openFileSucceed(i.nVideoAVCodecID, i.nVideoWidth, i.nVideoHeight, i.nAudioAVCodeID, i.nAudioSamplerate,
+                                 i.nAudioDatabit, i.nAudioChannels, i.nDurationInSecond, i.nFileSizeInByte);
+        qDebug() << "KMP4Player::GetTheFileInfo() 视频" << i.nVideoAVCodecID << i.nVideoWidth << i.nVideoHeight
+                 << "音频" << i.nAudioAVCodeID << i.nAudioSamplerate << i.nAudioDatabit << i.nAudioChannels << "时长"
+                 << i.nDurationInSecond << "大小" << i.nFileSizeInByte;
+        return &m_fileInfo;
+    }
+    if (ret == KVMP4_ERR_NO_FILE_NAME)
+        std::printf("open local mp4 file failed -1: pFilename==NULL\n");
+    else if (ret == KVMP4_ERR_OPEN_FAILED)
+        std::printf("open local mp4 file failed -2: open file fails\n");
+    else if (ret == KVMP4_ERR_NO_TRACK)
+        std::printf("open local mp4 file -3: there isn't audio and video track\n");
+    std::fflush(stdout);
+    return nullptr;
+}
+
+bool KMP4Player::StartVideo(const char *path)
+{
+    qDebug() << "KMP4Player::StartVideo() 文件" << (path ? path : "(null)");
+    if (!path || m_videoRunning || m_reader == 0)
+        return false;
+    if (!GetTheFileInfo(path)) {
+        qDebug() << "GetTheFileInfo() == NULL";
+        return false;
+    }
+    if (m_videoThread.held())
+        return false;
+    m_pause = false;
+    m_reanchorWanted = false;
+    // Set before the thread runs, so a StopVideo right after this never
+    // waits for a thread that has not seen it yet.
+    m_videoRunning = 1;
+    if (m_videoThread.start([this] { VideoProcess(); }))
+        return true;
+    m_videoRunning = 0;
+    return false;
+}
+
+void KMP4Player::StopVideo()
+{
+    m_videoRunning = 0;
+    m_pause = false;
+    if (m_videoThread.held())
+        m_videoThread.join();
+    m_mailbox.take();
+    if (m_reader > 0) {
+        QMutexLocker l(&m_mutex);
+        KVMP4Read_CloseMp4File(m_reader);
+    }
+}
+
+bool KMP4Player::Seek(int seconds)
+{
+    if (m_reader == 0)
+        return false;
+    int ok;
+    {
+        QMutexLocker l(&m_mutex);
+        ok = KVMP4Read_Seek(m_reader, seconds);
+    }
+    m_reanchorWanted = true;
+    return ok != 0;
+}
+
+void KMP4Player::SetPause(bool pause)
+{
+    if (m_pause.exchange(pause) != pause)
+        m_reanchorWanted = true;
+}
+
+int KMP4Player::positionOf(int timeStamp) const
+{
+    const std::uint32_t since = static_cast<std::uint32_t>(timeStamp) - m_firstTimeStamp.load();
+    return static_cast<int>(since / 1000);
+}
+
+TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
+{
+    if (m_pause)
+        return TQ_Take::Empty;
+    QMutexLocker l(&m_mutex);
+    const int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), static_cast<int>(buffer.size()));
+    if (n < 0) {
+        l.unlock();
+        qDebug() << "KMP4Player::VideoProcess() 文件结束" << n;
+        m_endOfFile = true;
+        m_pause = false;
+        emit sig_videoStatusChanged(0);
+        emit sig_videoStreamFinished();
+        return TQ_Take::Gone;
+    }
+    TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
+                            &frame.head);
+    const int length = std::min<int>(static_cast<int>(frame.head.length), n - TQ_STREAM_FRAME_HEAD_SIZE);
+    m_currentTimeStamp = frame.head.timeStamp;
+    if (!m_haveFirstStamp.exchange(true))
+        m_firstTimeStamp = frame.head.timeStamp;
+
+    frame.length = 0;
+    const int codec = static_cast<int>(frame.head.codec);
+    if (codec == TQ_CODEC_H264 || codec == TQ_CODEC_JPEG) {
+        if (!frame.payload)
+            frame.payload.reset(new char[kReadBufferSize]);
+        std::memcpy(frame.payload.get(), buffer.data() + TQ_STREAM_FRAME_HEAD_SIZE, static_cast<std::size_t>(length));
+        frame.length = length;
+    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0 && m_ring) {
+        // A full ring drops the frame: the video never waits for the sound.
+        m_ring->writeData(buffer.data(), length + TQ_STREAM_FRAME_HEAD_SIZE);
+    }
+    return TQ_Take::Frame;
+}
+
+void KMP4Player::VideoProcess()
+{
+    qDebug() << "KMP4Player::VideoProcess() 开始";
+    std::vector<char> buffer(kReadBufferSize);
+    KMP4Pacer pacer;
+    std::shared_ptr<KMP4Clock> clock = m_clock;
+    bool ended = false;
+    const auto running = [this] { return m_videoRunning.load() != 0; };
+
+    TQ_VideoFrameLoop::Use use;
+    use.kinds = TQ_FrameKinds{0, kI420, kRGB24, kJPEG};
+    use.running = running;
+    use.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
+    use.source = [this, &buffer, &ended](TQ_TakenFrame &frame) {
+        // After the end the thread stays, idle, until it is stopped.
+        if (ended)
+            return TQ_Take::Empty;
+        const TQ_Take take = readFrame(buffer, frame);
+        if (take == TQ_Take::Gone) {
+            ended = true;
+            return TQ_Take::Empty;
+        }
+        return take;
+    };
+    use.pace = [this, &pacer, &clock, &running](const TQ_TakenFrame &frame) {
+        if (m_reanchorWanted.exchange(false))
+            pacer.reanchor();
+        const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
+        m_reanchors = pacer.reanchors();
+        return clock->waitUntil(due, running);
+    };
+    use.deliver = [this](TQ_PictureGroup &&group) { post(std::move(group)); };
+
+    TQ_VideoFrameLoop loop(std::move(use));
+    emit sig_videoStatusChanged(1);
+    loop.run();
+    emit sig_videoStatusChanged(0);
+    qDebug() << "KMP4Player::VideoProcess() 结束";
+}
+
+void KMP4Player::post(TQ_PictureGroup &&group)
+{
+    // One picture per frame: RGB24 when it was made, else I420, else JPEG.
+    const TQ_VideoFrameOut *chosen = nullptr;
+    for (const TQ_VideoFrameOut &f : group.frames)
+        if (f.dataType != 0 && (!chosen || f.dataType == kRGB24))
+            chosen = &f;
+    if (!chosen)
+        return;
+    Picture p;
+    p.kind = chosen->dataType;
+    p.data = chosen->data;
+    p.width = chosen->width;
+    p.height = chosen->height;
+    p.timeStamp = chosen->timeStamp;
+    if (m_mailbox.post(std::move(p)))
+        QMetaObject::invokeMethod(
+            this, [this] { deliverPicture(); }, Qt::QueuedConnection);
+}
+
+void KMP4Player::deliverPicture()
+{
+    std::optional<Picture> p = m_mailbox.take();
+    if (!p)
+        return;
+    ++m_picturesShown;
+    const int length = p->data.size();
+    switch (p->kind) {
+    case kI420:
+        emit sig_oneFrameYUV(p->data, length, p->width, p->height, p->timeStamp);
+        break;
+    case kRGB24:
+        emit sig_oneFrameRGB24(p->data, length, p->width, p->height, p->timeStamp);
+        break;
+    case kJPEG:
+        emit sig_oneFrameJPEG(p->data, length, p->timeStamp);
+        break;
+    default:
+        break;
+    }
+}
+
+bool KMP4Player::StartAudio()
+{
+    if (m_audioRunning)
+        return false;
+    {
+        QMutexLocker l(&m_mutex);
+        if (!m_ring)
+            m_ring = new TQ_StreamBufTool(kAudioRingSize);
+    }
+    if (m_audioThread.held())
+        return false;
+    return m_audioThread.start([this] { AudioProcess(); });
+}
+
+bool KMP4Player::StopAudio()
+{
+    m_audioRunning = 0;
+    if (m_audioThread.held()) {
+        m_audioThread.join();
+        TQ_StreamBufTool *ring;
+        {
+            QMutexLocker l(&m_mutex);
+            ring = m_ring;
+            m_ring = nullptr;
+        }
+        delete ring;
+    }
+    return true;
+}
+
+void KMP4Player::AudioProcess()
+{
+    qDebug() << "KMP4Player::AudioProcess() 开始";
+    TQ_StreamBufTool *ring;
+    {
+        QMutexLocker l(&m_mutex);
+        ring = m_ring;
+    }
+    if (!ring)
+        return;
+    const QAudioFormat format = TQ_DevicePcmFormat(m_fileInfo.nAudioSamplerate);
+    qDebug() << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize() << "采样率"
+             << format.sampleRate();
+    if (!QAudioDeviceInfo::defaultOutputDevice().isFormatSupported(format))
+        qWarning() << "raw audio format not supported by backend, cannot play audio.";
+    TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
+    m_audioRunning = 1;
+    emit sig_audioStatusChanged(1);
+
+    const auto running = [this] { return m_audioRunning.load() != 0; };
+    TQ_AudioFrameLoop::Use use;
+    // Only StopAudio deletes the ring, after this thread has ended.
+    use.source = [ring](TQ_TakenFrame &frame) {
+        int length = 0;
+        char *payload = ring->readOneFrame(&length, &frame.head);
+        if (!payload)
+            return TQ_Take::Empty;
+        frame.payload.reset(payload);
+        frame.length = length;
+        return TQ_Take::Frame;
+    };
+    use.running = running;
+    use.gate = [this](const TQ_StreamFrameHead &head) {
+        if (static_cast<std::int64_t>(head.timeStamp) > m_currentTimeStamp.load()) {
+            ++m_audioDropped;
+            TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
+            return TQ_AudioFrameLoop::Gate::Drop;
+        }
+        return TQ_AudioFrameLoop::Gate::Play;
+    };
+    use.play = [this, &output, &running](const char *pcm, int length) {
+        ++m_audioPlayed;
+        output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, running);
+    };
+    TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
+
+    emit sig_audioStatusChanged(0);
+    qDebug() << "KMP4Player::AudioProcess() 结束";
+}

@@ -1,0 +1,407 @@
+// The MP4 player engine on recordings from our own writer: pacing through an
+// injected clock, the end of the file, pause and seek, the picture signals,
+// JPEG files and a file whose writer never closed it.
+#include "PlaybackFiles.h"
+#include "PlaybackTestSupport.h"
+#include "SoundServer.h"
+#include "TestHome.h"
+
+#include "app/TQ_AppManager.h"
+#include "device/TQ_AudioFrameLoop.h"
+#include "playback/KMP4Pacer.h"
+#include "playback/KMP4Player.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+#include <mutex>
+
+namespace {
+
+// Virtual time: a wait moves the clock to the due time at once.
+class FakeClock : public KMP4Clock {
+public:
+    std::int64_t nowMs() override
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_now;
+    }
+    bool waitUntil(std::int64_t dueMs, const std::function<bool()> &running) override
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_dues.push_back(dueMs);
+            if (dueMs > m_now)
+                m_now = dueMs;
+        }
+        return running();
+    }
+    void advance(std::int64_t ms)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_now += ms;
+    }
+    std::vector<std::int64_t> dues()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_dues;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::int64_t m_now = 100000;
+    std::vector<std::int64_t> m_dues;
+};
+
+// Lets the first frame through, then holds the video thread until it stops.
+class HoldingClock : public KMP4Clock {
+public:
+    std::int64_t nowMs() override { return 0; }
+    bool waitUntil(std::int64_t, const std::function<bool()> &running) override
+    {
+        if (m_passed++ == 0)
+            return running();
+        while (running())
+            QThread::msleep(5);
+        return false;
+    }
+
+private:
+    std::atomic<int> m_passed{0};
+};
+
+QString tempFile(const QString &name)
+{
+    return QDir::homePath() + QLatin1Char('/') + name;
+}
+
+int picturesOf(const KMP4Player &p)
+{
+    return static_cast<int>(p.picturesShown() + p.picturesReplaced());
+}
+
+} // namespace
+
+class TestMP4Player : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void pacerDueTimes();
+    void pacerReanchorsAfterPauseOrSeek();
+    void audioCodecsPickTheirDecoders_data();
+    void audioCodecsPickTheirDecoders();
+    void playsAWholeFileAndReportsTheEndOnce();
+    void pauseAndSeekTakeANewAnchor();
+    void stopClosesTheFileWithoutAThread();
+    void queuedLaterAudioIsDroppedAfterAJumpBack();
+    void rgbSettingSwitchesThePictureSignal();
+    void jpegRecordingPlays();
+    void fileOfAKilledWriterPlaysToItsLastFragment();
+    void missingFileIsRefused();
+
+private:
+    QString m_h264;
+};
+
+void TestMP4Player::initTestCase()
+{
+    m_h264 = tempFile(QStringLiteral("pattern.mp4"));
+    RecordingSpec spec;
+    spec.frames = 75;
+    spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+    QCOMPARE(writeRecording(m_h264, spec), 75);
+}
+
+void TestMP4Player::pacerDueTimes()
+{
+    struct Step {
+        std::uint32_t stamp;
+        std::int64_t due; // after the first frame's clock time
+    };
+    // Unstamped frames and the first stamped one do not wait; a gap within
+    // 20 s is honoured, a longer one or a step back costs 10 ms.
+    const Step steps[] = {{0, 0}, {0, 0}, {40, 0}, {80, 40}, {5080, 5040}, {30080, 5050}, {30000, 5060}};
+    KMP4Pacer pacer;
+    const std::int64_t t0 = 1000;
+    std::int64_t now = t0;
+    for (const Step &s : steps) {
+        const std::int64_t due = pacer.dueAt(s.stamp, now);
+        QCOMPARE(due - t0, s.due);
+        now = std::max(now, due);
+    }
+    QCOMPARE(pacer.reanchors(), 2);
+
+    // Decode time does not add up: a frame late by 30 ms leaves the next on time.
+    KMP4Pacer steady;
+    QCOMPARE(steady.dueAt(1000, 0), 0);
+    QCOMPARE(steady.dueAt(1040, 70), 40);
+    QCOMPARE(steady.dueAt(1080, 70), 80);
+    // Within a fragment the other track's frames lag behind: due already, no new anchor.
+    QCOMPARE(steady.dueAt(1010, 80), 10);
+    QCOMPARE(steady.dueAt(1120, 80), 120);
+    QCOMPARE(steady.reanchors(), 0);
+}
+
+void TestMP4Player::pacerReanchorsAfterPauseOrSeek()
+{
+    KMP4Pacer pacer;
+    pacer.dueAt(5000, 0);
+    QCOMPARE(pacer.dueAt(5040, 10), 40);
+    // Resumed ten seconds later, or seeked 15 s ahead: plays on at once.
+    pacer.reanchor();
+    QCOMPARE(pacer.dueAt(5080, 10040), 10040);
+    QCOMPARE(pacer.dueAt(5120, 10040), 10080);
+    pacer.reanchor();
+    QCOMPARE(pacer.dueAt(20120, 10080), 10080);
+    QCOMPARE(pacer.reanchors(), 0);
+}
+
+void TestMP4Player::audioCodecsPickTheirDecoders_data()
+{
+    QTest::addColumn<int>("codec");
+    QTest::addColumn<int>("type");
+    QTest::newRow("IMA ADPCM") << 256 << 1;
+    QTest::newRow("G.726") << 257 << 2;
+    QTest::newRow("A-law") << 258 << 3;
+    QTest::newRow("AAC") << 259 << 4;
+    QTest::newRow("H.264 is no sound") << 2 << 0;
+    QTest::newRow("beyond the table") << 260 << 0;
+}
+
+void TestMP4Player::audioCodecsPickTheirDecoders()
+{
+    QFETCH(int, codec);
+    QFETCH(int, type);
+    QCOMPARE(TQ_AudioDecoders::typeForCodec(codec), type);
+    // Each decoder takes its own codec's frames.
+    if (type == 0)
+        return;
+    int encoder = 0;
+    QVERIFY(KVAudio_Create(type, &encoder) > 0);
+    std::vector<std::int16_t> pcm(1024 * 4);
+    double phase = 0;
+    media::fillTone(pcm.data(), pcm.size(), 8000, 1000.0, 12000.0, &phase);
+    std::vector<char> out(16384);
+    int length = 0;
+    for (int i = 0; i < 4 && length <= 0; ++i) {
+        int cap = static_cast<int>(out.size());
+        length = KVAudio_Encode(encoder, reinterpret_cast<const char *>(pcm.data()) + i * 2048, 2048, out.data(), &cap);
+    }
+    KVAudio_Destroy(&encoder);
+    QVERIFY(length > 0);
+    TQ_AudioDecoders decoders({2, 1, 3, 4});
+    std::vector<char> decoded;
+    QVERIFY(decoders.decode(codec, out.data(), length, decoded) > 0);
+}
+
+void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
+{
+    KMP4Player player;
+    auto clock = std::make_shared<FakeClock>();
+    player.setClock(clock);
+    QSignalSpy total(&player, &KMP4Player::sig_getTotalTime);
+    QSignalSpy opened(&player, &KMP4Player::sig_openFileSucceed);
+    QSignalSpy status(&player, &KMP4Player::sig_videoStatusChanged);
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
+
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QCOMPARE(total.size(), 1);
+    QCOMPARE(total.first().at(0).toInt(), 3);
+    QCOMPARE(opened.size(), 1);
+    const QList<QVariant> info = opened.first();
+    QCOMPARE(info.at(0).toInt(), 2);
+    QCOMPARE(info.at(1).toInt(), 320);
+    QCOMPARE(info.at(2).toInt(), 240);
+    QCOMPARE(info.at(3).toInt(), 258);
+    QCOMPARE(info.at(4).toInt(), 8000);
+    QVERIFY(!player.StartVideo(m_h264.toUtf8().constData())); // already running
+
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QTest::qWait(100);
+    QCOMPARE(finished.size(), 1);
+    QVERIFY(player.isEndOfFile());
+    QVERIFY(!player.isPaused());
+    QCOMPARE(status.size(), 2); // started, then the end
+    QCOMPARE(status.at(1).at(0).toInt(), 0);
+    // The last picture may still be on its way to this thread.
+    QVERIFY(waitFor([&] { return picturesOf(player) >= 75; }, 2000));
+    QCOMPARE(picturesOf(player), 75);
+    QVERIFY(yuv.size() >= 1);
+    const QList<QVariant> last = yuv.last();
+    QCOMPARE(last.at(1).toInt(), 320 * 240 * 3 / 2);
+    QCOMPARE(last.at(0).toByteArray().size(), 320 * 240 * 3 / 2);
+    QCOMPARE(player.positionOf(last.at(4).toInt()), 2);
+    QCOMPARE(player.positionOf(static_cast<int>(player.firstTimeStamp())), 0);
+    // The 3 s of stamps took 3 s of the clock, paced by absolute deadlines.
+    const std::vector<std::int64_t> dues = clock->dues();
+    QVERIFY(dues.back() - dues.front() >= 2900 && dues.back() - dues.front() <= 3000);
+
+    // The thread waits for StopVideo before the file can start again.
+    QVERIFY(!player.StartVideo(m_h264.toUtf8().constData()));
+    player.StopVideo();
+    QCOMPARE(status.size(), 3);
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 2; }, 5000));
+    player.StopVideo();
+}
+
+void TestMP4Player::pauseAndSeekTakeANewAnchor()
+{
+    RecordingSpec spec;
+    spec.frames = 250; // 10 s
+    const QString path = tempFile(QStringLiteral("ten-seconds.mp4"));
+    QCOMPARE(writeRecording(path, spec), 250);
+
+    KMP4Player player;
+    QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return yuv.size() >= 3; }, 3000));
+    player.SetPause(true);
+    QVERIFY(player.isPaused());
+    QTest::qWait(100);
+    const long long paused = player.picturesShown() + player.picturesReplaced();
+    QTest::qWait(200);
+    QCOMPARE(player.picturesShown() + player.picturesReplaced(), paused);
+
+    // A forward seek plays on at once instead of waiting out the jump.
+    QVERIFY(player.Seek(8));
+    QElapsedTimer sinceSeek;
+    sinceSeek.start();
+    player.SetPause(false);
+    QVERIFY(waitFor([&] { return !yuv.isEmpty() && player.positionOf(yuv.last().at(4).toInt()) >= 8; }, 2000));
+    QVERIFY2(sinceSeek.elapsed() < 1500 * kSlowdown, qPrintable(QString::number(sinceSeek.elapsed())));
+
+    // A backward seek as well.
+    QVERIFY(player.Seek(1));
+    QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
+    QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
+    QCOMPARE(player.pacingReanchors(), 0);
+    player.StopVideo();
+}
+
+void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
+{
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers: without one the sound leaves the ring at once");
+    RecordingSpec spec;
+    spec.frames = 250;
+    spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+    const QString path = tempFile(QStringLiteral("ten-seconds-sound.mp4"));
+    QCOMPARE(writeRecording(path, spec), 250);
+
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitFor([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    // Read at once to the end: ten seconds of sound queue for the sink.
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QCOMPARE(player.audioFramesDropped(), 0);
+    player.StopVideo();
+
+    // Back to the start, where the video stays: what is still queued is later.
+    player.setClock(std::make_shared<HoldingClock>());
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return player.audioFramesDropped() > 0; }, 3000));
+    const long long played = player.audioFramesPlayed();
+    QTest::qWait(300);
+    QVERIFY(player.audioFramesPlayed() - played <= 2);
+    QVERIFY(player.StopAudio());
+    QCOMPARE(player.IsAudioPlaying(), 0);
+    player.StopVideo();
+}
+
+void TestMP4Player::stopClosesTheFileWithoutAThread()
+{
+    KMP4Player player;
+    QVERIFY(player.GetTheFileInfo(m_h264.toUtf8().constData()));
+    QVERIFY(player.Seek(1)); // the file is open
+    player.StopVideo();
+    QVERIFY(!player.Seek(1));
+}
+
+void TestMP4Player::rgbSettingSwitchesThePictureSignal()
+{
+    TQ_AppManager *app = TQ_AppManager::getInstance();
+    app->setAllowRGB(0);
+    KMP4Player player;
+    QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
+    QSignalSpy rgb(&player, &KMP4Player::sig_oneFrameRGB24);
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return yuv.size() >= 2; }, 3000));
+    QCOMPARE(rgb.size(), 0);
+    app->setAllowRGB(1);
+    QVERIFY(waitFor([&] { return rgb.size() >= 2; }, 3000));
+    const int yuvAtSwitch = yuv.size();
+    QTest::qWait(200);
+    app->setAllowRGB(0);
+    QVERIFY(yuv.size() <= yuvAtSwitch + 1);
+    const QList<QVariant> frame = rgb.last();
+    QCOMPARE(frame.at(1).toInt(), 320 * 240 * 3);
+    QCOMPARE(frame.at(2).toInt(), 320);
+    QCOMPARE(frame.at(3).toInt(), 240);
+    player.StopVideo();
+}
+
+void TestMP4Player::jpegRecordingPlays()
+{
+    RecordingSpec spec;
+    spec.videoCodec = TQ_CODEC_JPEG;
+    spec.frames = 20;
+    const QString path = tempFile(QStringLiteral("jpeg.mp4"));
+    QCOMPARE(writeRecording(path, spec), 20);
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    QSignalSpy jpeg(&player, &KMP4Player::sig_oneFrameJPEG);
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QCOMPARE(player.fileInfo().nVideoAVCodecID, 1);
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitFor([&] { return picturesOf(player) >= 20; }, 2000));
+    QCOMPARE(picturesOf(player), 20);
+    QVERIFY(!jpeg.isEmpty());
+    const QByteArray bytes = jpeg.last().at(0).toByteArray();
+    QCOMPARE(QImage::fromData(bytes, "JPEG").size(), QSize(320, 240));
+    player.StopVideo();
+}
+
+void TestMP4Player::fileOfAKilledWriterPlaysToItsLastFragment()
+{
+    const QString path = tempFile(QStringLiteral("growing.mp4"));
+    const QString copy = tempFile(QStringLiteral("killed.mp4"));
+    QFile::remove(copy);
+    RecordingSpec spec;
+    spec.frames = 100;
+    // The copy is what a writer killed after frame 80 leaves behind.
+    spec.afterFrame = [&](int i) {
+        if (i == 80)
+            QFile::copy(path, copy);
+    };
+    QCOMPARE(writeRecording(path, spec), 100);
+    QVERIFY(QFileInfo::exists(copy));
+
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(copy.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    // Whole fragments only: at least the first second, never past frame 80.
+    QVERIFY2(picturesOf(player) >= 25 && picturesOf(player) <= 81, qPrintable(QString::number(picturesOf(player))));
+    player.StopVideo();
+}
+
+void TestMP4Player::missingFileIsRefused()
+{
+    KMP4Player player;
+    QSignalSpy opened(&player, &KMP4Player::sig_openFileSucceed);
+    QVERIFY(!player.StartVideo(nullptr));
+    QVERIFY(!player.StartVideo(tempFile(QStringLiteral("absent.mp4")).toUtf8().constData()));
+    QCOMPARE(opened.size(), 0);
+    QCOMPARE(player.IsVideoPlaying(), 0);
+}
+
+VELDANOR_QTEST_MAIN(TestMP4Player, "mp4player")
+#include "tst_mp4player.moc"

@@ -1,0 +1,400 @@
+// The player window and the local record player dialog on recordings the
+// client made from an emulated camera: frame count, size and length against
+// ffprobe, the position, play, pause, seek, replay after the end, the sound
+// on the null sink, the dialog's previous and next, and screenshots.
+#include "../device/EmulatedCamera.h"
+#include "ModalAnswer.h"
+#include "PlaybackFiles.h"
+#include "PlaybackTestSupport.h"
+#include "SoundServer.h"
+#include "TestHome.h"
+
+#include "app/TQ_AppManager.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "playback/KMP4Player.h"
+#include "playback/TQ_MP4PlayDlg.h"
+#include "playback/TQ_MP4PlayerWnd.h"
+#include "store/TQ_DBManager.h"
+#include "ui/framework/KTipsDialog.h"
+#include "ui_TQ_MP4PlayDlg.h"
+#include "ui_TQ_MP4PlayerWnd.h"
+
+#include <QProcess>
+#include <QSlider>
+#include <QTableWidget>
+#include <QtTest>
+
+#include <cmath>
+
+namespace {
+
+struct Probe {
+    int frames = -1;
+    int width = 0;
+    int height = 0;
+    double duration = 0;
+    double lastPicture = 0; // seconds of the last video frame after the first
+};
+
+Probe ffprobe(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-count_frames"),
+             QStringLiteral("-select_streams"), QStringLiteral("v:0"), QStringLiteral("-show_entries"),
+             QStringLiteral("stream=nb_read_frames,width,height:format=duration"), QStringLiteral("-of"),
+             QStringLiteral("default=nw=1"), path});
+    Probe r;
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return r;
+    for (const QString &line : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+        const QString value = line.section(QLatin1Char('='), 1);
+        if (line.startsWith(QLatin1String("nb_read_frames=")))
+            r.frames = value.toInt();
+        else if (line.startsWith(QLatin1String("width=")))
+            r.width = value.toInt();
+        else if (line.startsWith(QLatin1String("height=")))
+            r.height = value.toInt();
+        else if (line.startsWith(QLatin1String("duration=")))
+            r.duration = value.toDouble();
+    }
+    QProcess packets;
+    packets.start(QStringLiteral("ffprobe"),
+                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                   QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
+                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
+    if (packets.waitForFinished(20000))
+        for (const QString &line : QString::fromUtf8(packets.readAllStandardOutput()).split(QLatin1Char('\n')))
+            if (!line.trimmed().isEmpty())
+                r.lastPicture = std::max(r.lastPicture, line.toDouble());
+    return r;
+}
+
+// Records a few seconds of an emulated camera into the client's record folder.
+QString recordFromEmulator(int audioCodec, int seconds)
+{
+    const QString dir = QDir::homePath() + QStringLiteral("/rec-%1").arg(audioCodec);
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
+    emulator::DeviceConfig config = EmulatedCamera::config(2, 1, 15);
+    config.audioCodec = audioCodec;
+    EmulatedCamera cam;
+    if (!cam.start(config))
+        return QString();
+    TQ_Camera *camera = cam.camera.get();
+    if (camera->startVideo() != 1 || !waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }, 3000))
+        return QString();
+    QTest::qWait(300);
+    if (camera->startRecord(3) != 1)
+        return QString();
+    QTest::qWait(seconds * 1000);
+    const QString path = camera->getRecordFilePath();
+    camera->stopRecord();
+    camera->stopVideo();
+    return path;
+}
+
+QString positionText(TQ_MP4PlayerWnd &w)
+{
+    return w.form()->label_current_time->text();
+}
+
+} // namespace
+
+class TestMP4PlayerWnd : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void playsARecordingWhole_data();
+    void playsARecordingWhole();
+    void pauseSeekAndReplay();
+    void soundReachesTheSink();
+    void failedStartTips();
+    void pageFollowsCodecAndRgbSetting_data();
+    void pageFollowsCodecAndRgbSetting();
+    void dialogStepsThroughTheList();
+    void dialogScreenshots();
+
+private:
+    QString m_alaw;
+    QString m_aac;
+};
+
+void TestMP4PlayerWnd::initTestCase()
+{
+    TQ_AppManager::getInstance()->setAllowRGB(0);
+    m_alaw = recordFromEmulator(258, 4);
+    m_aac = recordFromEmulator(259, 3);
+    QVERIFY2(QFileInfo(m_alaw).size() > 1000, qPrintable(m_alaw));
+    QVERIFY2(QFileInfo(m_aac).size() > 1000, qPrintable(m_aac));
+}
+
+void TestMP4PlayerWnd::playsARecordingWhole_data()
+{
+    QTest::addColumn<QString>("which");
+    QTest::newRow("H.264 with A-law") << "alaw";
+    QTest::newRow("H.264 with AAC") << "aac";
+}
+
+void TestMP4PlayerWnd::playsARecordingWhole()
+{
+    QFETCH(QString, which);
+    const QString path = which == QLatin1String("alaw") ? m_alaw : m_aac;
+    const Probe probe = ffprobe(path);
+    QVERIFY(probe.frames > 0);
+
+    TQ_MP4PlayerWnd w;
+    w.resize(753, 535);
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    QVERIFY(w.playFile(path.toUtf8().constData()));
+    QCOMPARE(w.form()->label_top_left->text(), QFileInfo(path).fileName());
+    QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), 1);
+    const TQ_MP4FileInfo &info = w.player()->fileInfo();
+    QCOMPARE(info.nVideoWidth, probe.width);
+    QCOMPARE(info.nVideoHeight, probe.height);
+    QCOMPARE(info.nDurationInSecond, static_cast<int>(std::lround(probe.duration)));
+    QCOMPARE(w.form()->horizontalSlider->maximum(), info.nDurationInSecond);
+    QCOMPARE(w.form()->label_total_time->text(), formatSecondsHMS(info.nDurationInSecond));
+
+    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
+    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+    // A busy window may see the first pictures replaced by later ones.
+    QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
+    QVERIFY(progress.first().at(0).toInt() <= 1);
+    QVERIFY(waitFor([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
+                    (info.nDurationInSecond + 4) * 1000));
+    KMP4Player *p = w.player();
+    QCOMPARE(static_cast<int>(p->picturesShown() + p->picturesReplaced()), probe.frames);
+    // The last picture's second; the file's length counts its last frame's time too.
+    QCOMPARE(progress.last().at(0).toInt(), static_cast<int>(probe.lastPicture));
+    QVERIFY(info.nDurationInSecond - progress.last().at(0).toInt() <= 1);
+    QCOMPARE(positionText(w), formatSecondsHMS(static_cast<int>(probe.lastPicture)));
+    QVERIFY(w.grab().save(screenshotPath(QStringLiteral("mp4player_%1.png").arg(which))));
+}
+
+void TestMP4PlayerWnd::pauseSeekAndReplay()
+{
+    TQ_MP4PlayerWnd w;
+    w.resize(753, 535);
+    w.show();
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
+    KMP4Player *p = w.player();
+    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
+    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+
+    // Start button: pause, then resume.
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(p->isPaused());
+    QVERIFY(w.isPauseToggled());
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(!p->isPaused());
+
+    // Pressing the slider pauses; releasing it seeks to its value and resumes.
+    QSlider *slider = w.form()->horizontalSlider;
+    emit slider->sliderPressed();
+    QVERIFY(p->isPaused());
+    const int middle = slider->maximum() / 2;
+    slider->setValue(middle);
+    QTest::qWait(100);
+    progress.clear();
+    emit slider->sliderReleased();
+    QVERIFY(!p->isPaused());
+    // The seek lands on the key frame before the middle: a jump, not the
+    // second of playing (15 pictures) it would take to get there. A picture
+    // decoded before the pause may still come first.
+    const auto landed = [&] {
+        for (int i = 0; i < progress.size(); ++i)
+            if (std::abs(progress.at(i).at(0).toInt() - middle) <= 1)
+                return i;
+        return -1;
+    };
+    QVERIFY(waitFor([&] { return landed() >= 0; }, 3000));
+    QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
+
+    // After the end, Play starts the file again from its beginning.
+    QVERIFY(waitFor([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
+    progress.clear();
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(p->IsVideoPlaying());
+    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+    QCOMPARE(progress.first().at(0).toInt(), 0);
+    w.stopPlay();
+    QVERIFY(!p->IsVideoPlaying());
+}
+
+void TestMP4PlayerWnd::soundReachesTheSink()
+{
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
+    TQ_MP4PlayerWnd w;
+    w.show();
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
+    // Held at its start while the sound opens and the recorder listens.
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(w.player()->isPaused());
+    QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
+    QVERIFY(waitFor([&] { return w.player()->IsAudioPlaying() == 1; }, 3000));
+    QProcess rec;
+    rec.start(QStringLiteral("parecord"),
+              {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
+               QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
+    QVERIFY(rec.waitForStarted(3000));
+    QTest::qWait(500);
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(!w.player()->isPaused());
+    QVERIFY(waitFor([&] { return w.player()->isEndOfFile(); }, 6000));
+    QTest::qWait(1000);
+    rec.terminate();
+    QVERIFY(rec.waitForFinished(3000));
+    QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
+    QCOMPARE(w.player()->IsAudioPlaying(), 0);
+    w.stopPlay();
+
+    // The loudest half second of what the sink played.
+    const QByteArray raw = rec.readAllStandardOutput();
+    const int total = raw.size() / 2;
+    QVERIFY2(total >= 8000, qPrintable(QString::number(raw.size())));
+    std::vector<qint16> all(static_cast<std::size_t>(total));
+    std::memcpy(all.data(), raw.constData(), all.size() * 2);
+    std::size_t best = 0;
+    double bestEnergy = -1;
+    for (std::size_t at = 0; at + 4000 <= all.size(); at += 400) {
+        double e = 0;
+        for (std::size_t i = at; i < at + 4000; ++i)
+            e += double(all[i]) * all[i];
+        if (e > bestEnergy)
+            bestEnergy = e, best = at;
+    }
+    const std::vector<qint16> samples(all.begin() + static_cast<std::ptrdiff_t>(best),
+                                      all.begin() + static_cast<std::ptrdiff_t>(best + 4000));
+    const auto peak =
+        std::max_element(samples.begin(), samples.end(), [](qint16 a, qint16 b) { return std::abs(a) < std::abs(b); });
+    QVERIFY2(std::abs(*peak) > 1000, "the sink played silence");
+    const double f = dominantFrequency(samples, 8000);
+    QVERIFY2(std::abs(f - 1000.0) <= 20.0, qPrintable(QString::number(f)));
+}
+
+void TestMP4PlayerWnd::failedStartTips()
+{
+    TQ_MP4PlayerWnd w;
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
+    w.stopPlay();
+    const int range = w.form()->horizontalSlider->maximum();
+    QVERIFY(!w.playFile(QByteArray(QDir::homePath().toUtf8() + "/absent.mp4").constData()));
+    QCOMPARE(TQ_AppManager::getInstance()->tipsDialog()->text(), QStringLiteral("Play video failed!"));
+    QCOMPARE(w.form()->label_top_left->text(), QFileInfo(m_alaw).fileName());
+    QCOMPARE(w.form()->horizontalSlider->maximum(), range);
+    // Before any file ended, Play only flips the pause toggle.
+    TQ_MP4PlayerWnd fresh;
+    QTest::mousePress(fresh.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(fresh.isPauseToggled());
+    QVERIFY(!fresh.player()->IsVideoPlaying());
+}
+
+void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting_data()
+{
+    QTest::addColumn<bool>("jpeg");
+    QTest::addColumn<bool>("rgb");
+    QTest::addColumn<int>("page");
+    QTest::addColumn<QString>("shot");
+    QTest::newRow("H.264") << false << false << 1 << QString();
+    QTest::newRow("H.264, RGB setting on") << false << true << 0 << "mp4player_rgb.png";
+    QTest::newRow("JPEG") << true << false << 0 << "mp4player_jpeg.png";
+    QTest::newRow("JPEG, RGB setting on") << true << true << 0 << QString();
+}
+
+void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
+{
+    QFETCH(bool, jpeg);
+    QFETCH(bool, rgb);
+    QFETCH(int, page);
+    QFETCH(QString, shot);
+    QString path = m_alaw;
+    if (jpeg) {
+        path = QDir::homePath() + QStringLiteral("/jpeg-recording.mp4");
+        RecordingSpec spec;
+        spec.videoCodec = TQ_CODEC_JPEG;
+        spec.frames = 40;
+        QCOMPARE(writeRecording(path, spec), 40);
+    }
+    TQ_AppManager::getInstance()->setAllowRGB(rgb ? 1 : 0);
+    TQ_MP4PlayerWnd w;
+    w.resize(753, 535);
+    w.show();
+    QVERIFY(w.playFile(path.toUtf8().constData()));
+    QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
+    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
+    QVERIFY(waitFor([&] { return progress.size() >= 5; }, 3000));
+    if (page == 0)
+        QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
+    if (!shot.isEmpty())
+        QVERIFY(w.grab().save(screenshotPath(shot)));
+    w.stopPlay();
+    TQ_AppManager::getInstance()->setAllowRGB(0);
+}
+
+void TestMP4PlayerWnd::dialogStepsThroughTheList()
+{
+    const QList<QFileInfo> files{QFileInfo(m_aac), QFileInfo(m_alaw)};
+    TQ_MP4PlayDlg dlg;
+    dlg.setCurrentFileIndex(0);
+    dlg.setFileList(files);
+    dlg.playFile(m_aac.toUtf8().constData());
+    QTableWidget *table = dlg.form()->tableWidget;
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->item(0, 0)->text(), QFileInfo(m_aac).completeBaseName());
+    QCOMPARE(table->item(0, 0)->data(Qt::UserRole).toString(), QFileInfo(m_aac).absoluteFilePath());
+    const QStringList tip = table->item(1, 0)->toolTip().split(QLatin1Char('\n'));
+    QCOMPARE(tip.size(), 4);
+    QCOMPARE(tip.at(0), QStringLiteral("Directory: ") + QDir::toNativeSeparators(QFileInfo(m_alaw).absolutePath()));
+    QCOMPARE(tip.at(1), QStringLiteral("File: ") + QFileInfo(m_alaw).fileName());
+    QCOMPARE(tip.at(2), QStringLiteral("File@2x: <None>"));
+    QCOMPARE(tip.at(3), QStringLiteral("Size: 0x0"));
+
+    TQ_MP4PlayerWnd *player = dlg.playerWnd();
+    ModalAnswer answer;
+    QTest::mousePress(player->form()->pushButton_pre, Qt::LeftButton);
+    QCOMPARE(answer.texts(), QStringList{QStringLiteral("Current is the first file!")});
+    QCOMPARE(dlg.currentFileIndex(), 0);
+    QTest::mousePress(player->form()->pushButton_next, Qt::LeftButton);
+    QCOMPARE(dlg.currentFileIndex(), 1);
+    QCOMPARE(player->filePath(), QFileInfo(m_alaw).absoluteFilePath());
+    QTest::mousePress(player->form()->pushButton_next, Qt::LeftButton);
+    QCOMPARE(answer.texts().last(), QStringLiteral("Current is the last file!"));
+    QCOMPARE(dlg.currentFileIndex(), 1);
+
+    // A single click moves the index without playing; the buttons count from there.
+    dlg.slot_tableItemClicked(table->item(0, 0));
+    QCOMPARE(dlg.currentFileIndex(), 0);
+    QCOMPARE(player->filePath(), QFileInfo(m_alaw).absoluteFilePath());
+    dlg.slot_tableItemDoubleClicked(table->item(0, 0));
+    QCOMPARE(player->filePath(), QFileInfo(m_aac).absoluteFilePath());
+    QTest::mousePress(player->form()->pushButton_next, Qt::LeftButton);
+    QCOMPARE(dlg.currentFileIndex(), 1);
+    QCOMPARE(answer.texts().size(), 2);
+    player->stopPlay();
+}
+
+void TestMP4PlayerWnd::dialogScreenshots()
+{
+    const QList<QFileInfo> files{QFileInfo(m_aac), QFileInfo(m_alaw)};
+    for (const int language : {1, 0}) {
+        QVERIFY(TQ_AppManager::getInstance()->setLanguage(language));
+        TQ_MP4PlayDlg dlg;
+        dlg.setFileList(files);
+        dlg.playFile(m_alaw.toUtf8().constData());
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QSignalSpy progress(dlg.playerWnd(), &TQ_MP4PlayerWnd::sig_updateTimeProgress);
+        QVERIFY(waitFor([&] { return progress.size() >= 10; }, 3000));
+        const QString name = language == 0 ? QStringLiteral("cn") : QStringLiteral("en");
+        if (language == 1)
+            QCOMPARE(dlg.windowTitle(), QStringLiteral("Local Record Player"));
+        QVERIFY(dlg.grab().save(screenshotPath(QStringLiteral("mp4play_dialog_%1.png").arg(name))));
+        dlg.playerWnd()->stopPlay();
+    }
+    TQ_AppManager::getInstance()->setLanguage(1);
+}
+
+VELDANOR_QTEST_MAIN(TestMP4PlayerWnd, "mp4playerwnd")
+#include "tst_mp4playerwnd.moc"
