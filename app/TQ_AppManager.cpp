@@ -1,9 +1,12 @@
 #include "TQ_AppManager.h"
+#include "TQ_AppLog.h"
 
-#include "TQ_CommonFunc.h"
-#include "TQ_DeviceSdk.h"
 #include "TQ_Resources.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
+#include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/CMainWindowSkinManager.h"
 #include "ui/framework/KTipsDialog.h"
 
@@ -11,14 +14,8 @@
 #include <QDebug>
 #include <QDialog>
 #include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QRegularExpression>
-#include <QSettings>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include <array>
@@ -26,10 +23,6 @@
 namespace {
 
 TQ_AppManager *s_instance = nullptr;
-
-const char *const kSysConfigFile = "sysconfig.ini";
-const char *const kSysConfigGroup = "APP_COMMON_SETTING";
-const char *const kAllowRgbKey = "IS_APP_ALLOW_RGB";
 
 struct LanguageEntry {
     const char *file;
@@ -124,12 +117,6 @@ int runBox(QMessageBox::Icon icon, const QString &text, bool withCancel)
     return box.exec();
 }
 
-bool ensureDir(const QString &path)
-{
-    QDir dir;
-    return dir.exists(path) || dir.mkpath(path);
-}
-
 } // namespace
 
 TQ_AppManager *TQ_AppManager::getInstance()
@@ -143,12 +130,19 @@ TQ_AppManager *TQ_AppManager::getInstance()
     return s_instance;
 }
 
-TQ_AppManager::TQ_AppManager() : QObject(nullptr), m_dbManager(nullptr)
+TQ_AppManager::TQ_AppManager() : QObject(nullptr), m_core(TQ_ClientCore::instance())
 {
     initVeldanorResources();
     installFontSubstitutes();
     m_sCommonStyleSheet = commonStyleSheetText();
-    loadSysConfig();
+    // Skinned windows ask here before they act while the client is locked.
+    CCustomizedWidget::setLockCheck([] {
+        TQ_AppManager *app = getInstance();
+        const bool locked = app->isLocked();
+        if (locked)
+            app->showLoginDlg();
+        return locked;
+    });
 }
 
 QWidget *TQ_AppManager::getMainWidget()
@@ -158,7 +152,7 @@ QWidget *TQ_AppManager::getMainWidget()
 
 TQ_DBManager *TQ_AppManager::getDBManager()
 {
-    return &getInstance()->m_dbManager;
+    return getInstance()->m_core->db();
 }
 
 QString *TQ_AppManager::getCommonStyleSheet()
@@ -175,7 +169,7 @@ void TQ_AppManager::reinit()
 {
     initCommonStyleSheet();
     m_bLocked = false;
-    loadSysConfig();
+    m_core->loadSysConfig();
 }
 
 int TQ_AppManager::initDeviceSdk()
@@ -221,8 +215,8 @@ void TQ_AppManager::showLoginDlg()
 {
     if (!m_pLoginDlg) {
         if (!m_loginFactory) {
-            qWarning() << "TQ_AppManager::showLoginDlg()"
-                       << "登录对话框尚未注册";
+            qCWarning(lcApp) << "TQ_AppManager::showLoginDlg()"
+                             << "登录对话框尚未注册";
             return;
         }
         m_pLoginDlg = m_loginFactory();
@@ -260,96 +254,81 @@ int TQ_AppManager::showAlreadyRunningBox()
     return showQuestionBox(tx(QT_TRANSLATE_NOOP("TQ_AppManager", "This program is running already.")));
 }
 
-// ---- settings ----
-
-bool TQ_AppManager::settingFlag(const QString &key)
-{
-    return settingNumber(key) != 0;
-}
-
-int TQ_AppManager::settingNumber(const QString &key)
-{
-    return m_dbManager.getSettingValue(key).toInt(nullptr, 10);
-}
-
-QString TQ_AppManager::settingText(const QString &key)
-{
-    return m_dbManager.getSettingValue(key);
-}
+// ---- settings, read by the core ----
 
 bool TQ_AppManager::isAutoPlay()
 {
-    return settingFlag(QStringLiteral("bAutoPlay"));
+    return m_core->isAutoPlay();
 }
 
 QString TQ_AppManager::getRecordDir()
 {
-    return settingText(QStringLiteral("PlanRecord_RecordDir"));
+    return m_core->getRecordDir();
 }
 
 int TQ_AppManager::getRecordFileTimeLength()
 {
-    return settingNumber(QStringLiteral("nPlanRecord_RecordFileTimeLength"));
+    return m_core->getRecordFileTimeLength();
 }
 
 int TQ_AppManager::getLanguageType()
 {
-    return settingNumber(QStringLiteral("nLanguageType"));
+    return m_core->getLanguageType();
 }
 
 bool TQ_AppManager::isRewriteWhenLessDisk()
 {
-    return settingFlag(QStringLiteral("bPlanRecord_RecordRewriteWhenLessDisk"));
+    return m_core->isRewriteWhenLessDisk();
 }
 
 int TQ_AppManager::getRewriteWhenLessDiskValue()
 {
-    return settingNumber(QStringLiteral("nPlanRecord_RecordRewriteWhenLessDiskValue"));
+    return m_core->getRewriteWhenLessDiskValue();
 }
 
 int TQ_AppManager::getStopWhenLessDiskValue()
 {
-    return settingNumber(QStringLiteral("nPlanRecord_RecordStopWhenLessDiskValue"));
+    return m_core->getStopWhenLessDiskValue();
 }
 
 bool TQ_AppManager::isNeedLogin()
 {
-    return settingFlag(QStringLiteral("bNeedLogin"));
+    return m_core->isNeedLogin();
 }
 
 bool TQ_AppManager::isLoginRequired()
 {
-    return isNeedLogin();
+    return m_core->isNeedLogin();
 }
 
 bool TQ_AppManager::isAutoRunning()
 {
-    return settingFlag(QStringLiteral("bAutoRunning"));
+    return m_core->isAutoRunning();
 }
 
 bool TQ_AppManager::isAutoConnect()
 {
-    return settingFlag(QStringLiteral("nAutoConnectTime"));
+    return m_core->isAutoConnect();
 }
 
 int TQ_AppManager::getAutoConnectTime()
 {
-    return settingNumber(QStringLiteral("nAutoConnectTime"));
+    return m_core->getAutoConnectTime();
 }
 
 QString TQ_AppManager::getLoginPassword()
 {
-    return settingText(QStringLiteral("sLoginPassword"));
+    return m_core->getLoginPassword();
 }
 
 QString TQ_AppManager::getPlanRecordID()
 {
-    return settingText(QStringLiteral("nPlanRecordID"));
+    return m_core->getPlanRecordID();
 }
 
 bool TQ_AppManager::isStopWhenLessDisk()
 {
-    return settingFlag(QStringLiteral("bPlanRecord_RecordStopWhenLessDisk"));
+    return m_core->isStopWhenLessDisk();
 }
 
 // ---- language and texts ----
@@ -364,8 +343,8 @@ QString TQ_AppManager::getLanguageFileName(int language)
 bool TQ_AppManager::setLanguage(int language)
 {
     const QString path = getSkinLanguageDir() + QDir::separator() + getLanguageFileName(language);
-    qDebug() << "TQ_AppManager::setLanguage()"
-             << "语言文件" << path;
+    qCDebug(lcApp) << "TQ_AppManager::setLanguage()"
+                   << "语言文件" << path;
     QCoreApplication::removeTranslator(&m_translator);
     // A failed load leaves the translator empty: the source texts (English) show.
     m_translator.load(path);
@@ -425,67 +404,39 @@ QString TQ_AppManager::getGroupShowName(const TQ_GroupInfo *group)
     if (!group)
         return QString();
     switch (group->group_id) {
-    case 1:
+    case GROUP_ID_P2P_DEVICE:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "P2P Device"));
-    case 2:
+    case GROUP_ID_IP_DEVICE:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "IP Device"));
-    case 3:
+    case GROUP_ID_DEFAULT_P2P:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "Default P2P Device"));
-    case 4:
+    case GROUP_ID_DEFAULT_IP:
         return tx(QT_TRANSLATE_NOOP("TQ_AppManager", "Default IP Device"));
     default:
         return group->group_name;
     }
 }
 
-// ---- allow-RGB flag and sysconfig.ini ----
+// ---- allow-RGB flag and sysconfig.ini, kept by the core ----
 
 QString TQ_AppManager::sysConfigPath()
 {
-    const QString filesDir = getFilesDir(false);
-    const QString installed = filesDir + QDir::separator() + QLatin1String(kSysConfigFile);
-    const QFileInfo dirInfo(filesDir);
-    const QFileInfo fileInfo(installed);
-    if (dirInfo.isDir() && dirInfo.isWritable() && (!fileInfo.exists() || fileInfo.isWritable()))
-        return installed;
-    return QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() +
-           QLatin1String(kSysConfigFile);
+    return TQ_ClientCore::instance()->sysConfigPath();
 }
 
 void TQ_AppManager::setAllowRGB(int value)
 {
-    if (value == 0 || value == 1)
-        m_bAllowRGB.store(value == 1);
-    saveSysConfig();
+    m_core->setAllowRGB(value);
 }
 
 void TQ_AppManager::loadSysConfig()
 {
-    QString path = sysConfigPath();
-    if (!QFileInfo::exists(path))
-        path = getFilesDir(false) + QDir::separator() + QLatin1String(kSysConfigFile); // the installed copy
-    if (!QFileInfo::exists(path))
-        return;
-    QSettings ini(path, QSettings::IniFormat);
-    const QVariant value = ini.value(QStringLiteral("%1/%2").arg(kSysConfigGroup, kAllowRgbKey));
-    m_bAllowRGB.store(value.toInt() != 0);
+    m_core->loadSysConfig();
 }
 
 void TQ_AppManager::saveSysConfig()
 {
-    const QString path = sysConfigPath();
-    ensureDir(QFileInfo(path).absolutePath());
-    if (!QFileInfo::exists(path)) {
-        QFile create(path);
-        if (create.open(QIODevice::WriteOnly))
-            create.close();
-    }
-    QSettings ini(path, QSettings::IniFormat);
-    ini.beginGroup(QLatin1String(kSysConfigGroup));
-    // The user's choice is written, also into a new file.
-    ini.setValue(QLatin1String(kAllowRgbKey), m_bAllowRGB.load() ? 1 : 0);
-    ini.endGroup();
-    ini.sync();
+    m_core->saveSysConfig();
 }
 
 // ---- directories and record files ----
@@ -512,113 +463,50 @@ QString TQ_AppManager::getSysFilesDir()
 
 QString TQ_AppManager::defaultRecordFolderName()
 {
-    QString brand = QStringLiteral("Olvenra Vevi");
-    brand.remove(QLatin1Char(' '));
-    return QStringLiteral("%1_record").arg(brand.toLower());
+    return TQ_ClientCore::defaultRecordFolderName();
 }
 
 QString TQ_AppManager::getDefaultRecordDir()
 {
-    const QString name = defaultRecordFolderName();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString path = documents + QDir::separator() + name;
-    QDir dir;
-    if (dir.exists(path) || (!documents.isEmpty() && dir.mkdir(path)))
-        return path;
-    // No documents folder to write to: keep recordings in the user's data directory.
-    const QString fallback =
-        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QDir::separator() + name;
-    ensureDir(fallback);
-    return fallback;
+    return TQ_ClientCore::getDefaultRecordDir();
 }
 
 bool TQ_AppManager::isAnyCameraRecording()
 {
-    TQ_AppManager *app = getInstance();
-    return app->m_recordingProbe ? app->m_recordingProbe() : false;
+    return TQ_ClientCore::instance()->isAnyCameraRecording();
 }
 
 void TQ_AppManager::addRecordingFile(const QString &path)
 {
-    QMutexLocker lock(&m_recordingMutex);
-    m_recordingFiles.insert(QFileInfo(path).absoluteFilePath());
+    m_core->addRecordingFile(path);
 }
 
 void TQ_AppManager::removeRecordingFile(const QString &path)
 {
-    QMutexLocker lock(&m_recordingMutex);
-    m_recordingFiles.remove(QFileInfo(path).absoluteFilePath());
+    m_core->removeRecordingFile(path);
 }
 
 bool TQ_AppManager::isRecordFileName(const QString &name)
 {
-    static const QRegularExpression pattern(QStringLiteral("^[PAH]_\\d{4}-\\d{2}-\\d{2}__\\d{2}-\\d{2}-\\d{2}\\.mp4$"));
-    return pattern.match(name).hasMatch();
+    return TQ_ClientCore::isRecordFileName(name);
 }
 
 QString TQ_AppManager::recordDayText(const QString &name)
 {
-    const QStringList fields = name.split(QRegularExpression(QStringLiteral("[_ ]")));
-    return fields.size() > 1 ? fields.at(1) : QString();
+    return TQ_ClientCore::recordDayText(name);
 }
 
 bool TQ_AppManager::deleteOldestRecordDay()
 {
-    const QString recordDir = getRecordDir();
-    if (recordDir.isEmpty() || !QFileInfo(recordDir).isDir())
-        return false;
-    QSet<QString> busy;
-    {
-        QMutexLocker lock(&m_recordingMutex);
-        busy = m_recordingFiles;
-    }
-    const QFileInfoList subDirs = QDir(recordDir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QFileInfo &sub : subDirs) {
-        QFileInfoList files;
-        const QFileInfoList listed =
-            QDir(sub.absoluteFilePath())
-                .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
-        // Only our own recordings take part; any other file is left alone.
-        for (const QFileInfo &f : listed) {
-            if (isRecordFileName(f.fileName()))
-                files.append(f);
-        }
-        if (files.size() <= 1)
-            continue;
-        const QString day = recordDayText(files.first().fileName());
-        if (day.isEmpty())
-            continue;
-        for (const QFileInfo &f : files) {
-            if (!f.fileName().contains(day) || busy.contains(f.absoluteFilePath()))
-                continue;
-            QFile::remove(f.absoluteFilePath());
-        }
-    }
-    return true;
+    return m_core->deleteOldestRecordDay();
 }
 
 QFileInfoList TQ_AppManager::getAllFilesInDir(const QString &dir)
 {
-    QDir d(dir);
-    QFileInfoList result = d.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
-    const QFileInfoList subDirs = d.entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
-    for (const QFileInfo &sub : subDirs)
-        result += getAllFilesInDir(sub.absoluteFilePath());
-    return result;
+    return TQ_ClientCore::getAllFilesInDir(dir);
 }
 
 bool TQ_AppManager::checkRecordFiles()
 {
-    const QFileInfoList files = getAllFilesInDir(getRecordDir());
-    if (files.size() > 10) {
-        const QString day = recordDayText(files.first().fileName());
-        int matching = 0;
-        for (const QFileInfo &f : files) {
-            if (!day.isEmpty() && f.fileName().contains(day))
-                ++matching;
-        }
-        qDebug() << "TQ_AppManager::checkRecordFiles()"
-                 << "最早日期" << day << "文件数" << matching;
-    }
-    return true;
+    return m_core->checkRecordFiles();
 }

@@ -1,17 +1,16 @@
-// The client's application-wide services: the store, typed setting readers,
-// the lock and allow-RGB flags, tips, message boxes, the login dialog, the
-// connection-state texts, the language switch and the record directory.
+// The client's application-wide services: tips, message boxes, the login
+// dialog, the lock flag, the connection-state texts and the language switch.
+// The store, the setting readers, sysconfig.ini, the directories and the
+// record files belong to the client core; the manager forwards to it.
 #pragma once
 
+#include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
 
 #include <QFileInfoList>
-#include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QString>
 #include <QTranslator>
-#include <atomic>
 #include <functional>
 
 class KTipsDialog;
@@ -40,8 +39,8 @@ public:
     using LoginDialogFactory = std::function<QDialog *()>;
     void setLoginDialogFactory(LoginDialogFactory factory) { m_loginFactory = std::move(factory); }
     // The live-view page tells whether any tile records.
-    using RecordingProbe = std::function<bool()>;
-    void setRecordingProbe(RecordingProbe probe) { m_recordingProbe = std::move(probe); }
+    using RecordingProbe = TQ_ClientCore::RecordingProbe;
+    void setRecordingProbe(RecordingProbe probe) { m_core->setRecordingProbe(std::move(probe)); }
 
     // Dialogs and boxes.
     void showTips(const QString &text);
@@ -86,8 +85,8 @@ public:
     // State flags.
     bool isLocked() const { return m_bLocked; }
     void setLocked(bool locked) { m_bLocked = locked; }
-    // Read by the camera video threads for every decoded frame.
-    bool isAllowRGB() const { return m_bAllowRGB.load(std::memory_order_relaxed); }
+    // The core's flag, which the camera video threads read for every frame.
+    bool isAllowRGB() const { return m_core->isAllowRGB(); }
     void setAllowRGB(int value);
     void loadSysConfig();
     void saveSysConfig();
@@ -95,10 +94,10 @@ public:
     static QString sysConfigPath();
 
     // Version texts.
-    void setRQSdkVersion(const QString &v) { m_sRQSdkVersion = v; }
-    QString getRQSdkVersion() const { return m_sRQSdkVersion; }
-    void setKVP2PSdkVersion(const QString &v) { m_sKVP2PSdkVersion = v; }
-    QString getKVP2PSdkVersion() const { return m_sKVP2PSdkVersion; }
+    void setRQSdkVersion(const QString &v) { m_core->setRQSdkVersion(v); }
+    QString getRQSdkVersion() const { return m_core->getRQSdkVersion(); }
+    void setKVP2PSdkVersion(const QString &v) { m_core->setKVP2PSdkVersion(v); }
+    QString getKVP2PSdkVersion() const { return m_core->getKVP2PSdkVersion(); }
 
     // Directories and record files.
     static QString getSkinStyleDir();
@@ -125,23 +124,14 @@ public:
 
 private:
     TQ_AppManager();
-    bool settingFlag(const QString &key);
-    int settingNumber(const QString &key);
-    QString settingText(const QString &key);
 
-    TQ_DBManager m_dbManager;
+    TQ_ClientCore *const m_core;
     QString m_sCommonStyleSheet;
     QWidget *m_pMainWidget = nullptr;
     KTipsDialog *m_pTipsDlg = nullptr;
     QDialog *m_pLoginDlg = nullptr;
     QTranslator m_translator;
-    QString m_sRQSdkVersion;
-    QString m_sKVP2PSdkVersion;
     bool m_bLocked = false;
-    std::atomic<bool> m_bAllowRGB{false};
 
     LoginDialogFactory m_loginFactory;
-    RecordingProbe m_recordingProbe;
-    QMutex m_recordingMutex;
-    QSet<QString> m_recordingFiles;
 };

@@ -1,6 +1,5 @@
 // Pieces of the program entry that are worth calling on their own: the main
-// window's placement, the restart status, the guard against codec failures,
-// and the test and demo switches.
+// window's placement, the restart status and the guard against codec failures.
 #pragma once
 
 #include <QString>
@@ -31,11 +30,3 @@ int runCatchingCodecFailures(const std::function<int()> &body);
 // type, place, text and local time. The client does not install it; a
 // diagnostic build may, with qInstallMessageHandler.
 void logMessageHandler(QtMsgType type, const QMessageLogContext &context, const QString &message);
-
-// Test and demo switches, read from the environment:
-//   VELDANOR_TEST_ANSWER_BOX=ok|cancel  presses that button of every message box
-//                                       and writes the box's text to stderr;
-//   VELDANOR_SCREENSHOT=<file.png>      saves the main window (or the login
-//                                       dialog) after VELDANOR_SCREENSHOT_DELAY_MS
-//                                       (default 2000) and ends the program.
-void installEntryTestSwitches();

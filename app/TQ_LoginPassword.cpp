@@ -1,4 +1,5 @@
 #include "TQ_LoginPassword.h"
+#include "TQ_AppLog.h"
 
 #include <QByteArray>
 #include <QCursor>
@@ -56,8 +57,8 @@ QString hash(const QString &typed)
     char out[crypto_pwhash_STRBYTES] = {};
     if (crypto_pwhash_str(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
                           crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0) {
-        qWarning() << "login_password::hash()"
-                   << "密码散列失败 (内存不足)";
+        qCWarning(lcApp) << "login_password::hash()"
+                         << "密码散列失败 (内存不足)";
         return QString();
     }
     return QString::fromLatin1(out);

@@ -1,8 +1,10 @@
 #include "TQ_SingleInstance.h"
+#include "TQ_AppLog.h"
 
 #include <QDebug>
 #include <QDir>
 #include <QFileInfo>
+#include <QStandardPaths>
 
 const char *const kVeldanorInstanceKey = "VOZEVUZARORAZO_RIZEVAVAVIZ40615273948AVIZIRIV";
 
@@ -11,7 +13,11 @@ QString TQ_SingleInstance::lockDirectory()
     const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
     if (!runtime.isEmpty() && QFileInfo(runtime).isDir())
         return runtime;
-    return QDir::tempPath();
+    // Never the shared temporary directory: another user could leave a file of
+    // the lock's name there, naming a live process, and keep the client from starting.
+    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    QDir().mkpath(data);
+    return data;
 }
 
 TQ_SingleInstance::TQ_SingleInstance(const QString &key)
@@ -34,8 +40,8 @@ TQ_SingleInstance::Result TQ_SingleInstance::acquire()
     case QLockFile::LockFailedError:
         return Result::AlreadyRunning;
     default:
-        qWarning() << "TQ_SingleInstance::acquire()"
-                   << "无法创建锁文件" << m_path << m_lock.error();
+        qCWarning(lcApp) << "TQ_SingleInstance::acquire()"
+                         << "无法创建锁文件" << m_path << m_lock.error();
         return Result::Failed;
     }
 }

@@ -21,7 +21,7 @@ public:
     void release();
     QString lockFilePath() const { return m_path; }
 
-    // $XDG_RUNTIME_DIR when it is a directory, else the temporary directory.
+    // $XDG_RUNTIME_DIR when it is a directory, else the user's data directory.
     static QString lockDirectory();
 
 private:

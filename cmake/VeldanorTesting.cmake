@@ -2,12 +2,17 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# Every test runs with a fresh VELDANOR_DATA_DIR of its own under this folder.
+set(VELDANOR_OWN_DATA_DIR ${CMAKE_CURRENT_LIST_DIR}/own-data-dir.sh)
+set(VELDANOR_TEST_DATA_ROOT ${CMAKE_BINARY_DIR}/test-tmp/data)
+
 # veldanor_gtest(name SOURCES ... LIBS ... [LABELS ...])
-# One GoogleTest program; each TEST becomes its own CTest entry, bounded in time.
-# In a folder that sets VELDANOR_TSAN_FOLDER the program also joins the
-# ThreadSanitizer run: label tsan, built by the target tsan_tests.
+# One GoogleTest program; each TEST becomes its own CTest entry, bounded in
+# time, with a data directory of its own. In a folder that sets
+# VELDANOR_TSAN_FOLDER the program also joins the ThreadSanitizer run: label
+# tsan, built by the target tsan_tests.
 function(veldanor_gtest name)
-    cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
     endif()
@@ -16,14 +21,13 @@ function(veldanor_gtest name)
     endif()
     add_executable(${name} ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
-    set(extra)
-    if(T_RESOURCE_LOCK)
-        set(extra RESOURCE_LOCK ${T_RESOURCE_LOCK})
-    endif()
+    # The discovered tests run through this launcher, which names the folder after the case.
+    set_target_properties(${name} PROPERTIES
+        CROSSCOMPILING_EMULATOR "${VELDANOR_OWN_DATA_DIR};${VELDANOR_TEST_DATA_ROOT}/${name}")
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 30
         PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
-                   ENVIRONMENT "VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp" ${extra})
+                   ENVIRONMENT "VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
     if(VELDANOR_TSAN_FOLDER)
         # A second label cannot pass through the discovery's own properties,
         # so it is set on the discovered list, which exists once the program
@@ -48,9 +52,10 @@ endfunction()
 set(VELDANOR_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display.sh)
 
 # veldanor_qttest(name SOURCES ... LIBS ...)
-# One Qt Test program run as one CTest entry; screenshots go to the build tree.
+# One Qt Test program run as one CTest entry with a data directory of its own;
+# screenshots go to the build tree.
 function(veldanor_qttest name)
-    cmake_parse_arguments(T "" "TIMEOUT;RESOURCE_LOCK" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -58,10 +63,8 @@ function(veldanor_qttest name)
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
     # Each GUI program gets its own X server: parallel tests share no pointer.
-    add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DISPLAY} $<TARGET_FILE:${name}>)
+    add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DATA_DIR} ${VELDANOR_TEST_DATA_ROOT}/${name} ${VELDANOR_OWN_DISPLAY}
+                                   $<TARGET_FILE:${name}>)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
         ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
-    if(T_RESOURCE_LOCK)
-        set_tests_properties(${name} PROPERTIES RESOURCE_LOCK ${T_RESOURCE_LOCK})
-    endif()
 endfunction()

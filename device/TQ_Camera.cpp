@@ -1,4 +1,5 @@
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
@@ -6,9 +7,8 @@
 #include "TQ_LocalRecorder.h"
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_DeviceSdk.h"
 
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
@@ -105,7 +105,7 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
     m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
-    m_recordDir = TQ_AppManager::getInstance()->getRecordDir();
+    m_recordDir = TQ_ClientCore::instance()->getRecordDir();
     initRecording();
     initTalk();
     initSDReplay();
@@ -119,11 +119,10 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
 
 TQ_Camera::~TQ_Camera()
 {
-    delete m_ptzTimer;
-    m_ptzTimer = nullptr;
+    dropPTZRepeat();
     stopVideo();
     stopStreamThreads();
-    if (m_talk.load() == 1 || m_audioRecorder)
+    if (talkRunning() || m_audioRecorder)
         stopTalk();
     stopSDVideo();
     stopSDAudio();
@@ -198,22 +197,30 @@ int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
         m_record.pwd = password;
         copy = m_record;
     }
-    const bool written = TQ_AppManager::getDBManager()->UpdateDevice(&copy);
+    const bool written = TQ_ClientCore::instance()->db()->UpdateDevice(&copy);
     emit sig_updateCameraInfo(this);
     return written ? 1 : 0;
 }
 
 void TQ_Camera::loadCurrentImage()
 {
+    QImage picture;
     const QString snapshot = getDeviceSnapshotPath();
-    if (!snapshot.isEmpty() && QFileInfo::exists(snapshot) && m_currentImage.load(snapshot))
-        return;
-    m_currentImage.load(TQ_AppManager::getSkinImageDir() + QDir::separator() +
-                        QStringLiteral("icon_default_device.png"));
+    if (snapshot.isEmpty() || !QFileInfo::exists(snapshot) || !picture.load(snapshot))
+        picture.load(TQ_ClientCore::instance()->imagesDir() + QDir::separator() +
+                     QStringLiteral("icon_default_device.png"));
+    setCurrentImage(picture);
+}
+
+void TQ_Camera::setCurrentImage(const QImage &picture)
+{
+    QMutexLocker l(&m_imageMutex);
+    m_currentImage = picture;
 }
 
 QImage TQ_Camera::getCurrentImage() const
 {
+    QMutexLocker l(&m_imageMutex);
     return m_currentImage;
 }
 
@@ -266,6 +273,10 @@ void TQ_Camera::unregisterCallbacks()
 void TQ_Camera::setStatusAndNotify(int status)
 {
     m_status = status;
+    // A held direction does not outlive the link; statuses come from the
+    // library threads too, so the timer goes on the camera's thread.
+    if (status != kStatusOnline)
+        QMetaObject::invokeMethod(this, [this] { dropPTZRepeat(); });
     emit sig_deviceStatusChange(getDid(), KindConnection, status, this);
 }
 
@@ -313,6 +324,7 @@ int TQ_Camera::disconnectFromDevice()
         r = RQ_Disconnect(m_rqHandle.load());
     if (r == 0)
         m_status = 3;
+    dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
 }
@@ -334,8 +346,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 {
     if (status == kStatusOnline)
         m_lastOnlineValue = value;
-    qCritical() << "TQ_Camera::dealDeviceChangeChange()"
-                << "设备" << getDid() << "状态" << status;
+    qCDebug(lcCamera) << "TQ_Camera::dealDeviceChangeChange()"
+                      << "设备" << getDid() << "状态" << status;
     setStatusAndNotify(status);
     if (status == kStatusOnline)
         slot_cameraConnectOK();
@@ -344,8 +356,8 @@ void TQ_Camera::dealDeviceChangeChange(int status, int value)
 
 void TQ_Camera::slot_cameraConnectOK()
 {
-    requestParam(11);
-    requestParam(1);
+    requestParam(TQ_Request::DeviceStatus);
+    requestParam(TQ_Request::CameraParams);
     emit sig_getCameraAVParam();
     emit sig_deviceConnectedOK(getDeviceInfo(), this);
 }
@@ -466,8 +478,8 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         if (TQ_StatusEvent::decode(record, length, &ev))
             dealDeviceChangeChange(ev.status, ev.value);
         else
-            qWarning() << "TQ_Camera::handleMessage()"
-                       << "状态消息过短" << length;
+            qCWarning(lcCamera) << "TQ_Camera::handleMessage()"
+                                << "状态消息过短" << length;
         break;
     }
     case TQ_Msg::TalkReply:
@@ -494,8 +506,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
 {
     const int size = TQ_Msg::cachedSize(type);
     if (length < size) {
-        qWarning() << "TQ_Camera::cacheReply()"
-                   << "回复过短, 未缓存" << type << length << size;
+        qCWarning(lcCamera) << "TQ_Camera::cacheReply()"
+                            << "回复过短, 未缓存" << type << length << size;
         return;
     }
     {

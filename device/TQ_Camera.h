@@ -27,8 +27,9 @@ class TQ_AudioRecorder;
 class TQ_TalkThread;
 class TQ_SDReplayThreads;
 struct TQ_CameraStreams;
+struct TQ_PictureGroup;
 
-class TQ_Camera : public QObject {
+class TQ_Camera : public QObject, public TQ_StatusKinds {
     Q_OBJECT
 public:
     // The camera's timers; tests shorten them.
@@ -39,19 +40,8 @@ public:
     static void setTimings(const Timings &timings);
     static Timings timings();
 
-    // Stream and state kinds of getStatus and sig_deviceStatusChange.
-    enum StatusKind : int {
-        KindConnection = 10,
-        KindLastOnlineValue = 11,
-        KindLiveVideo = 12,
-        KindLiveAudio = 13,
-        KindTalk = 14,
-        KindRecording = 16,
-        KindSDVideo = 17,
-        KindSDAudio = 18,
-        KindSDReplayEnd = 19,
-    };
-    static constexpr int kStatusOnline = 11;
+    // getStatus and sig_deviceStatusChange take the kinds of TQ_StatusKinds.
+    static constexpr int kStatusOnline = SESSION_STATUS_CONNECTED;
     static constexpr int kNotOnline = -1;
     static constexpr int kPrecondition = -2;
 
@@ -68,7 +58,7 @@ public:
     // The library's result, 0 when sent; negative when there is no session.
     int sendCommand(int type, const char *record, int length);
     int sendCommand(int type, const QByteArray &record) { return sendCommand(type, record.constData(), record.size()); }
-    // Requests without a record (index 1..14), 15 reads the audio/video record. 1 accepted, else 0.
+    // Requests without a record (TQ_Request 1..14), 15 reads the audio/video record. 1 accepted, else 0.
     int requestParam(int index);
     // -1 no handle (address path); 0 the library failed; 1 read and cached.
     int getTheAVCodeParams();
@@ -142,7 +132,8 @@ public:
     QString getSnapPictureFileName();
     int getRecordFileMaxTimeLength();
     QString getRecordFilePath() const;
-    // The device snapshot's file: the files directory, the DID, ".jpg"; empty when the DID is refused.
+    // The device snapshot's file: the core's writable files directory, the DID, ".jpg";
+    // empty when the DID is refused.
     QString getDeviceSnapshotPath() const;
 
     // ---- talk (TQ_CameraTalk.cpp)
@@ -201,7 +192,7 @@ signals:
     void sig_recordTimeout();
     // Live pictures: emitted on the camera's thread, at most one frame's
     // worth pending at a time (a newer frame replaces an undelivered one).
-    // Kinds: 1 encoded H.264, 2 I420, 3 RGB24, 4 JPEG; the data is a copy.
+    // Kinds: TQ_FrameKind (live 1 to 4); the data is a copy.
     void sig_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth, int nHeight,
                                   int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
     void sig_getOneImage(QString sDID, QImage snapImage, int dataType, QByteArray data, int nDataLength, int nWidth,
@@ -238,6 +229,8 @@ private:
     void registerCallbacks();
     void unregisterCallbacks();
     void setStatusAndNotify(int status);
+    // Camera's thread only: the timer belongs to it.
+    void dropPTZRepeat();
     void dealDeviceChangeChange(int status, int value);
     void handleStream(const char *frame, int length, bool rq);
     void handleMessage(int type, const char *record, int length, bool rq);
@@ -246,8 +239,10 @@ private:
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     void loadCurrentImage();
+    void setCurrentImage(const QImage &picture);
     void initRecording();
     void initTalk();
+    bool talkRunning() const;
     void initSDReplay();
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);
@@ -265,11 +260,15 @@ private:
     void postStreamStatus(int kind, int status, int generation);
     int stopVideoThread();
     void stopStreamThreads();
-    static unsigned long videoThreadMain(void *camera);
-    static unsigned long audioThreadMain(void *camera);
     void videoProcess();
     void audioProcess();
+    // The live pictures of one frame, to the mailbox the camera's thread empties.
+    void postPictures(TQ_PictureGroup &&group);
     void deliverPictures();
+    // Whether the stream threads add RGB pictures.
+    static bool rgbAllowed();
+    // The sample rate of the device's sound.
+    int pcmSampleRate() const;
 
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;
@@ -289,6 +288,7 @@ private:
     QTimer *m_ptzTimer = nullptr;
     int m_lastPtzCommand = 0;
     QList<int> m_resolutions;
+    mutable QMutex m_imageMutex; // the picture: written by the library thread, read by the GUI
     QImage m_currentImage;
     QString m_recordDir;
 

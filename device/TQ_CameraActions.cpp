@@ -1,6 +1,9 @@
 // The operation dispatcher, the parameter requests, stream requests, pan and
 // tilt, flip and infrared, and the state queries of a camera.
 #include "TQ_Camera.h"
+#include "TQ_ConfigRecords.h"
+
+#include "TQ_DeviceManger.h"
 
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
@@ -12,15 +15,6 @@
 #include <cstring>
 
 namespace {
-
-// Request index -> message type of the requests without a record.
-int requestMessage(int index)
-{
-    static const int kTypes[] = {0, 288, 304, 308, 320, 324, 336, 352, 368, 384, 400, 416, 296, 404, 406};
-    if (index < 1 || index > 14)
-        return 0;
-    return kTypes[index];
-}
 
 std::uint8_t ptzByte(int command)
 {
@@ -58,9 +52,9 @@ int TQ_Camera::sendCommand(int type, const char *record, int length)
 
 int TQ_Camera::requestParam(int index)
 {
-    if (index == 15)
+    if (index == TQ_Request::AVCodecInfo)
         return getTheAVCodeParams() == 1 ? 1 : 0;
-    const int type = requestMessage(index);
+    const int type = TQ_Request::messageOf(index);
     if (type == 0)
         return 0;
     return sendCommand(type, nullptr, 0) == 0 ? 1 : 0;
@@ -102,87 +96,87 @@ int TQ_Camera::sendRecord(int type, const char *data, int length)
 int TQ_Camera::doAction(int op, char *data)
 {
     switch (op) {
-    case 1:
+    case TQ_Action::Connect:
         return connectToDevice();
-    case 2:
+    case TQ_Action::Disconnect:
         return disconnectFromDevice();
-    case 3:
+    case TQ_Action::StartVideo:
         return startVideo();
-    case 4:
+    case TQ_Action::StopVideo:
         return stopVideo();
-    case 5:
+    case TQ_Action::StartAudio:
         return startAudio();
-    case 6:
+    case TQ_Action::StopAudio:
         return closeAudio();
-    case 7:
+    case TQ_Action::StartTalk:
         return startTalk();
-    case 8:
-        return m_talk.load() == 1 ? stopTalk() : 0;
-    case 9:
+    case TQ_Action::StopTalk:
+        return talkRunning() ? stopTalk() : 0;
+    case TQ_Action::OpenTalk:
         return openTalk();
-    case 10:
+    case TQ_Action::CloseTalk:
         return closeTalk();
-    case 11:
+    case TQ_Action::StartSDVideo:
         return startSDVideo();
-    case 12:
+    case TQ_Action::StopSDVideo:
         return stopSDVideo();
-    case 13:
+    case TQ_Action::StartSDAudio:
         return startSDAudio();
-    case 14:
+    case TQ_Action::StopSDAudio:
         return stopSDAudio();
-    case 16:
-        return requestParam(12);
-    case 17:
-        return startRecord(3);
-    case 18:
+    case TQ_Action::Snapshot:
+        return requestParam(TQ_Request::Snapshot);
+    case TQ_Action::StartRecord:
+        return startRecord(3); // by hand
+    case TQ_Action::StopRecord:
         return stopDealLocalRecord();
-    case 19:
-        return requestParam(1);
-    case 20:
+    case TQ_Action::GetCameraParams:
+        return requestParam(TQ_Request::CameraParams);
+    case TQ_Action::SetCameraParams:
         // The whole parameter record: a device cannot apply a part of it.
         return sendRecord(TQ_Msg::SetCameraParams, data, TQ_CameraParamInfo::kSize);
-    case 22:
-        return requestParam(2);
-    case 23:
-        return sendRecord(TQ_Msg::SetWiFi, data, 812);
-    case 24:
-        return requestParam(3);
-    case 25:
-        return requestParam(4);
-    case 26:
-        return sendRecord(TQ_Msg::SetRecordSettings, data, 392);
-    case 27:
-        return requestParam(5);
-    case 28:
-        return sendRecord(TQ_Msg::ChangeUsers, data, 584);
-    case 29:
-        return requestParam(6);
-    case 30:
-        return sendRecord(TQ_Msg::SetTime, data, 80);
-    case 31:
-        return requestParam(7);
-    case 32:
-        return sendRecord(TQ_Msg::SetFtp, data, 332);
-    case 33:
-        return requestParam(8);
-    case 34:
-        return sendRecord(TQ_Msg::SetEmail, data, 656);
-    case 35:
+    case TQ_Action::GetWiFi:
+        return requestParam(TQ_Request::WiFi);
+    case TQ_Action::SetWiFi:
+        return sendRecord(TQ_Msg::SetWiFi, data, TQ_WiFiInfo::kSize);
+    case TQ_Action::ScanWiFi:
+        return requestParam(TQ_Request::WiFiScan);
+    case TQ_Action::GetRecordSettings:
+        return requestParam(TQ_Request::RecordSettings);
+    case TQ_Action::SetRecordSettings:
+        return sendRecord(TQ_Msg::SetRecordSettings, data, TQ_MsgSize::RecordSettings);
+    case TQ_Action::GetUsers:
+        return requestParam(TQ_Request::Users);
+    case TQ_Action::ChangeUsers:
+        return sendRecord(TQ_Msg::ChangeUsers, data, TQ_UserListInfo::kSize);
+    case TQ_Action::GetTime:
+        return requestParam(TQ_Request::Time);
+    case TQ_Action::SetTime:
+        return sendRecord(TQ_Msg::SetTime, data, TQ_DateTimeInfo::kSize);
+    case TQ_Action::GetFtp:
+        return requestParam(TQ_Request::Ftp);
+    case TQ_Action::SetFtp:
+        return sendRecord(TQ_Msg::SetFtp, data, TQ_FTPInfo::kSize);
+    case TQ_Action::GetEmail:
+        return requestParam(TQ_Request::Email);
+    case TQ_Action::SetEmail:
+        return sendRecord(TQ_Msg::SetEmail, data, TQ_EmailInfo::kSize);
+    case TQ_Action::TestEmail:
         return sendCommand(TQ_Msg::TestEmail, nullptr, 0);
-    case 36:
-        return requestParam(9);
-    case 37:
-        return sendRecord(TQ_Msg::SetAlarm, data, 288);
-    case 38:
-        return requestParam(10);
-    case 39:
-        return sendRecord(TQ_Msg::SetSDCard, data, 120);
-    case 40:
-        return requestParam(11);
-    case 50:
-        return requestParam(13);
-    case 51:
-        return requestParam(14);
+    case TQ_Action::GetAlarm:
+        return requestParam(TQ_Request::Alarm);
+    case TQ_Action::SetAlarm:
+        return sendRecord(TQ_Msg::SetAlarm, data, TQ_AlarmInfo::kSize);
+    case TQ_Action::GetSDCard:
+        return requestParam(TQ_Request::SDCard);
+    case TQ_Action::SetSDCard:
+        return sendRecord(TQ_Msg::SetSDCard, data, TQ_SDCardInfo::kSize);
+    case TQ_Action::GetDeviceStatus:
+        return requestParam(TQ_Request::DeviceStatus);
+    case TQ_Action::FormatSDCard:
+        return requestParam(TQ_Request::FormatSDCard);
+    case TQ_Action::Reboot:
+        return requestParam(TQ_Request::Reboot);
     default:
         return 0;
     }
@@ -285,7 +279,7 @@ int TQ_Camera::openTalk()
 int TQ_Camera::closeTalk()
 {
     slot_closeTalkStream();
-    return m_talk.load() == 1 ? stopTalk() : 0;
+    return talkRunning() ? stopTalk() : 0;
 }
 
 int TQ_Camera::closeAudio()
@@ -340,13 +334,13 @@ QList<int> TQ_Camera::getSupportedResolutions()
 
 int TQ_Camera::sendPTZCommand(int command, bool continuous)
 {
+    // A release ends the repeat whatever the link does; left alive it would
+    // move the camera again once it is back.
+    if (command == 7)
+        dropPTZRepeat();
     if (!isOnline())
         return kNotOnline;
     m_lastPtzCommand = command;
-    if (command == 7) {
-        delete m_ptzTimer;
-        m_ptzTimer = nullptr;
-    }
     if (sendCommand(TQ_Msg::PanTilt, TQ_PTZCtrlInfo::encode(ptzByte(command), continuous)) != 0)
         return 0;
     if (m_series.load() == 5 || !continuous)
@@ -367,6 +361,12 @@ int TQ_Camera::stopPTZ()
 void TQ_Camera::slot_keepPTZRunning()
 {
     sendPTZCommand(m_lastPtzCommand, true);
+}
+
+void TQ_Camera::dropPTZRepeat()
+{
+    delete m_ptzTimer;
+    m_ptzTimer = nullptr;
 }
 
 // ---- flip and infrared
@@ -420,8 +420,17 @@ int TQ_Camera::setResolution(int index)
         w.i32(TQ_CameraParamInfo::OffResolution, index);
         m_cache[TQ_Msg::CameraParams] = w.result();
     }
-    QMutexLocker l(&m_recordMutex);
-    m_record.video_reso = index;
+    int groupId;
+    {
+        QMutexLocker l(&m_recordMutex);
+        m_record.video_reso = index;
+        groupId = m_record.dev_group_id;
+    }
+    // Kept for the next start. Only the registry that holds this camera
+    // writes its row: a removed camera's id may name another device by now.
+    auto *registry = qobject_cast<TQ_DeviceManger *>(parent());
+    if (registry && registry->getDeviceList().contains(this))
+        registry->updateDeviceGroup(this, groupId);
     return 1;
 }
 

@@ -1,10 +1,11 @@
 // A camera's local recording and snapshots: the recorder's hooks on this
 // camera, the frames it is fed, and the device snapshot reply.
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
 
 #include <QBuffer>
 #include <QDebug>
@@ -96,7 +97,9 @@ QString TQ_Camera::getRecordFilePath() const
 QString TQ_Camera::getDeviceSnapshotPath() const
 {
     const QString name = TQ_RecordPaths::safeName(getDid());
-    return name.isEmpty() ? QString() : TQ_RecordPaths::childPath(getFilesDir(false), name + QStringLiteral(".jpg"));
+    return name.isEmpty() ? QString()
+                          : TQ_RecordPaths::childPath(TQ_ClientCore::instance()->writableFilesDir(),
+                                                      name + QStringLiteral(".jpg"));
 }
 
 void TQ_Camera::recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key,
@@ -132,14 +135,14 @@ void TQ_Camera::dealSnapshotReply(const char *record, int length)
     emit sig_getOneImage(getDid(), jpeg, this);
     QImage picture;
     if (!picture.loadFromData(jpeg, "JPEG")) {
-        qWarning() << "TQ_Camera::dealSnapshotReply()"
-                   << "抓拍图片解码失败" << length;
+        qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"
+                            << "抓拍图片解码失败" << length;
         return;
     }
-    m_currentImage = picture;
+    setCurrentImage(picture);
     const QString path = getDeviceSnapshotPath();
     if (path.isEmpty() || !picture.save(path))
-        qWarning() << "TQ_Camera::dealSnapshotReply()"
-                   << "抓拍图片保存失败" << path;
+        qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"
+                            << "抓拍图片保存失败" << path;
     emit sig_getOneImage(getDid(), picture, this);
 }

@@ -5,45 +5,14 @@ using tq_record::Writer;
 
 namespace TQ_Msg {
 
-int cachedSize(int replyType)
-{
-    switch (replyType) {
-    case CameraParams:
-        return 116;
-    case WiFi:
-        return 812;
-    case RecordSettings:
-        return 392;
-    case UserList:
-        return 584;
-    case Time:
-        return 80;
-    case Ftp:
-        return 332;
-    case Email:
-        return 656;
-    case Alarm:
-        return 288;
-    case SDCard:
-        return 120;
-    case Unsolicited409:
-        return 104;
-    case DeviceStatus:
-        return 352;
-    case StartSDReplayReply:
-        return 144;
-    case StopSDReplayReply:
-        return 136;
-    default:
-        return 0;
-    }
-}
-
 const QList<int> &cachedTypes()
 {
-    static const QList<int> types{
-        CameraParams,   WiFi,         RecordSettings,     UserList,         Time, Ftp, Email, Alarm, SDCard,
-        Unsolicited409, DeviceStatus, StartSDReplayReply, StopSDReplayReply};
+    static const QList<int> types = [] {
+        QList<int> t;
+        for (const KeptRecord &r : kKeptRecords)
+            t.append(r.reply);
+        return t;
+    }();
     return types;
 }
 
@@ -187,9 +156,6 @@ QByteArray TQ_SDPlaybackStopInfo::encode(const QByteArray &fileName)
 
 QSize resolutionSize(int index)
 {
-    static const QSize sizes[] = {{160, 120},  {320, 240},  {640, 480},   {640, 360},
-                                  {1280, 720}, {1280, 960}, {1920, 1080}, {2304, 1296}};
-    if (index < 0 || index > 7)
-        return QSize(320, 240);
-    return sizes[index];
+    const TQ_Resolution::Size s = TQ_Resolution::sizeOf(index);
+    return QSize(s.width, s.height);
 }

@@ -5,6 +5,8 @@
 
 #include "TQ_RecordCodec.h"
 
+#include "session/device_messages.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSize>
@@ -13,82 +15,14 @@
 #include <array>
 #include <cstdint>
 
-// Message types; a reply is its request plus one.
 namespace TQ_Msg {
-enum : int {
-    Status = 256,
-    OpenVideo = 272,
-    CloseVideo = 273,
-    OpenAudio = 274,
-    CloseAudio = 275,
-    OpenTalk = 276,
-    TalkReply = 277,
-    CloseTalk = 279,
-    GetCameraParams = 288,
-    CameraParams = 289,
-    SetCameraParams = 290,
-    SetCameraParamsReply = 291,
-    PanTilt = 294,
-    Snapshot = 296,
-    SnapshotReply = 297,
-    GetWiFi = 304,
-    WiFi = 305,
-    SetWiFi = 306,
-    SetWiFiReply = 307,
-    ScanWiFi = 308,
-    WiFiScanResult = 309,
-    GetRecordSettings = 320,
-    RecordSettings = 321,
-    SetRecordSettings = 322,
-    GetUsers = 324,
-    UserList = 325,
-    ChangeUsers = 326,
-    ChangeUsersReply = 327,
-    GetTime = 336,
-    Time = 337,
-    SetTime = 338,
-    SetTimeReply = 339,
-    GetFtp = 352,
-    Ftp = 353,
-    SetFtp = 354,
-    SetFtpReply = 355,
-    GetEmail = 368,
-    Email = 369,
-    SetEmail = 370,
-    SetEmailReply = 371,
-    TestEmail = 372,
-    TestEmailReply = 373,
-    GetAlarm = 384,
-    Alarm = 385,
-    SetAlarm = 386,
-    SetAlarmReply = 387,
-    GetSDCard = 400,
-    SDCard = 401,
-    SetSDCard = 402,
-    SetSDCardReply = 403,
-    FormatSDCard = 404,
-    Reboot = 406,
-    Unsolicited409 = 409,
-    GetDeviceStatus = 416,
-    DeviceStatus = 417,
-    ListSDFiles = 424,
-    SDFileList = 425,
-    StartSDReplay = 426,
-    StartSDReplayReply = 427,
-    StopSDReplay = 428,
-    StopSDReplayReply = 429,
-    FactoryReset = 446,
-};
-
-// Size of the record the camera keeps for a reply type; 0 when it keeps none.
-int cachedSize(int replyType);
 // Every reply type the camera keeps, in cache order.
 const QList<int> &cachedTypes();
 } // namespace TQ_Msg
 
 // The connection status record of message 256.
 struct TQ_StatusEvent {
-    static constexpr int kSize = 8;
+    static constexpr int kSize = TQ_MsgSize::StatusEvent;
     std::int32_t status = 0;
     std::int32_t value = 0;
     QByteArray encode() const;
@@ -97,7 +31,7 @@ struct TQ_StatusEvent {
 
 // Camera parameters, messages 288 to 291.
 struct TQ_CameraParamInfo {
-    static constexpr int kSize = 116;
+    static constexpr int kSize = TQ_MsgSize::CameraParams;
     enum Offset : int {
         OffResolution = 0,
         OffReserved4 = 4,
@@ -152,7 +86,7 @@ static_assert(TQ_CameraParamInfo::OffOverlayText + TQ_CameraParamInfo::OverlayTe
 
 // Device status, messages 416/417. Only the fields the client reads.
 struct TQ_DeviceStatusInfo {
-    static constexpr int kSize = 352;
+    static constexpr int kSize = TQ_MsgSize::DeviceStatus;
     enum Offset : int {
         OffText1 = 32,
         OffText2 = 64,
@@ -179,7 +113,7 @@ static_assert(TQ_DeviceStatusInfo::OffMac + 6 + 4 == TQ_DeviceStatusInfo::kSize,
 
 // The 16-byte stream requests (272 to 279).
 struct TQ_StreamCtrlInfo {
-    static constexpr int kSize = 16;
+    static constexpr int kSize = TQ_MsgSize::StreamCtrl;
     static QByteArray openVideo(std::int32_t videoCodec, std::int32_t resolution, std::uint8_t channel);
     static QByteArray openAudio(std::int32_t audioCodec, std::uint8_t channel);
     // Close video and audio, open and close talk.
@@ -188,19 +122,19 @@ struct TQ_StreamCtrlInfo {
 
 // Pan and tilt (294).
 struct TQ_PTZCtrlInfo {
-    static constexpr int kSize = 16;
+    static constexpr int kSize = TQ_MsgSize::PanTilt;
     static QByteArray encode(std::uint8_t command, bool continuous);
 };
 
 // SD-card record list request (424).
 struct TQ_SDFileQueryInfo {
-    static constexpr int kSize = 24;
+    static constexpr int kSize = TQ_MsgSize::SDFileQuery;
     static QByteArray encode(std::int32_t date, std::int32_t recordType, std::int32_t begin, std::int32_t end);
 };
 
 // SD-card replay start (426) and stop (428).
 struct TQ_SDPlaybackInfo {
-    static constexpr int kSize = 136;
+    static constexpr int kSize = TQ_MsgSize::StartSDReplay;
     static constexpr int kNameOffset = 8;
     static constexpr int kNameSize = 128;
     static QByteArray encode(std::int32_t startSecond, const QByteArray &fileName);
@@ -208,7 +142,7 @@ struct TQ_SDPlaybackInfo {
 static_assert(TQ_SDPlaybackInfo::kNameOffset + TQ_SDPlaybackInfo::kNameSize == TQ_SDPlaybackInfo::kSize,
               "replay start record size");
 struct TQ_SDPlaybackStopInfo {
-    static constexpr int kSize = 136;
+    static constexpr int kSize = TQ_MsgSize::StopSDReplay;
     static constexpr int kNameOffset = 16;
     static QByteArray encode(const QByteArray &fileName);
 };

@@ -4,7 +4,6 @@
 
 #include "TQ_CameraStreams.h"
 #include "TQ_SDReplayThread.h"
-#include "app/TQ_AppManager.h"
 
 void TQ_Camera::initSDReplay()
 {
@@ -13,8 +12,8 @@ void TQ_Camera::initSDReplay()
     hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
         emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
     };
-    hooks.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
-    hooks.sampleRate = [this] { return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000; };
+    hooks.allowRGB = &TQ_Camera::rgbAllowed;
+    hooks.sampleRate = [this] { return pcmSampleRate(); };
     m_sdReplay = std::make_unique<TQ_SDReplayThreads>(m_streams->sorter, hooks);
 }
 

@@ -1,39 +1,21 @@
-// The camera's live stream threads: live video (pacing, decoding, the frame
-// signals) and live audio (decoding and playing on the default output).
+// The camera's live stream threads: live video (the live frame kinds, the
+// frame-rate report, the picture mailbox) and live audio on the default output,
+// as uses of the video and audio frame loops.
 #include "TQ_CameraStreams.h"
 #include "TQ_Camera.h"
+#include "TQ_CameraLog.h"
 #include "TQ_PcmPlayback.h"
 
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-
-#include "media/kv_audio_codec.h"
-#include "media/kv_video_codec.h"
-#include "platform/time.h"
+#include "app/core/TQ_ClientCore.h"
 
 #include <QDebug>
 
-#include <memory>
-#include <vector>
-
 namespace {
 
-constexpr int kIdleSleepMs = 10;
+constexpr TQ_FrameKinds kLiveKinds{TQ_FrameKind::LiveH264, TQ_FrameKind::LiveI420, TQ_FrameKind::LiveRGB24,
+                                   TQ_FrameKind::LiveJpeg};
 
 } // namespace
-
-TQ_CameraStreams::TQ_CameraStreams(std::function<bool()> isOnline) : sorter(std::move(isOnline))
-{
-    for (int t = 0; t < 4; ++t)
-        KVAudio_Create(t + 1, &audioCodecs[static_cast<std::size_t>(t)]);
-}
-
-TQ_CameraStreams::~TQ_CameraStreams()
-{
-    for (int &h : audioCodecs)
-        if (h != 0)
-            KVAudio_Destroy(&h);
-}
 
 int TQ_CameraStreams::videoBufferSize(int series)
 {
@@ -56,11 +38,11 @@ TQ_Camera::StreamStats TQ_Camera::streamStats() const
     s.blocksMalformed = c.malformed.load();
     s.blocksOverflowed = c.overflow.load() + c.tooLarge.load();
     s.blocksWaitingKey = c.waitKey.load();
-    s.framesTaken = m_streams->framesTaken.load();
-    s.picturesDecoded = m_streams->picturesDecoded.load();
+    s.framesTaken = m_streams->videoCounters.framesTaken.load();
+    s.picturesDecoded = m_streams->videoCounters.picturesDecoded.load();
     s.picturesReplaced = m_streams->mailbox.replaced();
     s.audioFramesPlayed = m_streams->audioFramesPlayed.load();
-    s.pacingReanchors = m_streams->reanchors.load();
+    s.pacingReanchors = m_streams->videoCounters.reanchors.load();
     return s;
 }
 
@@ -74,7 +56,7 @@ QImage TQ_Camera::lastJpegImage() const
 
 bool TQ_Camera::openVideoBuffer()
 {
-    if (m_streams->videoThread)
+    if (m_streams->videoThread.held())
         return false;
     auto &sorter = m_streams->sorter;
     if (!sorter.createBuffer(TQ_StreamSorter::LiveVideo, TQ_CameraStreams::videoBufferSize(m_series.load())))
@@ -92,14 +74,13 @@ void TQ_Camera::dropVideoBuffer()
 
 int TQ_Camera::startVideoThread()
 {
-    if (m_streams->videoThread)
+    if (m_streams->videoThread.held())
         return 0;
     m_streams->videoStop = false;
     // The state turns 1 before the thread runs, so a caller that asks right
     // after a start sees it; a stop that comes first ends it again.
     m_liveVideo = 1;
-    if (zel_pub_createThread(&TQ_Camera::videoThreadMain, this, 0, false, &m_streams->videoThread,
-                             &m_streams->videoThreadId) != 0) {
+    if (!m_streams->videoThread.start([this] { videoProcess(); })) {
         m_liveVideo = 0;
         dropVideoBuffer();
         return 0;
@@ -110,9 +91,9 @@ int TQ_Camera::startVideoThread()
 bool TQ_Camera::hasStreamThread(int kind) const
 {
     if (kind == KindLiveVideo)
-        return m_streams->videoThread != nullptr;
+        return m_streams->videoThread.held();
     if (kind == KindLiveAudio)
-        return m_streams->audioThread != nullptr;
+        return m_streams->audioThread.held();
     return false;
 }
 
@@ -136,9 +117,7 @@ int TQ_Camera::stopVideoThread()
     m_streams->sorter.setRunning(TQ_StreamSorter::LiveVideo, false);
     m_liveVideo = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveVideo, 0, this);
-    zel_pub_waitThread(m_streams->videoThread);
-    zel_pub_closeHandle(&m_streams->videoThread);
-    m_streams->videoThreadId = 0;
+    m_streams->videoThread.join();
     m_streams->sorter.deleteBuffer(TQ_StreamSorter::LiveVideo);
     return 1;
 }
@@ -147,15 +126,14 @@ int TQ_Camera::startAudio()
 {
     if (!isOnline())
         return kNotOnline;
-    if (m_liveAudio.load() == 1 || m_streams->audioThread)
+    if (m_liveAudio.load() == 1 || m_streams->audioThread.held())
         return 0;
     auto &sorter = m_streams->sorter;
     if (!sorter.createBuffer(TQ_StreamSorter::LiveAudio, 1048576))
         return 0;
     sorter.setRunning(TQ_StreamSorter::LiveAudio, true);
     m_streams->audioStop = false;
-    if (zel_pub_createThread(&TQ_Camera::audioThreadMain, this, 0, false, &m_streams->audioThread,
-                             &m_streams->audioThreadId) != 0) {
+    if (!m_streams->audioThread.start([this] { audioProcess(); })) {
         sorter.setRunning(TQ_StreamSorter::LiveAudio, false);
         sorter.deleteBuffer(TQ_StreamSorter::LiveAudio);
         return 0;
@@ -169,28 +147,30 @@ int TQ_Camera::stopAudio()
     ++m_streams->audioGeneration;
     m_liveAudio = 0;
     emit sig_deviceStatusChange(getDid(), KindLiveAudio, 0, this);
-    zel_pub_waitThread(m_streams->audioThread);
-    zel_pub_closeHandle(&m_streams->audioThread);
-    m_streams->audioThreadId = 0;
+    m_streams->audioThread.join();
     m_streams->sorter.deleteBuffer(TQ_StreamSorter::LiveAudio);
     return 1;
 }
 
 void TQ_Camera::stopStreamThreads()
 {
-    if (m_streams->videoThread)
+    if (m_streams->videoThread.held())
         stopVideoThread();
-    if (m_streams->audioThread)
+    if (m_streams->audioThread.held())
         stopAudio();
     m_streams->mailbox.take();
 }
 
 // ---- live video
 
-unsigned long TQ_Camera::videoThreadMain(void *camera)
+bool TQ_Camera::rgbAllowed()
 {
-    static_cast<TQ_Camera *>(camera)->videoProcess();
-    return 0;
+    return TQ_ClientCore::instance()->isAllowRGB();
+}
+
+int TQ_Camera::pcmSampleRate() const
+{
+    return (avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000;
 }
 
 void TQ_Camera::deliverPictures()
@@ -209,6 +189,21 @@ void TQ_Camera::deliverPictures()
     }
 }
 
+void TQ_Camera::postPictures(TQ_PictureGroup &&group)
+{
+    TQ_CameraStreams &st = *m_streams;
+    for (const TQ_VideoFrameOut &f : group.frames)
+        if (f.dataType == kLiveKinds.i420)
+            setDecodedPictureSize(f.width, f.height);
+    if (group.hasImage) {
+        QMutexLocker l(&st.jpegMutex);
+        st.lastJpeg = group.image;
+    }
+    if (st.mailbox.post(std::move(group)))
+        QMetaObject::invokeMethod(
+            this, [this] { deliverPictures(); }, Qt::QueuedConnection);
+}
+
 void TQ_Camera::videoProcess()
 {
     TQ_CameraStreams &st = *m_streams;
@@ -216,136 +211,53 @@ void TQ_Camera::videoProcess()
         m_liveVideo = 0;
         return;
     }
-    int decoder = 0;
-    KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
-    // Left uninitialised: the RGB pages cost memory only once RGB mode uses them.
-    std::unique_ptr<char[]> rgb(new char[KVVIDEO_MAX_RGB24_SIZE]);
     const QString did = getDid();
     const int generation = st.videoGeneration.load();
+    TQ_FpsMeter meter;
+    int recordTimeStamp = 0;
+
+    TQ_VideoFrameLoop::Use use;
+    use.kinds = kLiveKinds;
+    use.source = TQ_LaneSource(st.sorter, TQ_StreamSorter::LiveVideo);
+    use.running = [this, &st] { return m_liveVideo.load() == 1 && !st.videoStop.load(); };
+    use.allowRGB = &TQ_Camera::rgbAllowed;
+    use.jpegPictures = true;
+    use.due = [&](const TQ_TakenFrame &f) {
+        recordLiveVideoFrame(f.payload.get(), f.length, f.head.timeStamp, f.head.frameType == 0, &recordTimeStamp);
+        const int fps = meter.onFrame(f.head.timeStamp);
+        if (fps >= 0)
+            emit sig_receiveFPSValue(did, static_cast<int>(f.head.codec), fps, this);
+        return fps > 0 ? fps : 0;
+    };
+    use.deliver = [this](TQ_PictureGroup &&group) { postPictures(std::move(group)); };
+    TQ_VideoFrameLoop loop(std::move(use), &st.videoCounters);
 
     if (st.videoStop.load() || !st.sorter.isRunning(TQ_StreamSorter::LiveVideo)) {
         // Stopped before this thread got going.
         m_liveVideo = 0;
-        KVVideo_DestroyDecoder(&decoder);
         return;
     }
     m_liveVideo = 1;
     postStreamStatus(KindLiveVideo, 1, generation);
-
-    TQ_FramePacer pacer;
-    TQ_FpsMeter meter;
-    int recordTimeStamp = 0;
-    while (m_liveVideo.load() == 1 && !st.videoStop.load()) {
-        bool gone = false;
-        int length = 0;
-        TQ_StreamFrameHead head;
-        std::unique_ptr<char[]> payload(st.sorter.takeFrame(TQ_StreamSorter::LiveVideo, &length, &head, &gone));
-        if (gone)
-            break;
-        if (!payload) {
-            platform::sleepMs(kIdleSleepMs);
-            continue;
-        }
-        ++st.framesTaken;
-
-        // Sleep in short steps so a stop is not held up by a pacing wait.
-        const std::int64_t delay = pacer.delayFor(head.timeStamp, getCurrentTimeMs());
-        st.reanchors = pacer.reanchors();
-        if (delay > 0) {
-            const std::int64_t until = getCurrentTimeMs() + delay;
-            for (std::int64_t now = getCurrentTimeMs(); now < until && m_liveVideo.load() == 1;
-                 now = getCurrentTimeMs())
-                platform::sleepMs(static_cast<std::uint32_t>(qMin<std::int64_t>(until - now, kIdleSleepMs)));
-        }
-
-        recordLiveVideoFrame(payload.get(), length, head.timeStamp, head.frameType == 0, &recordTimeStamp);
-
-        const int fps = meter.onFrame(head.timeStamp);
-        if (fps >= 0)
-            emit sig_receiveFPSValue(did, static_cast<int>(head.codec), fps, this);
-
-        TQ_VideoFrameOut base;
-        base.timeStamp = static_cast<int>(head.timeStamp);
-        base.numConnect = head.connectedClients;
-        base.numLive = head.liveViewers;
-        base.fps = fps > 0 ? fps : 0;
-
-        TQ_PictureGroup group;
-        if (head.codec == TQ_CODEC_H264) {
-            TQ_VideoFrameOut encoded = base;
-            encoded.dataType = 1;
-            encoded.data = QByteArray(payload.get(), length);
-            group.frames.append(encoded);
-            int outLength = KVVIDEO_MAX_I420_SIZE;
-            int width = 0, height = 0;
-            // The picture is decoded straight into the copy the signal carries.
-            QByteArray picture(KVVIDEO_MAX_I420_SIZE, Qt::Uninitialized);
-            if (decoder > 0 &&
-                KVVideo_DecodeFrame(decoder, payload.get(), length, picture.data(), &outLength, &width, &height) > 0) {
-                ++st.picturesDecoded;
-                setDecodedPictureSize(width, height);
-                picture.resize(outLength);
-                TQ_VideoFrameOut i420 = base;
-                i420.dataType = 2;
-                i420.data = picture;
-                i420.width = width;
-                i420.height = height;
-                group.frames.append(i420);
-                if (TQ_AppManager::getInstance()->isAllowRGB()) {
-                    int rgbLength = width * height * 3;
-                    if (KVVideo_I420ToRGB24(picture.constData(), outLength, rgb.get(), &rgbLength, width, height) > 0) {
-                        TQ_VideoFrameOut packed = i420;
-                        packed.dataType = 3;
-                        packed.data = QByteArray(rgb.get(), rgbLength);
-                        group.frames.append(packed);
-                    }
-                }
-            } else {
-                ++st.decodeFailures;
-            }
-        } else if (head.codec == TQ_CODEC_JPEG) {
-            TQ_VideoFrameOut jpeg = base;
-            jpeg.dataType = 4;
-            jpeg.data = QByteArray(payload.get(), length);
-            group.frames.append(jpeg);
-            QImage image = QImage::fromData(reinterpret_cast<const uchar *>(payload.get()), length, "JPEG");
-            {
-                QMutexLocker l(&st.jpegMutex);
-                st.lastJpeg = image;
-            }
-            group.hasImage = true;
-            group.image = image;
-        }
-        if (!group.frames.isEmpty() && st.mailbox.post(std::move(group)))
-            QMetaObject::invokeMethod(
-                this, [this] { deliverPictures(); }, Qt::QueuedConnection);
-    }
+    loop.run();
     // Not running any more; reported unless a stop did so already.
     if (m_liveVideo.exchange(0) == 1)
         postStreamStatus(KindLiveVideo, 0, generation);
-    KVVideo_DestroyDecoder(&decoder);
 }
 
 // ---- live audio
-
-unsigned long TQ_Camera::audioThreadMain(void *camera)
-{
-    static_cast<TQ_Camera *>(camera)->audioProcess();
-    return 0;
-}
 
 void TQ_Camera::audioProcess()
 {
     TQ_CameraStreams &st = *m_streams;
     if (!st.sorter.hasBuffer(TQ_StreamSorter::LiveAudio))
         return;
-    const QString did = getDid();
     const int generation = st.audioGeneration.load();
 
-    TQ_PcmOutput output((avCodecInfo().audioFormat >> 2) == 0 ? 8000 : 16000);
+    TQ_PcmOutput output(pcmSampleRate());
     if (!output.isOpen()) {
-        qWarning() << "TQ_Camera::audioProcess()"
-                   << "无法打开音频输出" << did;
+        qCWarning(lcCamera) << "TQ_Camera::audioProcess()"
+                            << "无法打开音频输出" << getDid();
         m_liveAudio = 0;
         postStreamStatus(KindLiveAudio, 0, generation);
         return;
@@ -356,32 +268,14 @@ void TQ_Camera::audioProcess()
         postStreamStatus(KindLiveAudio, 1, generation);
     }
 
-    std::vector<char> pcm;
-    while (m_liveAudio.load() == 1 && !st.audioStop.load()) {
-        bool gone = false;
-        int length = 0;
-        TQ_StreamFrameHead head;
-        std::unique_ptr<char[]> frame(st.sorter.takeFrame(TQ_StreamSorter::LiveAudio, &length, &head, &gone));
-        if (gone)
-            break;
-        if (!frame) {
-            platform::sleepMs(kIdleSleepMs);
-            continue;
-        }
-        const int codec = static_cast<int>(head.codec);
-        const int capacity = TQ_DecodedPcmCapacity(codec, length);
-        if (capacity <= 0) // not sound
-            continue;
-        const int handle = st.audioCodecs[static_cast<std::size_t>(codec - 256)];
-        if (handle == 0)
-            continue;
-        pcm.resize(static_cast<std::size_t>(capacity));
-        int outLength = capacity;
-        if (KVAudio_Decode(handle, frame.get(), length, pcm.data(), &outLength) <= 0 || outLength <= 0)
-            continue;
-        output.write(pcm.data(), outLength, TQ_PcmOutput::kWriteWaitMs, [this] { return m_liveAudio.load() == 1; });
+    TQ_AudioFrameLoop::Use use;
+    use.source = TQ_LaneSource(st.sorter, TQ_StreamSorter::LiveAudio);
+    use.running = [this, &st] { return m_liveAudio.load() == 1 && !st.audioStop.load(); };
+    use.play = [this, &st, &output](const char *pcm, int length) {
+        output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, [this] { return m_liveAudio.load() == 1; });
         ++st.audioFramesPlayed;
-    }
+    };
+    TQ_AudioFrameLoop(std::move(use), st.audioDecoders).run();
     if (m_liveAudio.exchange(0) == 1)
         postStreamStatus(KindLiveAudio, 0, generation);
 }

@@ -20,9 +20,18 @@ int talkRate(const TQ_AVCodecInfo &av)
 void TQ_Camera::initTalk()
 {
     TQ_TalkThread::Hooks hooks;
-    hooks.status = [this](int on) {
-        m_talk = on;
-        emit sig_deviceStatusChange(getDid(), KindTalk, on, this);
+    // Delivered on the camera's thread, and only while that run is still
+    // meant to go: a stop in between has reported "off" already.
+    hooks.status = [this](int on, int generation) {
+        QMetaObject::invokeMethod(
+            this,
+            [this, on, generation] {
+                if (!m_talkThread->current(generation))
+                    return;
+                m_talk = on;
+                emit sig_deviceStatusChange(getDid(), KindTalk, on, this);
+            },
+            Qt::QueuedConnection);
     };
     hooks.talkState = [this] { return m_talkState.load(); };
     hooks.audioCodec = [this] { return avCodecInfo().audioCodec; };
@@ -76,12 +85,20 @@ int TQ_Camera::startTalk()
     return m_talkThread->start();
 }
 
+bool TQ_Camera::talkRunning() const
+{
+    // A thread that has not reported "on" yet is running too.
+    return m_talk.load() == 1 || m_talkThread->running();
+}
+
 int TQ_Camera::stopTalk()
 {
+    // The run ends first: stopping the capture can run the event loop, which
+    // must not deliver this run's "on" after the "off".
+    m_talkThread->stop();
     m_talk = 0;
     emit sig_deviceStatusChange(getDid(), KindTalk, 0, this);
     slot_stopAudioRecord();
-    m_talkThread->stop();
     m_talkThread->deleteBuffer();
     return 1;
 }

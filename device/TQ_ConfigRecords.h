@@ -6,6 +6,8 @@
 
 #include "TQ_RecordCodec.h"
 
+#include "session/device_messages.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -15,7 +17,7 @@
 
 // Time and time zone (336 to 339).
 struct TQ_DateTimeInfo {
-    static constexpr int kSize = 80;
+    static constexpr int kSize = TQ_MsgSize::Time;
     enum Offset : int {
         OffTime = 0,
         OffZoneOffset = 4,
@@ -50,7 +52,7 @@ static_assert(TQ_DeviceUserItem::OffId + 4 == TQ_DeviceUserItem::kSize, "user en
 
 // User list (324/325) and user change request (326).
 struct TQ_UserListInfo {
-    static constexpr int kSize = 584;
+    static constexpr int kSize = TQ_MsgSize::UserList;
     static constexpr int kMaxUsers = 8;
     enum Offset : int { OffCount = 0, OffRole = 1, OffCanAddDelete = 2, OffReserved3 = 3, OffOwnId = 4, OffUsers = 8 };
     enum Operation : std::uint8_t { OpAdd = 1, OpDelete = 2, OpEdit = 3 };
@@ -74,7 +76,7 @@ static_assert(TQ_UserListInfo::OffUsers + TQ_UserListInfo::kMaxUsers * TQ_Device
 
 // Reply 327 to a user change.
 struct TQ_UserChangeResult {
-    static constexpr int kMinSize = 20;
+    static constexpr int kMinSize = TQ_MsgSize::UserChangeResult;
     std::uint8_t result = 0;    // 0 success
     std::uint8_t operation = 0; // as sent
     std::int32_t userId = 0;
@@ -83,7 +85,7 @@ struct TQ_UserChangeResult {
 
 // Wi-Fi settings (304 to 307).
 struct TQ_WiFiInfo {
-    static constexpr int kSize = 812;
+    static constexpr int kSize = TQ_MsgSize::WiFi;
     enum Offset : int {
         OffEnabled = 0,
         OffSsid = 4,
@@ -137,7 +139,7 @@ struct TQ_WiFiScanItem {
 
 // Reply 309 to a Wi-Fi scan; not cached.
 struct TQ_WiFiScanResult {
-    static constexpr int kSize = 10204;
+    static constexpr int kSize = TQ_MsgSize::WiFiScanResult;
     static constexpr int kMaxItems = 50;
     QList<TQ_WiFiScanItem> items; // the count clamped to kMaxItems
 
@@ -149,7 +151,7 @@ static_assert(4 + TQ_WiFiScanResult::kMaxItems * TQ_WiFiScanItem::kSize == TQ_Wi
 
 // Memory card (400 to 403).
 struct TQ_SDCardInfo {
-    static constexpr int kSize = 120;
+    static constexpr int kSize = TQ_MsgSize::SDCard;
     enum Offset : int {
         OffPlanOn = 0,
         OffFileMinutes = 4,
@@ -186,7 +188,7 @@ static_assert(TQ_SDCardInfo::OffSchedule + 21 * 4 == TQ_SDCardInfo::OffInserted 
 
 // Alarm settings (384 to 387).
 struct TQ_AlarmInfo {
-    static constexpr int kSize = 288;
+    static constexpr int kSize = TQ_MsgSize::Alarm;
     enum Offset : int {
         OffAreaOn = 0,
         OffSensitivity = 4,
@@ -258,7 +260,7 @@ static_assert(TQ_AlarmInfo::OffSchedule + 21 * 4 == TQ_AlarmInfo::OffSoundSensit
 
 // E-mail notification (368 to 373).
 struct TQ_EmailInfo {
-    static constexpr int kSize = 656;
+    static constexpr int kSize = TQ_MsgSize::Email;
     enum Offset : int {
         OffServer = 0,
         OffAccount = 64,
@@ -305,7 +307,7 @@ enum TQ_EmailTestState : int {
 
 // FTP notification (352 to 355).
 struct TQ_FTPInfo {
-    static constexpr int kSize = 332;
+    static constexpr int kSize = TQ_MsgSize::Ftp;
     enum Offset : int {
         OffServer = 0,
         OffUser = 64,

@@ -1,8 +1,10 @@
 #include "TQ_DeviceManger.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_Camera.h"
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QDebug>
 #include <QDir>
@@ -28,10 +30,11 @@ TQ_DeviceManger *TQ_DeviceManger::getInstance()
     static QMutex mutex;
     QMutexLocker lock(&mutex);
     if (!s_instance.load()) {
+        TQ_ClientCore *core = TQ_ClientCore::instance();
         Environment env;
-        env.db = TQ_AppManager::getDBManager();
-        env.sysConfigFile = TQ_AppManager::sysConfigPath();
-        env.defaultRecordDir = &TQ_AppManager::getDefaultRecordDir;
+        env.db = core->db();
+        env.sysConfigFile = core->sysConfigPath();
+        env.defaultRecordDir = &TQ_ClientCore::getDefaultRecordDir;
         s_instance = new TQ_DeviceManger(env);
     }
     return s_instance.load();
@@ -122,8 +125,8 @@ void TQ_DeviceManger::loadDevices()
         if (target != group) {
             // A repeated name: its devices move to the group that keeps the
             // name, and only then does the repeated row go.
-            qDebug() << "TQ_DeviceManger::loadDevices()"
-                     << "合并重名分组" << group->group_id << "到" << target->group_id;
+            qCDebug(lcCamera) << "TQ_DeviceManger::loadDevices()"
+                              << "合并重名分组" << group->group_id << "到" << target->group_id;
             bool moved = true;
             for (TQ_DeviceInfo *d : devices) {
                 d->dev_group_id = target->group_id;
@@ -137,7 +140,7 @@ void TQ_DeviceManger::loadDevices()
         }
         for (TQ_DeviceInfo *d : devices) {
             if (!findCamera(*d)) {
-                auto *camera = new TQ_Camera(*d);
+                auto *camera = new TQ_Camera(*d, this);
                 camera->connectToDevice();
                 m_cameras.append(camera);
                 target->addCamera(camera);
@@ -171,8 +174,8 @@ bool TQ_DeviceManger::isExistGroup(const QString &name) const
     for (int i = 0; i < m_groups.size(); ++i) {
         const TQ_GroupInfo *g = m_groups[i];
         if (g->group_name == name) {
-            qDebug() << "TQ_DeviceManger::isExistGroup()"
-                     << "分组已存在" << name << g->group_name << i << g->group_id << g->father_group_id;
+            qCDebug(lcCamera) << "TQ_DeviceManger::isExistGroup()"
+                              << "分组已存在" << name << g->group_name << i << g->group_id << g->father_group_id;
             return true;
         }
     }
@@ -190,6 +193,7 @@ TQ_GroupInfo *TQ_DeviceManger::addGroup(const QString &name, int fatherId)
         return nullptr;
     }
     m_groups.append(group);
+    emit groupAdded(group);
     return group;
 }
 
@@ -201,23 +205,40 @@ int TQ_DeviceManger::renameGroup(int id, const QString &name)
     if (!group)
         return -3;
     group->group_name = name;
-    return (m_env.db && m_env.db->updateGroup(group)) ? 1 : 0;
+    if (!m_env.db || !m_env.db->updateGroup(group))
+        return 0;
+    emit groupRenamed(group);
+    return 1;
 }
 
 int TQ_DeviceManger::deleteGroup(TQ_GroupInfo *group)
 {
     if (!group || !m_env.db || !m_env.db->deleteGroup(group))
         return 0;
-    const int fallback = group->father_group_id == 1 ? 3 : (group->father_group_id == 2 ? 4 : 0);
+    const int fallback = defaultGroupUnder(group->father_group_id);
+    // The cameras go to the default group in the store, their records and
+    // the lists alike, so play all still finds them.
+    QList<TQ_Camera *> moved;
     if (fallback != 0) {
+        TQ_GroupInfo *to = getGroupById(fallback);
         for (TQ_Camera *c : group->cameras) {
             TQ_DeviceInfo rec = c->getDeviceInfo();
             rec.dev_group_id = fallback;
-            updateDevice(&rec);
+            if (!m_env.db->UpdateDevice(&rec))
+                continue;
+            c->setDeviceInfo(rec);
+            if (to && !to->cameras.contains(c))
+                to->addCamera(c);
+            moved.append(c);
         }
     }
+    for (TQ_Camera *c : moved)
+        group->removeCamera(c);
     if (m_groups.removeAll(group) > 0)
         m_removedGroups.append(group);
+    for (TQ_Camera *c : moved)
+        emit deviceMoved(c, group->group_id, fallback);
+    emit groupRemoved(group);
     return 0;
 }
 
@@ -254,11 +275,12 @@ TQ_Camera *TQ_DeviceManger::addDevice(const TQ_DeviceInfo &record)
     TQ_DeviceInfo stored = record;
     if (!m_env.db->insertDevice(&stored))
         return nullptr;
-    auto *camera = new TQ_Camera(stored);
+    auto *camera = new TQ_Camera(stored, this);
     camera->connectToDevice();
     if (TQ_GroupInfo *g = getGroupById(stored.dev_group_id))
         g->addCamera(camera);
     m_cameras.append(camera);
+    emit deviceAdded(camera);
     return camera;
 }
 
@@ -275,6 +297,7 @@ int TQ_DeviceManger::deleteDevice(TQ_Camera *camera)
         g->removeCamera(camera);
     if (m_cameras.removeAll(camera) > 0)
         m_removed.append(camera);
+    emit deviceRemoved(camera);
     return 1;
 }
 
@@ -282,10 +305,14 @@ int TQ_DeviceManger::updateDevice(const TQ_DeviceInfo *record)
 {
     if (!record)
         return -1;
-    if (!m_env.db || !m_env.db->UpdateDevice(record))
+    // The camera takes the record as written: it now knows its row by the new did and port.
+    TQ_DeviceInfo written = *record;
+    if (!m_env.db || !m_env.db->UpdateDevice(&written))
         return 0;
-    if (TQ_Camera *c = findCamera(*record))
-        c->setDeviceInfo(*record);
+    if (TQ_Camera *c = findCamera(written)) {
+        c->setDeviceInfo(written);
+        emit deviceChanged(c);
+    }
     return 1;
 }
 
@@ -293,14 +320,17 @@ int TQ_DeviceManger::updateDeviceGroup(TQ_Camera *camera, int previousGroupId)
 {
     if (!camera)
         return -1;
-    const TQ_DeviceInfo rec = camera->getDeviceInfo();
+    TQ_DeviceInfo rec = camera->getDeviceInfo();
     if (!m_env.db || !m_env.db->UpdateDevice(&rec))
         return 0;
-    if (rec.dev_group_id == previousGroupId)
+    if (rec.dev_group_id == previousGroupId) {
+        emit deviceChanged(camera);
         return 1;
+    }
     if (TQ_GroupInfo *from = getGroupById(previousGroupId))
         from->removeCamera(camera);
     if (TQ_GroupInfo *to = getGroupById(rec.dev_group_id))
         to->addCamera(camera);
+    emit deviceMoved(camera, previousGroupId, rec.dev_group_id);
     return 1;
 }

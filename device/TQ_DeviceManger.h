@@ -1,7 +1,9 @@
 // The registry of device groups and cameras: loads every group and device
-// from the store on first use, makes and connects one camera per device, and
-// owns both until the program ends. Changes go to the store first and reach
-// the lists only when the store took them. GUI thread only.
+// from the store on first use, makes and connects one camera per device (as
+// its QObject parent), and owns both until the program ends. Changes go to
+// the store first and reach the lists only when the store took them; each
+// change is then announced by a signal, so pages follow the registry without
+// knowing of each other. GUI thread only.
 #pragma once
 
 #include "store/TQ_GroupInfo.h"
@@ -27,7 +29,7 @@ public:
         std::function<QString()> defaultRecordDir;
     };
 
-    // The singleton over the application manager's store.
+    // The singleton over the client core's store and sysconfig.ini.
     static TQ_DeviceManger *getInstance();
     // Destroys the singleton (program end): every camera stops and disconnects.
     static void destroyInstance();
@@ -55,11 +57,27 @@ public:
     TQ_Camera *addDevice(const TQ_DeviceInfo &record);
     // -1 null; 0 the store refused; 1 done.
     int deleteDevice(TQ_Camera *camera);
-    // The record of a held camera, changed by the caller.
+    // The record of a held camera, changed by the caller; a change of group
+    // goes through updateDeviceGroup.
     int updateDevice(const TQ_DeviceInfo *record);
+    // Stores the camera's record; moves it between the lists when its group
+    // is no longer previousGroupId.
     int updateDeviceGroup(TQ_Camera *camera, int previousGroupId);
 
     int firstRunFlag() const { return m_firstRun; }
+
+signals:
+    // Emitted once per change, after the store and the lists agree. The
+    // pointers stay valid until the registry goes, removed ones included.
+    void deviceAdded(TQ_Camera *camera);
+    // The record changed (name, password, address, resolution...), not its group.
+    void deviceChanged(TQ_Camera *camera);
+    void deviceMoved(TQ_Camera *camera, int fromGroupId, int toGroupId);
+    void deviceRemoved(TQ_Camera *camera);
+    void groupAdded(TQ_GroupInfo *group);
+    void groupRenamed(TQ_GroupInfo *group);
+    // After the moves of the group's cameras to the default group.
+    void groupRemoved(TQ_GroupInfo *group);
 
 private:
     void loadIniFileInfo();

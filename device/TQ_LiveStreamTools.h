@@ -1,4 +1,4 @@
-// Small pieces of the live stream threads, kept apart so they can be tested
+// Small pieces of the stream threads, kept apart so they can be tested
 // on their own: frame pacing, the frame-rate window and the picture mailbox.
 #pragma once
 

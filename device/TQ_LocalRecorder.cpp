@@ -1,10 +1,12 @@
 #include "TQ_LocalRecorder.h"
+#include "TQ_CameraLog.h"
 
 #include "TQ_RecordPaths.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_mp4.h"
+#include "session/device_messages.h"
 
 #include <QDebug>
 #include <QDir>
@@ -39,24 +41,24 @@ TQ_LocalRecorder::Hooks TQ_LocalRecorder::applicationHooks()
 {
     Hooks h;
     h.settings = [] {
-        TQ_AppManager *app = TQ_AppManager::getInstance();
+        TQ_ClientCore *core = TQ_ClientCore::instance();
         Settings s;
-        s.recordDir = app->getRecordDir();
+        s.recordDir = core->getRecordDir();
         // Unset: the default folder, rather than the file system's root.
         if (s.recordDir.isEmpty())
-            s.recordDir = TQ_AppManager::getDefaultRecordDir();
-        s.fileMinutes = app->getRecordFileTimeLength();
-        s.rewrite = app->isRewriteWhenLessDisk();
-        s.rewriteGB = app->getRewriteWhenLessDiskValue();
-        s.stopGB = app->getStopWhenLessDiskValue();
+            s.recordDir = TQ_ClientCore::getDefaultRecordDir();
+        s.fileMinutes = core->getRecordFileTimeLength();
+        s.rewrite = core->isRewriteWhenLessDisk();
+        s.rewriteGB = core->getRewriteWhenLessDiskValue();
+        s.stopGB = core->getStopWhenLessDiskValue();
         return s;
     };
     h.freeMB = [](const QString &dir) { return static_cast<std::int64_t>(getDiskFreeMB(dir)); };
-    h.deleteOldestDay = [] { return TQ_AppManager::getInstance()->deleteOldestRecordDay(); };
+    h.deleteOldestDay = [] { return TQ_ClientCore::instance()->deleteOldestRecordDay(); };
     h.now = [] { return QDateTime::currentDateTime(); };
     h.fileInUse = [](const QString &path, bool open) {
-        TQ_AppManager *app = TQ_AppManager::getInstance();
-        open ? app->addRecordingFile(path) : app->removeRecordingFile(path);
+        TQ_ClientCore *core = TQ_ClientCore::instance();
+        open ? core->addRecordingFile(path) : core->removeRecordingFile(path);
     };
     return h;
 }
@@ -73,29 +75,12 @@ TQ_LocalRecorder::FileParams TQ_LocalRecorder::fileParams(const Source &source)
         p.width = source.pictureWidth;
         p.height = source.pictureHeight;
     } else {
-        switch (source.device.video_reso) {
-        case 0:
-            p.width = 160, p.height = 120;
-            break;
-        case 1:
-            p.width = 320, p.height = 240;
-            break;
-        case 3:
-            p.width = 640, p.height = 360;
-            break;
-        case 4:
-            p.width = 1280, p.height = 720;
-            break;
-        case 5:
-            p.width = 1280, p.height = 960;
-            break;
-        case 6:
-            p.width = 1920, p.height = 1080;
-            break;
-        default:
-            p.width = 640, p.height = 480;
-            break;
-        }
+        // The recorder knows the sizes up to 1080p; any other index records as 640 x 480.
+        const int index = source.device.video_reso;
+        const TQ_Resolution::Size size =
+            index >= 0 && index <= 6 ? TQ_Resolution::sizeOf(index) : TQ_Resolution::sizeOf(2);
+        p.width = size.width;
+        p.height = size.height;
     }
     p.videoCodec = (source.av.videoCodec == 1 || source.av.videoCodec == 2) ? source.av.videoCodec : 0;
     const int audio = source.av.audioCodec;
@@ -155,17 +140,17 @@ QString TQ_LocalRecorder::recordDirLocked()
     const QString name = TQ_RecordPaths::deviceDirName(m_source().device);
     const QString dir = TQ_RecordPaths::childPath(root, name);
     if (dir.isEmpty()) {
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "录像目录或设备名不可用" << root << name;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "录像目录或设备名不可用" << root << name;
         return QString();
     }
     QDir d;
     if (!d.exists(root) && !d.mkpath(root))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "创建目录失败" << root;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "创建目录失败" << root;
     if (!d.exists(dir) && !d.mkdir(dir))
-        qWarning() << "TQ_LocalRecorder::getRecordDir()"
-                   << "创建目录失败" << dir;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::getRecordDir()"
+                            << "创建目录失败" << dir;
     return dir;
 }
 
@@ -241,8 +226,8 @@ int TQ_LocalRecorder::openFileLocked()
     const QDateTime now = m_hooks.now ? m_hooks.now() : QDateTime::currentDateTime();
     const QString path =
         dir.isEmpty() ? QString() : TQ_RecordPaths::childPath(dir, TQ_RecordPaths::recordFileName(m_recordType, now));
-    qDebug() << "TQ_LocalRecorder::startDealLocalRecord()"
-             << "录像文件" << path;
+    qCDebug(lcCamera) << "TQ_LocalRecorder::startDealLocalRecord()"
+                      << "录像文件" << path;
     const int r = path.isEmpty() ? -1
                                  : KVMP4Write_OpenMp4File(m_writer, path.toUtf8().constData(), p.width, p.height,
                                                           p.videoCodec, p.sampleRate, p.channels, p.audioCodec);
@@ -322,8 +307,8 @@ void TQ_LocalRecorder::checkAfterRollOver()
             m_hooks.deleteOldestDay();
         break;
     case DiskRule::Stop:
-        qWarning() << "TQ_LocalRecorder::checkAfterRollOver()"
-                   << "磁盘空间不足, 停止录像" << free;
+        qCWarning(lcCamera) << "TQ_LocalRecorder::checkAfterRollOver()"
+                            << "磁盘空间不足, 停止录像" << free;
         stopDealLocalRecord();
         break;
     case DiskRule::None:
@@ -338,8 +323,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
     if (!data || length < 2)
         return -2;
     if (timeStamp == 0) {
-        qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
-                   << "时间戳为0";
+        qCWarning(lcCamera) << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                            << "时间戳为0";
         return -3;
     }
     Notes notes;
@@ -374,8 +359,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
         if (r == 0) {
             result = 1;
         } else if (r == KVMP4_ERR_WRITE) {
-            qWarning() << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
-                       << "写入失败" << m_filePath;
+            qCWarning(lcCamera) << "TQ_LocalRecorder::addOneVideoFrameForRecording()"
+                                << "写入失败" << m_filePath;
             notes.failedPath = m_filePath;
             notes.status = 0;
             stopLocked();

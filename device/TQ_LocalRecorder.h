@@ -58,7 +58,7 @@ public:
     TQ_LocalRecorder(const TQ_LocalRecorder &) = delete;
     TQ_LocalRecorder &operator=(const TQ_LocalRecorder &) = delete;
 
-    // Hooks on the application manager, the store's settings and the disk.
+    // Hooks on the client core (settings, record files) and the disk.
     static Hooks applicationHooks();
     // A file length in milliseconds that replaces the setting (tests only); 0 off.
     static void setTestFileLengthMs(int ms);

@@ -1,4 +1,5 @@
 #include "TQ_PcmPlayback.h"
+#include "TQ_CameraLog.h"
 
 #include "media/stream_frame_head.h"
 
@@ -45,7 +46,7 @@ TQ_PcmOutput::TQ_PcmOutput(int sampleRate)
     const QAudioFormat format = TQ_DevicePcmFormat(sampleRate);
     const QAudioDeviceInfo device = QAudioDeviceInfo::defaultOutputDevice();
     if (!device.isFormatSupported(format))
-        qWarning() << "raw audio format not supported by backend, cannot play audio.";
+        qCWarning(lcCamera) << "raw audio format not supported by backend, cannot play audio.";
     m_output = std::make_unique<QAudioOutput>(device, format);
     m_sink = m_output->start();
 }

@@ -1,46 +1,29 @@
 #include "TQ_SDReplayThread.h"
 
+#include "TQ_LiveStreamTools.h"
 #include "TQ_PcmPlayback.h"
+#include "TQ_VideoFrameLoop.h"
 
-#include "media/kv_audio_codec.h"
-#include "media/kv_video_codec.h"
-
-#include <QDebug>
-#include <QElapsedTimer>
 #include <QMutexLocker>
-#include <QThread>
 
-#include <algorithm>
 #include <memory>
-#include <vector>
 
 namespace {
 
-std::int64_t nowMs()
-{
-    static QElapsedTimer t = [] {
-        QElapsedTimer e;
-        e.start();
-        return e;
-    }();
-    return t.elapsed();
-}
+constexpr TQ_FrameKinds kReplayKinds{TQ_FrameKind::ReplayH264, TQ_FrameKind::ReplayI420, TQ_FrameKind::ReplayRGB24,
+                                     TQ_FrameKind::ReplayJpeg};
 
 } // namespace
 
 TQ_SDReplayThreads::TQ_SDReplayThreads(TQ_StreamSorter &sorter, Hooks hooks)
     : m_sorter(sorter), m_hooks(std::move(hooks))
 {
-    for (int i = 0; i < 4; ++i)
-        KVAudio_Create(i + 1, &m_audioCodecs[i]);
 }
 
 TQ_SDReplayThreads::~TQ_SDReplayThreads()
 {
     stopAudio();
     stopVideo();
-    for (int &h : m_audioCodecs)
-        KVAudio_Destroy(&h);
 }
 
 void TQ_SDReplayThreads::emitStatus(int kind, int status)
@@ -72,15 +55,11 @@ int TQ_SDReplayThreads::startVideo()
     QMutexLocker l(&m_control);
     if (videoRunning())
         return -2;
-    if (m_videoThread.joinable() || !createSDVideoBuf())
+    if (m_videoThread.held() || !createSDVideoBuf())
         return 0;
     m_sorter.clearKeyFlag(TQ_StreamSorter::SDVideo);
     m_lastVideoTimeStamp = 0;
-    // Running before the thread is: the callback queues from now on, and a
-    // stop that comes first ends the thread at once.
-    m_sorter.setRunning(TQ_StreamSorter::SDVideo, true);
-    m_videoThread = std::thread([this] { videoProcess(); });
-    return 1;
+    return startLane(TQ_StreamSorter::SDVideo, &m_videoThread, [this] { videoProcess(); });
 }
 
 int TQ_SDReplayThreads::startAudio()
@@ -88,26 +67,36 @@ int TQ_SDReplayThreads::startAudio()
     QMutexLocker l(&m_control);
     if (!videoRunning())
         return -2;
-    if (audioRunning() || m_audioThread.joinable() || !createSDAudioBuf())
+    if (audioRunning() || m_audioThread.held() || !createSDAudioBuf())
         return 0;
-    m_sorter.setRunning(TQ_StreamSorter::SDAudio, true);
-    m_audioThread = std::thread([this] { audioProcess(); });
-    return 1;
+    return startLane(TQ_StreamSorter::SDAudio, &m_audioThread, [this] { audioProcess(); });
 }
 
-int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread)
+int TQ_SDReplayThreads::startLane(TQ_StreamSorter::Lane lane, TQ_StreamThread *thread, std::function<void()> body)
+{
+    // Running before the thread is: the callback queues from now on, and a
+    // stop that comes first ends the thread at once.
+    m_sorter.setRunning(lane, true);
+    if (thread->start(std::move(body)))
+        return 1;
+    m_sorter.setRunning(lane, false);
+    m_sorter.deleteBuffer(lane);
+    return 0;
+}
+
+int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, TQ_StreamThread *thread)
 {
     QMutexLocker l(&m_control);
     if (!reportStopped(lane, kind)) {
         // A thread that ended on its own (its buffer gone, no sound output)
         // is still held: reap it, or no replay could start again.
-        if (thread->joinable()) {
+        if (thread->held()) {
             thread->join();
             m_sorter.deleteBuffer(lane);
         }
         return 0;
     }
-    if (!thread->joinable())
+    if (!thread->held())
         return 0;
     thread->join();
     m_sorter.deleteBuffer(lane);
@@ -116,12 +105,12 @@ int TQ_SDReplayThreads::stopLane(TQ_StreamSorter::Lane lane, int kind, std::thre
 
 int TQ_SDReplayThreads::stopVideo()
 {
-    return stopLane(TQ_StreamSorter::SDVideo, 17, &m_videoThread);
+    return stopLane(TQ_StreamSorter::SDVideo, TQ_StatusKinds::KindSDVideo, &m_videoThread);
 }
 
 int TQ_SDReplayThreads::stopAudio()
 {
-    return stopLane(TQ_StreamSorter::SDAudio, 18, &m_audioThread);
+    return stopLane(TQ_StreamSorter::SDAudio, TQ_StatusKinds::KindSDAudio, &m_audioThread);
 }
 
 void TQ_SDReplayThreads::videoProcess()
@@ -129,69 +118,41 @@ void TQ_SDReplayThreads::videoProcess()
     constexpr auto lane = TQ_StreamSorter::SDVideo;
     if (!m_sorter.hasBuffer(lane))
         return;
-    int decoder = 0;
-    KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder);
-    std::vector<char> picture(KVVIDEO_MAX_I420_SIZE);
-    std::vector<char> rgb(KVVIDEO_MAX_RGB24_SIZE);
-    reportStarted(lane, 17);
-    bool haveOrigin = false;
-    std::int64_t ts0 = 0, wall0 = 0;
-    while (videoRunning()) {
-        bool gone = false;
-        int length = 0;
-        TQ_StreamFrameHead h;
-        std::unique_ptr<char[]> payload(m_sorter.takeFrame(lane, &length, &h, &gone));
-        if (gone) {
-            reportStopped(lane, 17);
-            break;
-        }
-        if (!payload) {
-            QThread::msleep(1);
-            continue;
-        }
-        m_lastVideoTimeStamp = h.timeStamp;
-        // Paced by the time stamps; a frame due within a second is waited
-        // for in 1 ms steps, so a stop ends the wait at once.
-        if (!haveOrigin) {
-            haveOrigin = true;
-            ts0 = h.timeStamp;
-            wall0 = nowMs();
-        }
-        std::int64_t delay = (static_cast<std::int64_t>(h.timeStamp) - ts0) - (nowMs() - wall0);
-        if (m_sorter.bufferedBytes(lane) > 0) {
-            // Frames are waiting: this one is late. Show it at once and pace
-            // from here, so a slow start does not keep the replay (and the
-            // sound, which never leads it) behind for good.
-            ts0 = h.timeStamp;
-            wall0 = nowMs();
-            delay = 0;
-        }
-        if (delay >= 1 && delay <= 1000) {
-            for (std::int64_t i = 0; i < delay && videoRunning(); ++i)
-                QThread::msleep(1);
-        }
-        if (length == 0)
-            emitStatus(19, 0);
-        const int ts = static_cast<int>(h.timeStamp);
-        if (h.codec == TQ_CODEC_H264 && length > 0) {
-            if (m_hooks.frame)
-                m_hooks.frame(9, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
-            int outLen = static_cast<int>(picture.size()), w = 0, hgt = 0;
-            if (decoder > 0 &&
-                KVVideo_DecodeFrame(decoder, payload.get(), length, picture.data(), &outLen, &w, &hgt) == 1) {
-                if (m_hooks.frame)
-                    m_hooks.frame(10, QByteArray(picture.data(), outLen), w, hgt, ts, h.connectedClients,
-                                  h.liveViewers);
-                int rgbLen = static_cast<int>(rgb.size());
-                if (m_hooks.allowRGB && m_hooks.allowRGB() &&
-                    KVVideo_I420ToRGB24(picture.data(), outLen, rgb.data(), &rgbLen, w, hgt) == 1 && m_hooks.frame)
-                    m_hooks.frame(11, QByteArray(rgb.data(), rgbLen), w, hgt, ts, h.connectedClients, h.liveViewers);
-            }
-        } else if (h.codec == TQ_CODEC_JPEG && length > 0 && m_hooks.frame) {
-            m_hooks.frame(12, QByteArray(payload.get(), length), 0, 0, ts, h.connectedClients, h.liveViewers);
-        }
-    }
-    KVVideo_DestroyDecoder(&decoder);
+    TQ_VideoFrameLoop::Use use;
+    use.kinds = kReplayKinds;
+    use.source = TQ_LaneSource(m_sorter, lane);
+    use.running = [this] { return videoRunning(); };
+    use.allowRGB = m_hooks.allowRGB;
+    use.due = [this](const TQ_TakenFrame &frame) {
+        m_lastVideoTimeStamp = frame.head.timeStamp;
+        if (frame.length == 0) // the end of the file
+            emitStatus(TQ_StatusKinds::KindSDReplayEnd, 0);
+        return 0;
+    };
+    use.deliver = [this](TQ_PictureGroup &&group) {
+        if (!m_hooks.frame)
+            return;
+        for (const TQ_VideoFrameOut &f : group.frames)
+            m_hooks.frame(f.dataType, f.data, f.width, f.height, f.timeStamp, f.numConnect, f.numLive);
+    };
+    TQ_VideoFrameLoop loop(std::move(use));
+    reportStarted(lane, TQ_StatusKinds::KindSDVideo);
+    loop.run();
+    // Reported here only when the buffer went away: a stop reports itself.
+    reportStopped(lane, TQ_StatusKinds::KindSDVideo);
+}
+
+// Sound is never played ahead of the pictures. A frame a little ahead of the
+// picture on screen waits for it (a replay sent ahead of time is paced);
+// one far ahead, or before any picture, is dropped.
+TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &head) const
+{
+    const std::uint32_t shown = m_lastVideoTimeStamp.load();
+    if (head.timeStamp <= shown)
+        return TQ_AudioFrameLoop::Gate::Play;
+    if (shown != 0 && head.timeStamp - shown <= TQ_FramePacer::kMaxDelayMs)
+        return TQ_AudioFrameLoop::Gate::Hold;
+    return TQ_AudioFrameLoop::Gate::Drop;
 }
 
 void TQ_SDReplayThreads::audioProcess()
@@ -203,43 +164,22 @@ void TQ_SDReplayThreads::audioProcess()
     if (!m_hooks.pcmSink) {
         output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
         if (!output->isOpen()) {
-            reportStopped(lane, 18);
+            reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             return;
         }
     }
-    reportStarted(lane, 18);
-    std::vector<char> pcm;
-    while (audioRunning()) {
-        bool gone = false;
-        int length = 0;
-        TQ_StreamFrameHead h;
-        std::unique_ptr<char[]> frame(m_sorter.takeFrame(lane, &length, &h, &gone));
-        if (gone) {
-            reportStopped(lane, 18);
-            break;
-        }
-        if (!frame) {
-            QThread::msleep(10);
-            continue;
-        }
-        // Sound is never played ahead of the pictures.
-        if (h.timeStamp > m_lastVideoTimeStamp.load()) {
-            QThread::msleep(2);
-            continue;
-        }
-        const int codec = static_cast<int>(h.codec);
-        const int cap = TQ_DecodedPcmCapacity(codec, length);
-        if (cap <= 0) // not sound
-            continue;
-        pcm.resize(static_cast<std::size_t>(cap));
-        int outLen = cap;
-        const int handle = m_audioCodecs[codec - TQ_CODEC_AUDIO_IMA_ADPCM];
-        if (handle <= 0 || KVAudio_Decode(handle, frame.get(), length, pcm.data(), &outLen) <= 0 || outLen <= 0)
-            continue;
-        m_pcmBytes += outLen;
+    TQ_AudioFrameLoop::Use use;
+    use.source = TQ_LaneSource(m_sorter, lane);
+    use.running = [this] { return audioRunning(); };
+    use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
+    use.play = [this, &output](const char *pcm, int length) {
+        m_pcmBytes += length;
         if (m_hooks.pcmSink)
-            m_hooks.pcmSink(QByteArray(pcm.data(), outLen));
+            m_hooks.pcmSink(QByteArray(pcm, length));
         else
-            output->write(pcm.data(), outLen, TQ_PcmOutput::kWriteWaitMs, [this] { return audioRunning(); });
-    }
+            output->write(pcm, length, TQ_PcmOutput::kWriteWaitMs, [this] { return audioRunning(); });
+    };
+    reportStarted(lane, TQ_StatusKinds::KindSDAudio);
+    TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
+    reportStopped(lane, TQ_StatusKinds::KindSDAudio);
 }

@@ -1,11 +1,16 @@
 // The two threads that play a replay of a file from the device's SD card:
-// the SD-card video thread (frame kinds 9 to 12, the end-of-replay report)
+// the SD-card video thread (the replay frame kinds, the end-of-replay report)
 // and the SD-card audio thread, which never plays sound ahead of the video.
 // They take their frames from the camera's SD-card lanes of the stream
-// sorter, which the stream callback fills.
+// sorter, which the stream callback fills, through the video and audio
+// frame loops.
 #pragma once
 
+#include "TQ_AudioFrameLoop.h"
+#include "TQ_FramePath.h"
 #include "TQ_StreamSorter.h"
+
+#include "session/device_messages.h"
 
 #include <QByteArray>
 #include <QRecursiveMutex>
@@ -13,12 +18,11 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
-#include <thread>
 
 class TQ_SDReplayThreads {
 public:
     struct Hooks {
-        // Kinds 17 and 18 started (1) or stopped (0); 19 the end of the replay.
+        // KindSDVideo and KindSDAudio started (1) or stopped (0); KindSDReplayEnd.
         std::function<void(int kind, int status)> status;
         std::function<void(int dataType, const QByteArray &data, int width, int height, int timeStamp, int numConnect,
                            int numLive)>
@@ -55,20 +59,24 @@ public:
 private:
     int createSDVideoBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDVideo, kVideoBufferBytes); }
     int createSDAudioBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDAudio, kAudioBufferBytes); }
-    int stopLane(TQ_StreamSorter::Lane lane, int kind, std::thread *thread);
+    int startLane(TQ_StreamSorter::Lane lane, TQ_StreamThread *thread, std::function<void()> body);
+    int stopLane(TQ_StreamSorter::Lane lane, int kind, TQ_StreamThread *thread);
     void emitStatus(int kind, int status);
     void reportStarted(TQ_StreamSorter::Lane lane, int kind);
     bool reportStopped(TQ_StreamSorter::Lane lane, int kind);
     void videoProcess();
     void audioProcess();
+    TQ_AudioFrameLoop::Gate audioGate(const TQ_StreamFrameHead &head) const;
 
     TQ_StreamSorter &m_sorter;
     Hooks m_hooks;
     // Starts and stops come from the GUI and the message thread alike.
     QRecursiveMutex m_control;
     QRecursiveMutex m_report; // start and stop reports, in order
-    std::thread m_videoThread, m_audioThread;
+    // The time stamp of the picture shown last.
     std::atomic<std::uint32_t> m_lastVideoTimeStamp{0};
     std::atomic<std::int64_t> m_pcmBytes{0};
-    int m_audioCodecs[4] = {0, 0, 0, 0}; // the second set, types 1 to 4
+    TQ_AudioDecoders m_audioDecoders; // a set of its own, apart from live sound
+    // Last, so they are joined before what their bodies use goes away.
+    TQ_StreamThread m_videoThread, m_audioThread;
 };

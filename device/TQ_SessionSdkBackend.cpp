@@ -1,6 +1,6 @@
 #include "TQ_SessionSdkBackend.h"
 
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_DeviceSdk.h"
 
 #include "media/kv_mp4.h"
 #include "session/kvp2p_appsdk.h"

@@ -1,6 +1,6 @@
 #include "TQ_TalkThread.h"
 
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "media/kv_audio_codec.h"
 
 #include <QMutexLocker>
@@ -90,19 +90,21 @@ int TQ_TalkThread::start()
     if (m_thread.joinable() || !hasBuffer())
         return 0;
     m_running = 1;
-    m_thread = std::thread([this] { talkProcess(); });
+    const int generation = m_generation.load();
+    m_thread = std::thread([this, generation] { talkProcess(generation); });
     return 1;
 }
 
 int TQ_TalkThread::stop()
 {
+    ++m_generation;
     m_running = 0;
     if (m_thread.joinable())
         m_thread.join();
     return 1;
 }
 
-void TQ_TalkThread::talkProcess()
+void TQ_TalkThread::talkProcess(int generation)
 {
     const int codec = m_hooks.audioCodec ? m_hooks.audioCodec() : 0;
     const int block = blockSize(codec);
@@ -111,13 +113,14 @@ void TQ_TalkThread::talkProcess()
         KVAudio_SetEncodeSampleRate(encoder, m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
     char in[1025] = {};
     char out[1025] = {};
-    if (m_hooks.status)
-        m_hooks.status(1);
+    // Creating the encoder takes a while; a stop may have come meanwhile.
+    if (m_hooks.status && m_running.load() == 1)
+        m_hooks.status(1, generation);
     while (m_running.load() == 1) {
         if (!hasBuffer()) {
             m_running = 0;
             if (m_hooks.status)
-                m_hooks.status(0);
+                m_hooks.status(0, generation);
             break;
         }
         const int state = m_hooks.talkState ? m_hooks.talkState() : -1;

@@ -15,10 +15,13 @@
 class TQ_TalkThread {
 public:
     struct Hooks {
-        std::function<void(int status)> status; // kind 14 on (1) and off (0)
-        std::function<int()> talkState;         // 0 once the device accepted
-        std::function<int()> audioCodec;        // 256 to 259
-        std::function<int()> sampleRate;        // of the queued PCM: 8000 or 16000
+        // Kind 14 on (1) and off (0), on the talk thread, with the run's
+        // generation: a report whose generation is no longer current() comes
+        // from a run that was stopped meanwhile.
+        std::function<void(int status, int generation)> status;
+        std::function<int()> talkState;  // 0 once the device accepted
+        std::function<int()> audioCodec; // 256 to 259
+        std::function<int()> sampleRate; // of the queued PCM: 8000 or 16000
         // Sends one encoded block; the result is not looked at.
         std::function<int(const char *data, int length, long long timeStampMs)> send;
     };
@@ -45,11 +48,12 @@ public:
     // Stops and joins (the caller reports talk off); 1.
     int stop();
     bool running() const { return m_running.load() == 1; }
+    bool current(int generation) const { return m_generation.load() == generation; }
     std::uint64_t blocksSent() const { return m_blocksSent.load(); }
 
 private:
     bool takeBlock(char *out, int size);
-    void talkProcess();
+    void talkProcess(int generation);
 
     Hooks m_hooks;
     mutable QMutex m_mutex; // the buffer
@@ -57,5 +61,6 @@ private:
     QByteArray m_buffer;
     std::thread m_thread;
     std::atomic<int> m_running{0};
+    std::atomic<int> m_generation{0}; // counts the stops
     std::atomic<std::uint64_t> m_blocksSent{0};
 };

@@ -3,6 +3,7 @@
 #include "CDeviceTreeRow.h"
 #include "CGroupRowWgt.h"
 #include "device/TQ_Camera.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 
 #include <QKeyEvent>
@@ -163,9 +164,9 @@ void CDeviceTree::removeDeviceRow(TQ_Camera *camera)
     if (!camera || camera->getDeviceInfo().did.isEmpty())
         return;
     if (camera->getDeviceInfo().isp2p != 0)
-        removeDeviceRowUnder(1, camera, false);
+        removeDeviceRowUnder(GROUP_ID_P2P_DEVICE, camera, false);
     else
-        removeDeviceRowUnder(2, camera, true);
+        removeDeviceRowUnder(GROUP_ID_IP_DEVICE, camera, true);
 }
 
 void CDeviceTree::removeDeviceRowUnder(int rootId, TQ_Camera *camera, bool byPort)

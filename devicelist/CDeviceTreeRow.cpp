@@ -2,8 +2,8 @@
 
 #include "TQ_DragIcon.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_CDeviceTreeRow.h"
 
 #include <QDir>

@@ -1,11 +1,11 @@
 #include "CGroupRowWgt.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_DeviceManger.h"
-#include "playback/TQ_PlayBackWnd.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
-#include "ui/main/MainWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QEvent>
@@ -109,16 +109,16 @@ void CGroupRowWgt::updateUIText()
     m_countLabel->setText(m_childCount <= 0 ? QString()
                                             : QStringLiteral("(%1/%2)").arg(m_secondCount).arg(m_childCount));
     switch (m_groupId) {
-    case 1:
+    case GROUP_ID_P2P_DEVICE:
         m_text->setText(tr("P2P Device"));
         break;
-    case 2:
+    case GROUP_ID_IP_DEVICE:
         m_text->setText(tr("IP Device"));
         break;
-    case 3:
+    case GROUP_ID_DEFAULT_P2P:
         m_text->setText(tr("Default P2P Group"));
         break;
-    case 4:
+    case GROUP_ID_DEFAULT_IP:
         m_text->setText(tr("Default IP Group"));
         break;
     default:
@@ -127,11 +127,17 @@ void CGroupRowWgt::updateUIText()
     }
 }
 
+void CGroupRowWgt::setGroupName(const QString &name)
+{
+    m_groupName = name;
+    updateUIText();
+}
+
 void CGroupRowWgt::setEditMode(bool edit)
 {
     if (!m_bEditable)
         return;
-    if (m_groupId >= 1 && m_groupId <= 4) {
+    if (isFixedGroup(m_groupId)) {
         m_pStack->setCurrentWidget(m_pTextBgWgt1);
         return;
     }
@@ -157,10 +163,8 @@ void CGroupRowWgt::slot_btnSaveClicked()
     if (TQ_DeviceManger::getInstance()->renameGroup(m_groupId, name) <= 0) {
         TQ_AppManager::getInstance()->showTips(tr("Editing group infomation failed!"));
     } else {
+        // The registry announced the rename; pages that show the group follow it.
         m_groupName = name;
-        auto *main = qobject_cast<MainWidget *>(TQ_AppManager::getMainWidget());
-        if (main && main->getPlayBackWnd())
-            main->getPlayBackWnd()->slot_updateDeviceList();
         TQ_AppManager::getInstance()->showTips(tr("Successfully edit group infomation!"));
     }
     m_pGroup->group_name = m_groupName;

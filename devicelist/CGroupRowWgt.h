@@ -21,6 +21,8 @@ public:
     TQ_GroupInfo *groupInfo() const { return m_pGroup; }
     QTreeWidgetItem *treeItem() const { return m_pItem; }
     QString groupName() const { return m_groupName; }
+    // The name shown for a user group (after a rename announced by the registry).
+    void setGroupName(const QString &name);
 
     void setEditable(bool editable) { m_bEditable = editable; }
     bool isEditable() const { return m_bEditable; }

@@ -4,7 +4,7 @@
 #include "ui_TQVideoWidget.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QVBoxLayout>

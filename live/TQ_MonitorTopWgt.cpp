@@ -1,7 +1,7 @@
 #include "TQ_MonitorTopWgt.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_MonitorTopWgt.h"
 
 #include <QDir>

@@ -1,4 +1,5 @@
 #include "TQ_MutiVideoWnd.h"
+#include "TQ_LiveLog.h"
 
 #include "TQ_RGBVideoPlayer.h"
 #include "app/TQ_AppManager.h"
@@ -486,7 +487,7 @@ void TQ_MutiVideoWnd::slot_checkPlanRecord()
         return;
     const QString name = db->getSettingValue(QStringLiteral("nPlanRecordID"));
     if (!db->planCheckEnabled) {
-        qDebug() << "TQ_MutiVideoWnd::slot_checkPlanRecord: plan records not loaded";
+        qCDebug(lcLive) << "TQ_MutiVideoWnd::slot_checkPlanRecord: plan records not loaded";
         return;
     }
     TQ_PlanRecordInfo *plan = db->findPlanRecordByName(name);
@@ -497,7 +498,7 @@ void TQ_MutiVideoWnd::slot_checkPlanRecord()
         for (TQ_RGBVideoPlayer *t : m_tiles) {
             if (!t->isVideoPlaying() || !playsOnline(t) || t->getCamera()->getStatus(TQ_Camera::KindRecording) != 0)
                 continue;
-            qDebug() << "plan record start" << t->getCamera()->getDid();
+            qCDebug(lcLive) << "plan record start" << t->getCamera()->getDid();
             t->startRecord(1);
         }
     } else {
@@ -505,7 +506,7 @@ void TQ_MutiVideoWnd::slot_checkPlanRecord()
             if (!t->isVideoPlaying() || !playsOnline(t) || t->getCamera()->getStatus(TQ_Camera::KindRecording) != 1 ||
                 t->recordType() != 1)
                 continue;
-            qDebug() << "plan record stop" << t->getCamera()->getDid();
+            qCDebug(lcLive) << "plan record stop" << t->getCamera()->getDid();
             t->stopRecord();
         }
     }

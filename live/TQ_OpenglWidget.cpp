@@ -1,4 +1,5 @@
 #include "TQ_OpenglWidget.h"
+#include "TQ_LiveLog.h"
 
 #include "media/kv_video_codec.h"
 
@@ -113,8 +114,8 @@ void TQ_OpenglWidget::OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth,
         if (pszDataYUV && nWidth > 0 && nHeight > 0) {
             const std::size_t len = i420Size(nWidth, nHeight);
             if (!m_picture || nWidth != m_width || nHeight != m_height) {
-                qDebug() << "TQ_OpenglWidget::OnReadDataYUV()"
-                         << "图像尺寸变化" << m_width << m_height << "->" << nWidth << nHeight;
+                qCDebug(lcLive) << "TQ_OpenglWidget::OnReadDataYUV()"
+                                << "图像尺寸变化" << m_width << m_height << "->" << nWidth << nHeight;
                 delete[] m_picture;
                 m_picture = new unsigned char[len];
             }
@@ -122,8 +123,8 @@ void TQ_OpenglWidget::OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth,
             m_width = nWidth;
             m_height = nHeight;
         } else {
-            qDebug() << "TQ_OpenglWidget::OnReadDataYUV()"
-                     << "错误的视频数据" << nWidth << nHeight;
+            qCDebug(lcLive) << "TQ_OpenglWidget::OnReadDataYUV()"
+                            << "错误的视频数据" << nWidth << nHeight;
             delete[] m_picture;
             m_picture = nullptr;
             m_width = nWidth;
@@ -152,8 +153,8 @@ bool TQ_OpenglWidget::SaveOneImage(QString sPath)
         return false;
     const QImage image(reinterpret_cast<const uchar *>(rgb.data()), width, height, width * 3, QImage::Format_RGB888);
     const bool saved = image.save(sPath);
-    qDebug() << "TQ_OpenglWidget::SaveOneImage()"
-             << "保存图片" << sPath << saved;
+    qCDebug(lcLive) << "TQ_OpenglWidget::SaveOneImage()"
+                    << "保存图片" << sPath << saved;
     return saved;
 }
 
@@ -169,19 +170,19 @@ void TQ_OpenglWidget::initializeGL()
     m_program = new QOpenGLShaderProgram(this);
     m_vertexShader = new QOpenGLShader(QOpenGLShader::Vertex, m_program);
     if (!m_vertexShader->compileSourceCode(kVertexSource))
-        qWarning() << "TQ_OpenglWidget::initializeGL()"
-                   << "顶点着色器编译失败" << m_vertexShader->log();
+        qCWarning(lcLive) << "TQ_OpenglWidget::initializeGL()"
+                          << "顶点着色器编译失败" << m_vertexShader->log();
     m_fragmentShader = new QOpenGLShader(QOpenGLShader::Fragment, m_program);
     if (!m_fragmentShader->compileSourceCode(kFragmentSource))
-        qWarning() << "TQ_OpenglWidget::initializeGL()"
-                   << "片段着色器编译失败" << m_fragmentShader->log();
+        qCWarning(lcLive) << "TQ_OpenglWidget::initializeGL()"
+                          << "片段着色器编译失败" << m_fragmentShader->log();
     m_program->addShader(m_vertexShader);
     m_program->addShader(m_fragmentShader);
     m_program->bindAttributeLocation("vertexIn", kVertexLocation);
     m_program->bindAttributeLocation("textureIn", kTextureLocation);
     if (!m_program->link())
-        qWarning() << "TQ_OpenglWidget::initializeGL()"
-                   << "着色器链接失败" << m_program->log();
+        qCWarning(lcLive) << "TQ_OpenglWidget::initializeGL()"
+                          << "着色器链接失败" << m_program->log();
     m_program->bind();
     m_uniformY = m_program->uniformLocation("tex_y");
     m_uniformU = m_program->uniformLocation("tex_u");

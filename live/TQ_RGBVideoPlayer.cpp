@@ -1,16 +1,19 @@
 #include "TQ_RGBVideoPlayer.h"
+#include "TQ_LiveLog.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
 #include "TQ_MutiVideoWnd.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_Resolutions.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_CameraRecords.h"
 #include "device/TQ_DeviceManger.h"
 #include "ui/framework/KCustomTipWgt.h"
 #include "ui/framework/TQ_MenuButton.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/main/MainWidget.h"
 
 #include <QAction>
@@ -58,8 +61,6 @@ const char *const kInitialTooltips[] = {
     QT_TRANSLATE_NOOP("TQ_RGBVideoPlayer", "Start or stop listen"),
     QT_TRANSLATE_NOOP("TQ_RGBVideoPlayer", "Start or stop talk"),
 };
-
-const char *const kResolutionLabels[] = {"120P", "240P", "480P", "360P", "720P", "960P", "1080P", "1296P"};
 
 std::function<TQ_WatchVideoWnd *()> &pageLookup()
 {
@@ -176,17 +177,12 @@ QPushButton *TQ_RGBVideoPlayer::button(int number) const
 
 QString TQ_RGBVideoPlayer::resolutionLabel(int index)
 {
-    if (index < 0 || index >= int(sizeof(kResolutionLabels) / sizeof(kResolutionLabels[0])))
-        return QString();
-    return QString::fromLatin1(kResolutionLabels[index]);
+    return TQ_Resolutions::label(index);
 }
 
 int TQ_RGBVideoPlayer::resolutionIndex(const QString &label)
 {
-    for (int i = 0; i < int(sizeof(kResolutionLabels) / sizeof(kResolutionLabels[0])); ++i)
-        if (label == QLatin1String(kResolutionLabels[i]))
-            return i;
-    return 0;
+    return TQ_Resolutions::indexOf(label);
 }
 
 void TQ_RGBVideoPlayer::setLivePageLookup(std::function<TQ_WatchVideoWnd *()> lookup)
@@ -458,7 +454,7 @@ bool TQ_RGBVideoPlayer::startVideo()
     if (!m_camera || m_camera->startVideo() <= 0)
         return false;
     emit sig_videoStatusChanged(m_index, this);
-    m_camera->doAction(19, nullptr);
+    m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_getCameraActionStatus();
     if (m_lastOnlineValue == 1)
         singleShot(180000, [this] { slot_stopAllAction(); });
@@ -687,7 +683,7 @@ void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
         return;
     m_hFlip = !m_hFlip;
     if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });
 }
@@ -701,7 +697,7 @@ void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
         return;
     m_vFlip = !m_vFlip;
     if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });
 }
@@ -714,7 +710,7 @@ void TQ_RGBVideoPlayer::slot_onTriggeredQuality(QAction *action)
         return;
     const int index = resolutionIndex(action->text());
     if (m_camera->setResolution(index) > 0) {
-        m_camera->doAction(19, nullptr);
+        m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
         m_btnVideoQuality->setText(action->text());
     }
 }
@@ -726,14 +722,19 @@ void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
     if (!m_camera || code < 0 || code > 3)
         return;
     static const int kDirection[] = {1, 2, 3, 4};
+    m_ptzCamera = m_camera;
     m_camera->sendPTZCommand(kDirection[code], true);
 }
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonReleased(int code)
 {
-    if (!m_camera || code < 0 || code > 3)
+    if (code < 0 || code > 3)
         return;
-    m_camera->stopPTZ();
+    // The camera that was pressed stops, even when the tile has lost it since.
+    TQ_Camera *pressed = m_ptzCamera ? m_ptzCamera.data() : m_camera;
+    m_ptzCamera.clear();
+    if (pressed)
+        pressed->stopPTZ();
 }
 
 void TQ_RGBVideoPlayer::slot_translateLanguage()
@@ -796,16 +797,16 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
                                                   int nHeight, int, int nNumConnect, int nNumLive, int nFPS,
                                                   void *pUser)
 {
-    if (!m_camera || pUser != m_camera || m_hidden)
+    // Replay frames share the signal; they are not the tile's.
+    if (!m_camera || pUser != m_camera || m_hidden || dataType < TQ_FrameKind::LiveH264 ||
+        dataType > TQ_FrameKind::LiveJpeg)
         return;
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
-    if (dataType == 2) {
+    if (dataType == TQ_FrameKind::LiveI420) {
         if (rgb || data.size() < nWidth * nHeight * 3 / 2)
             return;
         m_videoWidget->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), nWidth, nHeight);
@@ -813,7 +814,7 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
             emit sig_showOpenGLWidget(true);
             m_surfaceShown = true;
         }
-    } else if (dataType == 3) {
+    } else if (dataType == TQ_FrameKind::LiveRGB24) {
         // The length must cover the picture it claims to be.
         if (!rgb || nWidth <= 0 || nHeight <= 0 || data.size() < nWidth * nHeight * 3 || nDataLength > data.size())
             return;
@@ -839,10 +840,9 @@ void TQ_RGBVideoPlayer::slot_getOneImage(QString, QImage snapImage, int, QByteAr
 {
     if (!m_camera || pUser != m_camera || m_hidden)
         return;
+    // A late picture of a stopped stream: nothing to ask the camera.
     if (!isVideoPlaying()) {
-        update();
-        if (!stopVideo())
-            clearSurface();
+        clearSurface();
         return;
     }
     {
@@ -888,7 +888,7 @@ void TQ_RGBVideoPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArra
 {
     if (!m_camera || pUser != m_camera)
         return;
-    if (nMsgType == 256) {
+    if (nMsgType == TQ_Msg::Status) {
         if (msg.size() < 4)
             return;
         std::int32_t status = 0;
@@ -897,9 +897,10 @@ void TQ_RGBVideoPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArra
         emit sig_cameraConnectStatusChanged(status);
         if (status == TQ_Camera::kStatusOnline)
             slot_dealConnected();
-        else if (status == 3 || status == 4 || status == 6 || status == 7)
+        else if (status == SESSION_STATUS_CONNECT_FAILED || status == SESSION_STATUS_DISCONNECTED ||
+                 status == SESSION_STATUS_OFFLINE || status == SESSION_STATUS_TIMEOUT)
             slot_dealDisconnect();
-    } else if (nMsgType == 277) {
+    } else if (nMsgType == TQ_Msg::TalkReply) {
         if (msg.isEmpty())
             return;
         emit sig_talkResp(static_cast<signed char>(msg.at(0)));
@@ -939,8 +940,8 @@ void TQ_RGBVideoPlayer::slot_dealDisconnect()
         m_savedRecord = m_camera->getStatus(TQ_Camera::KindRecording);
         m_stateSaved = true;
     }
-    qDebug() << "TQ_RGBVideoPlayer::slot_dealDisconnect" << m_camera->getDid() << m_savedVideo << m_savedAudio
-             << m_savedRecord;
+    qCDebug(lcLive) << "TQ_RGBVideoPlayer::slot_dealDisconnect" << m_camera->getDid() << m_savedVideo << m_savedAudio
+                    << m_savedRecord;
     emit sig_stopAllActionForDisconnect();
 }
 
@@ -968,8 +969,8 @@ void TQ_RGBVideoPlayer::slot_dealConnected()
     if (!m_camera)
         return;
     emit sig_recoverAllActionFroReconnect();
-    qDebug() << "TQ_RGBVideoPlayer::slot_dealConnected" << m_camera->getDid() << m_savedVideo << m_savedAudio
-             << m_savedRecord;
+    qCDebug(lcLive) << "TQ_RGBVideoPlayer::slot_dealConnected" << m_camera->getDid() << m_savedVideo << m_savedAudio
+                    << m_savedRecord;
     emit sig_updateUI();
 }
 
@@ -1026,7 +1027,7 @@ void TQ_RGBVideoPlayer::dropEvent(QDropEvent *event)
         return;
     }
     if (camera) {
-        qDebug() << "drop did=" << camera->getDid();
+        qCDebug(lcLive) << "drop did=" << camera->getDid();
         slot_doPlayVideoWhenDragDeviceIn(camera);
     }
     if (event->source() && children().contains(event->source())) {

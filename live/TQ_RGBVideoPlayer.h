@@ -173,6 +173,7 @@ private:
 
     int m_index;
     TQ_Camera *m_camera = nullptr;
+    QPointer<TQ_Camera> m_ptzCamera; // the camera an arrow was pressed on
     QString m_name;
     int m_connectStatus = 0;
     int m_lastOnlineValue = 0;

@@ -3,15 +3,15 @@
 #include "TQ_MutiVideoWnd.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "devicelist/CDeviceTree.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
-#include "playback/TQ_PlayBackWnd.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
-#include "ui/main/MainWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_WatchVideoWnd.h"
 
 #include <QCursor>
@@ -30,11 +30,6 @@ const QString kMenuIcon = QStringLiteral("./skins/MainSkin/01.png");
 const QString kMenuIconSettings = QStringLiteral("./skins/MainSkin/17.png");
 const QString kMenuIconWeb = QStringLiteral("./skins/MainSkin/18.png");
 
-bool isFixedGroup(int id)
-{
-    return id >= 1 && id <= 4;
-}
-
 } // namespace
 
 TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent), ui(new Ui::TQ_WatchVideoWnd)
@@ -46,6 +41,7 @@ TQ_WatchVideoWnd::TQ_WatchVideoWnd(QWidget *parent) : CCustomizedWidget(parent),
     TQ_DeviceManger::getInstance();
     initVideoWnd();
     initConnections();
+    connectRegistry();
     applyStyleSheet();
     initDeviceTree();
     slot_btnSwitchOneWndClicked();
@@ -105,6 +101,24 @@ void TQ_WatchVideoWnd::initConnections()
     connect(tree, &CDeviceTree::sig_leftReleased_device, this, &TQ_WatchVideoWnd::slot_leftReleased_device);
     connect(tree, &CDeviceTree::sig_rightReleased_device, this, &TQ_WatchVideoWnd::slot_rightReleased_device);
     connect(tree, &CDeviceTree::sig_rightDoubleClicked_device, this, &TQ_WatchVideoWnd::slot_rightDoubleClicked_device);
+}
+
+// The tree follows the registry, whoever changed it: this page, a dialog or a group row.
+void TQ_WatchVideoWnd::connectRegistry()
+{
+    TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
+    connect(registry, &TQ_DeviceManger::deviceAdded, this, &TQ_WatchVideoWnd::slot_succeedAddOneDevice);
+    connect(registry, &TQ_DeviceManger::deviceRemoved, this, &TQ_WatchVideoWnd::slot_succeedDeleteOneDevice);
+    connect(registry, &TQ_DeviceManger::deviceChanged, this,
+            [this](TQ_Camera *camera) { slot_succeedUpdateOneDevice(camera, camera->getDeviceInfo().dev_group_id); });
+    connect(registry, &TQ_DeviceManger::deviceMoved, this, &TQ_WatchVideoWnd::moveDeviceRow);
+    connect(registry, &TQ_DeviceManger::groupAdded, this, &TQ_WatchVideoWnd::slot_addOneGroup);
+    connect(registry, &TQ_DeviceManger::groupRenamed, this, [this](TQ_GroupInfo *group) {
+        if (CGroupRowWgt *row = deviceTree()->findGroupRow(group->group_id))
+            row->setGroupName(group->group_name);
+    });
+    connect(registry, &TQ_DeviceManger::groupRemoved, this,
+            [this](TQ_GroupInfo *group) { deviceTree()->removeGroupRow(group); });
 }
 
 void TQ_WatchVideoWnd::applyStyleSheet()
@@ -423,9 +437,9 @@ void TQ_WatchVideoWnd::slot_groupRButtonClicked(CGroupRowWgt *row)
     QAction *addDevice = nullptr;
     QAction *rename = nullptr;
     QAction *remove = nullptr;
-    if (id == 1 || id == 2) {
+    if (id == GROUP_ID_P2P_DEVICE || id == GROUP_ID_IP_DEVICE) {
         addGroup = menu.addAction(QIcon(kMenuIcon), tr("Add group"));
-    } else if (id == 3 || id == 4) {
+    } else if (id == GROUP_ID_DEFAULT_P2P || id == GROUP_ID_DEFAULT_IP) {
         addDevice = menu.addAction(QIcon(kMenuIcon), tr("Add device"));
     } else {
         rename = menu.addAction(QIcon(kMenuIconSettings), tr("Rename group"));
@@ -456,10 +470,8 @@ void TQ_WatchVideoWnd::addNewGroup(TQ_GroupInfo *group)
         return;
     TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
     const QString name = tr("New Group") + QStringLiteral("(%1)").arg(registry->getGroupCount());
-    TQ_GroupInfo *added = registry->addGroup(name, group->group_id);
-    if (added)
-        slot_addOneGroup(added);
-    else
+    // A new group reaches the tree through the registry's announcement.
+    if (!registry->addGroup(name, group->group_id))
         TQ_AppManager::showQuestionBox(tr("Add group failed!"));
 }
 
@@ -484,29 +496,23 @@ void TQ_WatchVideoWnd::slot_DeleteOneGroup(TQ_GroupInfo *group)
     }
     if (TQ_AppManager::showQuestionBox(tr("Are you sure to delete the group?")) != QMessageBox::Ok)
         return;
-    TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
-    const int target = group->father_group_id == 1 ? 3 : group->father_group_id == 2 ? 4 : 0;
-    if (TQ_GroupInfo *defaultGroup = target ? registry->getGroupById(target) : nullptr) {
-        for (TQ_Camera *camera : group->cameras) {
-            TQ_DeviceInfo info = camera->getDeviceInfo();
-            info.dev_group_id = target;
-            camera->setDeviceInfo(info);
-            // The default group's list must hold the camera too, or play all would miss it.
-            if (!defaultGroup->cameras.contains(camera))
-                defaultGroup->addCamera(camera);
-            deviceTree()->addDeviceRow(camera, defaultGroup);
-        }
-    }
-    registry->deleteGroup(group);
-    deviceTree()->removeGroupRow(group);
-    refreshPlayBackTrees();
+    // The registry moves the cameras to the default group and announces the
+    // moves and the removal; the tree and the playback page follow.
+    TQ_DeviceManger::getInstance()->deleteGroup(group);
 }
 
-void TQ_WatchVideoWnd::refreshPlayBackTrees()
+void TQ_WatchVideoWnd::moveDeviceRow(TQ_Camera *camera, int fromGroupId)
 {
-    auto *main = qobject_cast<MainWidget *>(TQ_AppManager::getMainWidget());
-    if (main && main->getPlayBackWnd())
-        main->getPlayBackWnd()->slot_updateDeviceList();
+    if (!camera)
+        return;
+    // A camera moved by the user stops, as after an edit; one whose group
+    // was deleted keeps playing under the default group.
+    if (TQ_DeviceManger::getInstance()->getGroupById(fromGroupId)) {
+        slot_succeedUpdateOneDevice(camera, fromGroupId);
+        return;
+    }
+    deviceTree()->removeDeviceRow(camera);
+    slot_succeedAddOneDevice(camera);
 }
 
 // ---- device dialogs' results

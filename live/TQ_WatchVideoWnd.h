@@ -91,8 +91,9 @@ private:
     void initVideoWnd();
     void initConnections();
     void initDeviceTree();
+    void connectRegistry();
+    void moveDeviceRow(TQ_Camera *camera, int fromGroupId);
     void showUnavailableDialog(const QString &name);
-    void refreshPlayBackTrees();
 
     Ui::TQ_WatchVideoWnd *ui;
     TQ_MutiVideoWnd *m_pMutiVideoWnd = nullptr;

@@ -1,7 +1,11 @@
 #include "TQ_PlayBackWnd.h"
 
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "device/TQ_Camera.h"
+#include "device/TQ_DeviceManger.h"
+#include "store/TQ_GroupInfo.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_PlayBackWnd.h"
 
 #include <QDir>
@@ -16,6 +20,20 @@ TQ_PlayBackWnd::TQ_PlayBackWnd(QWidget *parent) : CCustomizedWidget(parent), ui(
     ui->tabWidget_deviceList->setCurrentIndex(0);
     ui->stackedWidget_right->setCurrentIndex(0);
     slot_updateDeviceList();
+    connectRegistry();
+}
+
+// Any change to groups or cameras rebuilds both trees, whoever made it.
+void TQ_PlayBackWnd::connectRegistry()
+{
+    TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
+    connect(registry, &TQ_DeviceManger::deviceAdded, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::deviceChanged, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::deviceMoved, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::deviceRemoved, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::groupAdded, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::groupRenamed, this, &TQ_PlayBackWnd::slot_updateDeviceList);
+    connect(registry, &TQ_DeviceManger::groupRemoved, this, &TQ_PlayBackWnd::slot_updateDeviceList);
 }
 
 TQ_PlayBackWnd::~TQ_PlayBackWnd()
@@ -25,25 +43,16 @@ TQ_PlayBackWnd::~TQ_PlayBackWnd()
 
 void TQ_PlayBackWnd::fillTree(QTreeWidget *tree)
 {
-    // Until the device registry comes, the rows come straight from the store.
     tree->clear();
-    TQ_DBManager *db = TQ_AppManager::getDBManager();
-    const QList<TQ_GroupInfo *> groups = db->getAllGroups();
-    for (const TQ_GroupInfo *top : groups) {
-        if (top->father_group_id != 0)
-            continue;
+    TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
+    for (const TQ_GroupInfo *top : registry->getTopGroups()) {
         auto *topItem = new QTreeWidgetItem(tree, {TQ_AppManager::getGroupShowName(top)});
-        for (const TQ_GroupInfo *sub : groups) {
-            if (sub->father_group_id != top->group_id)
-                continue;
+        for (const TQ_GroupInfo *sub : registry->getGroupsByFatherId(top->group_id)) {
             auto *subItem = new QTreeWidgetItem(topItem, {TQ_AppManager::getGroupShowName(sub)});
-            const QList<TQ_DeviceInfo *> devices = db->getDevicesByGroup(sub->group_id);
-            for (const TQ_DeviceInfo *device : devices)
-                new QTreeWidgetItem(subItem, {device->name});
-            qDeleteAll(devices);
+            for (const TQ_Camera *camera : sub->cameras)
+                new QTreeWidgetItem(subItem, {camera->getDeviceInfo().name});
         }
     }
-    qDeleteAll(groups);
     tree->expandAll();
 }
 

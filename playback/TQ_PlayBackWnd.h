@@ -27,6 +27,7 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    void connectRegistry();
     void fillTree(QTreeWidget *tree);
 
     Ui::TQ_PlayBackWnd *ui;

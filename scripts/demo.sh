@@ -70,7 +70,7 @@ export VELDANOR_SCREENSHOT_DELAY_MS=${VELDANOR_SCREENSHOT_DELAY_MS:-15000}
 RUNTIME_DIR=$(mktemp -d)
 echo "No display (or a screenshot asked for): running under Xvfb until the live pictures are in."
 XDG_RUNTIME_DIR="$RUNTIME_DIR" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    timeout 90 "$BIN/veldanor" "${CLIENT_ARGS[@]}" || true
+    timeout 90 "$BIN/veldanor_test_client" "${CLIENT_ARGS[@]}" || true
 if [ ! -s "$SHOT" ]; then
     echo "demo: no screenshot was written" >&2
     exit 1

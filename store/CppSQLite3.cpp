@@ -569,46 +569,51 @@ CppSQLite3Query CppSQLite3Statement::runQuery()
     throw CppSQLite3Exception(rrc != SQLITE_OK ? rrc : rc, sqlite3_errmsg(db_));
 }
 
+namespace {
+
+// A failed bind reports SQLite's own result code (SQLITE_RANGE for a bad index).
+void checkBind(int rc, const char *message)
+{
+    if (rc != SQLITE_OK)
+        throw CppSQLite3Exception(rc, message);
+}
+
+} // namespace
+
 void CppSQLite3Statement::bindText(int index, const char *text)
 {
     requireReady();
-    if (sqlite3_bind_text(stmt_, index, text, -1, SQLITE_TRANSIENT) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding string param");
+    checkBind(sqlite3_bind_text(stmt_, index, text, -1, SQLITE_TRANSIENT), "Error binding string param");
 }
 
 void CppSQLite3Statement::bindInt(int index, int value)
 {
     requireReady();
-    if (sqlite3_bind_int(stmt_, index, value) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding int param");
+    checkBind(sqlite3_bind_int(stmt_, index, value), "Error binding int param");
 }
 
 void CppSQLite3Statement::bindInt64(int index, std::int64_t value)
 {
     requireReady();
-    if (sqlite3_bind_int64(stmt_, index, value) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding int param");
+    checkBind(sqlite3_bind_int64(stmt_, index, value), "Error binding int param");
 }
 
 void CppSQLite3Statement::bindDouble(int index, double value)
 {
     requireReady();
-    if (sqlite3_bind_double(stmt_, index, value) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding double param");
+    checkBind(sqlite3_bind_double(stmt_, index, value), "Error binding double param");
 }
 
 void CppSQLite3Statement::bindBlob(int index, const unsigned char *bytes, int length)
 {
     requireReady();
-    if (sqlite3_bind_blob(stmt_, index, bytes, length, SQLITE_TRANSIENT) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding blob param");
+    checkBind(sqlite3_bind_blob(stmt_, index, bytes, length, SQLITE_TRANSIENT), "Error binding blob param");
 }
 
 void CppSQLite3Statement::bindNull(int index)
 {
     requireReady();
-    if (sqlite3_bind_null(stmt_, index) != SQLITE_OK)
-        throw CppSQLite3Exception(CPPSQLITE_ERROR, "Error binding NULL param");
+    checkBind(sqlite3_bind_null(stmt_, index), "Error binding NULL param");
 }
 
 int CppSQLite3Statement::parameterIndex(const char *name)

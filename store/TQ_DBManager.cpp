@@ -1,4 +1,5 @@
 #include "TQ_DBManager.h"
+#include "TQ_StoreLog.h"
 
 #include "TQ_DBManager_p.h"
 #include "TQ_DBSchema.h"
@@ -9,7 +10,6 @@
 #include <QFileInfo>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -41,18 +41,20 @@ QString TQ_DBManager::defaultDataDir()
 
 void TQ_DBManager::init(const QString &dataDir)
 {
-    qDebug().noquote() << "TQ_DBManager::TQ_DBManager() SQLite header version:" << CppSQLite3DB::headerVersion();
-    qDebug().noquote() << "TQ_DBManager::TQ_DBManager() SQLite library version:" << CppSQLite3DB::libraryVersion();
-    qDebug().noquote() << "TQ_DBManager::TQ_DBManager() SQLite library version number:"
-                       << CppSQLite3DB::libraryVersionNumber();
+    qCDebug(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() SQLite header version:"
+                               << CppSQLite3DB::headerVersion();
+    qCDebug(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() SQLite library version:"
+                               << CppSQLite3DB::libraryVersion();
+    qCDebug(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() SQLite library version number:"
+                               << CppSQLite3DB::libraryVersionNumber();
 
     if (dataDir.isEmpty() || !QDir().mkpath(dataDir)) {
         m_lastError = QStringLiteral("cannot create the data directory %1").arg(dataDir);
-        qWarning().noquote() << "TQ_DBManager::TQ_DBManager()" << m_lastError;
+        qCWarning(lcStore).noquote() << "TQ_DBManager::TQ_DBManager()" << m_lastError;
         return;
     }
     m_path = QFileInfo(QDir(dataDir), DB_FILE_NAME).absoluteFilePath();
-    qDebug().noquote() << "TQ_DBManager::TQ_DBManager() database:" << m_path;
+    qCDebug(lcStore).noquote() << "TQ_DBManager::TQ_DBManager() database:" << m_path;
 
     // A file that cannot be opened as a database is left exactly as it is.
     if (!openDB(m_path))
@@ -106,7 +108,7 @@ bool TQ_DBManager::openDB(const QString &path)
     m_open = false;
     if (path.isEmpty()) {
         m_lastError = QStringLiteral("no database path");
-        qWarning().noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
+        qCWarning(lcStore).noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
         return false;
     }
     const QByteArray native = QFile::encodeName(path);
@@ -119,7 +121,7 @@ bool TQ_DBManager::openDB(const QString &path)
         if (fd < 0 && errno != EEXIST) {
             m_lastError =
                 QStringLiteral("cannot create %1: %2").arg(path, QString::fromLocal8Bit(std::strerror(errno)));
-            qWarning().noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
+            qCWarning(lcStore).noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
             return false;
         }
         if (fd >= 0)
@@ -147,23 +149,21 @@ bool TQ_DBManager::openDB(const QString &path)
             throw CppSQLite3Exception(SQLITE_CORRUPT, detail.toUtf8().constData());
         }
     } catch (const CppSQLite3Exception &e) {
-        std::printf("exception: %d:%s\n", e.code(), e.message());
-        std::fflush(stdout);
         try {
             m_db.close();
         } catch (const CppSQLite3Exception &) {
         }
         m_lastError = QStringLiteral("%1 is not a usable database and is left untouched (%2)")
                           .arg(path, QString::fromUtf8(e.message()));
-        qWarning().noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
+        qCWarning(lcStore).noquote() << "TQ_DBManager::openDB() Open db failed!" << m_lastError;
         return false;
     }
     m_open = true;
     m_lastError.clear();
     if (m_readOnly)
-        qDebug().noquote() << "TQ_DBManager::openDB() Open db succeed! The file is read-only:" << path;
+        qCDebug(lcStore).noquote() << "TQ_DBManager::openDB() Open db succeed! The file is read-only:" << path;
     else
-        qDebug().noquote() << "TQ_DBManager::openDB() Open db succeed!";
+        qCDebug(lcStore).noquote() << "TQ_DBManager::openDB() Open db succeed!";
     return true;
 }
 
@@ -194,13 +194,13 @@ bool TQ_DBManager::createTableIfMissing(const QString &table, const QString &cre
             return false;
         m_db.runStatement(createSql.toUtf8().constData());
         const QString created = QStringLiteral("The table name:%1 is create succeed").arg(table);
-        qDebug().noquote() << created;
+        qCDebug(lcStore).noquote() << created;
         // Confirmed by a second look at the schema.
         if (m_db.hasTable(table.toUtf8().constData())) {
-            qDebug().noquote() << created;
+            qCDebug(lcStore).noquote() << created;
             return true;
         }
-        qWarning().noquote() << QStringLiteral("The table name:%1 is create failed").arg(table);
+        qCWarning(lcStore).noquote() << QStringLiteral("The table name:%1 is create failed").arg(table);
     } catch (const CppSQLite3Exception &e) {
         reportFailure("createTableIfMissing", e);
     }
@@ -220,10 +220,10 @@ bool TQ_DBManager::dropTable(const QString &table)
         quoted.replace(QLatin1Char('"'), QStringLiteral("\"\""));
         m_db.runStatement(QStringLiteral("drop table \"%1\"").arg(quoted).toUtf8().constData());
         if (m_db.hasTable(name.constData())) {
-            qWarning().noquote() << QStringLiteral("The table name:%1 is delete failed").arg(table);
+            qCWarning(lcStore).noquote() << QStringLiteral("The table name:%1 is delete failed").arg(table);
             return false;
         }
-        qDebug().noquote() << QStringLiteral("The table name:%1 is delete succeed").arg(table);
+        qCDebug(lcStore).noquote() << QStringLiteral("The table name:%1 is delete succeed").arg(table);
         return true;
     } catch (const CppSQLite3Exception &e) {
         reportFailure("dropTable", e);
@@ -243,10 +243,8 @@ bool TQ_DBManager::reopen()
 
 void TQ_DBManager::reportFailure(const char *op, const CppSQLite3Exception &e)
 {
-    std::printf("exception: %d:%s\n", e.code(), e.message());
-    std::fflush(stdout);
     m_lastError = QString::fromUtf8(e.message());
-    qWarning().noquote()
+    qCWarning(lcStore).noquote()
         << QStringLiteral("TQ_DBManager::%1() failed on %2: %3").arg(QLatin1String(op), m_path, m_lastError);
 }
 

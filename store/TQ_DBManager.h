@@ -85,9 +85,12 @@ public:
     bool deleteDeviceByDidAndPort(const QString &did, int port);
     bool deleteDeviceByDid(const QString &did);
     bool deleteDevice(const TQ_DeviceInfo *device);
-    // Rewrites the row with the record's ID (did and port included); a record
-    // without an ID is found by did, and by port too when it is not peer-to-peer.
-    bool UpdateDevice(const TQ_DeviceInfo *device);
+    // Rewrites the row with the record's ID (did and port included) while that
+    // row still holds the did (and port, unless peer-to-peer) the record was
+    // read with; else refuses with a warning and false. Then the record knows
+    // its new did and port. A record without an ID is found by did, and by
+    // port too when it is not peer-to-peer.
+    bool UpdateDevice(TQ_DeviceInfo *device);
     bool updateDeviceName(const QString &name, const QString &did);
     bool updateDevicePassword(const QString &password, const QString &did);
     bool updateDeviceUser(const QString &user, const QString &did);

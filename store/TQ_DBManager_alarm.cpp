@@ -1,5 +1,6 @@
 // Alarm-log table.
 #include "TQ_DBManager.h"
+#include "TQ_StoreLog.h"
 
 #include "TQ_DBSchema.h"
 
@@ -92,7 +93,7 @@ QList<TQ_AlarmLogInfo *> TQ_DBManager::getAlarmLogsByDidSince(const QString &did
 QList<TQ_AlarmLogInfo *> TQ_DBManager::getAllAlarmLogs()
 {
     if (!ensureOpen()) {
-        qWarning() << "TQ_DBManager::getAllAlarmLogs() The DB is not open succeed!!!";
+        qCWarning(lcStore) << "TQ_DBManager::getAllAlarmLogs() The DB is not open succeed!!!";
         return {};
     }
     return readAlarmLogs("getAllAlarmLogs", QString(), {});
@@ -106,7 +107,7 @@ QList<TQ_AlarmLogInfo *> TQ_DBManager::getAlarmLogsByType(int type)
 QList<TQ_AlarmLogInfo *> TQ_DBManager::getAlarmLogsByTypeOnDate(const QString &day, int type)
 {
     if (!ensureOpen()) {
-        qWarning() << "TQ_DBManager::getAlarmLogsByTypeOnDate() The DB is not open succeed!!!";
+        qCWarning(lcStore) << "TQ_DBManager::getAlarmLogsByTypeOnDate() The DB is not open succeed!!!";
         return {};
     }
     return readAlarmLogs(

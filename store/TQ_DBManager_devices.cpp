@@ -1,5 +1,6 @@
 // Device and group tables.
 #include "TQ_DBManager.h"
+#include "TQ_StoreLog.h"
 
 #include "TQ_DBManager_p.h"
 #include "TQ_DBSchema.h"
@@ -76,6 +77,8 @@ void readDevice(CppSQLite3Query &q, TQ_DeviceInfo &d)
     d.pulish_token = text(16);
     d.dev_group_id = q.intValue(17);
     d.dev_max_chan_num = q.intValue(18);
+    d.storedDid = d.did;
+    d.storedPort = d.port;
 }
 
 } // namespace
@@ -134,9 +137,9 @@ bool TQ_DBManager::IsExistGroup(const TQ_GroupInfo *group)
     int count = 0;
     const QString sql = QStringLiteral("SELECT COUNT(*) FROM %1 WHERE %2= ?").arg(TAB_GROUP, GROUP_NAME);
     runRead("IsExistGroup", sql, {group->group_name}, [&count](CppSQLite3Query &q) {
-        qDebug("TQ_DBManager::IsExistGroup(), nNumField=%d", q.columnCount());
+        qCDebug(lcStore, "TQ_DBManager::IsExistGroup(), nNumField=%d", q.columnCount());
         count = q.intValue(0);
-        qDebug("TQ_DBManager::IsExistGroup(), field0=%d", count);
+        qCDebug(lcStore, "TQ_DBManager::IsExistGroup(), field0=%d", count);
     });
     return count > 0;
 }
@@ -156,6 +159,8 @@ bool TQ_DBManager::insertDevice(TQ_DeviceInfo *device)
     if (!runWrite("insertDevice", sql, values, Close::OnFailure, nullptr, &rowId))
         return false;
     device->ID = static_cast<int>(rowId);
+    device->storedDid = device->did;
+    device->storedPort = device->port;
     return true;
 }
 
@@ -185,18 +190,27 @@ bool TQ_DBManager::deleteDevice(const TQ_DeviceInfo *device)
     return deleteDeviceByDidAndPort(device->did, device->port);
 }
 
-bool TQ_DBManager::UpdateDevice(const TQ_DeviceInfo *device)
+bool TQ_DBManager::UpdateDevice(TQ_DeviceInfo *device)
 {
     if (!device)
         return false;
     QStringList cols = deviceDataColumns();
     QVariantList values = deviceDataValues(*device);
     QString where;
-    if (device->ID > 0) {
-        // Keyed on the row, so an edited did or port is written back too.
+    const bool byRow = device->ID > 0;
+    const bool keyed = !device->storedDid.isEmpty();
+    const QString keyDid = keyed ? device->storedDid : device->did;
+    const int keyPort = keyed ? device->storedPort : device->port;
+    if (byRow) {
+        // Keyed on the row, so an edited did or port is written back too; the
+        // row must still be the device the record was read from.
         cols << DEVICE_DID << DEVICE_PORT;
-        values << device->did << device->port << device->ID;
-        where = QStringLiteral("%1 = ?").arg(DEVICE_ID);
+        values << device->did << device->port << device->ID << keyDid;
+        where = QStringLiteral("%1 = ? AND %2 = ?").arg(DEVICE_ID, DEVICE_DID);
+        if (device->isp2p == 0) {
+            values << keyPort;
+            where += QStringLiteral(" AND %1 = ?").arg(DEVICE_PORT);
+        }
     } else if (device->isp2p != 0) {
         values << device->did;
         where = QStringLiteral("%1 = ?").arg(DEVICE_DID);
@@ -205,8 +219,18 @@ bool TQ_DBManager::UpdateDevice(const TQ_DeviceInfo *device)
         where = QStringLiteral("%1 = ? AND %2 = ?").arg(DEVICE_DID, DEVICE_PORT);
     }
     const QString sql = QStringLiteral("UPDATE %1 SET  %2 WHERE %3").arg(TAB_DEVICE, tqdb::assignments(cols), where);
-    qDebug().noquote() << "TQ_DBManager::UpdateDevice()" << tqdb::showStatement(sql, values, {kPwdPosition});
-    return runWrite("UpdateDevice", sql, values, Close::OnFailure);
+    qCDebug(lcStore).noquote() << "TQ_DBManager::UpdateDevice()" << tqdb::showStatement(sql, values, {kPwdPosition});
+    int changes = 0;
+    if (!runWrite("UpdateDevice", sql, values, Close::OnFailure, &changes))
+        return false;
+    if (byRow && changes == 0) {
+        qCWarning(lcStore).noquote() << "TQ_DBManager::UpdateDevice() refused: row" << device->ID << "no longer holds"
+                                     << keyDid << keyPort;
+        return false;
+    }
+    device->storedDid = device->did;
+    device->storedPort = device->port;
+    return true;
 }
 
 bool TQ_DBManager::updateDeviceColumn(const char *op, const QString &column, const QVariant &value, const QString &did)
@@ -303,9 +327,9 @@ bool TQ_DBManager::IsExistDevice(const TQ_DeviceInfo *device)
     }
     int count = 0;
     runRead("IsExistDevice", sql, values, [&count](CppSQLite3Query &q) {
-        qDebug("TQ_DBManager::IsExistDevice(), nNumField=%d", q.columnCount());
+        qCDebug(lcStore, "TQ_DBManager::IsExistDevice(), nNumField=%d", q.columnCount());
         count = q.intValue(0);
-        qDebug("TQ_DBManager::IsExistDevice(), field0=%d", count);
+        qCDebug(lcStore, "TQ_DBManager::IsExistDevice(), field0=%d", count);
     });
     return count > 0;
 }

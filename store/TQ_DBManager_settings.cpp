@@ -1,5 +1,6 @@
 // Settings table and its cache.
 #include "TQ_DBManager.h"
+#include "TQ_StoreLog.h"
 
 #include "TQ_DBManager_p.h"
 #include "TQ_DBSchema.h"
@@ -19,8 +20,8 @@ QMap<QString, QString> TQ_DBManager::GetAllSettingValues()
             const QString key = QString::fromUtf8(q.textValue(0));
             const QString value = QString::fromUtf8(q.textValue(1));
             fresh.insert(key, value); // a key that repeats keeps the row read last
-            qDebug().noquote() << "TQ_DBManager::GetAllSettingValues()" << key << "="
-                               << (tqdb::isSecretKey(key) ? QStringLiteral("***") : value);
+            qCDebug(lcStore).noquote() << "TQ_DBManager::GetAllSettingValues()" << key << "="
+                                       << (tqdb::isSecretKey(key) ? QStringLiteral("***") : value);
         },
         Close::OnFailure);
     // A read that breaks off leaves the cache as it was.
@@ -48,8 +49,9 @@ bool TQ_DBManager::UpdateSysSettingValue(const QString &key, const QString &valu
     const QString update =
         QStringLiteral("UPDATE %1 SET %2 = ? WHERE %3 = ?").arg(TAB_SYS_SETTING, SETTING_VALUE, SETTING_KEY);
     const QVariantList values{value, key};
-    qDebug().noquote() << "TQ_DBManager::UpdateSysSettingValue()"
-                       << tqdb::showStatement(update, values, tqdb::isSecretKey(key) ? QSet<int>{0} : QSet<int>{});
+    qCDebug(lcStore).noquote() << "TQ_DBManager::UpdateSysSettingValue()"
+                               << tqdb::showStatement(update, values,
+                                                      tqdb::isSecretKey(key) ? QSet<int>{0} : QSet<int>{});
     int changes = 0;
     if (!runWrite("UpdateSysSettingValue", update, values, Close::OnFailure, &changes))
         return false;

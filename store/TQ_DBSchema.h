@@ -128,3 +128,18 @@ constexpr int GROUP_ID_P2P_DEVICE = 1;
 constexpr int GROUP_ID_IP_DEVICE = 2;
 constexpr int GROUP_ID_DEFAULT_P2P = 3;
 constexpr int GROUP_ID_DEFAULT_IP = 4;
+
+// One of the four fixed groups, which cannot be deleted.
+constexpr bool isFixedGroup(int groupId)
+{
+    return groupId >= GROUP_ID_P2P_DEVICE && groupId <= GROUP_ID_DEFAULT_IP;
+}
+
+// The default group under a top group, where the devices of a deleted group
+// go; 0 under any other group.
+constexpr int defaultGroupUnder(int topGroupId)
+{
+    return topGroupId == GROUP_ID_P2P_DEVICE  ? GROUP_ID_DEFAULT_P2P
+           : topGroupId == GROUP_ID_IP_DEVICE ? GROUP_ID_DEFAULT_IP
+                                              : 0;
+}

@@ -34,7 +34,7 @@ void TQ_DeviceInfo::setDefaultPassword(const QString &password)
 
 TQ_DeviceInfo::TQ_DeviceInfo()
     : ID(0), port(80), user(QStringLiteral("admin")), pwd(defaultPassword()), dev_type(0), isp2p(1), isbrand(1),
-      video_reso(2), ispush(0), dev_group_id(0), dev_max_chan_num(1), reserve1(0), reserve2(5)
+      video_reso(2), ispush(0), dev_group_id(0), dev_max_chan_num(1), reserve1(0), reserve2(5), storedPort(0)
 {
 }
 

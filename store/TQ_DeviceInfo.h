@@ -43,6 +43,12 @@ public:
     int reserve1;     // channel byte of stream requests
     int reserve2;     // device class code 1 to 5
     QString reserve3; // last folder name
+
+    // did and port of the row this record was last read from or written to.
+    // SQLite hands a deleted device's ID to the next new one, so an update by
+    // ID writes only a row that still holds them. Empty: the record's own did.
+    QString storedDid;
+    int storedPort;
 };
 
 Q_DECLARE_METATYPE(TQ_DeviceInfo)

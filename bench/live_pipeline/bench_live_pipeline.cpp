@@ -153,7 +153,7 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
         TQ_OpenglWidget *s = surface.get();
         QObject::connect(cam.get(), &TQ_Camera::sig_receiveOneVideoFrame, s,
                          [s](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
-                             if (kind == 2)
+                             if (kind == TQ_FrameKind::LiveI420)
                                  s->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
                          });
         cam->connectToDevice();

@@ -6,6 +6,7 @@
 #include "emulator/emulator.h"
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
+#include "session/device_messages.h"
 #include "session/rq_appsdk.h"
 
 #include "platform/time.h"
@@ -106,11 +107,11 @@ int main(int argc, char **argv)
     const std::uint64_t deadline = platform::monotonicMs() + 20000;
     std::vector<bool> open(static_cast<std::size_t>(cameras), false);
     int opened = 0;
-    const char rec[16] = {};
+    const char rec[TQ_MsgSize::StreamCtrl] = {};
     while (opened < cameras && platform::monotonicMs() < deadline) {
         for (int i = 0; i < cameras; ++i)
-            if (!open[i] && RQ_SendCommand(handles[i], 272, rec, sizeof(rec)) == 0) {
-                RQ_SendCommand(handles[i], 274, rec, sizeof(rec));
+            if (!open[i] && RQ_SendCommand(handles[i], TQ_Msg::OpenVideo, rec, sizeof(rec)) == 0) {
+                RQ_SendCommand(handles[i], TQ_Msg::OpenAudio, rec, sizeof(rec));
                 open[i] = true;
                 ++opened;
             }

@@ -1,5 +1,5 @@
 #include "QtPrinters.h"
-#include "TQ_Constants.h"
+#include "app/core/TQ_Constants.h"
 
 #include <QSet>
 

@@ -3,11 +3,13 @@
 #include "TestHome.h"
 #include "app/TQ_AppConfig.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/KTipsDialog.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -38,6 +40,17 @@ void writeFile(const QString &path, const QByteArray &bytes = QByteArray("x"))
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// The installed program: no data directory given, so sysconfig.ini lives
+// beside the resources. Puts the test's own data directory back on leaving.
+class InstalledProgram {
+public:
+    InstalledProgram() : m_saved(qgetenv("VELDANOR_DATA_DIR")) { qunsetenv("VELDANOR_DATA_DIR"); }
+    ~InstalledProgram() { qputenv("VELDANOR_DATA_DIR", m_saved); }
+
+private:
+    QByteArray m_saved;
+};
 
 void setMtime(const QString &path, qint64 secondsSinceEpoch)
 {
@@ -149,6 +162,8 @@ private slots:
     void allowRgbWritesTheUsersChoice();
     void sysConfigReadAtStart();
     void defaultRecordDir();
+    void defaultRecordDirCreatesMissingFolders_data();
+    void defaultRecordDirCreatesMissingFolders();
     void deleteOldestRecordDay();
     void deleteOldestRecordDayWithoutDirectory();
     void recordFileNames_data();
@@ -475,6 +490,7 @@ void TestAppManager::settingsReaders()
 
 void TestAppManager::allowRgbWritesTheUsersChoice()
 {
+    InstalledProgram installed;
     QTemporaryDir prog(m_tmp.path() + QStringLiteral("/rgb-XXXXXX"));
     QDir().mkpath(prog.path() + QStringLiteral("/Res/files"));
     setAppDirPathOverride(prog.path());
@@ -503,6 +519,7 @@ void TestAppManager::allowRgbWritesTheUsersChoice()
 
 void TestAppManager::sysConfigReadAtStart()
 {
+    InstalledProgram installed;
     QTemporaryDir prog(m_tmp.path() + QStringLiteral("/ini-XXXXXX"));
     const QString ini = prog.path() + QStringLiteral("/Res/files/sysconfig.ini");
     writeFile(ini, "[APP_COMMON_SETTING]\nIS_APP_ALLOW_RGB=1\nIS_APP_FIRST_RUN=0\n");
@@ -544,6 +561,46 @@ void TestAppManager::defaultRecordDir()
     QVERIFY(dir.startsWith(QString::fromLocal8Bit(qgetenv("HOME"))));
     QVERIFY(QFileInfo(dir).isDir());
     QCOMPARE(TQ_AppManager::getDefaultRecordDir(), dir);
+}
+
+void TestAppManager::defaultRecordDirCreatesMissingFolders_data()
+{
+    QTest::addColumn<QString>("documents"); // what is at ~/Documents beforehand
+    QTest::addColumn<bool>("inDocuments");
+    QTest::newRow("folder") << "folder" << true;
+    QTest::newRow("nothing") << "nothing" << true;
+    QTest::newRow("a file") << "file" << false;
+}
+
+void TestAppManager::defaultRecordDirCreatesMissingFolders()
+{
+    QFETCH(QString, documents);
+    QFETCH(bool, inDocuments);
+    QTemporaryDir scratch(m_tmp.path() + QStringLiteral("/home-XXXXXX"));
+    QVERIFY(scratch.isValid());
+    const QString home = scratch.path();
+    if (documents == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(home + QStringLiteral("/Documents")));
+    else if (documents == QLatin1String("file"))
+        writeFile(home + QStringLiteral("/Documents"));
+
+    const char *const vars[] = {"HOME", "XDG_CONFIG_HOME", "XDG_DATA_HOME"};
+    QList<QByteArray> saved;
+    for (const char *v : vars)
+        saved.append(qgetenv(v));
+    qputenv("HOME", QFile::encodeName(home));
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(home + QStringLiteral("/.config")));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home + QStringLiteral("/.local/share")));
+    const QString dir = TQ_AppManager::getDefaultRecordDir();
+    const QString fallback =
+        QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + QStringLiteral("/olvenravevi_record");
+    for (int i = 0; i < 3; ++i)
+        qputenv(vars[i], saved.at(i));
+
+    const QString wanted = inDocuments ? home + QStringLiteral("/Documents/olvenravevi_record") : fallback;
+    QVERIFY(fallback.startsWith(home + QStringLiteral("/.local/share/")));
+    QCOMPARE(dir, wanted);
+    QVERIFY(QFileInfo(dir).isDir());
 }
 
 void TestAppManager::deleteOldestRecordDay()
@@ -619,8 +676,8 @@ void TestAppManager::recordFileNames()
 void TestAppManager::groupShowNames()
 {
     QCOMPARE(TQ_AppManager::getGroupShowName(nullptr), QString());
-    const TQ_GroupInfo p2p(1, 0, QStringLiteral("x"));
-    const TQ_GroupInfo defIp(4, 0, QStringLiteral("x"));
+    const TQ_GroupInfo p2p(GROUP_ID_P2P_DEVICE, 0, QStringLiteral("x"));
+    const TQ_GroupInfo defIp(GROUP_ID_DEFAULT_IP, 0, QStringLiteral("x"));
     const TQ_GroupInfo mine(7, 0, QStringLiteral("Garden"));
     QCOMPARE(TQ_AppManager::getGroupShowName(&p2p), QStringLiteral("P2P Device"));
     QCOMPARE(TQ_AppManager::getGroupShowName(&defIp), QStringLiteral("Default IP Device"));

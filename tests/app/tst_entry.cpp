@@ -12,7 +12,9 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLockFile>
 #include <QProcess>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -73,6 +75,17 @@ private slots:
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
+    void shippedProgramHasNoTestSwitches()
+    {
+        // Message boxes that answer themselves belong to the tests' build only.
+        QFile shipped(QStringLiteral(VELDANOR_SHIPPED_CLIENT_PATH));
+        QVERIFY(shipped.open(QIODevice::ReadOnly));
+        const QByteArray image = shipped.readAll();
+        QVERIFY(image.size() > 0);
+        for (const char *needle : {"VELDANOR_TEST_ANSWER_BOX", "VELDANOR_SCREENSHOT", "swrast_dri"})
+            QVERIFY2(!image.contains(needle), needle);
+    }
+
     void guardInOneProcess()
     {
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
@@ -109,11 +122,70 @@ private slots:
         QCOMPARE(lockOwner(path), QString::number(::getpid()));
     }
 
-    void guardFallsBackToTempDirectory()
+    void guardFallsBackToTheUsersDataDirectory_data()
     {
-        qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QStringLiteral("/missing")));
-        TQ_SingleInstance guard(QStringLiteral("guard-missing"));
-        QCOMPARE(QFileInfo(guard.lockFilePath()).absolutePath(), QFileInfo(QDir::tempPath()).absoluteFilePath());
+        QTest::addColumn<bool>("set");
+        QTest::newRow("missing directory") << true;
+        QTest::newRow("unset") << false;
+    }
+
+    void guardFallsBackToTheUsersDataDirectory()
+    {
+        QFETCH(bool, set);
+        if (set)
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QStringLiteral("/missing")));
+        else
+            qunsetenv("XDG_RUNTIME_DIR");
+        TQ_SingleInstance first(QStringLiteral("guard-missing"));
+        TQ_SingleInstance second(QStringLiteral("guard-missing"));
+        QCOMPARE(QFileInfo(first.lockFilePath()).absolutePath(),
+                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QCOMPARE(first.acquire(), TQ_SingleInstance::Result::Acquired);
+        QCOMPARE(second.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
+    }
+
+    // Without XDG_RUNTIME_DIR, a file of the lock's name in the shared temporary
+    // directory, held by a live process of someone else, does not stop a start.
+    void sharedTempLockDoesNotStopAStart()
+    {
+        const QString shared = m_dir.path() + QStringLiteral("/shared-tmp");
+        QVERIFY(QDir().mkpath(shared));
+        const QString sharedLock =
+            shared + QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+        QLockFile foreign(sharedLock);
+        foreign.setStaleLockTime(0);
+        QVERIFY(foreign.tryLock(0));
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        env.insert(QStringLiteral("TMPDIR"), shared);
+        const QString ownLock = qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/') +
+                                QFileInfo(QStringLiteral(VELDANOR_CLIENT_PATH)).fileName() + QLatin1Char('/') +
+                                QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setProcessChannelMode(QProcess::ForwardedOutputChannel);
+        first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        const bool started = waitFor([&] { return lockOwner(ownLock) == QString::number(first.processId()); }, 20000);
+        const QString firstErr = QString::fromUtf8(first.readAllStandardError());
+        if (!started) {
+            first.kill();
+            first.waitForFinished(10000);
+        }
+        QVERIFY2(started, qPrintable(firstErr));
+        QVERIFY2(!firstErr.contains(QLatin1String("answered box")), qPrintable(firstErr));
+
+        // The guard still keeps a second copy of the same user out.
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(second.waitForFinished(90000));
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
+        QCOMPARE(lockOwner(sharedLock), QString::number(QCoreApplication::applicationPid()));
     }
 
     void secondCopyAsksAndEndsWithZero_data()

@@ -1,4 +1,5 @@
-#include "zel_pub.h"
+#include "DebugLinesOn.h"
+#include "app/core/zel_pub.h"
 
 #include <QStringList>
 
@@ -23,6 +24,8 @@ void capture(QtMsgType, const QMessageLogContext &, const QString &msg)
 }
 
 struct CaptureMessages {
+    // The trace lines are debug lines of the core, off by default.
+    DebugLinesOn debugLines{"veldanor.core"};
     CaptureMessages()
     {
         g_lines.clear();

@@ -5,8 +5,8 @@
 
 #include "TQ_CameraRecords.h"
 #include "TQ_SessionSdkBackend.h"
-#include "app/TQ_AppManager.h"
-#include "app/TQ_DeviceSdk.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_DeviceSdk.h"
 
 #include <QRegularExpression>
 
@@ -92,7 +92,9 @@ TEST_F(CameraTest, InitialStatesAndEmptyAddresses)
     EXPECT_EQ(p2p.getDeviceSeries(), 5);
     EXPECT_EQ(p2p.getUserRole(), 1);
     EXPECT_EQ(p2p.getTalkState(), -1);
-    for (int kind : {11, 12, 13, 14, 16, 17, 18, 19, 99})
+    for (int kind : std::initializer_list<int>{
+             TQ_Camera::KindLastOnlineValue, TQ_Camera::KindLiveVideo, TQ_Camera::KindLiveAudio, TQ_Camera::KindTalk,
+             TQ_Camera::KindRecording, TQ_Camera::KindSDVideo, TQ_Camera::KindSDAudio, TQ_Camera::KindSDReplayEnd, 99})
         EXPECT_EQ(p2p.getStatus(kind), 0) << kind;
     EXPECT_TRUE(p2p.getSupportedResolutions().isEmpty());
     EXPECT_NE(p2p.rqHandle(), 0); // every camera holds an address-path handle
@@ -115,7 +117,7 @@ TEST_F(CameraTest, ConnectGoesOnlineWithSignalsInOrder)
     ASSERT_TRUE(device);
     camera = std::make_unique<TQ_Camera>(addressRecord(*device));
     log = std::make_unique<SignalLog>(camera.get());
-    EXPECT_EQ(camera->getStatus(10), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 289 116")); }));
@@ -190,7 +192,7 @@ TEST_F(CameraTest, RepliesPassedOnCachedOnlyWhenKeptAndWhole)
     sendFromDevice(427, replay);
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 427 144")); }));
     EXPECT_EQ(camera->cachedReply(427), replay);
-    EXPECT_EQ(camera->getStatus(17), 0);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 0);
 
     // Events travel as copies too.
     device->sendEvent(7, {1, 2, 3});
@@ -244,7 +246,7 @@ TEST_F(CameraTest, OperatorSessionReportsItsRole)
     log = std::make_unique<SignalLog>(camera.get());
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
-    ASSERT_EQ(camera->doAction(27, nullptr), 1);
+    ASSERT_EQ(camera->doAction(TQ_Action::GetUsers, nullptr), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->getUserRole() == 2; }));
 }
 
@@ -255,7 +257,7 @@ TEST_F(CameraTest, WrongPasswordAndLossStartNoReconnect)
     camera = std::make_unique<TQ_Camera>(addressRecord(*device, "admin", "wrong"));
     log = std::make_unique<SignalLog>(camera.get());
     ASSERT_EQ(camera->connectToDevice(), 1);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(10) == 8; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 8; }));
     EXPECT_FALSE(log->has(QStringLiteral("connectedOK")));
 
     // Online, then the device reports 6: the status follows, no reconnect.
@@ -264,11 +266,11 @@ TEST_F(CameraTest, WrongPasswordAndLossStartNoReconnect)
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
     const std::vector<std::uint8_t> six{6, 0, 0, 0, 0, 0, 0, 0};
     device->sendMessage(256, six);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(10) == 6; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 6; }));
     device->closeSessions();
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(10) == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 4; }));
     spin(300);
-    EXPECT_EQ(camera->getStatus(10), 4);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 4);
     EXPECT_EQ(device->sessionCount(), 0);
 }
 
@@ -277,7 +279,7 @@ TEST_F(CameraTest, DisconnectAcceptedAndRefused)
     online();
     log->clear();
     EXPECT_EQ(camera->disconnectFromDevice(), 1);
-    EXPECT_EQ(camera->getStatus(10), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
     EXPECT_EQ(log->lines(), QStringList{"status 10 3"});
     // Nothing more arrives from the closed session.
     device->sendMessage(500, {1});
@@ -288,7 +290,7 @@ TEST_F(CameraTest, DisconnectAcceptedAndRefused)
     log->clear();
     const int r = camera->disconnectFromDevice();
     EXPECT_EQ(r, SESSION_ERR_NOT_CONNECTED);
-    EXPECT_EQ(camera->getStatus(10), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
     EXPECT_EQ(log->lines(), QStringList{"status 10 3"});
 }
 
@@ -300,7 +302,7 @@ TEST_F(CameraTest, LSeriesRebootReconnectsAfterTheDelay)
     const auto before = commandsOf(*device).size();
     log->clear();
     camera->slot_reConnectDeviceForLSeriesReboot();
-    EXPECT_EQ(camera->getStatus(10), 0);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 0);
     EXPECT_EQ(log->lines().value(0), QStringLiteral("status 10 0")) << log->lines().join(", ").toStdString();
     spin(150);
     EXPECT_EQ(commandsOf(*device).size(), before); // not yet
@@ -327,6 +329,8 @@ TEST_F(CameraTest, DispatcherTable)
         Cmds sent;
         int result;
     };
+    // Operations and messages by number, as pages and devices know them: the
+    // names the client switches on must come out as these.
     const Row rows[] = {
         // requests: 1 when the library took them
         {16, {{296, 0}}, 1},
@@ -383,7 +387,7 @@ TEST_F(CameraTest, DispatcherTable)
         EXPECT_EQ(commandsSinceMark(), row.sent) << "op " << row.op;
     }
     // A set without its record sends nothing.
-    EXPECT_LT(camera->doAction(37, nullptr), 0);
+    EXPECT_LT(camera->doAction(TQ_Action::SetAlarm, nullptr), 0);
     EXPECT_EQ(commandsSinceMark(), Cmds{});
 
     // The stream requests carry the codec, resolution and channel.
@@ -391,7 +395,7 @@ TEST_F(CameraTest, DispatcherTable)
     rec.reserve1 = 0;
     rec.video_reso = 1;
     camera->setDeviceInfo(rec);
-    EXPECT_EQ(camera->doAction(3, nullptr), 1); // the live video thread starts
+    EXPECT_EQ(camera->doAction(TQ_Action::StartVideo, nullptr), 1); // the live video thread starts
     commandsSinceMark();
     const auto cmds = device->commands();
     const auto open = std::find_if(cmds.rbegin(), cmds.rend(), [](const auto &c) { return c.type == 272; });
@@ -399,14 +403,19 @@ TEST_F(CameraTest, DispatcherTable)
     EXPECT_EQ(toBytes(open->record), TQ_StreamCtrlInfo::openVideo(2, 1, 0));
 
     // Reboot: sent, and the device goes away.
-    EXPECT_EQ(camera->doAction(51, nullptr), 1);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(10) == 4; }));
+    EXPECT_EQ(camera->doAction(TQ_Action::Reboot, nullptr), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 4; }));
     EXPECT_TRUE(device->waitForCommand(406, kWaitMs));
 
     // Offline: -1 where the device is needed, 0 for requests, the library's
     // refusal for sets; nothing is sent.
-    const std::pair<int, int> offline[] = {
-        {3, -1}, {9, -1}, {19, 0}, {40, 0}, {16, 0}, {37, SESSION_ERR_NOT_CONNECTED}, {35, SESSION_ERR_NOT_CONNECTED}};
+    const std::pair<int, int> offline[] = {{TQ_Action::StartVideo, -1},
+                                           {TQ_Action::OpenTalk, -1},
+                                           {TQ_Action::GetCameraParams, 0},
+                                           {TQ_Action::GetDeviceStatus, 0},
+                                           {TQ_Action::Snapshot, 0},
+                                           {TQ_Action::SetAlarm, SESSION_ERR_NOT_CONNECTED},
+                                           {TQ_Action::TestEmail, SESSION_ERR_NOT_CONNECTED}};
     const auto sentBefore = device->commands().size();
     for (const auto &[op, result] : offline)
         EXPECT_EQ(camera->doAction(op, buf.data()), result) << "offline op " << op;
@@ -462,6 +471,55 @@ TEST_F(CameraTest, PanTiltRepeatsUntilStopped)
     EXPECT_EQ(all[all.size() - 3], TQ_PTZCtrlInfo::encode(0x30, false));
     EXPECT_EQ(all[all.size() - 2], TQ_PTZCtrlInfo::encode(0x31, false));
     EXPECT_EQ(all[all.size() - 1], TQ_PTZCtrlInfo::encode(0, false));
+}
+
+TEST_F(CameraTest, PanTiltRepeatEndsWithTheLink)
+{
+    TQ_Camera::setTimings({40, 40000});
+    // How the link ends while an arrow is held, and whether the release
+    // comes while the camera is offline.
+    struct Case {
+        const char *name;
+        bool byUser; // disconnectFromDevice rather than the device going away
+        bool releaseOffline;
+    };
+    const Case cases[] = {
+        {"device gone, released offline", false, true},
+        {"device gone, never released", false, false},
+        {"disconnected by the user", true, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        online('B');
+        ASSERT_EQ(camera->sendPTZCommand(3, true), 1);
+        ASSERT_TRUE(device->waitForCommand(294, kWaitMs));
+        if (c.byUser) {
+            camera->disconnectFromDevice();
+            EXPECT_FALSE(camera->isPTZRepeating());
+        } else {
+            ASSERT_TRUE(device->setOnline(false));
+            ASSERT_TRUE(waitUntil([&] { return !camera->isOnline(); }));
+        }
+        if (c.releaseOffline) {
+            EXPECT_EQ(camera->stopPTZ(), -1);
+        }
+        spin(100);
+        EXPECT_FALSE(camera->isPTZRepeating());
+
+        // Back online: nothing moves the camera unasked.
+        ASSERT_TRUE(device->setOnline(true));
+        ASSERT_EQ(camera->connectToDevice(), 1);
+        ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
+        commandsSinceMark();
+        spin(300);
+        const auto after = commandsSinceMark();
+        EXPECT_EQ(std::count_if(after.begin(), after.end(), [](const auto &cmd) { return cmd.first == 294; }), 0);
+        EXPECT_FALSE(camera->isPTZRepeating());
+        camera.reset();
+        log.reset();
+        device.reset();
+        m_lastMark = -1;
+    }
 }
 
 TEST_F(CameraTest, PanTiltOnSeriesXSendsOnce)
@@ -637,8 +695,8 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
 {
     installDeviceSdkBackend();
     EXPECT_EQ(initDeviceSdk(), 0);
-    EXPECT_EQ(TQ_AppManager::getInstance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
-    EXPECT_EQ(TQ_AppManager::getInstance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(TQ_ClientCore::instance()->getKVP2PSdkVersion(), QStringLiteral("1.0.0.1"));
+    EXPECT_EQ(TQ_ClientCore::instance()->getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     EXPECT_EQ(getRQSdkVersion(), QStringLiteral("1.0.0.1"));
     const QString mp4 = getKVMP4SdkVersion();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())
@@ -649,5 +707,5 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     p2p.did = QStringLiteral("VLDN-000123-ABCDE");
     TQ_Camera cam(p2p);
     EXPECT_EQ(cam.connectToDevice(), SESSION_ERR_NO_TRANSPORT);
-    EXPECT_EQ(cam.getStatus(10), 3);
+    EXPECT_EQ(cam.getStatus(TQ_Camera::KindConnection), 3);
 }

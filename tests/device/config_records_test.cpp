@@ -200,9 +200,9 @@ TEST_F(ConfigRecordsTest, Time)
     t.ntpOn = 0;
     t.ntpServer = QStringLiteral("ntp.example.net");
     t.zoneIndex = 17;
-    ASSERT_EQ(set(30, 339, t.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetTime, TQ_Msg::SetTimeReply, t.encode()), 0);
     expectSame(decoded<TQ_DateTimeInfo>(onDevice(337)), t);
-    expectSame(decoded<TQ_DateTimeInfo>(get(29, 337)), t);
+    expectSame(decoded<TQ_DateTimeInfo>(get(TQ_Action::GetTime, TQ_Msg::Time)), t);
 }
 
 TEST_F(ConfigRecordsTest, WiFiSavedOrOnlyTested)
@@ -218,20 +218,20 @@ TEST_F(ConfigRecordsTest, WiFiSavedOrOnlyTested)
     w.wepKey = "";
     w.wpaKey = "lab-pass-123";
     w.reserved808 = 0x0BADF00D;
-    ASSERT_EQ(set(23, 307, w.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetWiFi, TQ_Msg::SetWiFiReply, w.encode()), 0);
     expectSame(decoded<TQ_WiFiInfo>(onDevice(305)), w);
-    expectSame(decoded<TQ_WiFiInfo>(get(22, 305)), w);
+    expectSame(decoded<TQ_WiFiInfo>(get(TQ_Action::GetWiFi, TQ_Msg::WiFi)), w);
 
     // "Test only" is answered and stores nothing.
     TQ_WiFiInfo probe = w;
     probe.ssid = QStringLiteral("other");
     probe.testOnly = 1;
-    ASSERT_EQ(set(23, 307, probe.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetWiFi, TQ_Msg::SetWiFiReply, probe.encode()), 0);
     expectSame(decoded<TQ_WiFiInfo>(onDevice(305)), w);
 
     // A scan comes back whole and is not kept.
     const int before = log->messages(309).size();
-    ASSERT_EQ(camera->doAction(24, nullptr), 1);
+    ASSERT_EQ(camera->doAction(TQ_Action::ScanWiFi, nullptr), 1);
     ASSERT_TRUE(waitUntil([&] { return log->messages(309).size() > before; }));
     const auto scan = decoded<TQ_WiFiScanResult>(log->messages(309).last());
     ASSERT_EQ(scan.items.size(), 3);
@@ -244,7 +244,7 @@ TEST_F(ConfigRecordsTest, WiFiSavedOrOnlyTested)
 
 TEST_F(ConfigRecordsTest, MemoryCard)
 {
-    TQ_SDCardInfo c = decoded<TQ_SDCardInfo>(get(38, 401));
+    TQ_SDCardInfo c = decoded<TQ_SDCardInfo>(get(TQ_Action::GetSDCard, TQ_Msg::SDCard));
     EXPECT_EQ(c.inserted, 1);
     c.planOn = 1;
     c.planChoice = 1;
@@ -255,12 +255,12 @@ TEST_F(ConfigRecordsTest, MemoryCard)
     tq_record::setWeekSlot(c.schedule, 6, 95, true);
     tq_record::setWeekSlot(c.schedule, 0, 0, true);
     tq_record::setWeekSlot(c.schedule, 3, 40, true);
-    ASSERT_EQ(set(39, 403, c.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetSDCard, TQ_Msg::SetSDCardReply, c.encode()), 0);
     expectSame(decoded<TQ_SDCardInfo>(onDevice(401)), c);
-    expectSame(decoded<TQ_SDCardInfo>(get(38, 401)), c);
+    expectSame(decoded<TQ_SDCardInfo>(get(TQ_Action::GetSDCard, TQ_Msg::SDCard)), c);
 
     // Formatting frees the card.
-    ASSERT_EQ(camera->doAction(50, nullptr), 1);
+    ASSERT_EQ(camera->doAction(TQ_Action::FormatSDCard, nullptr), 1);
     ASSERT_TRUE(device->waitForCommand(404, kWaitMs));
     ASSERT_TRUE(waitUntil([&] { return decoded<TQ_SDCardInfo>(onDevice(401)).freeMB == c.totalMB; }));
 }
@@ -299,9 +299,9 @@ TEST_F(ConfigRecordsTest, Alarm)
     a.tempHigh = 40;
     a.humidityLow = 10;
     a.humidityHigh = 95;
-    ASSERT_EQ(set(37, 387, a.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetAlarm, TQ_Msg::SetAlarmReply, a.encode()), 0);
     expectSame(decoded<TQ_AlarmInfo>(onDevice(385)), a);
-    expectSame(decoded<TQ_AlarmInfo>(get(36, 385)), a);
+    expectSame(decoded<TQ_AlarmInfo>(get(TQ_Action::GetAlarm, TQ_Msg::Alarm)), a);
 }
 
 TEST_F(ConfigRecordsTest, EmailAndItsTest)
@@ -321,14 +321,14 @@ TEST_F(ConfigRecordsTest, EmailAndItsTest)
     m.authOn = 1;
     m.testSupported = 1;
     m.keep650 = pattern<6>(0x65);
-    ASSERT_EQ(set(34, 371, m.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetEmail, TQ_Msg::SetEmailReply, m.encode()), 0);
     expectSame(decoded<TQ_EmailInfo>(onDevice(369)), m);
-    expectSame(decoded<TQ_EmailInfo>(get(33, 369)), m);
+    expectSame(decoded<TQ_EmailInfo>(get(TQ_Action::GetEmail, TQ_Msg::Email)), m);
 
     for (int state : {0, 3, 4}) {
         device->setEmailTestState(state);
         const int before = log->messages(373).size();
-        ASSERT_EQ(camera->doAction(35, nullptr), 0);
+        ASSERT_EQ(camera->doAction(TQ_Action::TestEmail, nullptr), 0);
         ASSERT_TRUE(waitUntil([&] { return log->messages(373).size() > before; }));
         EXPECT_EQ(log->messages(373).last().at(0), static_cast<char>(state));
     }
@@ -337,20 +337,20 @@ TEST_F(ConfigRecordsTest, EmailAndItsTest)
 TEST_F(ConfigRecordsTest, Ftp)
 {
     // Built from the received record: the bytes the client does not know go back.
-    TQ_FTPInfo f = decoded<TQ_FTPInfo>(get(31, 353));
+    TQ_FTPInfo f = decoded<TQ_FTPInfo>(get(TQ_Action::GetFtp, TQ_Msg::Ftp));
     f.keep324 = pattern<8>(0x24);
-    ASSERT_EQ(set(32, 355, f.encode()), 0);
-    f = decoded<TQ_FTPInfo>(get(31, 353));
+    ASSERT_EQ(set(TQ_Action::SetFtp, TQ_Msg::SetFtpReply, f.encode()), 0);
+    f = decoded<TQ_FTPInfo>(get(TQ_Action::GetFtp, TQ_Msg::Ftp));
     f.server = QStringLiteral("ftp.example.net");
     f.user = QStringLiteral("uploader");
     f.password = QStringLiteral("ftp-pw");
     f.path = QStringLiteral("/veldanor/cam1");
     f.port = 2121;
-    ASSERT_EQ(set(32, 355, f.encode()), 0);
+    ASSERT_EQ(set(TQ_Action::SetFtp, TQ_Msg::SetFtpReply, f.encode()), 0);
     const TQ_FTPInfo stored = decoded<TQ_FTPInfo>(onDevice(353));
     expectSame(stored, f);
     EXPECT_EQ(stored.keep324, pattern<8>(0x24));
-    expectSame(decoded<TQ_FTPInfo>(get(31, 353)), f);
+    expectSame(decoded<TQ_FTPInfo>(get(TQ_Action::GetFtp, TQ_Msg::Ftp)), f);
 
     // A factory reset brings the device's defaults back.
     ASSERT_EQ(camera->sendCommand(446, nullptr, 0), 0);
@@ -360,7 +360,7 @@ TEST_F(ConfigRecordsTest, Ftp)
 
 TEST_F(ConfigRecordsTest, UsersAddEditDelete)
 {
-    TQ_UserListInfo list = decoded<TQ_UserListInfo>(get(27, 325));
+    TQ_UserListInfo list = decoded<TQ_UserListInfo>(get(TQ_Action::GetUsers, TQ_Msg::UserList));
     ASSERT_EQ(list.users.size(), 3);
     EXPECT_EQ(list.roleOrOperation, 1);
     EXPECT_EQ(list.canAddDelete, 1);
@@ -369,7 +369,7 @@ TEST_F(ConfigRecordsTest, UsersAddEditDelete)
     auto change = [&](TQ_UserListInfo::Operation op, const TQ_DeviceUserItem &u) {
         const int before = log->messages(327).size();
         QByteArray rec = TQ_UserListInfo::change(op, u).encode();
-        EXPECT_EQ(camera->doAction(28, rec.data()), 0);
+        EXPECT_EQ(camera->doAction(TQ_Action::ChangeUsers, rec.data()), 0);
         EXPECT_TRUE(waitUntil([&] { return log->messages(327).size() > before; }));
         TQ_UserChangeResult r;
         const QByteArray reply = log->messages(327).last();
@@ -386,7 +386,7 @@ TEST_F(ConfigRecordsTest, UsersAddEditDelete)
     EXPECT_EQ(r.operation, TQ_UserListInfo::OpAdd);
     EXPECT_EQ(r.userId, 4);
     added.userId = 4;
-    list = decoded<TQ_UserListInfo>(get(27, 325));
+    list = decoded<TQ_UserListInfo>(get(TQ_Action::GetUsers, TQ_Msg::UserList));
     ASSERT_EQ(list.users.size(), 4);
     expectSame(list.users[3], added);
 
@@ -398,14 +398,14 @@ TEST_F(ConfigRecordsTest, UsersAddEditDelete)
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.operation, TQ_UserListInfo::OpEdit);
     EXPECT_EQ(r.userId, 4);
-    list = decoded<TQ_UserListInfo>(get(27, 325));
+    list = decoded<TQ_UserListInfo>(get(TQ_Action::GetUsers, TQ_Msg::UserList));
     ASSERT_EQ(list.users.size(), 4);
     expectSame(list.users[3], edited);
     {
         TQ_Camera second(addressRecord(*device, QStringLiteral("night"), QStringLiteral("changed-pw")));
         ASSERT_EQ(second.connectToDevice(), 1);
         ASSERT_TRUE(waitUntil([&] { return second.isOnline(); }));
-        ASSERT_EQ(second.doAction(27, nullptr), 1);
+        ASSERT_EQ(second.doAction(TQ_Action::GetUsers, nullptr), 1);
         ASSERT_TRUE(waitUntil([&] { return second.getUserRole() == 3; }));
     }
 
@@ -414,7 +414,7 @@ TEST_F(ConfigRecordsTest, UsersAddEditDelete)
     r = change(TQ_UserListInfo::OpDelete, edited);
     EXPECT_EQ(r.result, 0);
     EXPECT_EQ(r.operation, TQ_UserListInfo::OpDelete);
-    list = decoded<TQ_UserListInfo>(get(27, 325));
+    list = decoded<TQ_UserListInfo>(get(TQ_Action::GetUsers, TQ_Msg::UserList));
     EXPECT_EQ(list.users.size(), 3);
     for (const auto &u : list.users)
         EXPECT_NE(u.name, QStringLiteral("night"));
@@ -425,9 +425,9 @@ TEST_F(ConfigRecordsTest, RecordSettingsKeptWhole)
     QByteArray rec(392, '\0');
     for (int i = 0; i < rec.size(); ++i)
         rec[i] = static_cast<char>(i * 7);
-    ASSERT_EQ(camera->doAction(26, rec.data()), 0);
+    ASSERT_EQ(camera->doAction(TQ_Action::SetRecordSettings, rec.data()), 0);
     ASSERT_TRUE(waitUntil([&] { return onDevice(321) == rec; }));
-    EXPECT_EQ(get(25, 321), rec);
+    EXPECT_EQ(get(TQ_Action::GetRecordSettings, TQ_Msg::RecordSettings), rec);
 }
 
 TEST_F(ConfigRecordsTest, SDCardRecordsAndReplayReplies)

@@ -1,5 +1,7 @@
 #include "device_fixture.h"
 
+#include "store/TQ_DBSchema.h"
+
 #include <QElapsedTimer>
 #include <QThread>
 
@@ -66,7 +68,7 @@ TQ_DeviceInfo addressRecord(const emulator::EmulatedDevice &device, const QStrin
     r.isp2p = 0;
     r.user = user;
     r.pwd = password;
-    r.dev_group_id = 4;
+    r.dev_group_id = GROUP_ID_DEFAULT_IP;
     return r;
 }
 

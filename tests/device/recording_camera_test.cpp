@@ -6,11 +6,12 @@
 
 #include "TQ_LocalRecorder.h"
 #include "TQ_RecordPaths.h"
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 #include "store/TQ_DBManager.h"
 
 #include "media/kv_mp4.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFileInfo>
 #include <QProcess>
@@ -18,7 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <thread>
 
 using namespace devtest;
 
@@ -28,7 +31,7 @@ QString recordRoot(const char *name)
 {
     const QString dir = QDir::homePath() + QStringLiteral("/rec-") + QString::fromLatin1(name);
     QDir(dir).removeRecursively();
-    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
+    TQ_ClientCore::instance()->db()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
     return dir;
 }
 
@@ -192,11 +195,56 @@ TEST_F(RecordingCameraTest, SnapshotsAreNamedAndStoredUnderCheckedPaths)
                      [&](QString, QByteArray data, void *) { jpeg = data; });
     QObject::connect(camera.get(), qOverload<QString, QImage, void *>(&TQ_Camera::sig_getOneImage), camera.get(),
                      [&](QString, QImage image, void *) { picture = image; });
-    ASSERT_EQ(camera->doAction(16, nullptr), 1);
+    ASSERT_EQ(camera->doAction(TQ_Action::Snapshot, nullptr), 1);
     ASSERT_TRUE(waitUntil([&] { return !picture.isNull(); }));
     EXPECT_FALSE(jpeg.isEmpty());
     EXPECT_EQ(picture.size(), QSize(320, 240));
     EXPECT_TRUE(QFileInfo::exists(camera->getDeviceSnapshotPath()));
+}
+
+TEST(CameraPicture, SnapshotRepliesAndReadsOnTwoThreads)
+{
+    // The library thread takes snapshot replies while the GUI thread copies
+    // the picture for the device row; every copy is one whole picture.
+    auto jpegOf = [](QSize size, QColor colour) {
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(colour);
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        image.save(&buffer, "JPEG");
+        return bytes;
+    };
+    const QByteArray red = jpegOf(QSize(48, 32), Qt::red), blue = jpegOf(QSize(32, 48), Qt::blue);
+    TQ_DeviceInfo record;
+    record.isp2p = 1;
+    record.did = QStringLiteral("VLDN-PICTURE-RACE");
+    TQ_Camera camera(record);
+    const QSize initial = camera.getCurrentImage().size();
+
+    std::atomic<bool> done{false};
+    std::thread library([&] {
+        for (int i = 0; i < 200; ++i) {
+            const QByteArray &jpeg = i % 2 ? blue : red;
+            camera.routeMessage(TQ_Camera::Route::RQ, TQ_Msg::SnapshotReply, jpeg.constData(), jpeg.size());
+        }
+        done = true;
+    });
+    int copies = 0, torn = 0;
+    while (!done.load()) {
+        const QImage copy = camera.getCurrentImage();
+        ++copies;
+        if (copy.size() == initial)
+            continue;
+        const bool isRed = copy.size() == QSize(48, 32) && qRed(copy.pixel(10, 10)) > 200;
+        const bool isBlue = copy.size() == QSize(32, 48) && qBlue(copy.pixel(10, 10)) > 200;
+        if (!isRed && !isBlue)
+            ++torn;
+    }
+    library.join();
+    EXPECT_GT(copies, 0);
+    EXPECT_EQ(torn, 0);
+    EXPECT_EQ(camera.getCurrentImage().size(), QSize(32, 48));
 }
 
 TEST_F(RecordingCameraTest, HostileDidFromADeviceReplyStaysInside)
@@ -210,7 +258,7 @@ TEST_F(RecordingCameraTest, HostileDidFromADeviceReplyStaysInside)
     std::fill(status.begin() + 32, status.begin() + 64, 0);
     std::memcpy(status.data() + 32, evil.constData(), static_cast<std::size_t>(evil.size()));
     ASSERT_TRUE(device->records().put(417, status));
-    ASSERT_EQ(camera->requestParam(11), 1);
+    ASSERT_EQ(camera->requestParam(TQ_Request::DeviceStatus), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->cachedReply(417).mid(32, evil.size()) == evil; }));
     const QByteArray fromDevice = camera->cachedReply(417).mid(32, 32);
     TQ_DeviceInfo record = camera->getDeviceInfo();

@@ -1,10 +1,9 @@
 // SD-card records and replay against the emulated device's card: the list
 // of a day a page at a time, a replay from a given second read off the
 // picture's clock, the sound, the end of a file and the stop.
-#include "TestHome.h"
 #include "device_fixture.h"
 
-#include "app/TQ_AppManager.h"
+#include "app/core/TQ_ClientCore.h"
 
 #include "session/sd_records.h"
 
@@ -59,8 +58,6 @@ class SDReplayTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        // RGB mode is switched here; other programs must not see it.
-        usePrivateConfigFiles("sd-replay");
         auto config = deviceConfig("sd", 'B', 1);
         config.fps = 10;
         config.audioCodec = 258;
@@ -77,12 +74,12 @@ protected:
             [this](QString, int type, QByteArray data, int, int w, int h, int ts, int, int, int fps, void *) {
                 QMutexLocker l(&mutex);
                 kinds.push_back(type);
-                if (type >= 9) {
+                if (type >= TQ_FrameKind::ReplayH264) {
                     EXPECT_EQ(fps, 15);
                 }
-                if (type == 10 && data.size() >= w * h)
+                if (type == TQ_FrameKind::ReplayI420 && data.size() >= w * h)
                     clocks.push_back(readClockTenths(reinterpret_cast<const std::uint8_t *>(data.constData()), w, h));
-                if (type == 10 || type == 11)
+                if (type == TQ_FrameKind::ReplayI420 || type == TQ_FrameKind::ReplayRGB24)
                     sizes.push_back(QSize(w, h));
                 stamps.push_back(ts);
             },
@@ -95,7 +92,7 @@ protected:
         camera.reset();
         log.reset();
         device.reset();
-        TQ_AppManager::getInstance()->setAllowRGB(0);
+        TQ_ClientCore::instance()->setAllowRGB(0);
     }
 
     std::vector<int> kindsSeen()
@@ -147,7 +144,7 @@ TEST_F(SDReplayTest, ListOfADayComesTwentyAtATimeWithTheTotal)
 
 TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
 {
-    TQ_AppManager::getInstance()->setAllowRGB(0);
+    TQ_ClientCore::instance()->setAllowRGB(0);
     // Audio cannot start before video.
     EXPECT_EQ(camera->startSDAudio(), -2);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
@@ -165,9 +162,9 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
         EXPECT_LE(clocks.front(), 305);
         EXPECT_GT(clocks.back(), clocks.front());
         EXPECT_EQ(sizes.front(), QSize(320, 240));
-        // Kind 9 before each kind 10; no kind 11 without the RGB setting.
-        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), 11), 0);
-        EXPECT_EQ(kinds.front(), 9);
+        // The encoded frame before each picture; no RGB without the RGB setting.
+        EXPECT_EQ(std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayRGB24), 0);
+        EXPECT_EQ(kinds.front(), TQ_FrameKind::ReplayH264);
     }
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
 
@@ -184,16 +181,16 @@ TEST_F(SDReplayTest, ReplayFromSecondThirtyShowsTheClockAndPlaysTheSound)
 
 TEST_F(SDReplayTest, RgbModeAddsKindElevenAndTheEndFrameRaisesTheEndStatus)
 {
-    TQ_AppManager::getInstance()->setAllowRGB(1);
+    TQ_ClientCore::instance()->setAllowRGB(1);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_2_00.mp4"), 598), 1);
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("status 19 0")); }, 8000));
     const auto k = kindsSeen();
-    // Each decoded H.264 frame gives 9, 10 and 11 in that order.
-    auto it = std::find(k.begin(), k.end(), 9);
+    // Each decoded H.264 frame gives the encoded frame, I420 and RGB in that order.
+    auto it = std::find(k.begin(), k.end(), TQ_FrameKind::ReplayH264);
     ASSERT_NE(it, k.end());
     ASSERT_GE(k.end() - it, 3);
-    EXPECT_EQ(*(it + 1), 10);
-    EXPECT_EQ(*(it + 2), 11);
+    EXPECT_EQ(*(it + 1), TQ_FrameKind::ReplayI420);
+    EXPECT_EQ(*(it + 2), TQ_FrameKind::ReplayRGB24);
     // The end status alone stops nothing.
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
     EXPECT_EQ(camera->stopSDPlay(), 1);
@@ -215,11 +212,16 @@ TEST_F(SDReplayTest, UnknownFilesAndOfflineCamerasStartNothing)
 TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
 {
     // Live stamps count from the session's start; the replay's from second 30 of its file.
+    // In RGB mode both give their RGB kind.
+    TQ_ClientCore::instance()->setAllowRGB(1);
     ASSERT_EQ(camera->startVideo(), 1);
     ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
     ASSERT_TRUE(waitUntil([&] {
         QMutexLocker l(&mutex);
-        return std::count(kinds.begin(), kinds.end(), 2) >= 5 && std::count(kinds.begin(), kinds.end(), 10) >= 5;
+        return std::count(kinds.begin(), kinds.end(), TQ_FrameKind::LiveI420) >= 5 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayI420) >= 5 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::LiveRGB24) >= 1 &&
+               std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayRGB24) >= 1;
     })) << "live and replayed pictures side by side";
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindLiveVideo), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 1);
@@ -228,7 +230,10 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
     EXPECT_EQ(camera->stopVideo(), 1);
     QMutexLocker l(&mutex);
     for (std::size_t i = 0; i < kinds.size(); ++i) {
-        if (kinds[i] >= 9)
+        EXPECT_TRUE((kinds[i] >= TQ_FrameKind::LiveH264 && kinds[i] <= TQ_FrameKind::LiveRGB24) ||
+                    (kinds[i] >= TQ_FrameKind::ReplayH264 && kinds[i] <= TQ_FrameKind::ReplayRGB24))
+            << "kind " << kinds[i];
+        if (kinds[i] >= TQ_FrameKind::ReplayH264)
             EXPECT_GT(stamps[i], 30000) << "kind " << kinds[i];
         else
             EXPECT_LT(stamps[i], 30000) << "kind " << kinds[i];

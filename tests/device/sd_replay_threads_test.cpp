@@ -31,7 +31,17 @@ template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
     return true;
 }
 
+// Frames are never shown early; a sanitizer build on a busy machine shows
+// some late.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLateSlackMs = 400;
+#else
+constexpr int kLateSlackMs = 0;
+#endif
+
 using Status = std::pair<int, int>;
+constexpr int kVideo = TQ_StatusKinds::KindSDVideo;
+constexpr int kAudio = TQ_StatusKinds::KindSDAudio;
 
 class ReplayThreads : public ::testing::Test {
 protected:
@@ -45,8 +55,14 @@ protected:
         hooks.frame = [this](int type, const QByteArray &, int, int, int ts, int, int) {
             std::lock_guard<std::mutex> l(mutex);
             frames.emplace_back(type, ts);
+            frameAt.push_back(clock.elapsed());
         };
-        hooks.pcmSink = [this](const QByteArray &pcm) { pcmBytes += pcm.size(); };
+        hooks.pcmSink = [this](const QByteArray &pcm) {
+            pcmBytes += pcm.size();
+            std::lock_guard<std::mutex> l(mutex);
+            framesAtSound.push_back(static_cast<int>(frames.size()));
+        };
+        clock.start();
         threads = std::make_unique<TQ_SDReplayThreads>(sorter, hooks);
     }
 
@@ -70,6 +86,9 @@ protected:
     std::mutex mutex;
     std::vector<Status> statuses;
     std::vector<std::pair<int, int>> frames;
+    QElapsedTimer clock;
+    std::vector<qint64> frameAt;
+    std::vector<int> framesAtSound; // pictures shown when each piece of sound played
     std::atomic<long long> pcmBytes{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 };
@@ -88,7 +107,7 @@ TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
     EXPECT_EQ(threads->startVideo(), -2);
     ASSERT_EQ(threads->startAudio(), 1);
     EXPECT_EQ(threads->startAudio(), 0);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
@@ -97,8 +116,8 @@ TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
     EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
     EXPECT_FALSE(threads->videoRunning());
     EXPECT_EQ(threads->stopVideo(), 0);
-    EXPECT_EQ(count({17, 0}), 1);
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::NotRunning);
 
     // A new start closes the key-frame gate and takes blocks again.
@@ -117,15 +136,16 @@ TEST_F(ReplayThreads, TakeReplayBlocksButNoLiveOnes)
     EXPECT_EQ(send(258, 0, 0, 160, 7), TQ_StreamSorter::Verdict::NotRunning);
 
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 10), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 10); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 10); }));
     EXPECT_EQ(send(TQ_CODEC_H264, 0, 1, 16, 20), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(9, 20); })) << "the encoded frame, whether it decodes or not";
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayH264, 20); }))
+        << "the encoded frame, whether it decodes or not";
     // Sound behind the last picture is played.
     EXPECT_EQ(send(258, 0, 1, 160, 15), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitFor([&] { return pcmBytes.load() > 0; }));
     // The end block raises the end report and stops nothing.
     EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, 0, 30), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return count({19, 0}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({TQ_StatusKinds::KindSDReplayEnd, 0}) == 1; }));
     EXPECT_TRUE(threads->videoRunning());
     EXPECT_TRUE(threads->audioRunning());
     {
@@ -153,7 +173,7 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     EXPECT_EQ(pcmBytes.load(), 0);
     // A later picture does not bring the dropped sound back.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 6000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 6000); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 6000); }));
     QThread::msleep(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     EXPECT_EQ(threads->stopAudio(), 1);
@@ -201,36 +221,36 @@ TEST_F(ReplayThreads, StopWhileBlocksKeepArriving)
     }
     feeding = false;
     feeder.join();
-    EXPECT_EQ(count({17, 0}), 5);
-    EXPECT_EQ(count({18, 0}), 5);
+    EXPECT_EQ(count({kVideo, 0}), 5);
+    EXPECT_EQ(count({kAudio, 0}), 5);
 }
 
 TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     sorter.deleteBuffer(TQ_StreamSorter::SDAudio);
     ASSERT_TRUE(waitFor([&] { return !threads->audioRunning(); }));
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_EQ(threads->stopAudio(), 0) << "already stopped";
-    EXPECT_EQ(count({18, 0}), 1);
+    EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_TRUE(threads->videoRunning());
 
     sorter.deleteBuffer(TQ_StreamSorter::SDVideo);
     ASSERT_TRUE(waitFor([&] { return !threads->videoRunning(); }));
-    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::NotRunning);
     EXPECT_EQ(threads->stopVideo(), 0);
-    EXPECT_EQ(count({17, 0}), 1);
+    EXPECT_EQ(count({kVideo, 0}), 1);
 
     // The ended threads are not held: a new replay starts.
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 2 && count({18, 1}) == 2; }));
+    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 2 && count({kAudio, 1}) == 2; }));
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 2); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 2); }));
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
 }
@@ -239,7 +259,7 @@ TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 1); }));
+    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 1); }));
     // Due a second after the first: waited for in 1 ms steps.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1000), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDVideo) == 0; }));
@@ -247,4 +267,36 @@ TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
     t.start();
     EXPECT_EQ(threads->stopVideo(), 1);
     EXPECT_LT(t.elapsed(), 500);
+}
+
+TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    // A device that sends its replay ahead of time: after the first picture
+    // (sound before any picture is dropped), 49 more stamped 40 ms apart and
+    // the sound of all 50, delivered in one burst.
+    ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000); }));
+    for (std::uint32_t i = 0; i < 50; ++i) {
+        if (i > 0) {
+            ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
+        }
+        ASSERT_EQ(send(258, 0, 1, 160, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
+    }
+    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000 + 40 * 49); }, 4000));
+    ASSERT_TRUE(waitFor([&] { return pcmBytes.load() == 50 * 320; })) << pcmBytes.load() << " bytes of sound";
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+
+    std::lock_guard<std::mutex> l(mutex);
+    ASSERT_EQ(frameAt.size(), 50u);
+    const qint64 span = frameAt.back() - frameAt.front();
+    EXPECT_GE(span, 1960 * 0.9);
+    EXPECT_LE(span, 1960 * 1.1 + kLateSlackMs);
+    // No sound ahead of the picture before it.
+    ASSERT_EQ(framesAtSound.size(), 50u);
+    for (std::size_t i = 0; i < framesAtSound.size(); ++i)
+        EXPECT_GE(framesAtSound[i], static_cast<int>(i)) << "sound " << i;
 }

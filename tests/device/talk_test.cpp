@@ -7,6 +7,7 @@
 #include "TQ_TalkThread.h"
 
 #include <QAudioDeviceInfo>
+#include <QElapsedTimer>
 #include <QThread>
 #include <QtEndian>
 
@@ -216,7 +217,7 @@ TEST_F(TalkDeviceTest, ToneReachesTheDeviceOnlyAfterItAccepts)
 {
     // Talk needs live video.
     EXPECT_EQ(camera->startTalk(), -2);
-    EXPECT_EQ(camera->doAction(7, nullptr), -2);
+    EXPECT_EQ(camera->doAction(TQ_Action::StartTalk, nullptr), -2);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindTalk), 0);
 
     // The device has not answered the open-talk request yet.
@@ -262,4 +263,33 @@ TEST_F(TalkDeviceTest, SecondTalkerGetsTheBusyState)
     spin(100);
     ASSERT_EQ(second->slot_openTalkStream(), 1);
     EXPECT_TRUE(waitUntil([&] { return second->getTalkState() == 0; }));
+}
+
+TEST_F(TalkDeviceTest, StopRightAfterStartLeavesTalkOff)
+{
+    // The log outlives the camera, which still reports while it goes.
+    SignalLog log(camera.get());
+    const std::unique_ptr<TQ_Camera> cam = std::move(camera);
+    ASSERT_EQ(cam->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return cam->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    // Stops within a millisecond or so of the start, as a quick second click
+    // gives; bounded by rounds and by time.
+    QElapsedTimer clock;
+    clock.start();
+    int rounds = 0;
+    for (; rounds < 200 && clock.elapsed() < 3000; ++rounds) {
+        ASSERT_EQ(cam->startTalk(), 1) << "round " << rounds;
+        QThread::usleep(static_cast<unsigned long>(rounds % 3) * 500);
+        cam->stopTalk();
+        if (rounds % 20 == 0)
+            spin(5); // lets reports that were on their way arrive
+        ASSERT_EQ(cam->getStatus(TQ_Camera::KindTalk), 0) << "round " << rounds;
+        ASSERT_FALSE(cam->talkThread()->running()) << "round " << rounds;
+        // No "on" after the round's "off".
+        ASSERT_EQ(log.lines().filter(QStringLiteral("status 14 ")).last(), QStringLiteral("status 14 0"))
+            << "round " << rounds;
+    }
+    spin(100);
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindTalk), 0) << "after " << rounds << " rounds";
+    EXPECT_EQ(log.lines().filter(QStringLiteral("status 14 ")).last(), QStringLiteral("status 14 0"));
 }

@@ -1,6 +1,7 @@
 // The live stream threads against the camera emulator: frame kinds, the
 // frame-rate report, pacing of bursty delivery, JPEG streams and listening.
 #include "EmulatedCamera.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -55,12 +56,7 @@ class TestLiveStream : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase()
-    {
-        // This test switches RGB mode on and off; other programs must not see it.
-        usePrivateConfigFiles("live-stream");
-        TQ_AppManager::getInstance()->setAllowRGB(0);
-    }
+    void initTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
     void cleanupTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
 
     void h264KindsRatePacingAndRgbMode()
@@ -99,13 +95,13 @@ private slots:
         QTest::qWait(7000);
         const qint64 span = clock.elapsed() - firstAt;
 
-        // Kinds 1 and 2 at the device's rate, no kind 3 with RGB off.
+        // Encoded frames and pictures at the device's rate, no RGB with RGB off.
         int k1 = 0, k2 = 0, k3 = 0;
         std::vector<qint64> pictureTimes;
         for (const FrameSeen &f : frames) {
-            k1 += f.kind == 1;
-            k3 += f.kind == 3;
-            if (f.kind == 2) {
+            k1 += f.kind == TQ_FrameKind::LiveH264;
+            k3 += f.kind == TQ_FrameKind::LiveRGB24;
+            if (f.kind == TQ_FrameKind::LiveI420) {
                 ++k2;
                 pictureTimes.push_back(f.atMs);
                 QCOMPARE(f.width, 320);
@@ -148,30 +144,30 @@ private slots:
         // belongs to none); checkable when no frame was superseded.
         std::vector<std::size_t> closing;
         for (std::size_t i = 0; i < frames.size(); ++i)
-            if (frames[i].kind == 1 && frames[i].fps > 0)
+            if (frames[i].kind == TQ_FrameKind::LiveH264 && frames[i].fps > 0)
                 closing.push_back(i);
         if (cam->streamStats().picturesReplaced == 0) {
             QVERIFY(closing.size() >= 2);
             for (std::size_t c = 1; c < closing.size(); ++c) {
                 int inWindow = 0;
                 for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)
-                    inWindow += frames[i].kind == 1;
+                    inWindow += frames[i].kind == TQ_FrameKind::LiveH264;
                 QCOMPARE(frames[closing[c]].fps, inWindow / 3);
             }
         }
 
-        // RGB mode: kinds 1, 2, 3 per frame, in that order.
+        // RGB mode: encoded, I420 and RGB per frame, in that order.
         TQ_AppManager::getInstance()->setAllowRGB(1);
         const std::size_t mark = frames.size();
         QTest::qWait(1500);
         TQ_AppManager::getInstance()->setAllowRGB(0);
         int rgb = 0;
         for (std::size_t i = mark + 2; i < frames.size(); ++i) {
-            if (frames[i].kind != 3)
+            if (frames[i].kind != TQ_FrameKind::LiveRGB24)
                 continue;
             ++rgb;
-            QCOMPARE(frames[i - 1].kind, 2);
-            QCOMPARE(frames[i - 2].kind, 1);
+            QCOMPARE(frames[i - 1].kind, int(TQ_FrameKind::LiveI420));
+            QCOMPARE(frames[i - 2].kind, int(TQ_FrameKind::LiveH264));
             QCOMPARE(frames[i - 1].timeStamp, frames[i].timeStamp);
             QCOMPARE(frames[i].length, 320 * 240 * 3);
         }
@@ -201,14 +197,14 @@ private slots:
         QObject receiver; // goes before what its slots record
         connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
-                    (kind == 4 ? kind4 : others)++;
+                    (kind == TQ_FrameKind::LiveJpeg ? kind4 : others)++;
                 });
         connect(cam,
                 qOverload<QString, QImage, int, QByteArray, int, int, int, int, int, int, int, void *>(
                     &TQ_Camera::sig_getOneImage),
                 &receiver,
                 [&](QString, QImage image, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
-                    QCOMPARE(kind, 4);
+                    QCOMPARE(kind, int(TQ_FrameKind::LiveJpeg));
                     QCOMPARE(w, 0);
                     QCOMPARE(h, 0);
                     QVERIFY(data.startsWith("\xff\xd8"));
@@ -250,9 +246,7 @@ private slots:
 
     void listeningPlaysTheDeviceTone()
     {
-        QProcess probe;
-        probe.start(QStringLiteral("pactl"), {QStringLiteral("info")});
-        if (!probe.waitForFinished(3000) || probe.exitCode() != 0)
+        if (!soundServerAnswers())
             QSKIP("no sound server answers (the test scripts start one)");
 
         EmulatedCamera ec;

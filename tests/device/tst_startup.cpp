@@ -9,6 +9,7 @@
 #include "emulator/device.h"
 #include "live/TQ_WatchVideoWnd.h"
 #include "session/session_types.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QApplication>
 #include <QtTest>
@@ -38,7 +39,7 @@ void StartupTest::storedCamerasConnectWhenTheLivePageIsBuilt()
         rec.did = QStringLiteral("127.0.0.1");
         rec.port = devices.back()->port();
         rec.pwd = QStringLiteral("pw-admin");
-        rec.dev_group_id = 4;
+        rec.dev_group_id = GROUP_ID_DEFAULT_IP;
         QVERIFY(db->insertDevice(&rec));
     }
 
@@ -53,7 +54,7 @@ void StartupTest::storedCamerasConnectWhenTheLivePageIsBuilt()
         QCOMPARE(cameras.size(), 3);
         for (TQ_Camera *cam : cameras)
             QTRY_VERIFY_WITH_TIMEOUT(cam->isOnline(), 10000);
-        QCOMPARE(TQ_DeviceManger::getInstance()->getGroupById(4)->cameras.size(), 3);
+        QCOMPARE(TQ_DeviceManger::getInstance()->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.size(), 3);
         for (auto &d : devices)
             QTRY_COMPARE_WITH_TIMEOUT(d->sessionCount(), 1, 5000);
     }

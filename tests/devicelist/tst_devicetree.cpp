@@ -7,6 +7,7 @@
 #include "devicelist/CDeviceTreeRow.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/KTipsDialog.h"
 
@@ -55,12 +56,12 @@ class TestDeviceTree : public QObject {
     Q_OBJECT
 
     // The four fixed groups and two user groups, as the registry would hold them.
-    TQ_GroupInfo p2pRoot{1, 0, QStringLiteral("stored p2p")};
-    TQ_GroupInfo ipRoot{2, 0, QStringLiteral("stored ip")};
-    TQ_GroupInfo p2pDefault{3, 1, QStringLiteral("x")};
-    TQ_GroupInfo ipDefault{4, 2, QStringLiteral("y")};
-    TQ_GroupInfo hall{7, 2, QStringLiteral("Hall")};
-    TQ_GroupInfo yard{8, 2, QStringLiteral("Yard")};
+    TQ_GroupInfo p2pRoot{GROUP_ID_P2P_DEVICE, 0, QStringLiteral("stored p2p")};
+    TQ_GroupInfo ipRoot{GROUP_ID_IP_DEVICE, 0, QStringLiteral("stored ip")};
+    TQ_GroupInfo p2pDefault{GROUP_ID_DEFAULT_P2P, GROUP_ID_P2P_DEVICE, QStringLiteral("x")};
+    TQ_GroupInfo ipDefault{GROUP_ID_DEFAULT_IP, GROUP_ID_IP_DEVICE, QStringLiteral("y")};
+    TQ_GroupInfo hall{7, GROUP_ID_IP_DEVICE, QStringLiteral("Hall")};
+    TQ_GroupInfo yard{8, GROUP_ID_IP_DEVICE, QStringLiteral("Yard")};
     std::vector<std::unique_ptr<TQ_Camera>> cameras;
 
     TQ_Camera *camera(const TQ_DeviceInfo &record)
@@ -75,10 +76,10 @@ class TestDeviceTree : public QObject {
         // Out of order on purpose: the tree orders roots by id.
         tree->addTopGroupRow(&ipRoot);
         tree->addTopGroupRow(&p2pRoot);
-        tree->addSubGroupRow(&ipDefault, 2);
-        tree->addSubGroupRow(&p2pDefault, 1);
-        tree->addSubGroupRow(&hall, 2);
-        tree->addSubGroupRow(&yard, 2);
+        tree->addSubGroupRow(&ipDefault, GROUP_ID_IP_DEVICE);
+        tree->addSubGroupRow(&p2pDefault, GROUP_ID_P2P_DEVICE);
+        tree->addSubGroupRow(&hall, GROUP_ID_IP_DEVICE);
+        tree->addSubGroupRow(&yard, GROUP_ID_IP_DEVICE);
         return tree;
     }
 
@@ -98,8 +99,8 @@ private slots:
         QCOMPARE(tree->topLevelItemCount(), 2);
         QCOMPARE(tree->groupRow(tree->topLevelItem(0))->nameLabel()->text(), QStringLiteral("P2P Device"));
         QCOMPARE(tree->groupRow(tree->topLevelItem(1))->nameLabel()->text(), QStringLiteral("IP Device"));
-        QCOMPARE(tree->findGroupRow(3)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
-        QCOMPARE(tree->findGroupRow(4)->nameLabel()->text(), QStringLiteral("Default IP Group"));
+        QCOMPARE(tree->findGroupRow(GROUP_ID_DEFAULT_P2P)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
+        QCOMPARE(tree->findGroupRow(GROUP_ID_DEFAULT_IP)->nameLabel()->text(), QStringLiteral("Default IP Group"));
         QCOMPARE(tree->findGroupRow(7)->nameLabel()->text(), QStringLiteral("Hall"));
         // Newest group row first; the root's count follows its children.
         QTreeWidgetItem *ip = tree->topLevelItem(1);
@@ -277,13 +278,13 @@ private slots:
         QFETCH(QString, tip);
         TQ_DeviceManger *registry = TQ_DeviceManger::getInstance();
         const QString original = QStringLiteral("Original %1").arg(QTest::currentDataTag());
-        TQ_GroupInfo *group = registry->addGroup(original, 2);
+        TQ_GroupInfo *group = registry->addGroup(original, GROUP_ID_IP_DEVICE);
         QVERIFY(group);
         if (!registry->isExistGroup(QStringLiteral("Taken")))
-            QVERIFY(registry->addGroup(QStringLiteral("Taken"), 1));
+            QVERIFY(registry->addGroup(QStringLiteral("Taken"), GROUP_ID_P2P_DEVICE));
 
         auto tree = filledTree();
-        CGroupRowWgt *row = tree->addSubGroupRow(group, 2);
+        CGroupRowWgt *row = tree->addSubGroupRow(group, GROUP_ID_IP_DEVICE);
         QSignalSpy finished(tree.get(), &CDeviceTree::signalGroupEditFinished);
         row->setEditable(true);
         row->setEditMode(true);

@@ -1,5 +1,6 @@
 // The live-view page against emulated cameras: the tree it builds, plays
-// from the tree, its menus, group deletion, play all and the lock.
+// from the tree, its menus, group deletion, play all and the lock; and how it
+// and the playback page follow every change made through the registry.
 #include "ModalAnswer.h"
 #include "TestHome.h"
 
@@ -16,7 +17,9 @@
 #include "devicelist/CDeviceTreeRow.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "emulator/emulator.h"
+#include "playback/TQ_PlayBackWnd.h"
 #include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/KTipsDialog.h"
 #include "ui/main/TQ_LoginDlg.h"
@@ -24,8 +27,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTreeWidget>
 #include <QtTest>
 #include <dlfcn.h>
 
@@ -126,6 +131,22 @@ QString rowStatus(CDeviceTreeRow *row)
     return row->findChild<QLabel *>(QStringLiteral("label_status"))->text();
 }
 
+// Every row of a plain tree as its path: "IP Device/Hall/cam 0".
+QStringList treePaths(const QTreeWidget *tree)
+{
+    QStringList paths;
+    std::function<void(const QTreeWidgetItem *, const QString &)> walk = [&](const QTreeWidgetItem *item,
+                                                                             const QString &prefix) {
+        const QString path = prefix.isEmpty() ? item->text(0) : prefix + QLatin1Char('/') + item->text(0);
+        paths.append(path);
+        for (int i = 0; i < item->childCount(); ++i)
+            walk(item->child(i), path);
+    };
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        walk(tree->topLevelItem(i), QString());
+    return paths;
+}
+
 } // namespace
 
 class TestLivePage : public QObject {
@@ -138,6 +159,7 @@ class TestLivePage : public QObject {
     QList<TQ_Camera *> online; // admin: 0..2 in hall, 3 in group 4; guest: 4 in yard
     TQ_Camera *p2p = nullptr;
     std::unique_ptr<TQ_WatchVideoWnd> page;
+    std::unique_ptr<TQ_PlayBackWnd> playback;
 
     TQ_Camera *addCamera(int device, const QString &user, const QString &pw, int group)
     {
@@ -154,6 +176,30 @@ class TestLivePage : public QObject {
 
     CDeviceTree *tree() const { return page->deviceTree(); }
     TQ_MutiVideoWnd *grid() const { return page->videoGrid(); }
+
+    // Both playback trees (local records, card records) hold the path or not.
+    bool playbackShows(const QString &path) const
+    {
+        const auto trees = playback->findChildren<QTreeWidget *>();
+        if (trees.size() != 2)
+            return false;
+        return treePaths(trees[0]).contains(path) && treePaths(trees[1]).contains(path);
+    }
+    bool playbackLacks(const QString &path) const
+    {
+        for (const QTreeWidget *tree : playback->findChildren<QTreeWidget *>())
+            for (const QString &shown : treePaths(tree))
+                if (shown == path || shown.startsWith(path + QLatin1Char('/')))
+                    return false;
+        return true;
+    }
+    bool rowUnder(int groupId, TQ_Camera *camera) const
+    {
+        for (CDeviceTreeRow *row : tree()->deviceRowsOf(groupId))
+            if (row->camera() == camera)
+                return true;
+        return false;
+    }
 
     QStringList deviceMenu(TQ_Camera *camera, const QString &choose = QString())
     {
@@ -173,23 +219,23 @@ private slots:
         QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLoginDialogFactory([]() -> QDialog * { return new TQ_LoginDlg(nullptr); });
         std::string error;
-        QVERIFY2(
-            emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c"), deviceConfig("d"), deviceConfig("e")},
-                      &error),
-            error.c_str());
+        QVERIFY2(emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c"), deviceConfig("d"),
+                            deviceConfig("e"), deviceConfig("f")},
+                           &error),
+                 error.c_str());
         registry = TQ_DeviceManger::getInstance();
-        hall = registry->addGroup(QStringLiteral("Hall"), 2);
-        yard = registry->addGroup(QStringLiteral("Yard"), 2);
+        hall = registry->addGroup(QStringLiteral("Hall"), GROUP_ID_IP_DEVICE);
+        yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);
         QVERIFY(hall && yard);
         for (int i = 0; i < 3; ++i)
             online.append(addCamera(i, "admin", "page-admin", hall->group_id));
-        online.append(addCamera(3, "admin", "page-admin", 4));
+        online.append(addCamera(3, "admin", "page-admin", GROUP_ID_DEFAULT_IP));
         online.append(addCamera(4, "guest", "page-guest", yard->group_id));
         TQ_DeviceInfo p;
         p.name = QStringLiteral("far away");
         p.did = QStringLiteral("VELD-000777-QWERT");
         p.isp2p = 1;
-        p.dev_group_id = 3;
+        p.dev_group_id = GROUP_ID_DEFAULT_P2P;
         p2p = registry->addDevice(p);
         QVERIFY(p2p);
         for (TQ_Camera *c : online)
@@ -210,11 +256,14 @@ private slots:
         page->resize(1200, 700);
         page->show();
         QVERIFY(QTest::qWaitForWindowExposed(page.get()));
+        playback = std::make_unique<TQ_PlayBackWnd>();
+        playback->resize(900, 600);
     }
 
     void cleanupTestCase()
     {
         page->stopAllVideoAction();
+        playback.reset();
         page.reset();
         TQ_DeviceManger::destroyInstance();
     }
@@ -229,10 +278,10 @@ private slots:
     void treeShowsGroupsCamerasAndStatuses()
     {
         QCOMPARE(tree()->topLevelItemCount(), 2);
-        QCOMPARE(tree()->findGroupRow(1)->nameLabel()->text(), QStringLiteral("P2P Device"));
-        QCOMPARE(tree()->findGroupRow(2)->nameLabel()->text(), QStringLiteral("IP Device"));
-        QCOMPARE(tree()->findGroupRow(3)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
-        QCOMPARE(tree()->findGroupRow(4)->nameLabel()->text(), QStringLiteral("Default IP Group"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_P2P_DEVICE)->nameLabel()->text(), QStringLiteral("P2P Device"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_IP_DEVICE)->nameLabel()->text(), QStringLiteral("IP Device"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_DEFAULT_P2P)->nameLabel()->text(), QStringLiteral("Default P2P Group"));
+        QCOMPARE(tree()->findGroupRow(GROUP_ID_DEFAULT_IP)->nameLabel()->text(), QStringLiteral("Default IP Group"));
         QCOMPARE(tree()->findGroupRow(hall->group_id)->nameLabel()->text(), QStringLiteral("Hall"));
         QCOMPARE(tree()->deviceRowsOf(hall->group_id).size(), 3);
         QCOMPARE(tree()->deviceRowsOf(4).size(), 1);
@@ -320,27 +369,27 @@ private slots:
             page->slot_groupRButtonClicked(tree()->findGroupRow(id));
             return peek.texts;
         };
-        QCOMPARE(groupMenu(1), QStringList{"Add group"});
-        QCOMPARE(groupMenu(2), QStringList{"Add group"});
-        QCOMPARE(groupMenu(3), QStringList{"Add device"});
-        QCOMPARE(groupMenu(4), QStringList{"Add device"});
+        QCOMPARE(groupMenu(GROUP_ID_P2P_DEVICE), QStringList{"Add group"});
+        QCOMPARE(groupMenu(GROUP_ID_IP_DEVICE), QStringList{"Add group"});
+        QCOMPARE(groupMenu(GROUP_ID_DEFAULT_P2P), QStringList{"Add device"});
+        QCOMPARE(groupMenu(GROUP_ID_DEFAULT_IP), QStringList{"Add device"});
         QCOMPARE(groupMenu(hall->group_id), (QStringList{"Rename group", "Delete group", "Add device"}));
 
         ModalAnswer answer(QMessageBox::Ok);
-        page->slot_DeleteOneGroup(registry->getGroupById(4));
+        page->slot_DeleteOneGroup(registry->getGroupById(GROUP_ID_DEFAULT_IP));
         QCOMPARE(answer.texts(), QStringList{"Can not delete the default group!"});
-        QVERIFY(registry->getGroupById(4));
+        QVERIFY(registry->getGroupById(GROUP_ID_DEFAULT_IP));
     }
 
     void addGroupOpensItsRenamePage()
     {
         const int before = registry->getGroupCount();
         MenuPeek peek(QStringLiteral("Add group"));
-        page->slot_groupRButtonClicked(tree()->findGroupRow(1));
+        page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE));
         QVERIFY(waitFor([&] { return registry->getGroupCount() == before + 1; }, 2000));
         TQ_GroupInfo *added = registry->getGroupList().last();
         QCOMPARE(added->group_name, QStringLiteral("New Group(%1)").arg(before));
-        QCOMPARE(added->father_group_id, 1);
+        QCOMPARE(added->father_group_id, GROUP_ID_P2P_DEVICE);
         CGroupRowWgt *row = tree()->findGroupRow(added->group_id);
         QVERIFY(row && row->isEditMode());
 
@@ -348,7 +397,7 @@ private slots:
         QVERIFY(registry->renameGroup(added->group_id, QStringLiteral("elsewhere")) > 0);
         registry->addGroup(QStringLiteral("New Group(%1)").arg(registry->getGroupCount() + 1), 2);
         ModalAnswer answer(QMessageBox::Ok);
-        page->addNewGroup(registry->getGroupById(2));
+        page->addNewGroup(registry->getGroupById(GROUP_ID_IP_DEVICE));
         QCOMPARE(answer.texts(), QStringList{"Add group failed!"});
     }
 
@@ -392,7 +441,7 @@ private slots:
             {"start button", [&] { page->slot_btnPlayClicked(); }},
             {"double click", [&] { page->slot_leftDoubleClicked_device(online[0], nullptr); }},
             {"device menu", [&] { page->slot_rightPressed_device(online[0], nullptr); }},
-            {"group menu", [&] { page->slot_groupRButtonClicked(tree()->findGroupRow(1)); }},
+            {"group menu", [&] { page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE)); }},
             {"layout", [&] { page->slot_btnSwitchFourWndClicked(); }},
         };
         const int mode = grid()->layoutMode();
@@ -449,16 +498,87 @@ private slots:
         QVERIFY(!registry->getGroupById(hallId));
         QCOMPARE(tree()->deviceRowsOf(4).size(), 4);
         for (int i = 0; i < 3; ++i) {
-            QCOMPARE(online[i]->getDeviceInfo().dev_group_id, 4);
+            QCOMPARE(online[i]->getDeviceInfo().dev_group_id, GROUP_ID_DEFAULT_IP);
             QVERIFY(tree()->findDeviceRow(online[i]));
         }
-        const QList<TQ_DeviceInfo *> stored = TQ_AppManager::getDBManager()->getDevicesByGroup(4);
+        const QList<TQ_DeviceInfo *> stored = TQ_AppManager::getDBManager()->getDevicesByGroup(GROUP_ID_DEFAULT_IP);
         QCOMPARE(stored.size(), 4);
         qDeleteAll(stored);
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Hall")));
+        for (int i = 0; i < 4; ++i)
+            QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/cam %1").arg(i)));
         // Play all still finds the moved cameras.
         page->stopAllVideoAction();
         page->playAllOnlineDevices();
         QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == online.size(); }));
+    }
+
+    // Changes made through the registry alone, as the device dialogs make
+    // them: the live tree and both playback trees follow at once.
+    void registryChangesReachEveryPage()
+    {
+        TQ_GroupInfo *porch = registry->addGroup(QStringLiteral("Porch"), GROUP_ID_IP_DEVICE);
+        QVERIFY(porch);
+        const int id = porch->group_id;
+        QVERIFY(tree()->findGroupRow(id));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Porch")));
+
+        QCOMPARE(registry->renameGroup(id, QStringLiteral("Veranda")), 1);
+        QCOMPARE(tree()->findGroupRow(id)->nameLabel()->text(), QStringLiteral("Veranda"));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Veranda")));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Porch")));
+
+        // The group row renames through the registry; the playback page hears it.
+        CGroupRowWgt *row = tree()->findGroupRow(id);
+        row->setEditable(true);
+        row->setEditMode(true);
+        row->nameEdit()->setText(QStringLiteral("Terrace"));
+        QTest::mouseClick(row->saveButton(), Qt::LeftButton);
+        QCOMPARE(row->nameLabel()->text(), QStringLiteral("Terrace"));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace")));
+
+        TQ_Camera *cam = addCamera(5, "admin", "page-admin", id);
+        QVERIFY(cam);
+        QVERIFY(rowUnder(id, cam));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace/cam 5")));
+        QVERIFY(waitFor([&] { return cam->isOnline(); }));
+
+        TQ_DeviceInfo record = cam->getDeviceInfo();
+        record.name = QStringLiteral("porch light");
+        QCOMPARE(registry->updateDevice(&record), 1);
+        QCOMPARE(tree()->findDeviceRow(cam)->findChild<QLabel *>(QStringLiteral("label_name"))->text(),
+                 QStringLiteral("porch light"));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace/porch light")));
+        playback->show();
+        QVERIFY(QTest::qWaitForWindowExposed(playback.get()));
+        QVERIFY(playback->grab().save(screenshotDir() + QStringLiteral("/playback_page_trees.png")));
+        playback->hide();
+
+        // Its group goes: the camera moves to the default group and keeps playing.
+        grid()->playCamera(cam);
+        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(cam); }));
+        registry->deleteGroup(porch);
+        QVERIFY(!tree()->findGroupRow(id));
+        QVERIFY(rowUnder(GROUP_ID_DEFAULT_IP, cam));
+        QVERIFY(grid()->isCameraPlaying(cam));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/porch light")));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Terrace")));
+
+        // Moved by hand: it stops, as after an edit.
+        record = cam->getDeviceInfo();
+        record.dev_group_id = yard->group_id;
+        cam->setDeviceInfo(record);
+        QCOMPARE(registry->updateDeviceGroup(cam, GROUP_ID_DEFAULT_IP), 1);
+        QVERIFY(waitFor([&] { return !grid()->isCameraPlaying(cam); }));
+        QVERIFY(rowUnder(yard->group_id, cam));
+        QVERIFY(!rowUnder(GROUP_ID_DEFAULT_IP, cam));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/porch light")));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Device/porch light")));
+
+        QCOMPARE(registry->deleteDevice(cam), 1);
+        QVERIFY(!tree()->findDeviceRow(cam));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Yard/porch light")));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/cam 4")));
     }
 
 private:

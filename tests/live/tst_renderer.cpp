@@ -115,8 +115,6 @@ private slots:
         // Keep Mesa's software driver loaded to the end, so the leak checker
         // can still name it (and its known leaks) when the program exits.
         dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
-        // This test switches RGB mode on and off; other programs must not see it.
-        usePrivateConfigFiles("renderer");
         TQ_AppManager::getInstance()->setAllowRGB(0);
         TQ_OpenglWidget probe;
         probe.resize(8, 8);
@@ -254,7 +252,7 @@ private slots:
         QObject receiver; // goes before what its slot touches
         connect(ec.camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
                 [&](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
-                    if (kind != 2)
+                    if (kind != TQ_FrameKind::LiveI420)
                         return;
                     surface.OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
                     size = QSize(w, h);

@@ -1,6 +1,7 @@
 // Live tiles, their top bar and the live grid, against emulated cameras on
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "TQVideoWidget.h"
@@ -245,6 +246,9 @@ private slots:
     void gridPlaysNineCamerasAndSwaps();
     void planRecordingFollowsInjectedClock();
     void timersCancelledOnCameraChange();
+    void arrowReleaseStopsThePressedCamera_data();
+    void arrowReleaseStopsThePressedCamera();
+    void replayFramesLeaveAStoppedCameraAlone();
 };
 
 void TestTiles::tileGeometry()
@@ -499,10 +503,14 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QVERIFY(dev->waitForCommand(TQ_Msg::OpenTalk, 2000));
     QVERIFY(waitFor([&] { return tile.tip()->isVisible() && !tile.tip()->content().isEmpty(); }, 2000));
 
-    // Listening starts the camera's audio.
-    tile.slot_btnAudioClicked();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
-    QVERIFY(tile.stopAudio());
+    // Listening starts the camera's audio (when there is a sound server to play it).
+    if (soundServerAnswers()) {
+        tile.slot_btnAudioClicked();
+        QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
+        QVERIFY(tile.stopAudio());
+    } else {
+        qInfo("listening not checked: no sound server answers (the test scripts start one)");
+    }
 
     // Snapshot into the record directory.
     const QString recordDir =
@@ -783,6 +791,76 @@ void TestTiles::timersCancelledOnCameraChange()
     tile.setCamera(cams.at(0));
     tile.slot_stopAllAction();
     QCOMPARE(tile.pendingTimerCount(), 0);
+}
+
+void TestTiles::arrowReleaseStopsThePressedCamera_data()
+{
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("camera removed from the tile") << false;
+    QTest::newRow("another camera in the tile") << true;
+}
+
+void TestTiles::arrowReleaseStopsThePressedCamera()
+{
+    QFETCH(bool, replaced);
+    Cameras cams;
+    QVERIFY(cams.start(2));
+    TQ_Camera *pressed = cams.at(0);
+    emulator::EmulatedDevice *dev = cams.device(0);
+    TQ_RGBVideoPlayer tile(0);
+    tile.setCamera(pressed);
+    tile.slot_topWidgetButtonPressed(2); // left, held
+    QVERIFY(waitFor([&] { return countCommands(dev, TQ_Msg::PanTilt) >= 2; }, 2000));
+    // The tile loses the camera while the arrow is still down.
+    if (replaced)
+        tile.setCamera(cams.at(1));
+    else
+        tile.slot_removeCamera();
+    tile.slot_topWidgetButtonReleased(2);
+    QVERIFY(!pressed->isPTZRepeating());
+    std::vector<emulator::ReceivedCommand> keep;
+    QVERIFY(waitFor(
+        [&] {
+            const auto *c = lastCommand(dev, TQ_Msg::PanTilt, keep);
+            return c && c->record[0] == 0;
+        },
+        2000));
+    const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
+    QTest::qWait(400);
+    QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
+    QCOMPARE(countCommands(cams.device(1), TQ_Msg::PanTilt), 0);
+}
+
+void TestTiles::replayFramesLeaveAStoppedCameraAlone()
+{
+    Cameras cams;
+    QVERIFY(cams.start(1));
+    TQ_Camera *camera = cams.at(0);
+    emulator::EmulatedDevice *dev = cams.device(0);
+    TQ_RGBVideoPlayer tile(0);
+    tile.setCamera(camera);
+    QVERIFY(tile.playVideo());
+    QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 3000));
+    // The camera's live video stops elsewhere; the tile still holds it.
+    QCOMPARE(camera->stopVideo(), 1);
+    QTest::qWait(100);
+    int replayFrames = 0;
+    QObject::connect(camera, &TQ_Camera::sig_receiveOneVideoFrame, &tile,
+                     [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
+                         if (kind >= TQ_FrameKind::ReplayH264 && kind <= TQ_FrameKind::ReplayJpeg)
+                             ++replayFrames;
+                     });
+    const int closeVideo = countCommands(dev, TQ_Msg::CloseVideo);
+    const int closeAudio = countCommands(dev, TQ_Msg::CloseAudio);
+    QCOMPARE(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
+    QVERIFY2(waitFor([&] { return replayFrames >= 10; }, 5000), qPrintable(QString::number(replayFrames)));
+    QCOMPARE(camera->stopSDPlay(), 1);
+    // The stop request follows anything the tile sent before it.
+    QVERIFY(dev->waitForCommand(TQ_Msg::StopSDReplay, 2000));
+    QCOMPARE(countCommands(dev, TQ_Msg::CloseVideo), closeVideo);
+    QCOMPARE(countCommands(dev, TQ_Msg::CloseAudio), closeAudio);
+    QVERIFY(!tile.surface()->isVisibleTo(&tile));
+    tile.slot_stopAllAction();
 }
 
 VELDANOR_QTEST_MAIN(TestTiles, "tiles")

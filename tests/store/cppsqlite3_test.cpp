@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <functional>
 #include <random>
 #include <string>
 #include <vector>
@@ -185,7 +186,7 @@ TEST_F(SqliteWrapper, StatementBindsValuesLiterallyAndIsReusable)
     EXPECT_EQ(ins.runStatement(), 1);
     EXPECT_STREQ(thrownBy([&] { ins.bindInt(":nope", 1); }).message(),
                  "CPPSQLITE_ERROR[1000]: Parameter ':nope' is not valid for this statement");
-    EXPECT_STREQ(thrownBy([&] { ins.bindInt(9, 1); }).message(), "CPPSQLITE_ERROR[1000]: Error binding int param");
+    EXPECT_STREQ(thrownBy([&] { ins.bindInt(9, 1); }).message(), "SQLITE_RANGE[25]: Error binding int param");
 
     CppSQLite3Statement sel = db.prepareStatement("select name from t where n = ? order by id");
     sel.bindInt(1, 42);
@@ -200,6 +201,42 @@ TEST_F(SqliteWrapper, StatementBindsValuesLiterallyAndIsReusable)
     sel.reset();
     CppSQLite3Query again = sel.runQuery();
     EXPECT_STREQ(again.textValue(0), "O'Brien");
+}
+
+TEST_F(SqliteWrapper, FailedBindThrowsSqlitesOwnCode)
+{
+    CppSQLite3Statement ins = db.prepareStatement("insert into t(name, n) values (?, ?)");
+    CppSQLite3Statement sel = db.prepareStatement("select name from t where n > ?");
+    const unsigned char byte = 7;
+    const struct {
+        const char *name;
+        const char *text;
+        std::function<void(CppSQLite3Statement &, int)> bind;
+    } kinds[] = {
+        {"text", "Error binding string param", [](CppSQLite3Statement &s, int i) { s.bindText(i, "x"); }},
+        {"int", "Error binding int param", [](CppSQLite3Statement &s, int i) { s.bindInt(i, 1); }},
+        {"int64", "Error binding int param", [](CppSQLite3Statement &s, int i) { s.bindInt64(i, 1); }},
+        {"double", "Error binding double param", [](CppSQLite3Statement &s, int i) { s.bindDouble(i, 1.5); }},
+        {"blob", "Error binding blob param", [&byte](CppSQLite3Statement &s, int i) { s.bindBlob(i, &byte, 1); }},
+        {"null", "Error binding NULL param", [](CppSQLite3Statement &s, int i) { s.bindNull(i); }},
+    };
+    for (const auto &kind : kinds) {
+        for (int index : {0, 3, -1}) {
+            const CppSQLite3Exception e = thrownBy([&] { kind.bind(ins, index); });
+            EXPECT_EQ(e.code(), SQLITE_RANGE) << kind.name << " " << index;
+            EXPECT_EQ(std::string(e.message()), std::string("SQLITE_RANGE[25]: ") + kind.text) << kind.name;
+        }
+        // A statement stepped and not reset takes no values.
+        sel.bindInt(1, 0);
+        {
+            CppSQLite3Query q = sel.runQuery();
+            ASSERT_FALSE(q.atEnd());
+            const CppSQLite3Exception e = thrownBy([&] { kind.bind(sel, 1); });
+            EXPECT_EQ(e.code(), SQLITE_MISUSE) << kind.name;
+            EXPECT_EQ(std::string(e.message()), std::string("SQLITE_MISUSE[21]: ") + kind.text) << kind.name;
+        }
+        sel.reset();
+    }
 }
 
 TEST_F(SqliteWrapper, StatementBindsBlobAndDouble)

@@ -11,7 +11,8 @@
 
 namespace {
 
-TQ_DeviceInfo sampleDevice(const QString &name, const QString &did, int port = 80, int isp2p = 1, int group = 3)
+TQ_DeviceInfo sampleDevice(const QString &name, const QString &did, int port = 80, int isp2p = 1,
+                           int group = GROUP_ID_DEFAULT_P2P)
 {
     TQ_DeviceInfo d;
     d.name = name;
@@ -194,7 +195,11 @@ TEST_F(StoreTest, FreshStoreHoldsTheFixedGroupsAndTheDefaultPasswordSetting)
     const struct {
         int id, father;
         const char *name;
-    } fixed[] = {{1, 0, "P2P Device"}, {2, 0, "IP Device"}, {3, 1, "Default P2P Group"}, {4, 2, "Default IP Group"}};
+    } fixed[] = {// by number: stores made before hold these rows
+                 {1, 0, "P2P Device"},
+                 {2, 0, "IP Device"},
+                 {3, 1, "Default P2P Group"},
+                 {4, 2, "Default IP Group"}};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(groups.list[i]->group_id, fixed[i].id);
         EXPECT_EQ(groups.list[i]->father_group_id, fixed[i].father);
@@ -373,7 +378,8 @@ TEST_F(StoreTest, GroupsRoundTripAndLearnTheirRowIdentifiers)
     QList<int> ids;
     {
         auto store = openStore();
-        TQ_GroupInfo a(0, 1, "Office"), b(0, 2, "Yard"), c(0, 1, "Hall");
+        TQ_GroupInfo a(0, GROUP_ID_P2P_DEVICE, "Office"), b(0, GROUP_ID_IP_DEVICE, "Yard"),
+            c(0, GROUP_ID_P2P_DEVICE, "Hall");
         ASSERT_TRUE(store->insertGroup(&a));
         ASSERT_TRUE(store->insertGroup(&b));
         EXPECT_EQ(a.group_id, 5);
@@ -385,7 +391,7 @@ TEST_F(StoreTest, GroupsRoundTripAndLearnTheirRowIdentifiers)
         ids << b.group_id << c.group_id;
 
         c.group_name = "Hall 2";
-        c.father_group_id = 2;
+        c.father_group_id = GROUP_ID_IP_DEVICE;
         EXPECT_TRUE(store->updateGroup(&c));
         TQ_GroupInfo ghost(4711, 0, "ghost");
         EXPECT_TRUE(store->updateGroup(&ghost)); // no row: still no failure
@@ -401,7 +407,7 @@ TEST_F(StoreTest, GroupsRoundTripAndLearnTheirRowIdentifiers)
     EXPECT_EQ(groups.list[4]->group_name, "Yard");
     EXPECT_EQ(groups.list[5]->group_id, ids[1]);
     EXPECT_EQ(groups.list[5]->group_name, "Hall 2");
-    EXPECT_EQ(groups.list[5]->father_group_id, 2);
+    EXPECT_EQ(groups.list[5]->father_group_id, GROUP_ID_IP_DEVICE);
 }
 
 TEST_F(StoreTest, NamesThatLookLikeSqlStoreExactlyAndDeleteAlone)
@@ -409,7 +415,7 @@ TEST_F(StoreTest, NamesThatLookLikeSqlStoreExactlyAndDeleteAlone)
     {
         auto store = openStore();
         for (const QString &name : kTrickyNames) {
-            TQ_GroupInfo g(0, 1, name);
+            TQ_GroupInfo g(0, GROUP_ID_P2P_DEVICE, name);
             ASSERT_TRUE(store->insertGroup(&g)) << qPrintable(name);
             TQ_DeviceInfo d = sampleDevice(name, "DID " + name);
             ASSERT_TRUE(store->insertDevice(&d)) << qPrintable(name);
@@ -445,8 +451,8 @@ TEST_F(StoreTest, NamesThatLookLikeSqlStoreExactlyAndDeleteAlone)
 
 TEST_F(StoreTest, DevicesRoundTripEveryStoredField)
 {
-    TQ_DeviceInfo p2p = sampleDevice("Gate", "ABCD-000001-EFGH", 80, 1, 3);
-    TQ_DeviceInfo ip = sampleDevice("Lobby", "192.168.1.10", 8080, 0, 4);
+    TQ_DeviceInfo p2p = sampleDevice("Gate", "ABCD-000001-EFGH", 80, 1, GROUP_ID_DEFAULT_P2P);
+    TQ_DeviceInfo ip = sampleDevice("Lobby", "192.168.1.10", 8080, 0, GROUP_ID_DEFAULT_IP);
     ip.reserve1 = 2;
     ip.reserve2 = 3;
     {
@@ -461,10 +467,10 @@ TEST_F(StoreTest, DevicesRoundTripEveryStoredField)
                      "reserve4 = ''"),
               2);
     auto store = openStore();
-    Owned<TQ_DeviceInfo> group3(store->getDevicesByGroup(3));
+    Owned<TQ_DeviceInfo> group3(store->getDevicesByGroup(GROUP_ID_DEFAULT_P2P));
     ASSERT_EQ(group3.list.size(), 1);
     expectSameStoredFields(*group3.list[0], p2p);
-    Owned<TQ_DeviceInfo> group4(store->getDevicesByGroup(4));
+    Owned<TQ_DeviceInfo> group4(store->getDevicesByGroup(GROUP_ID_DEFAULT_IP));
     ASSERT_EQ(group4.list.size(), 1);
     expectSameStoredFields(*group4.list[0], ip);
 
@@ -506,6 +512,82 @@ TEST_F(StoreTest, UpdateDeviceKeysOnTheRowSoAnEditedDidIsWrittenBack)
     EXPECT_FALSE(store->UpdateDevice(nullptr));
 }
 
+TEST_F(StoreTest, UpdateDeviceWritesEditedKeysAgainAndAgain)
+{
+    auto store = openStore();
+    TQ_DeviceInfo cam = sampleDevice("Yard", "10.0.0.5", 80, 0);
+    TQ_DeviceInfo other = sampleDevice("Other", "10.0.0.6", 80, 0);
+    ASSERT_TRUE(store->insertDevice(&cam));
+    ASSERT_TRUE(store->insertDevice(&other));
+    // Each edit starts from what the previous one wrote, as the registry's record does.
+    const struct {
+        const char *did;
+        int port;
+        const char *name;
+    } edits[] = {{"10.0.0.7", 80, "Yard"}, {"10.0.0.7", 8080, "Yard"}, {"10.0.0.8", 81, "Back yard"}};
+    for (const auto &e : edits) {
+        cam.did = e.did;
+        cam.port = e.port;
+        cam.name = e.name;
+        ASSERT_TRUE(store->UpdateDevice(&cam)) << e.did << ":" << e.port;
+        Owned<TQ_DeviceInfo> all(store->getAllDevices());
+        ASSERT_EQ(all.list.size(), 2);
+        expectSameStoredFields(*all.list[0], cam);
+        expectSameStoredFields(*all.list[1], other);
+    }
+    // So does a record read back from the store.
+    Owned<TQ_DeviceInfo> loaded(store->getAllDevices());
+    loaded.list[0]->did = "10.0.0.9";
+    ASSERT_TRUE(store->UpdateDevice(loaded.list[0]));
+    EXPECT_EQ(scalar("select count(*) from tab_device where did = '10.0.0.9' and name = 'Back yard'"), 1);
+}
+
+// SQLite gives a new row the highest deleted id again: a record kept from
+// the deleted device must not land on the new one.
+TEST_F(StoreTest, UpdateDeviceRefusesAStaleRecordWhoseRowNowHoldsAnotherDevice)
+{
+    const struct {
+        const char *kind;
+        int isp2p;
+        const char *goneDid;
+        int gonePort;
+        const char *newDid;
+        int newPort;
+    } cases[] = {{"peer-to-peer", 1, "GONE-DID-01", 80, "NEW-DID-002", 80},
+                 {"other address", 0, "10.0.0.1", 80, "10.0.0.2", 80},
+                 {"same address, other port", 0, "10.0.0.1", 80, "10.0.0.1", 81}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        auto store = openStore();
+        exec("delete from tab_device");
+        TQ_DeviceInfo keep = sampleDevice("Keep", "KEEP-DID-01");
+        TQ_DeviceInfo gone = sampleDevice("Gone", c.goneDid, c.gonePort, c.isp2p);
+        ASSERT_TRUE(store->insertDevice(&keep));
+        ASSERT_TRUE(store->insertDevice(&gone));
+        const TQ_DeviceInfo kept = gone; // a removed camera still holds this
+        ASSERT_TRUE(store->deleteDevice(&gone));
+        TQ_DeviceInfo fresh = sampleDevice("Fresh", c.newDid, c.newPort, c.isp2p);
+        fresh.pwd = "fresh-pw";
+        ASSERT_TRUE(store->insertDevice(&fresh));
+        ASSERT_EQ(fresh.ID, kept.ID);
+
+        TQ_DeviceInfo stale = kept;
+        stale.user = "changed";
+        stale.pwd = "changed-pw";
+        clearMessages();
+        EXPECT_FALSE(store->UpdateDevice(&stale));
+        EXPECT_GT(countMessages("refused"), 0);
+        Owned<TQ_DeviceInfo> all(store->getAllDevices());
+        ASSERT_EQ(all.list.size(), 2);
+        expectSameStoredFields(*all.list[0], keep);
+        expectSameStoredFields(*all.list[1], fresh);
+        // The new device's own record still writes.
+        fresh.name = "Fresh 2";
+        EXPECT_TRUE(store->UpdateDevice(&fresh));
+        EXPECT_EQ(scalar("select count(*) from tab_device where name = 'Fresh 2'"), 1);
+    }
+}
+
 TEST_F(StoreTest, DeleteDeviceByKind)
 {
     auto store = openStore();
@@ -531,7 +613,7 @@ TEST_F(StoreTest, SingleColumnDeviceUpdates)
     EXPECT_TRUE(store->updateDeviceName("O'Brien", "DID-9"));
     EXPECT_TRUE(store->updateDeviceUser("root", "DID-9"));
     EXPECT_TRUE(store->updateDevicePassword("p'w", "DID-9"));
-    EXPECT_TRUE(store->updateDeviceGroupId(4, "DID-9"));
+    EXPECT_TRUE(store->updateDeviceGroupId(GROUP_ID_DEFAULT_IP, "DID-9"));
     EXPECT_TRUE(store->updateDeviceType(0, "DID-9"));
     EXPECT_TRUE(store->updateDeviceChannelCount(16, "DID-9"));
     EXPECT_FALSE(store->updateDeviceName("x", QString()));
@@ -539,7 +621,7 @@ TEST_F(StoreTest, SingleColumnDeviceUpdates)
     EXPECT_EQ(got->name, "O'Brien");
     EXPECT_EQ(got->user, "root");
     EXPECT_EQ(got->pwd, "p'w");
-    EXPECT_EQ(got->dev_group_id, 4);
+    EXPECT_EQ(got->dev_group_id, GROUP_ID_DEFAULT_IP);
     EXPECT_EQ(got->dev_type, 0);
     EXPECT_EQ(got->dev_max_chan_num, 16);
     EXPECT_TRUE(store->updateDeviceNameAndPassword("DID-9", "Kamera 東京", "neu"));
@@ -714,7 +796,7 @@ TEST_F(StoreTest, ReadOnlyFileMakesWritersFailAndKeepsTheCache)
     plan.name = "Weekend";
     EXPECT_FALSE(store->insertPlanRecord(&plan));
     EXPECT_EQ(store->getPlanRecords(false).size(), 1);
-    TQ_GroupInfo group(0, 1, "Office");
+    TQ_GroupInfo group(0, GROUP_ID_P2P_DEVICE, "Office");
     EXPECT_FALSE(store->insertGroup(&group));
     EXPECT_EQ(group.group_id, 0);
     TQ_DeviceInfo device = sampleDevice("cam", "DID-1");

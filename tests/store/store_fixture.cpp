@@ -26,12 +26,15 @@ void StoreTest::SetUp()
     m_root = std::make_unique<QTemporaryDir>(base + "/store-XXXXXX");
     ASSERT_TRUE(m_root->isValid());
     clearMessages();
+    // Some checks read the store's debug lines, which are off by default.
+    m_debugLines = std::make_unique<DebugLinesOn>("veldanor.store");
     qInstallMessageHandler(capture);
 }
 
 void StoreTest::TearDown()
 {
     qInstallMessageHandler(nullptr);
+    m_debugLines.reset();
     TQ_DeviceInfo::setDefaultPassword(SETTING_DEFAULT_DEVICE_PASSWORD_VALUE);
     // Let the scratch directory go even where a test took write access away.
     QFile::setPermissions(dbPath(), QFile::ReadOwner | QFile::WriteOwner);

@@ -2,6 +2,7 @@
 // outside the manager.
 #pragma once
 
+#include "DebugLinesOn.h"
 #include "QtPrinters.h"
 #include "TQ_DBManager.h"
 #include "TQ_DBSchema.h"
@@ -35,4 +36,5 @@ protected:
 
 private:
     std::unique_ptr<QTemporaryDir> m_root;
+    std::unique_ptr<DebugLinesOn> m_debugLines;
 };

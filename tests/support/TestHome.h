@@ -2,13 +2,11 @@
 // under the build tree, so nothing touches the real user's files.
 #pragma once
 
-#include "app/TQ_CommonFunc.h"
 #include "app/TQ_Resources.h"
 
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
-#include <QFileInfo>
 #include <QFont>
 #include <QString>
 #include <cstdlib>
@@ -29,24 +27,6 @@ inline QString useTemporaryHome(const char *name)
     setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
     setenv("VELDANOR_DATA_DIR", (home + "/data").constData(), 1);
     return base;
-}
-
-// Gives the program a Res/files of its own (the rest of Res is linked), so a
-// test that changes sysconfig.ini never changes what tests beside it read.
-inline void usePrivateConfigFiles(const char *name)
-{
-    const QString exeDir = QFileInfo(QFile::symLinkTarget(QStringLiteral("/proc/self/exe"))).absolutePath();
-    const QString realRes = resourceRootForAppDir(exeDir);
-    const char *tmp = std::getenv("VELDANOR_TEST_TMP");
-    const QString prog = QString::fromLocal8Bit(tmp ? tmp : "/tmp") +
-                         QStringLiteral("/%1-prog-%2").arg(QString::fromLatin1(name)).arg(::getpid());
-    QDir(prog).removeRecursively();
-    QDir().mkpath(prog + QStringLiteral("/Res/files"));
-    for (const QString &entry : QDir(realRes).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
-        if (entry != QLatin1String("files"))
-            QFile::link(realRes + QLatin1Char('/') + entry, prog + QStringLiteral("/Res/") + entry);
-    QFile::copy(realRes + QStringLiteral("/files/sysconfig.ini"), prog + QStringLiteral("/Res/files/sysconfig.ini"));
-    setAppDirPathOverride(prog);
 }
 
 // A QTEST_MAIN that first moves the home directory.

@@ -4,6 +4,7 @@
 //
 // usage: demo-seed DATA_DIR PASSWORD GROUP=NAME:PORT,PORT,... [GROUP=...]
 #include "TQ_DBManager.h"
+#include "TQ_DBSchema.h"
 #include "TQ_DeviceInfo.h"
 #include "TQ_GroupInfo.h"
 
@@ -14,7 +15,7 @@
 
 namespace {
 
-constexpr int kIpRoot = 2;
+constexpr int kIpRoot = GROUP_ID_IP_DEVICE;
 
 int groupIdByName(TQ_DBManager &db, const QString &name)
 {

@@ -1,6 +1,7 @@
 // session-probe: connects to one device through the client's session layer
 // and prints the status progression, the audio/video record and the reply to
 // one request.
+#include "session/device_messages.h"
 #include "session/rq_appsdk.h"
 
 #include <atomic>
@@ -193,8 +194,8 @@ int main(int argc, char **argv)
             }
         }
         if (streamSeconds > 0) {
-            const char open[16] = {};
-            RQ_SendCommand(handle, 272, open, sizeof(open));
+            const char open[TQ_MsgSize::StreamCtrl] = {};
+            RQ_SendCommand(handle, TQ_Msg::OpenVideo, open, sizeof(open));
             std::this_thread::sleep_for(std::chrono::seconds(streamSeconds));
             std::printf("frames %ld\n", probe.frames.load());
         }

@@ -3,7 +3,6 @@
 #include "CMainWindowSkinManager.h"
 #include "CSkinEdge.h"
 #include "KCustomTipWgt.h"
-#include "app/TQ_AppManager.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -19,13 +18,24 @@ CCustomizedWidget::~CCustomizedWidget()
     CMainWindowSkinManager::getInstance()->unregisterWidget(this);
 }
 
+namespace {
+
+CCustomizedWidget::LockCheck &lockCheck()
+{
+    static CCustomizedWidget::LockCheck check;
+    return check;
+}
+
+} // namespace
+
+void CCustomizedWidget::setLockCheck(LockCheck check)
+{
+    lockCheck() = std::move(check);
+}
+
 bool CCustomizedWidget::checkAppLocked()
 {
-    TQ_AppManager *app = TQ_AppManager::getInstance();
-    const bool locked = app->isLocked();
-    if (locked)
-        app->showLoginDlg();
-    return locked;
+    return lockCheck() ? lockCheck()() : false;
 }
 
 QString CCustomizedWidget::getStyleDir()

@@ -6,6 +6,8 @@
 #include <QPoint>
 #include <QWidget>
 
+#include <functional>
+
 class KCustomTipWgt;
 
 class CCustomizedWidget : public QWidget {
@@ -16,6 +18,9 @@ public:
 
     // True when the application is locked; the login dialog is then open.
     static bool checkAppLocked();
+    // The application manager answers checkAppLocked(); until it does, nothing is locked.
+    using LockCheck = std::function<bool()>;
+    static void setLockCheck(LockCheck check);
 
     static QString getStyleDir();
     static QString getImageDir();

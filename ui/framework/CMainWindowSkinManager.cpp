@@ -1,7 +1,8 @@
 #include "CMainWindowSkinManager.h"
 
 #include "CCustomizedWidget.h"
-#include "app/TQ_CommonFunc.h"
+#include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 
 #include <QDir>
 #include <algorithm>
@@ -39,6 +40,13 @@ void CMainWindowSkinManager::releaseInstance()
 {
     delete s_instance;
     s_instance = nullptr;
+}
+
+void CMainWindowSkinManager::setSkinIndex(int index)
+{
+    m_skinIndex = index;
+    // The cameras' default pictures follow the skin.
+    TQ_ClientCore::instance()->setImagesDir(getImageDir());
 }
 
 QString CMainWindowSkinManager::getStyleDir() const

@@ -2,6 +2,8 @@
 // its background, and the live skinned widgets, dialogs and menus.
 #pragma once
 
+#include "app/core/TQ_CommonFunc.h"
+
 #include <QObject>
 #include <QString>
 #include <QVariant>
@@ -18,7 +20,7 @@ public:
     static void releaseInstance();
 
     int getSkinIndex() const { return m_skinIndex; }
-    void setSkinIndex(int index) { m_skinIndex = index; }
+    void setSkinIndex(int index);
 
     QString getStyleDir() const;
     QString getLanguageDir() const;
@@ -48,5 +50,5 @@ private:
     std::vector<CCustomizedWidget *> m_widgets;
     std::vector<CCustomizedDlg *> m_dialogs;
     std::vector<CCustomizedMenu *> m_menus;
-    int m_skinIndex = 1;
+    int m_skinIndex = kDefaultSkinIndex;
 };

@@ -1,6 +1,6 @@
 #include "CTopBigButton.h"
 
-#include "app/TQ_CommonFunc.h"
+#include "TQ_WidgetHelpers.h"
 #include "ui_CTopBigButton.h"
 
 #include <QDir>

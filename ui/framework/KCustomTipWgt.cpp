@@ -1,7 +1,7 @@
 #include "KCustomTipWgt.h"
 
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "CMainWindowSkinManager.h"
+#include "TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QLabel>
@@ -46,7 +46,10 @@ void KCustomTipWgt::buildUi()
         label->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         layout->addWidget(label);
     }
-    loadStyleSheet(this, TQ_AppManager::getSkinStyleDir() + QDir::separator() + QStringLiteral("custom_tip.css"), true);
+    loadStyleSheet(this,
+                   CMainWindowSkinManager::getInstance()->getStyleDir() + QDir::separator() +
+                       QStringLiteral("custom_tip.css"),
+                   true);
 }
 
 void KCustomTipWgt::popupTip(const QString &title, const QString &content, int msec)

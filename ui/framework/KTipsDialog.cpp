@@ -1,7 +1,7 @@
 #include "KTipsDialog.h"
 
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "CMainWindowSkinManager.h"
+#include "TQ_WidgetHelpers.h"
 #include "ui_KTipsDialog.h"
 
 #include <QDir>
@@ -14,7 +14,9 @@ KTipsDialog::KTipsDialog(QWidget *parent) : QDialog(parent), ui(new Ui::KTipsDia
     layout()->setSizeConstraint(QLayout::SetNoConstraint);
     setWindowFlags(Qt::FramelessWindowHint);
     setWindowOpacity(0.7);
-    loadStyleSheet(this, TQ_AppManager::getSkinStyleDir() + QDir::separator() + QStringLiteral("customtip_dlg.css"),
+    loadStyleSheet(this,
+                   CMainWindowSkinManager::getInstance()->getStyleDir() + QDir::separator() +
+                       QStringLiteral("customtip_dlg.css"),
                    true);
     connect(&m_timer, &QTimer::timeout, this, &KTipsDialog::slot_timeOut);
 }

@@ -1,7 +1,7 @@
 #include "ZELWaitDialog.h"
 
-#include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
+#include "CMainWindowSkinManager.h"
+#include "TQ_WidgetHelpers.h"
 
 #include <QDir>
 #include <QHBoxLayout>
@@ -36,7 +36,9 @@ ZELWaitDialog::ZELWaitDialog(QWidget *parent) : QDialog(parent)
     row->addWidget(m_lableMsgBar);
     layout->addLayout(row);
 
-    loadStyleSheet(this, TQ_AppManager::getSkinStyleDir() + QDir::separator() + QStringLiteral("wait_dlg.css"), true);
+    loadStyleSheet(
+        this, CMainWindowSkinManager::getInstance()->getStyleDir() + QDir::separator() + QStringLiteral("wait_dlg.css"),
+        true);
 }
 
 void ZELWaitDialog::setTitleBarOnly(bool on)

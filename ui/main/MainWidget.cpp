@@ -1,15 +1,16 @@
 #include "MainWidget.h"
+#include "TQ_UiLog.h"
 
 #include "TQ_LocalSetWnd.h"
 #include "TQ_LoginDlg.h"
 #include "TQ_MapWnd.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
 #include "live/TQ_WatchVideoWnd.h"
 #include "playback/TQ_PlayBackWnd.h"
 #include "ui/framework/CTopBigButton.h"
 #include "ui/framework/TQ_LogWidget.h"
 #include "ui/framework/TQ_TimerWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
@@ -312,8 +313,8 @@ void MainWidget::showOrAskLogin()
     }
     slot_showWnd();
     if (needLogin) {
-        qWarning() << "MainWidget::showOrAskLogin()"
-                   << "需要登录但未设置密码";
+        qCWarning(lcUi) << "MainWidget::showOrAskLogin()"
+                        << "需要登录但未设置密码";
         app->showTips(trMain(
             QT_TRANSLATE_NOOP("MainWidget", "Login is on but no password is set. Please set one in Local settings.")));
     }
@@ -428,14 +429,14 @@ void MainWidget::slot_showWnd()
 
 void MainWidget::slot_appQuit()
 {
-    qDebug() << "MainWidget::slot_appQuit()"
-             << "程序退出";
+    qCDebug(lcUi) << "MainWidget::slot_appQuit()"
+                  << "程序退出";
 }
 
 void MainWidget::slot_autoPlayAllVideo()
 {
-    qDebug() << "MainWidget::slot_autoPlayAllVideo()"
-             << "启动时自动播放所有视频";
+    qCDebug(lcUi) << "MainWidget::slot_autoPlayAllVideo()"
+                  << "启动时自动播放所有视频";
     if (m_pWatchVideoWnd)
         m_pWatchVideoWnd->playAllOnlineDevices();
 }
@@ -466,7 +467,7 @@ void MainWidget::mouseMoveEvent(QMouseEvent *event)
 
 void MainWidget::keyPressEvent(QKeyEvent *event)
 {
-    qDebug() << "MainWidget::keyPressEvent()";
+    qCDebug(lcUi) << "MainWidget::keyPressEvent()";
     QWidget::keyPressEvent(event);
 }
 

@@ -1,11 +1,13 @@
 #include "TQ_LocalSetWnd.h"
+#include "TQ_UiLog.h"
 
 #include "MainWidget.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
-#include "app/TQ_DeviceSdk.h"
 #include "app/TQ_LoginPassword.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
 #include "live/TQ_WatchVideoWnd.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_LocalSetWnd.h"
 
 #include <QDebug>
@@ -167,10 +169,10 @@ void TQ_LocalSetWnd::loadDataFromDB()
     m_nRewriteWhenLessDiskValue = toNumber(db->getSettingValue(kRewriteWhenLessDiskValue));
     m_bStopWhenLessDisk = toNumber(db->getSettingValue(kStopWhenLessDisk));
     m_nStopWhenLessDiskValue = toNumber(db->getSettingValue(kStopWhenLessDiskValue));
-    qDebug() << "TQ_LocalSetWnd::loadDataFromDB()"
-             << "开机自动运行" << m_bAutoRunning;
-    qDebug() << "TQ_LocalSetWnd::loadDataFromDB()"
-             << "录像文件时长" << m_nRecordTimeLength;
+    qCDebug(lcUi) << "TQ_LocalSetWnd::loadDataFromDB()"
+                  << "开机自动运行" << m_bAutoRunning;
+    qCDebug(lcUi) << "TQ_LocalSetWnd::loadDataFromDB()"
+                  << "录像文件时长" << m_nRecordTimeLength;
     TQ_AppManager::getInstance()->setLanguage(m_nLanguageType);
 }
 
@@ -216,12 +218,12 @@ bool TQ_LocalSetWnd::saveDataToDB()
         }
         if (!stored) {
             allStored = false;
-            qWarning() << "TQ_LocalSetWnd::saveDataToDB()"
-                       << "保存失败" << entry.first;
+            qCWarning(lcUi) << "TQ_LocalSetWnd::saveDataToDB()"
+                            << "保存失败" << entry.first;
         } else if (entry.first == kLoginPassword)
             m_bNewPasswordPending = false;
         if (entry.first == kRecordTimeLength)
-            qDebug() << "TQ_LocalSetWnd::saveDataToDB()" << entry.first << entry.second;
+            qCDebug(lcUi) << "TQ_LocalSetWnd::saveDataToDB()" << entry.first << entry.second;
     }
     return allStored;
 }
@@ -392,8 +394,12 @@ void TQ_LocalSetWnd::slot_btnRecordPathChooseClicked()
         TQ_AppManager::showInformationBox(tr("Turn off the recording before changing the path!"));
         return;
     }
-    const QString dir = QFileDialog::getExistingDirectory(this, tr("Open Directory"), QStringLiteral("/Data"),
-                                                          QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
+    const QString caption = tr("Open Directory");
+    const QString start = QStringLiteral("/Data");
+    const QString dir = m_chooseDirectory
+                            ? m_chooseDirectory(this, caption, start)
+                            : QFileDialog::getExistingDirectory(
+                                  this, caption, start, QFileDialog::ShowDirsOnly | QFileDialog::DontResolveSymlinks);
     if (!dir.isEmpty())
         m_sRecordDir = dir;
     ui->lineEdit_recordPath->setText(m_sRecordDir);
@@ -413,13 +419,13 @@ void TQ_LocalSetWnd::slot_comboxLanguageIndexChanged(int index)
 {
     if (checkAppLocked())
         return;
-    qDebug() << "TQ_LocalSetWnd::slot_comboxLanguageIndexChanged()"
-             << "索引" << index;
+    qCDebug(lcUi) << "TQ_LocalSetWnd::slot_comboxLanguageIndexChanged()"
+                  << "索引" << index;
     if (index < 0 || index >= m_languageNames.size())
         return;
     m_nLanguageType = m_languageTypes.at(index);
-    qDebug() << "TQ_LocalSetWnd::slot_comboxLanguageIndexChanged()"
-             << "索引" << index << "语言" << m_languageNames.at(index) << "编号" << m_nLanguageType;
+    qCDebug(lcUi) << "TQ_LocalSetWnd::slot_comboxLanguageIndexChanged()"
+                  << "索引" << index << "语言" << m_languageNames.at(index) << "编号" << m_nLanguageType;
     TQ_AppManager::getInstance()->setLanguage(m_nLanguageType);
     saveDataToDB();
 }

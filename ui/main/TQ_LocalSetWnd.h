@@ -7,6 +7,8 @@
 #include <QList>
 #include <QStringList>
 
+#include <functional>
+
 namespace Ui {
 class TQ_LocalSetWnd;
 }
@@ -27,6 +29,11 @@ public:
     void loadStyleSheet();
 
     Ui::TQ_LocalSetWnd *form() const { return ui; }
+
+    // Asks for the record folder (parent, caption, start folder); an empty
+    // answer is a cancel. Null means the platform's folder dialog.
+    using DirectoryChooser = std::function<QString(QWidget *, const QString &, const QString &)>;
+    void setDirectoryChooser(DirectoryChooser chooser) { m_chooseDirectory = std::move(chooser); }
     const QList<int> &languageTypes() const { return m_languageTypes; }
 
 public slots:
@@ -105,4 +112,5 @@ private:
     QStringList m_diskSpaceItems;
     QStringList m_videoDisplayModeNames;
     bool m_bPasswordHidden = false;
+    DirectoryChooser m_chooseDirectory;
 };

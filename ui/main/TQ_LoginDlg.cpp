@@ -1,4 +1,5 @@
 #include "TQ_LoginDlg.h"
+#include "TQ_UiLog.h"
 
 #include "MainWidget.h"
 #include "app/TQ_AppManager.h"
@@ -65,8 +66,8 @@ void TQ_LoginDlg::slot_btnOkClicked()
         // An older database kept the password as typed; keep only its hash from now on.
         const QString hashed = login_password::hash(typed);
         if (hashed.isEmpty() || !db->UpdateSysSettingValue(kPasswordKey, hashed))
-            qWarning() << "TQ_LoginDlg::slot_btnOkClicked()"
-                       << "旧密码未能替换为散列";
+            qCWarning(lcUi) << "TQ_LoginDlg::slot_btnOkClicked()"
+                            << "旧密码未能替换为散列";
     }
     if (auto *main = qobject_cast<MainWidget *>(TQ_AppManager::getMainWidget()))
         main->slot_showWnd();

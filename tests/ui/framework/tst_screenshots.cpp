@@ -3,7 +3,6 @@
 // dialog, a tip pop-up and the top bar with its buttons and clock.
 #include "TestHome.h"
 #include "app/TQ_AppManager.h"
-#include "app/TQ_CommonFunc.h"
 #include "ui/framework/CCustomizedDlg.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/CTopBigButton.h"
@@ -11,6 +10,7 @@
 #include "ui/framework/KTipsDialog.h"
 #include "ui/framework/TQ_LogWidget.h"
 #include "ui/framework/TQ_TimerWidget.h"
+#include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/framework/ZELWaitDialog.h"
 
 #include <QApplication>

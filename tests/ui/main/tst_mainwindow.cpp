@@ -1,5 +1,6 @@
 // The main window with its top bar and pages, the login dialog and the lock,
 // and the local settings page. Runs on a 1920x1080 screen.
+#include "DebugLinesOn.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
 #include "app/TQ_AppManager.h"
@@ -124,8 +125,6 @@ class TestMainWindow : public QObject {
 private slots:
     void initTestCase()
     {
-        // The display-mode check writes sysconfig.ini; other programs must not see it.
-        usePrivateConfigFiles("main-window");
         qApp->setQuitOnLastWindowClosed(false);
         // A new store means Chinese; the checks below read the English texts.
         QVERIFY(
@@ -276,6 +275,7 @@ private slots:
         const QList<int> saved = MainWidget::autoPlayDelaysMs();
         MainWidget::setAutoPlayDelaysMs({50, 100, 150});
         DebugLines::lines().clear();
+        DebugLinesOn debugLines("veldanor.ui");
         QtMessageHandler old = qInstallMessageHandler(DebugLines::handler);
         m_main->slot_showWnd();
         QTest::qWait(400);
@@ -689,6 +689,102 @@ private slots:
         QCOMPARE(login, loginShown);
         if (needLogin && !passwordStored)
             QVERIFY(tip.contains(QLatin1String("password")));
+    }
+
+    void recordFolderChooser_data()
+    {
+        QTest::addColumn<bool>("recording");
+        QTest::addColumn<QString>("answer"); // empty: Cancel
+        QTest::newRow("recording") << true << "chosen";
+        QTest::newRow("cancel") << false << "";
+        QTest::newRow("folder chosen") << false << "chosen";
+    }
+
+    // Refused while a camera records; otherwise every setting of the page is
+    // written, the chosen folder or, after Cancel, the one shown before.
+    void recordFolderChooser()
+    {
+        QFETCH(bool, recording);
+        QFETCH(QString, answer);
+        const QString chosen = QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/chosen-records");
+        if (!answer.isEmpty())
+            answer = chosen;
+        QVERIFY(m_db->UpdateSysSettingValue(QStringLiteral("sLoginName"), QStringLiteral("admin")));
+        // Every text setting has a value, so every one of the thirteen can be seen written.
+        if (m_db->getSettingValue(QStringLiteral("sLoginPassword")).isEmpty())
+            QVERIFY(m_db->UpdateSysSettingValue(QStringLiteral("sLoginPassword"),
+                                                login_password::hash(QStringLiteral("Before-1"))));
+        if (m_db->getSettingValue(QStringLiteral("PlanRecord_RecordDir")).isEmpty())
+            QVERIFY(m_db->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"),
+                                                QString::fromLocal8Bit(qgetenv("HOME")) + QStringLiteral("/records")));
+        settings()->loadDataFromDB();
+        QVERIFY(settings()->saveDataToDB());
+        m_main->slot_btnLocalSettingClicked();
+        Ui::TQ_LocalSetWnd *f = settings()->form();
+        QMap<QString, QString> before;
+        for (const QString &key : kThirteenKeys) {
+            before.insert(key, m_db->getSettingValue(key));
+            QVERIFY2(!before.value(key).isEmpty(), qPrintable(key));
+        }
+        const QString shownDir = f->lineEdit_recordPath->text();
+        QCOMPARE(shownDir, before.value(QStringLiteral("PlanRecord_RecordDir")));
+        f->lineEdit_password->setText(QStringLiteral("Chooser-1"));
+        QVERIFY(settings()->getUIInput()); // a new password waits to be stored
+        for (const QString &key : kThirteenKeys)
+            QVERIFY(m_db->deleteSysSetting(key));
+
+        m_app->setRecordingProbe([recording] { return recording; });
+        QStringList asked;
+        QWidget *askedParent = nullptr;
+        settings()->setDirectoryChooser([&](QWidget *parent, const QString &caption, const QString &start) {
+            askedParent = parent;
+            asked << caption << start;
+            return answer;
+        });
+        clearTip();
+        ModalAnswer box(QMessageBox::Ok);
+        QTest::mouseClick(f->pushButton_choosePath, Qt::LeftButton);
+        const QMap<QString, QString> after = m_db->GetAllSettingValues();
+        const QString shownAfter = f->lineEdit_recordPath->text();
+        const QString tip = tipText();
+
+        // Back to the state the other checks expect.
+        settings()->setDirectoryChooser(nullptr);
+        m_app->setRecordingProbe([] {
+            auto *main = qobject_cast<MainWidget *>(TQ_AppManager::getMainWidget());
+            return main && main->getWatchVideoWnd() && main->getWatchVideoWnd()->isAnyVideoRecording();
+        });
+        for (auto it = before.begin(); it != before.end(); ++it)
+            QVERIFY(m_db->UpdateSysSettingValue(it.key(), it.value()));
+        QVERIFY(m_db->deleteSysSetting(QStringLiteral("sLoginName")));
+        settings()->loadDataFromDB();
+        settings()->slot_updateUI();
+        m_main->slot_btnLivingVideoClicked();
+
+        if (recording) {
+            QCOMPARE(box.texts(), QStringList{QStringLiteral("Turn off the recording before changing the path!")});
+            QVERIFY(asked.isEmpty());
+            for (const QString &key : kThirteenKeys)
+                QVERIFY2(!after.contains(key), qPrintable(key));
+            QCOMPARE(shownAfter, shownDir);
+            return;
+        }
+        QVERIFY(box.texts().isEmpty());
+        QCOMPARE(asked, (QStringList{QStringLiteral("Open Directory"), QStringLiteral("/Data")}));
+        QCOMPARE(askedParent, static_cast<QWidget *>(settings()));
+        QCOMPARE(tip, QString());
+        const QString wantedDir = answer.isEmpty() ? shownDir : chosen;
+        QCOMPARE(shownAfter, wantedDir);
+        for (const QString &key : kThirteenKeys) {
+            QVERIFY2(after.contains(key), qPrintable(key));
+            if (key == QLatin1String("PlanRecord_RecordDir"))
+                QCOMPARE(after.value(key), wantedDir);
+            else if (key == QLatin1String("sLoginPassword"))
+                QCOMPARE(login_password::check(QStringLiteral("Chooser-1"), after.value(key)),
+                         login_password::Check::Right);
+            else
+                QCOMPARE(after.value(key), before.value(key));
+        }
     }
 
     void screenshots()

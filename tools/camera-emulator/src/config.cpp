@@ -1,5 +1,7 @@
 #include "emulator/config.h"
 
+#include "session/device_messages.h"
+
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -241,15 +243,9 @@ bool loadConfigFile(const std::string &path, std::vector<DeviceConfig> *out, std
 
 void resolutionSize(int index, int *width, int *height)
 {
-    static const int sizes[8][2] = {{160, 120},  {320, 240},  {640, 480},   {640, 360},
-                                    {1280, 720}, {1280, 960}, {1920, 1080}, {2304, 1296}};
-    if (index < 0 || index > 7) {
-        *width = 320;
-        *height = 240;
-        return;
-    }
-    *width = sizes[index][0];
-    *height = sizes[index][1];
+    const TQ_Resolution::Size s = TQ_Resolution::sizeOf(index);
+    *width = s.width;
+    *height = s.height;
 }
 
 } // namespace emulator

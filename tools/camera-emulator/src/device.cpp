@@ -559,27 +559,27 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     if (const int delay = replyDelayMs_; delay > 0)
         platform::sleepMs(static_cast<std::uint32_t>(delay));
 
-    const std::uint8_t ok[4] = {0, 0, 0, 0};
-    const std::uint8_t failed[4] = {1, 0, 0, 0};
-    auto result = [&](bool success) { s.sendMessage(type + 1, success ? ok : failed, 4); };
+    const std::uint8_t ok[TQ_MsgSize::Result] = {0, 0, 0, 0};
+    const std::uint8_t failed[TQ_MsgSize::Result] = {1, 0, 0, 0};
+    auto result = [&](bool success) { s.sendMessage(TQ_Msg::replyOf(type), success ? ok : failed, sizeof(ok)); };
 
     switch (type) {
-    case kOpenVideo:
+    case TQ_Msg::OpenVideo:
         s.needKey = true;
         s.video = true;
         streamCv_.notify_all();
         return;
-    case kCloseVideo:
+    case TQ_Msg::CloseVideo:
         s.video = false;
         return;
-    case kOpenAudio:
+    case TQ_Msg::OpenAudio:
         s.audio = config_.audioCodec != 0;
         streamCv_.notify_all();
         return;
-    case kCloseAudio:
+    case TQ_Msg::CloseAudio:
         s.audio = false;
         return;
-    case kOpenTalk: {
+    case TQ_Msg::OpenTalk: {
         // One talker at a time: 1 someone else talks, 2 the device has no sound.
         bool busy = false;
         for (const auto &o : sessions())
@@ -587,61 +587,61 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         const std::uint8_t state = busy ? 1 : (config_.audioCodec == 0 ? 2 : 0);
         s.talk = state == 0;
         const std::uint8_t reply[4] = {state, 0, 0, 0};
-        s.sendMessage(kTalkReply, reply, sizeof(reply));
+        s.sendMessage(TQ_Msg::TalkReply, reply, sizeof(reply));
         return;
     }
-    case kCloseTalk:
+    case TQ_Msg::CloseTalk:
         s.talk = false;
         return;
-    case kPanTilt:
+    case TQ_Msg::PanTilt:
         return; // logged above; there is no motor
-    case kSnapshot: {
+    case TQ_Msg::Snapshot: {
         const auto jpeg = source_ ? source_->snapshot(records_.resolution()) : std::vector<std::uint8_t>{};
         if (!jpeg.empty() && jpeg.size() <= SESSION_MAX_RECORD)
-            s.sendMessage(kSnapshotReply, jpeg.data(), jpeg.size());
+            s.sendMessage(TQ_Msg::SnapshotReply, jpeg.data(), jpeg.size());
         return;
     }
-    case kGetUsers: {
+    case TQ_Msg::GetUsers: {
         const auto list = records_.userList(s.user());
-        s.sendMessage(kUserList, list.data(), list.size());
+        s.sendMessage(TQ_Msg::UserList, list.data(), list.size());
         return;
     }
-    case kScanWiFi: {
+    case TQ_Msg::ScanWiFi: {
         const auto scan = records_.wifiScan();
-        s.sendMessage(kWiFiScanResult, scan.data(), scan.size());
+        s.sendMessage(TQ_Msg::WiFiScanResult, scan.data(), scan.size());
         return;
     }
-    case kChangeUsers: {
-        std::uint8_t reply[kUserChangeReplySize] = {};
+    case TQ_Msg::ChangeUsers: {
+        std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {};
         std::uint8_t op = record.empty() ? 0 : record[std::min<std::size_t>(1, record.size() - 1)];
         std::int32_t id = 0;
         reply[0] = records_.changeUsers(record.data(), record.size(), &op, &id) ? 0 : 1;
         reply[2] = op;
         putLe32(reply + 16, static_cast<std::uint32_t>(id));
-        s.sendMessage(kChangeUsersReply, reply, sizeof(reply));
+        s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
         return;
     }
-    case kTestEmail: {
+    case TQ_Msg::TestEmail: {
         const std::uint8_t state[4] = {static_cast<std::uint8_t>(emailTestState_.load()), 0, 0, 0};
-        s.sendMessage(kTestEmailReply, state, sizeof(state));
+        s.sendMessage(TQ_Msg::TestEmailReply, state, sizeof(state));
         return;
     }
-    case kReboot:
+    case TQ_Msg::Reboot:
         // The device goes away; clients see their session end.
         s.close();
         return;
-    case kFactoryReset:
+    case TQ_Msg::FactoryReset:
         records_.factoryReset();
         return;
-    case kListSDFiles: {
+    case TQ_Msg::ListSDFiles: {
         const auto list = sdCard_.list(record.data(), record.size());
         if (!list.empty())
-            s.sendMessage(kSDFileList, list.data(), list.size());
+            s.sendMessage(TQ_Msg::SDFileList, list.data(), list.size());
         return;
     }
-    case kStartSDReplay: {
-        std::uint8_t reply[kSDReplayReplySize] = {};
-        if (record.size() == 136) {
+    case TQ_Msg::StartSDReplay: {
+        std::uint8_t reply[TQ_MsgSize::StartSDReplayReply] = {};
+        if (record.size() == TQ_MsgSize::StartSDReplay) {
             const auto *rec = reinterpret_cast<const char *>(record.data());
             const std::string name(rec + 8, strnlen(rec + 8, 128));
             std::int32_t second = 0;
@@ -659,32 +659,33 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
                     weak = o;
             // The reply goes out before the first frame does.
             reply[0] = sdCard_.exists(name) && second >= 0 && second < sdCard_.layout().fileSeconds ? 0 : 1;
-            s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
+            s.sendMessage(TQ_Msg::StartSDReplayReply, reply, sizeof(reply));
             if (reply[0] == 0)
-                sdCard_.startReplay(&s, name, second, media,
-                                    [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
-                                        auto session = weak.lock();
-                                        return session && session->send(wire::Stream, head, 24, data, n);
-                                    });
+                sdCard_.startReplay(
+                    &s, name, second, media, [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
+                        auto session = weak.lock();
+                        return session && session->send(wire::Stream, head, TQ_STREAM_FRAME_HEAD_SIZE, data, n);
+                    });
             return;
         }
         reply[0] = 1;
-        s.sendMessage(kStartSDReplayReply, reply, sizeof(reply));
+        s.sendMessage(TQ_Msg::StartSDReplayReply, reply, sizeof(reply));
         return;
     }
-    case kStopSDReplay: {
+    case TQ_Msg::StopSDReplay: {
         sdCard_.stopReplay(&s);
-        std::uint8_t reply[kSDStopReplySize] = {};
-        if (record.size() == kSDStopReplySize)
-            std::memcpy(reply + 16, record.data() + 16, kSDStopReplySize - 16);
-        s.sendMessage(kStopSDReplayReply, reply, sizeof(reply));
+        std::uint8_t reply[TQ_MsgSize::StopSDReplayReply] = {};
+        // The reply carries the request's name back.
+        if (record.size() == TQ_MsgSize::StopSDReplay)
+            std::memcpy(reply + 16, record.data() + 16, TQ_MsgSize::StopSDReplay - 16);
+        s.sendMessage(TQ_Msg::StopSDReplayReply, reply, sizeof(reply));
         return;
     }
-    case 404: { // format the card: everything free again
-        auto card = records_.get(401);
-        if (card.size() == 120) {
+    case TQ_Msg::FormatSDCard: { // everything free again
+        auto card = records_.get(TQ_Msg::SDCard);
+        if (card.size() == TQ_MsgSize::SDCard) {
             std::memcpy(card.data() + 108, card.data() + 104, 4);
-            records_.put(401, card);
+            records_.put(TQ_Msg::SDCard, card);
         }
         return;
     }
@@ -698,7 +699,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     switch (rule->kind) {
     case MessageRule::Get: {
         const auto rec = records_.get(rule->record);
-        s.sendMessage(type + 1, rec.data(), rec.size());
+        s.sendMessage(TQ_Msg::replyOf(type), rec.data(), rec.size());
         break;
     }
     case MessageRule::SetMasked:
@@ -706,7 +707,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         break;
     case MessageRule::Set:
         // A Wi-Fi set flagged "test only" checks and stores nothing.
-        if (type == 306 && record.size() == 812 && record[133] == 1)
+        if (type == TQ_Msg::SetWiFi && record.size() == TQ_MsgSize::WiFi && record[133] == 1)
             result(true);
         else
             result(records_.put(rule->record, record));

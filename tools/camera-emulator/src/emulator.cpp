@@ -164,7 +164,7 @@ std::string Emulator::control(const std::string &line)
             rec[i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(n) >> (8 * i));
             rec[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(m) >> (8 * i));
         }
-        d->sendMessage(kMsgStatus, rec);
+        d->sendMessage(TQ_Msg::Status, rec);
     } else if (cmd == "dump" && w.size() == 3 && parseNum(w[2], &n)) {
         const std::string hex = d->records().dumpMasked(static_cast<int>(n));
         if (hex.empty())

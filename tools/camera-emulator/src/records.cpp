@@ -6,32 +6,34 @@
 
 namespace emulator {
 
+using namespace TQ_Msg;
+
 namespace {
 
 const MessageRule kRules[] = {
-    {288, MessageRule::Get, 289, 116}, {290, MessageRule::SetMasked, 289, 116},
-    {304, MessageRule::Get, 305, 812}, {306, MessageRule::Set, 305, 812},
-    {320, MessageRule::Get, 321, 392}, {322, MessageRule::SetNoReply, 321, 392},
-    {336, MessageRule::Get, 337, 80},  {338, MessageRule::Set, 337, 80},
-    {352, MessageRule::Get, 353, 332}, {354, MessageRule::Set, 353, 332},
-    {368, MessageRule::Get, 369, 656}, {370, MessageRule::Set, 369, 656},
-    {384, MessageRule::Get, 385, 288}, {386, MessageRule::Set, 385, 288},
-    {400, MessageRule::Get, 401, 120}, {402, MessageRule::Set, 401, 120},
-    {416, MessageRule::Get, 417, 352},
+    {GetCameraParams, MessageRule::Get, CameraParams},
+    {SetCameraParams, MessageRule::SetMasked, CameraParams},
+    {GetWiFi, MessageRule::Get, WiFi},
+    {SetWiFi, MessageRule::Set, WiFi},
+    {GetRecordSettings, MessageRule::Get, RecordSettings},
+    {SetRecordSettings, MessageRule::SetNoReply, RecordSettings},
+    {GetTime, MessageRule::Get, Time},
+    {SetTime, MessageRule::Set, Time},
+    {GetFtp, MessageRule::Get, Ftp},
+    {SetFtp, MessageRule::Set, Ftp},
+    {GetEmail, MessageRule::Get, Email},
+    {SetEmail, MessageRule::Set, Email},
+    {GetAlarm, MessageRule::Get, Alarm},
+    {SetAlarm, MessageRule::Set, Alarm},
+    {GetSDCard, MessageRule::Get, SDCard},
+    {SetSDCard, MessageRule::Set, SDCard},
+    {GetDeviceStatus, MessageRule::Get, DeviceStatus},
 };
 
-// Sizes of records with no get/set row of their own.
-int extraSize(int type)
-{
-    switch (type) {
-    case 325:
-        return kUserListSize;
-    case 409:
-        return 104;
-    default:
-        return 0;
-    }
-}
+// The records a device holds from the start; the user list is built from
+// the users instead.
+const int kStoredRecords[] = {CameraParams, WiFi,  RecordSettings, Time,           Ftp,
+                              Email,        Alarm, SDCard,         Unsolicited409, DeviceStatus};
 
 void putText(std::vector<std::uint8_t> &r, std::size_t off, std::size_t cap, const std::string &s)
 {
@@ -48,13 +50,9 @@ void putI32(std::vector<std::uint8_t> &r, std::size_t off, std::int32_t v)
 
 std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
 {
-    const MessageRule *rule = nullptr;
-    for (const auto &r : kRules)
-        if (r.record == type)
-            rule = &r;
-    std::vector<std::uint8_t> r(rule ? rule->size : extraSize(type), 0);
+    std::vector<std::uint8_t> r(static_cast<std::size_t>(cachedSize(type)), 0);
     switch (type) {
-    case 289:
+    case CameraParams:
         putI32(r, 0, c.resolution);
         r[20] = 1; // time overlay
         r[21] = 1; // name overlay
@@ -63,7 +61,7 @@ std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
         r[43] = 50;
         putText(r, 56, 60, c.name);
         break;
-    case 417: {
+    case DeviceStatus: {
         putText(r, 32, 32, "EMU-" + std::string(1, c.series) + "100");
         putText(r, 64, 32, "1.0.0");
         putText(r, 96, 32, c.name);
@@ -74,23 +72,23 @@ std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
         std::memcpy(r.data() + 342, mac, 6);
         break;
     }
-    case 337:
+    case Time:
         putI32(r, 0, static_cast<std::int32_t>(std::time(nullptr)));
         putI32(r, 4, 28800);
         putI32(r, 8, 1);
         putText(r, 12, 64, "pool.ntp.example");
         break;
-    case 401:
+    case SDCard:
         putI32(r, 4, 5);
         putI32(r, 100, 1);
         putI32(r, 104, 30000);
         putI32(r, 108, 20000);
         r[112] = static_cast<std::uint8_t>(c.channels);
         break;
-    case 369:
+    case Email:
         putI32(r, 576, 25);
         break;
-    case 353:
+    case Ftp:
         putI32(r, 320, 21);
         break;
     default:
@@ -118,7 +116,7 @@ void RecordStore::load(const DeviceConfig &config)
 {
     users_ = config.users;
     records_.clear();
-    for (int type : {289, 305, 321, 337, 353, 369, 385, 401, 409, 417})
+    for (int type : kStoredRecords)
         records_.emplace_back(type, defaultRecord(type, config));
     for (const auto &[type, bytes] : config.records) {
         auto *rec = find(type);
@@ -154,7 +152,7 @@ const std::vector<std::uint8_t> *RecordStore::find(int type) const
 std::vector<std::uint8_t> RecordStore::get(int type) const
 {
     std::lock_guard<std::mutex> g(m_);
-    if (type == kUserList) {
+    if (type == UserList) {
         // The list is built from the users; no session: administrator view.
         return {};
     }
@@ -174,10 +172,10 @@ bool RecordStore::put(int type, const std::vector<std::uint8_t> &bytes)
 
 bool RecordStore::applyCameraParams(const std::uint8_t *rec, std::size_t n)
 {
-    if (n != kCameraParamsSize)
+    if (n != TQ_MsgSize::CameraParams)
         return false;
     std::lock_guard<std::mutex> g(m_);
-    auto *cur = find(kCameraParams);
+    auto *cur = find(CameraParams);
     if (!cur)
         return false;
     std::uint32_t mask = 0;
@@ -211,7 +209,7 @@ bool RecordStore::applyCameraParams(const std::uint8_t *rec, std::size_t n)
 int RecordStore::resolution() const
 {
     std::lock_guard<std::mutex> g(m_);
-    const auto *r = find(kCameraParams);
+    const auto *r = find(CameraParams);
     std::int32_t v = 0;
     if (r)
         std::memcpy(&v, r->data(), 4);
@@ -221,7 +219,7 @@ int RecordStore::resolution() const
 std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) const
 {
     std::lock_guard<std::mutex> g(m_);
-    std::vector<std::uint8_t> r(kUserListSize, 0);
+    std::vector<std::uint8_t> r(TQ_MsgSize::UserList, 0);
     r[0] = static_cast<std::uint8_t>(users_.size());
     r[2] = 1; // users may be added and deleted
     for (std::size_t i = 0; i < users_.size() && i < 8; ++i) {
@@ -241,16 +239,16 @@ std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) 
 std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
 {
     switch (type) {
-    case 305:
+    case WiFi:
         return {{156, 528}, {684, 124}};
-    case 325: {
+    case UserList: {
         std::vector<std::pair<int, int>> v;
         for (int i = 0; i < 8; ++i)
             v.push_back({8 + 72 * i + 32, 32});
         return v;
     }
-    case 353:
-    case 369:
+    case Ftp:
+    case Email:
         return {{128, 64}};
     default:
         return {};
@@ -259,7 +257,7 @@ std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
 
 std::string RecordStore::dumpMasked(int type) const
 {
-    std::vector<std::uint8_t> rec = type == kUserList ? userList("") : get(type);
+    std::vector<std::uint8_t> rec = type == UserList ? userList("") : get(type);
     if (rec.empty())
         return "";
     const auto secrets = secretRanges(type);
@@ -316,7 +314,7 @@ std::int32_t getI32(const std::uint8_t *p)
 
 bool RecordStore::changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8_t *op, std::int32_t *userId)
 {
-    if (n != kUserListSize || rec[0] < 1)
+    if (n != TQ_MsgSize::UserList || rec[0] < 1)
         return false;
     *op = rec[1];
     const std::uint8_t *entry = rec + 8;
@@ -368,7 +366,7 @@ bool RecordStore::changeUsers(const std::uint8_t *rec, std::size_t n, std::uint8
 
 std::vector<std::uint8_t> RecordStore::wifiScan() const
 {
-    std::vector<std::uint8_t> r(kWiFiScanSize, 0);
+    std::vector<std::uint8_t> r(TQ_MsgSize::WiFiScanResult, 0);
     struct Net {
         const char *ssid;
         int auth;
@@ -386,44 +384,6 @@ std::vector<std::uint8_t> RecordStore::wifiScan() const
         putI32(r, off + 196, nets[i].mode);
     }
     return r;
-}
-
-std::vector<std::uint8_t> RecordStore::sdFileList(const std::uint8_t *query, std::size_t n)
-{
-    if (n < 24)
-        return {};
-    const std::int32_t date = getI32(query), type = getI32(query + 4);
-    std::int32_t begin = getI32(query + 8), end = getI32(query + 12);
-    if (begin < 0)
-        begin = 0;
-    if (end >= kSDFilesPerDay)
-        end = kSDFilesPerDay - 1;
-    if (end < begin)
-        end = begin - 1;
-    const int count = end - begin + 1;
-    std::vector<std::uint8_t> r(24 + 200 * static_cast<std::size_t>(count), 0);
-    putI32(r, 4, kSDFilesPerDay);
-    putI32(r, 8, begin);
-    putI32(r, 12, end);
-    for (int i = 0; i < count; ++i) {
-        const int idx = begin + i;
-        const std::size_t off = 24 + 200 * static_cast<std::size_t>(i);
-        char text[64];
-        std::snprintf(text, sizeof(text), "%08d %02d:00:00", date, idx);
-        putText(r, off, 32, text);
-        std::snprintf(text, sizeof(text), "%08d %02d:10:00", date, idx);
-        putText(r, off + 32, 32, text);
-        putI32(r, off + 72, 600);
-        putI32(r, off + 76, 20480 + idx);
-        std::snprintf(text, sizeof(text), "/sd/%08d/rec_%d_%02d.mp4", date, type, idx);
-        putText(r, off + 80, 120, text);
-    }
-    return r;
-}
-
-bool RecordStore::sdFileExists(const std::string &name)
-{
-    return name.rfind("/sd/", 0) == 0 && name.find("/rec_") != std::string::npos;
 }
 
 } // namespace emulator

@@ -4,6 +4,8 @@
 
 #include "emulator/config.h"
 
+#include "session/device_messages.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -11,54 +13,8 @@
 
 namespace emulator {
 
-// Message types the device knows.
-enum : int {
-    kMsgStatus = 256,
-    kOpenVideo = 272,
-    kCloseVideo = 273,
-    kOpenAudio = 274,
-    kCloseAudio = 275,
-    kOpenTalk = 276,
-    kTalkReply = 277,
-    kCloseTalk = 279,
-    kGetCameraParams = 288,
-    kCameraParams = 289,
-    kSetCameraParams = 290,
-    kPanTilt = 294,
-    kSnapshot = 296,
-    kSnapshotReply = 297,
-    kGetUsers = 324,
-    kUserList = 325,
-    kGetDeviceStatus = 416,
-    kDeviceStatus = 417,
-    kScanWiFi = 308,
-    kWiFiScanResult = 309,
-    kChangeUsers = 326,
-    kChangeUsersReply = 327,
-    kTestEmail = 372,
-    kTestEmailReply = 373,
-    kReboot = 406,
-    kListSDFiles = 424,
-    kSDFileList = 425,
-    kStartSDReplay = 426,
-    kStartSDReplayReply = 427,
-    kStopSDReplay = 428,
-    kStopSDReplayReply = 429,
-    kFactoryReset = 446,
-};
-
-constexpr int kWiFiScanSize = 10204;
-constexpr int kUserChangeReplySize = 20;
-constexpr int kSDReplayReplySize = 144;
-constexpr int kSDStopReplySize = 136;
-// Recordings an emulated card holds for any day.
-constexpr int kSDFilesPerDay = 5;
-
-// Camera parameter record fields and change-mask bits.
-constexpr int kCameraParamsSize = 116;
+// Where a camera-parameter set carries its change mask.
 constexpr int kCameraParamsMaskOffset = 52;
-constexpr int kDeviceStatusSize = 352;
-constexpr int kUserListSize = 584;
 
 // One row of the message table.
 struct MessageRule {
@@ -66,7 +22,6 @@ struct MessageRule {
     int request;
     Kind kind;
     int record; // the record's key: the reply type of its get
-    int size;
 };
 
 // The rule for a request type, or null.
@@ -92,9 +47,6 @@ public:
     bool findUser(const std::string &name, UserConfig *out) const;
     // The networks a scan finds (reply 309).
     std::vector<std::uint8_t> wifiScan() const;
-    // Reply 425 to a list request (424), entries clamped to what was asked and held.
-    static std::vector<std::uint8_t> sdFileList(const std::uint8_t *query, std::size_t n);
-    static bool sdFileExists(const std::string &name);
     // Every record and user back to the configuration's.
     void factoryReset();
 

@@ -1,12 +1,13 @@
 // Where the resources live, path separators, clocks, disk space, resolution
-// names, duration text and the per-window style-sheet loader.
+// names and duration text. QtCore only: the widget helpers are in
+// ui/framework/TQ_WidgetHelpers.h.
 #pragma once
 
 #include <QString>
 #include <cstdint>
 
-class QLayout;
-class QWidget;
+// The skin the client starts with: the sub-folder of style, image and language.
+constexpr int kDefaultSkinIndex = 1;
 
 // Every path below starts at the program directory as Qt reports it.
 QString getAppDirPath(bool backslashes = false);
@@ -18,7 +19,6 @@ QString getResourceRootDir(bool backslashes = false);
 QString resourceRootForAppDir(const QString &appDir);
 QString getFilesDir(bool backslashes = false);
 QString getImageDir();
-QString getCurrentSkinImageDir(bool backslashes = false);
 QString getHtmlDir(bool backslashes = false);
 QString getLanguageDir(bool backslashes = false);
 QString getStyleDir(bool backslashes = false);
@@ -59,12 +59,3 @@ float getDiskFreeRatio(const QString &path);
 // 0 "120P" .. 7 "1296P"; anything else an empty text / 0.
 QString resolutionIndexToName(int index);
 int resolutionNameToIndex(const QString &name);
-
-void clearLayoutMargins(QLayout *layout);
-
-// Reads the file, replaces "APP_EXCUTE_DIR___" with the current skin's image
-// folder and sets (or appends) it as the widget's style sheet. A missing file
-// changes nothing.
-void loadStyleSheet(QWidget *widget, const QString &filePath, bool append);
-// The same without token replacement, UTF-8 up to the first zero byte.
-void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append);

@@ -27,7 +27,7 @@ TQ_DeviceSdkBackend *deviceSdkBackend();
 constexpr int kDeviceSdkAbsent = -1;
 
 // Initialises the session library, then reads both session libraries'
-// versions (which creates the application manager).
+// versions into the client core (which creates it).
 int initDeviceSdk();
 void deinitKVP2PSdk();
 QString getKVP2PSdkVersion();

@@ -3,7 +3,7 @@
 // of the database file, its tables and columns and their creation statements.
 #pragma once
 
-#include "TQ_DBSchema.h"
+#include "store/TQ_DBSchema.h"
 
 #include <QString>
 

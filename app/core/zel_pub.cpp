@@ -1,4 +1,5 @@
 #include "zel_pub.h"
+#include "TQ_CoreLog.h"
 
 #include "platform/lock.h"
 #include "platform/time.h"
@@ -92,7 +93,7 @@ void zel_pub_trace(unsigned int level, const char *format, ...)
         enabled = (level & kTraceMask) != 0;
     }
     if (!enabled) {
-        qDebug("zel_pub_trace() the trace switch is off for level %u", level);
+        qCDebug(lcCore, "zel_pub_trace() the trace switch is off for level %u", level);
         return;
     }
     char line[1024];
@@ -100,7 +101,7 @@ void zel_pub_trace(unsigned int level, const char *format, ...)
     va_start(va, format);
     std::vsnprintf(line, sizeof line, format, va);
     va_end(va);
-    qDebug("zel_pub_trace() %s", line);
+    qCDebug(lcCore, "zel_pub_trace() %s", line);
 }
 
 int zel_pub_getQuotedValue(const char *text, const char *key, char *dest, int destSize)

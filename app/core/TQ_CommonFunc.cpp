@@ -1,24 +1,21 @@
 #include "TQ_CommonFunc.h"
+#include "TQ_CoreLog.h"
+#include "TQ_Resolutions.h"
 
 #include "platform/disk.h"
 #include "platform/time.h"
-#include "ui/framework/CMainWindowSkinManager.h"
 
 #include <QCoreApplication>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QLayout>
 #include <QRegularExpression>
-#include <QWidget>
 
 #include <array>
 #include <ctime>
 
 namespace {
-
-const QString kStyleToken = QStringLiteral("APP_EXCUTE_DIR___");
 
 QString &appDirOverride()
 {
@@ -56,8 +53,6 @@ bool volumeSpace(const QString &path, platform::DiskSpace *out)
 {
     return platform::diskSpace(QFile::encodeName(path).toStdString(), out);
 }
-
-const std::array<const char *, 8> kResolutionNames = {"120P", "240P", "480P", "360P", "720P", "960P", "1080P", "1296P"};
 
 constexpr std::uint64_t kMB = 1ull << 20;
 constexpr std::uint64_t kGB = 1ull << 30;
@@ -100,12 +95,6 @@ QString getFilesDir(bool backslashes)
 QString getImageDir()
 {
     return underRoot(false, QStringLiteral("image"));
-}
-
-QString getCurrentSkinImageDir(bool backslashes)
-{
-    return underRoot(backslashes, QStringLiteral("image")) + QDir::separator() +
-           QString::number(CMainWindowSkinManager::getInstance()->getSkinIndex());
 }
 
 QString getHtmlDir(bool backslashes)
@@ -233,7 +222,7 @@ std::uint64_t getDiskTotalGB(const QString &path)
 {
     platform::DiskSpace s;
     if (!volumeSpace(path, &s)) {
-        qDebug() << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
+        qCDebug(lcCore) << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
         return 0;
     }
     return s.totalBytes / kGB;
@@ -243,11 +232,11 @@ std::uint64_t logDiskTotalGB(const QString &path)
 {
     platform::DiskSpace s;
     if (!volumeSpace(path, &s)) {
-        qDebug() << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
+        qCDebug(lcCore) << "ERROR: Call to GetDiskFreeSpaceEx() failed.";
         return 0;
     }
     const std::uint64_t total = s.totalBytes / kGB;
-    qDebug() << "The disk =" << path << "total space =" << total;
+    qCDebug(lcCore) << "The disk =" << path << "total space =" << total;
     return total;
 }
 
@@ -268,56 +257,10 @@ float getDiskFreeRatio(const QString &path)
 
 QString resolutionIndexToName(int index)
 {
-    if (index < 0 || index >= static_cast<int>(kResolutionNames.size()))
-        return QString();
-    return QString::fromLatin1(kResolutionNames[static_cast<std::size_t>(index)]);
+    return TQ_Resolutions::label(index);
 }
 
 int resolutionNameToIndex(const QString &name)
 {
-    for (std::size_t i = 0; i < kResolutionNames.size(); ++i) {
-        if (name == QLatin1String(kResolutionNames[i]))
-            return static_cast<int>(i);
-    }
-    return 0;
-}
-
-void clearLayoutMargins(QLayout *layout)
-{
-    if (!layout)
-        return;
-    layout->setSpacing(0);
-    layout->setContentsMargins(0, 0, 0, 0);
-}
-
-void loadStyleSheet(QWidget *widget, const QString &filePath, bool append)
-{
-    if (!widget)
-        return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
-        return;
-    QString text = QString::fromUtf8(file.readAll());
-    if (append)
-        text.prepend(widget->styleSheet());
-    const QString imageDir = convertPathToSlashes(getCurrentSkinImageDir(false) + QDir::separator());
-    text.replace(kStyleToken, imageDir);
-    widget->setStyleSheet(text);
-}
-
-void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append)
-{
-    if (!widget)
-        return;
-    QFile file(filePath);
-    if (!file.open(QIODevice::ReadOnly))
-        return;
-    QByteArray bytes = file.readAll();
-    const int zero = bytes.indexOf('\0');
-    if (zero >= 0)
-        bytes.truncate(zero);
-    QString text = QString::fromUtf8(bytes);
-    if (append)
-        text.prepend(widget->styleSheet());
-    widget->setStyleSheet(text);
+    return TQ_Resolutions::indexOf(name);
 }

@@ -1,6 +1,7 @@
 #include "TQ_DeviceSdk.h"
+#include "TQ_CoreLog.h"
 
-#include "TQ_AppManager.h"
+#include "TQ_ClientCore.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -46,8 +47,8 @@ int initDeviceSdk()
     if (s_backend)
         result = s_backend->initialize();
     else
-        qDebug() << "initDeviceSdk():"
-                 << "设备会话库未安装";
+        qCDebug(lcCore) << "initDeviceSdk():"
+                        << "设备会话库未安装";
     getKVP2PSdkVersion();
     getRQSdkVersion();
     return result;
@@ -66,11 +67,11 @@ QString getKVP2PSdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->kvp2pVersion(&number, &buffer)) {
         text = formatSdkVersion(number);
-        qDebug() << "getKVP2PSdkVersion():"
-                 << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
-                 << buffer;
+        qCDebug(lcCore) << "getKVP2PSdkVersion():"
+                        << "版本" << byteAt(number, 24) << byteAt(number, 16) << byteAt(number, 8) << byteAt(number, 0)
+                        << buffer;
     }
-    TQ_AppManager::getInstance()->setKVP2PSdkVersion(text);
+    TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;
 }
 
@@ -81,7 +82,7 @@ QString getRQSdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->rqVersion(&number, &buffer))
         text = formatSdkVersion(number);
-    TQ_AppManager::getInstance()->setRQSdkVersion(text);
+    TQ_ClientCore::instance()->setRQSdkVersion(text);
     return text;
 }
 
@@ -92,6 +93,6 @@ QString getKVMP4SdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->mp4Version(&number, &buffer))
         text = formatSdkVersion(number);
-    TQ_AppManager::getInstance()->setKVP2PSdkVersion(text);
+    TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;
 }

@@ -1,0 +1,62 @@
+// The client: one copy only, the main window placed on the desktop, then
+// either the main window or the login dialog, and the event loop.
+#include "TQ_ClientMain.h"
+
+#include "TQ_AppManager.h"
+#include "TQ_Entry.h"
+#include "TQ_SingleInstance.h"
+#include "app/core/zel_pub.h"
+#include "device/TQ_DeviceManger.h"
+#include "device/TQ_SessionSdkBackend.h"
+#include "ui/main/MainWidget.h"
+
+#include <QApplication>
+#include <QFont>
+#include <QProcess>
+
+int runClient(int argc, char *argv[], const std::function<void()> &afterStart)
+{
+    QApplication app(argc, argv);
+    QFont font;
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    QApplication::setFont(font);
+    if (afterStart)
+        afterStart();
+
+    return runCatchingCodecFailures([&]() -> int {
+        TQ_SingleInstance guard(QString::fromLatin1(kVeldanorInstanceKey));
+        switch (guard.acquire()) {
+        case TQ_SingleInstance::Result::AlreadyRunning:
+            TQ_AppManager::showAlreadyRunningBox();
+            return 0;
+        case TQ_SingleInstance::Result::Failed:
+            return -1;
+        case TQ_SingleInstance::Result::Acquired:
+            break;
+        }
+
+        zel_pub_initTraceLock();
+        // The device-session libraries stand behind the application's start-up door.
+        installDeviceSdkBackend();
+        // Starts the device libraries and builds every page; never deleted.
+        auto *mainWidget = new MainWidget(nullptr);
+        sizeMainWindow(mainWidget);
+        TQ_AppManager::getInstance()->setMainWidget(mainWidget);
+        TQ_DBManager *db = TQ_AppManager::getDBManager();
+        placeMainWindow(mainWidget);
+
+        if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("//min"))
+            mainWidget->hide();
+        QObject::connect(&app, &QApplication::lastWindowClosed, mainWidget, &MainWidget::slot_appQuit);
+        mainWidget->showOrAskLogin();
+        zel_pub_deleteTraceLock();
+
+        const bool autoRunning = db->getSettingValue(QStringLiteral("bAutoRunning")).toInt(nullptr, 10) != 0;
+        const int status = QApplication::exec();
+        // Every camera stops, disconnects and waits for its callbacks before the application goes.
+        TQ_DeviceManger::destroyInstance();
+        return statusAfterEventLoop(status, autoRunning, []() {
+            QProcess::startDetached(QCoreApplication::applicationFilePath(), QStringList());
+        });
+    });
+}

@@ -1,0 +1,3 @@
+#include "TQ_CoreLog.h"
+
+Q_LOGGING_CATEGORY(lcCore, "veldanor.core", QtWarningMsg)

@@ -1,0 +1,84 @@
+// The one video frame loop behind live view and SD-card replay: takes a
+// frame, paces it by its time stamp, decodes it straight into the picture
+// its signal carries, converts it to RGB when asked, and hands the frame's
+// signals to its use. A use brings its own kinds, source, stop flag and sink.
+#pragma once
+
+#include "TQ_FramePath.h"
+
+#include <QByteArray>
+#include <QImage>
+#include <QVector>
+
+#include <atomic>
+#include <functional>
+
+// One signal's worth of a frame (see TQ_Camera::sig_receiveOneVideoFrame).
+struct TQ_VideoFrameOut {
+    int dataType = 0;
+    QByteArray data;
+    int width = 0;
+    int height = 0;
+    int timeStamp = 0;
+    int numConnect = 0;
+    int numLive = 0;
+    int fps = 0;
+};
+
+// The signals one frame gives, in order: encoded, I420 and RGB of an H.264
+// frame, or the JPEG frame with its picture when the use asks for it.
+struct TQ_PictureGroup {
+    QVector<TQ_VideoFrameOut> frames;
+    bool hasImage = false;
+    QImage image;
+};
+
+// The signal kinds a use gives its frames.
+struct TQ_FrameKinds {
+    int encoded;
+    int i420;
+    int rgb;
+    int jpeg;
+};
+
+class TQ_VideoFrameLoop {
+public:
+    struct Use {
+        TQ_FrameKinds kinds{};
+        TQ_FrameSource source;
+        // The stop flag: asked before each frame and during a pacing wait.
+        std::function<bool()> running;
+        std::function<bool()> allowRGB;
+        // JPEG frames also carry their decoded picture.
+        bool jpegPictures = false;
+        // The frame's time has come; returns the frame rate its signals carry.
+        std::function<int(const TQ_TakenFrame &frame)> due;
+        // The frame's signals; not called for a frame that gives none.
+        std::function<void(TQ_PictureGroup &&group)> deliver;
+    };
+
+    struct Counters {
+        std::atomic<long long> framesTaken{0};
+        std::atomic<long long> picturesDecoded{0};
+        std::atomic<long long> decodeFailures{0};
+        std::atomic<int> reanchors{0};
+    };
+
+    // The counters, when given, outlive the loop.
+    explicit TQ_VideoFrameLoop(Use use, Counters *counters = nullptr);
+    ~TQ_VideoFrameLoop();
+    TQ_VideoFrameLoop(const TQ_VideoFrameLoop &) = delete;
+    TQ_VideoFrameLoop &operator=(const TQ_VideoFrameLoop &) = delete;
+
+    // Runs until the source is gone or running() no longer holds.
+    void run();
+
+private:
+    TQ_PictureGroup picturesOf(const TQ_TakenFrame &frame, int fps);
+    void decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFrameOut &base, TQ_PictureGroup &group);
+
+    Use m_use;
+    Counters m_ownCounters;
+    Counters &m_counters;
+    int m_decoder = 0;
+};

@@ -1,0 +1,3 @@
+#include "TQ_StoreLog.h"
+
+Q_LOGGING_CATEGORY(lcStore, "veldanor.store", QtWarningMsg)

@@ -1,0 +1,319 @@
+// The video and audio frame loops driven by a fake source: the kinds each use
+// gives its frames, pacing of a burst and after a stall, the stop flag, and
+// the audio gate.
+#include "TQ_AudioFrameLoop.h"
+#include "TQ_VideoFrameLoop.h"
+
+#include "media/encoder/test_pattern.h"
+#include "media/encoder/video_encoder.h"
+#include "session/device_messages.h"
+
+#include <gtest/gtest.h>
+
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <atomic>
+#include <cstring>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kWidth = 160, kHeight = 120;
+
+std::vector<std::uint8_t> encodedPicture(media::VideoCodec codec)
+{
+    media::VideoEncoder enc;
+    media::VideoEncoderConfig cfg;
+    cfg.codec = codec;
+    cfg.width = kWidth;
+    cfg.height = kHeight;
+    EXPECT_TRUE(enc.open(cfg)) << enc.lastError();
+    std::vector<std::uint8_t> pic(kWidth * kHeight * 3 / 2);
+    media::fillTestPattern(pic.data(), kWidth, kHeight, 0);
+    std::vector<std::uint8_t> out;
+    bool key = false;
+    EXPECT_TRUE(enc.encode(pic.data(), pic.size(), out, key, true));
+    return out;
+}
+
+// Frames handed out in order; once they are used up the source is empty,
+// or gone after finish().
+class FakeSource {
+public:
+    void add(std::uint32_t codec, std::uint32_t ts, const std::vector<std::uint8_t> &payload)
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        Item item;
+        item.head.codec = codec;
+        item.head.timeStamp = ts;
+        item.head.length = static_cast<std::uint32_t>(payload.size());
+        item.payload = payload;
+        m_items.push_back(std::move(item));
+    }
+    void finish() { m_finished = true; }
+
+    TQ_FrameSource source()
+    {
+        return [this](TQ_TakenFrame &frame) {
+            std::lock_guard<std::mutex> l(m_mutex);
+            if (m_items.empty())
+                return m_finished.load() ? TQ_Take::Gone : TQ_Take::Empty;
+            Item &item = m_items.front();
+            frame.head = item.head;
+            frame.length = static_cast<int>(item.payload.size());
+            frame.payload.reset(new char[item.payload.size() + 1]);
+            if (!item.payload.empty())
+                std::memcpy(frame.payload.get(), item.payload.data(), item.payload.size());
+            m_items.pop_front();
+            return TQ_Take::Frame;
+        };
+    }
+
+private:
+    struct Item {
+        TQ_StreamFrameHead head{};
+        std::vector<std::uint8_t> payload;
+    };
+    std::mutex m_mutex;
+    std::deque<Item> m_items;
+    std::atomic<bool> m_finished{false};
+};
+
+struct Shown {
+    int kind;
+    int timeStamp;
+    int width, height, length;
+    qint64 atMs;
+};
+
+// A video loop over a fake source that records what it emits.
+struct VideoRig {
+    explicit VideoRig(TQ_FrameKinds kinds, bool rgb = false)
+    {
+        clock.start();
+        use.kinds = kinds;
+        use.source = source.source();
+        use.running = [this] { return running.load(); };
+        use.allowRGB = [rgb] { return rgb; };
+        use.due = [this](const TQ_TakenFrame &f) {
+            due.push_back(static_cast<int>(f.head.timeStamp));
+            return 7;
+        };
+        use.deliver = [this](TQ_PictureGroup &&group) {
+            for (const TQ_VideoFrameOut &f : group.frames) {
+                EXPECT_EQ(f.fps, 7);
+                shown.push_back({f.dataType, f.timeStamp, f.width, f.height, f.data.size(), clock.elapsed()});
+            }
+            if (group.hasImage)
+                images.push_back(group.image);
+            ++groups;
+        };
+    }
+    std::vector<qint64> timesOf(int kind) const
+    {
+        std::vector<qint64> t;
+        for (const Shown &s : shown)
+            if (s.kind == kind)
+                t.push_back(s.atMs);
+        return t;
+    }
+
+    QElapsedTimer clock;
+    FakeSource source;
+    std::atomic<bool> running{true};
+    std::atomic<int> groups{0};
+    TQ_VideoFrameLoop::Use use;
+    TQ_VideoFrameLoop::Counters counters;
+    std::vector<int> due;
+    std::vector<Shown> shown;
+    std::vector<QImage> images;
+};
+
+// Frames are never shown early; a sanitizer build on a busy machine shows
+// some late.
+#ifdef __SANITIZE_ADDRESS__
+constexpr int kLateSlackMs = 400;
+#else
+constexpr int kLateSlackMs = 0;
+#endif
+
+// A span of frames within 10 % of what their stamps say.
+void expectSpan(qint64 span, qint64 stamps)
+{
+    EXPECT_GE(span, stamps * 0.9);
+    EXPECT_LE(span, stamps * 1.1 + kLateSlackMs);
+}
+
+constexpr TQ_FrameKinds kLive{TQ_FrameKind::LiveH264, TQ_FrameKind::LiveI420, TQ_FrameKind::LiveRGB24,
+                              TQ_FrameKind::LiveJpeg};
+constexpr TQ_FrameKinds kReplay{TQ_FrameKind::ReplayH264, TQ_FrameKind::ReplayI420, TQ_FrameKind::ReplayRGB24,
+                                TQ_FrameKind::ReplayJpeg};
+
+} // namespace
+
+TEST(VideoFrameLoop, EachUseGivesItsOwnKinds)
+{
+    const auto h264 = encodedPicture(media::VideoCodec::H264);
+    const auto jpeg = encodedPicture(media::VideoCodec::Jpeg);
+    struct Case {
+        const char *what;
+        TQ_FrameKinds kinds;
+        bool rgb;
+        bool jpegPictures;
+    } cases[] = {
+        {"live", kLive, false, true},
+        {"live in RGB mode", kLive, true, true},
+        {"replay", kReplay, false, false},
+        {"replay in RGB mode", kReplay, true, false},
+    };
+    const int i420 = kWidth * kHeight * 3 / 2, rgb = kWidth * kHeight * 3, len = static_cast<int>(h264.size()),
+              jlen = static_cast<int>(jpeg.size());
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoRig rig(c.kinds, c.rgb);
+        rig.use.jpegPictures = c.jpegPictures;
+        rig.source.add(TQ_CODEC_H264, 1, h264);
+        rig.source.add(TQ_CODEC_JPEG, 2, jpeg);
+        rig.source.add(TQ_CODEC_H264, 3, {}); // an end mark: due, but no signals
+        rig.source.add(260, 4, {1, 2, 3});    // not video
+        rig.source.finish();
+        TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+
+        std::vector<Shown> want = {{c.kinds.encoded, 1, 0, 0, len, 0}, {c.kinds.i420, 1, kWidth, kHeight, i420, 0}};
+        if (c.rgb)
+            want.push_back({c.kinds.rgb, 1, kWidth, kHeight, rgb, 0});
+        want.push_back({c.kinds.jpeg, 2, 0, 0, jlen, 0});
+        ASSERT_EQ(rig.shown.size(), want.size());
+        for (std::size_t i = 0; i < want.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(rig.shown[i].kind, want[i].kind);
+            EXPECT_EQ(rig.shown[i].timeStamp, want[i].timeStamp);
+            EXPECT_EQ(rig.shown[i].width, want[i].width);
+            EXPECT_EQ(rig.shown[i].height, want[i].height);
+            EXPECT_EQ(rig.shown[i].length, want[i].length);
+        }
+        EXPECT_EQ(rig.due, (std::vector<int>{1, 2, 3, 4}));
+        EXPECT_EQ(rig.counters.framesTaken.load(), 4);
+        EXPECT_EQ(rig.counters.picturesDecoded.load(), 1);
+        ASSERT_EQ(rig.images.size(), c.jpegPictures ? 1u : 0u);
+        if (c.jpegPictures) {
+            EXPECT_EQ(rig.images.front().size(), QSize(kWidth, kHeight));
+        }
+    }
+}
+
+TEST(VideoFrameLoop, AFrameThatDoesNotDecodeKeepsItsEncodedSignal)
+{
+    VideoRig rig(kReplay, true);
+    rig.source.add(TQ_CODEC_H264, 5, {0, 0, 0, 1, 0x65, 0x11, 0x22});
+    rig.source.finish();
+    TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+    ASSERT_EQ(rig.shown.size(), 1u);
+    EXPECT_EQ(rig.shown[0].kind, kReplay.encoded);
+    EXPECT_EQ(rig.counters.decodeFailures.load(), 1);
+}
+
+TEST(VideoFrameLoop, ABurstIsShownAtItsStamps)
+{
+    // 50 frames stamped 40 ms apart, all there at once.
+    VideoRig rig(kReplay);
+    for (int i = 0; i < 50; ++i)
+        rig.source.add(TQ_CODEC_JPEG, 10000 + 40 * i, {0xff, 0xd8});
+    rig.source.finish();
+    TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+    const auto t = rig.timesOf(kReplay.jpeg);
+    ASSERT_EQ(t.size(), 50u);
+    expectSpan(t.back() - t.front(), 1960);
+    EXPECT_EQ(rig.counters.reanchors.load(), 0);
+}
+
+TEST(VideoFrameLoop, AStallReanchorsAndTheRestIsPacedAgain)
+{
+    VideoRig rig(kLive);
+    for (int i = 0; i < 5; ++i)
+        rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
+    std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
+    // Once those are shown the next frames come 1.2 s late, in one burst.
+    QElapsedTimer waited;
+    waited.start();
+    while (rig.groups.load() < 5 && waited.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    for (int i = 5; i < 30; ++i)
+        rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
+    rig.source.finish();
+    loop.join();
+    const auto t = rig.timesOf(kLive.jpeg);
+    ASSERT_EQ(t.size(), 30u);
+    EXPECT_EQ(rig.counters.reanchors.load(), 1);
+    // Shown at once when late, then 40 ms apart from the new origin.
+    EXPECT_GE(t[5] - t[4], 1000);
+    expectSpan(t[29] - t[5], 960);
+}
+
+TEST(VideoFrameLoop, AStopEndsAPacingWaitAndTheFrameIsNotShown)
+{
+    VideoRig rig(kLive);
+    rig.source.add(TQ_CODEC_JPEG, 1000, {0xff, 0xd8});
+    rig.source.add(TQ_CODEC_JPEG, 1900, {0xff, 0xd8}); // due 900 ms later
+    std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
+    QElapsedTimer t;
+    t.start();
+    while (rig.groups.load() == 0 && t.elapsed() < 3000)
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    t.restart();
+    rig.running = false;
+    loop.join();
+    EXPECT_LT(t.elapsed(), 500);
+    EXPECT_EQ(rig.shown.size(), 1u);
+}
+
+TEST(AudioFrameLoop, TheGatePlaysHoldsAndDrops)
+{
+    FakeSource source;
+    std::atomic<std::uint32_t> shown{100};
+    std::vector<std::uint32_t> played; // the stamps, through the PCM's first byte
+    TQ_AudioDecoders decoders;
+    TQ_AudioFrameLoop::Use use;
+    use.source = source.source();
+    use.running = [] { return true; };
+    std::uint32_t current = 0;
+    use.gate = [&](const TQ_StreamFrameHead &h) {
+        current = h.timeStamp;
+        if (h.timeStamp <= shown.load())
+            return TQ_AudioFrameLoop::Gate::Play;
+        return h.timeStamp < 1000 ? TQ_AudioFrameLoop::Gate::Hold : TQ_AudioFrameLoop::Gate::Drop;
+    };
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<qint64> at;
+    use.play = [&](const char *, int length) {
+        EXPECT_EQ(length, 320);
+        played.push_back(current);
+        at.push_back(clock.elapsed());
+    };
+    const std::vector<std::uint8_t> g711(160, 0x55);
+    source.add(TQ_CODEC_AUDIO_G711A, 50, g711);   // behind the picture: plays
+    source.add(TQ_CODEC_AUDIO_G711A, 300, g711);  // ahead: waits for the picture
+    source.add(TQ_CODEC_AUDIO_G711A, 5000, g711); // far ahead: dropped
+    source.add(TQ_CODEC_H264, 60, {1, 2, 3});     // not sound
+    source.add(TQ_CODEC_AUDIO_G711A, 900, g711);  // held past the limit: dropped
+    source.add(TQ_CODEC_AUDIO_G711A, 80, g711);
+    source.finish();
+    std::thread picture([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        shown = 400;
+    });
+    TQ_AudioFrameLoop(use, decoders).run();
+    picture.join();
+    EXPECT_EQ(played, (std::vector<std::uint32_t>{50, 300, 80}));
+    ASSERT_EQ(at.size(), 3u);
+    EXPECT_GE(at[1], 150) << "held until its picture was shown";
+    EXPECT_GE(at[2] - at[1], TQ_AudioFrameLoop::kMaxHoldMs - 50) << "the frame after waited the hold out";
+    EXPECT_LE(at[2] - at[1], TQ_AudioFrameLoop::kMaxHoldMs + 300);
+}

@@ -1,0 +1,265 @@
+#!/usr/bin/env python3
+"""Checks that every folder uses only the folders below it.
+
+  check_layers.py SOURCE_ROOT [--qt-include DIR] [--links FILE] [--elf BINARY:LIB,LIB ...]
+
+Three checks, each optional but the first:
+  * includes: every #include of a file in the tree resolves to a folder whose
+    layer is not above the including file's layer;
+  * Qt headers (with --qt-include, Qt's include root): the layers below the
+    widgets include only the Qt modules they may use;
+  * links (with --links, written by CMake: "target|source dir|item;item"):
+    no library below the widgets links, directly or through others, a library
+    of an upper folder or a Qt module it may not use;
+  * binaries (with --elf): the program's dynamic section needs none of the
+    named libraries.
+Prints every finding and exits with 1 when there is one.
+"""
+
+import argparse
+import os
+import re
+import subprocess
+import sys
+
+# (path prefix, layer); the longest matching prefix decides.
+LAYERS = [
+    ("platform", 0),
+    ("media", 1),
+    ("session", 1),
+    ("lanscout", 1),
+    ("tessline", 1),
+    ("store", 2),
+    ("app/core", 3),
+    ("device", 4),
+    ("ui/framework", 5),
+    ("app", 6),
+    ("app/main.cpp", 7),
+    ("app/TQ_ClientMain.cpp", 7),
+    ("app/TQ_ClientMain.h", 7),
+    ("ui/main", 7),
+    ("live", 7),
+    ("devicelist", 7),
+    ("playback", 7),
+    ("config", 7),
+    ("watchdog", 8),
+    ("tools", 8),
+    ("tests", 8),
+    ("bench", 8),
+]
+
+LAYER_NAMES = {
+    0: "platform",
+    1: "media/session/lanscout/tessline",
+    2: "store",
+    3: "client core (app/core)",
+    4: "device",
+    5: "ui/framework",
+    6: "application manager (app)",
+    7: "windows",
+    8: "programs, tests and benchmarks",
+}
+
+# Qt modules a layer may use; layers not listed may use any.
+QT_ALLOWED = {
+    0: set(),
+    1: set(),
+    2: {"QtCore"},
+    3: {"QtCore"},
+    4: {"QtCore", "QtGui", "QtMultimedia", "QtNetwork"},
+}
+
+SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
+INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
+SKIP_DIRS = {".git", "node_modules"}
+
+
+def layer_of(rel_path):
+    rel_path = rel_path.replace(os.sep, "/")
+    best = None
+    for prefix, layer in LAYERS:
+        if rel_path == prefix or rel_path.startswith(prefix + "/"):
+            if best is None or len(prefix) > len(best[0]):
+                best = (prefix, layer)
+    return None if best is None else best[1]
+
+
+def source_files(root):
+    for dirpath, dirnames, filenames in os.walk(root):
+        rel_dir = os.path.relpath(dirpath, root)
+        # Build trees beside the sources hold generated and copied files.
+        dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS and not d.startswith("build")]
+        for name in filenames:
+            if name.endswith(SOURCE_SUFFIXES):
+                yield os.path.normpath(os.path.join(rel_dir, name)).replace(os.sep, "/")
+
+
+class Resolver:
+    """Finds the file of the tree an include names, as the compiler would
+    through the folders' include directories."""
+
+    def __init__(self, root, files):
+        self.root = root
+        self.files = set(files)
+        self.by_name = {}
+        for f in files:
+            self.by_name.setdefault(os.path.basename(f), []).append(f)
+
+    def resolve(self, includer, name, quoted):
+        if quoted:
+            beside = os.path.normpath(os.path.join(os.path.dirname(includer), name)).replace(os.sep, "/")
+            if beside in self.files:
+                return beside
+        if name in self.files:
+            return name
+        candidates = [f for f in self.by_name.get(os.path.basename(name), []) if f.endswith("/" + name)]
+        if not candidates:
+            return None
+        top = includer.split("/")[0]
+        own = [c for c in candidates if c.split("/")[0] == top]
+        if own:
+            return own[0]
+        return min(candidates, key=lambda c: (layer_of(c) if layer_of(c) is not None else 99, c))
+
+
+class QtModules:
+    def __init__(self, include_root):
+        self.module_of = {}
+        if not include_root or not os.path.isdir(include_root):
+            return
+        for module in sorted(os.listdir(include_root)):
+            path = os.path.join(include_root, module)
+            if module.startswith("Qt") and os.path.isdir(path):
+                for header in os.listdir(path):
+                    self.module_of.setdefault(header, module)
+        self.modules = {m for m in self.module_of.values()}
+
+    def module(self, name):
+        head = name.split("/")[0]
+        if "/" in name and head in getattr(self, "modules", ()):
+            return head
+        return self.module_of.get(name)
+
+
+def check_includes(root, qt, findings):
+    files = sorted(source_files(root))
+    resolver = Resolver(root, files)
+    count = 0
+    for rel in files:
+        own = layer_of(rel)
+        if own is None:
+            continue
+        try:
+            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+                lines = f.readlines()
+        except OSError as e:
+            findings.append(f"{rel}: cannot read ({e})")
+            continue
+        for number, line in enumerate(lines, 1):
+            m = INCLUDE_RE.match(line)
+            if not m:
+                continue
+            count += 1
+            quoted, name = m.group(1) == '"', m.group(2)
+            target = resolver.resolve(rel, name, quoted)
+            if target is not None:
+                other = layer_of(target)
+                if other is not None and other > own:
+                    findings.append(
+                        f"{rel}:{number}: includes {target} ({LAYER_NAMES[other]}) from below it ({LAYER_NAMES[own]})")
+                continue
+            module = qt.module(name) if qt else None
+            if module and own in QT_ALLOWED and module not in QT_ALLOWED[own]:
+                findings.append(f"{rel}:{number}: includes <{name}> of {module}, which {LAYER_NAMES[own]} may not use")
+    return len(files), count
+
+
+def read_links(path):
+    graph = {}
+    where = {}
+    with open(path, encoding="utf-8") as f:
+        for line in f:
+            line = line.rstrip("\n")
+            if not line:
+                continue
+            name, source_dir, items = line.split("|", 2)
+            graph[name] = [i for i in items.split(";") if i]
+            if source_dir:
+                where[name] = source_dir
+    return graph, where
+
+
+def closure(graph, start):
+    seen, todo = set(), list(graph.get(start, []))
+    while todo:
+        item = todo.pop()
+        if item in seen:
+            continue
+        seen.add(item)
+        todo.extend(graph.get(item, []))
+    return seen
+
+
+def check_links(root, path, findings):
+    graph, where = read_links(path)
+    real_root = os.path.realpath(root)
+    layers = {}
+    for name, source_dir in where.items():
+        rel = os.path.relpath(os.path.realpath(source_dir), real_root)
+        if not rel.startswith(".."):
+            layers[name] = layer_of(rel)
+    checked = 0
+    for name in sorted(layers):
+        own = layers[name]
+        if own is None or own >= 5:
+            continue
+        checked += 1
+        for item in sorted(closure(graph, name)):
+            other = layers.get(item)
+            if other is not None and other > own:
+                findings.append(f"library {name} ({LAYER_NAMES[own]}) links {item} ({LAYER_NAMES[other]})")
+            m = re.match(r"Qt5::(\w+)$", item)
+            if m and own in QT_ALLOWED and "Qt" + m.group(1) not in QT_ALLOWED[own]:
+                findings.append(f"library {name} ({LAYER_NAMES[own]}) links {item}")
+    return checked
+
+
+def check_elf(spec, findings):
+    binary, _, libs = spec.rpartition(":")
+    forbidden = [l for l in libs.split(",") if l]
+    try:
+        out = subprocess.run(["readelf", "-d", binary], check=True, capture_output=True, text=True).stdout
+    except (OSError, subprocess.CalledProcessError) as e:
+        findings.append(f"{binary}: cannot read its dynamic section ({e})")
+        return
+    needed = re.findall(r"\(NEEDED\)\s+Shared library: \[([^\]]+)\]", out)
+    for lib in forbidden:
+        for n in needed:
+            if n.startswith(lib + ".") or n == lib:
+                findings.append(f"{os.path.basename(binary)} needs {n}")
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("root")
+    parser.add_argument("--qt-include")
+    parser.add_argument("--links")
+    parser.add_argument("--elf", action="append", default=[])
+    args = parser.parse_args()
+
+    findings = []
+    qt = QtModules(args.qt_include) if args.qt_include else None
+    files, includes = check_includes(args.root, qt, findings)
+    libraries = check_links(args.root, args.links, findings) if args.links else 0
+    for spec in args.elf:
+        check_elf(spec, findings)
+
+    for f in findings:
+        print(f)
+    print(f"layering: {files} files, {includes} includes, {libraries} libraries, {len(args.elf)} programs checked; "
+          f"{len(findings)} finding(s)")
+    return 1 if findings else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

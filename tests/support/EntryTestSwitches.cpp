@@ -1,0 +1,79 @@
+#include "EntryTestSwitches.h"
+
+#include "app/TQ_AppManager.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QMessageBox>
+#include <QPixmap>
+#include <QTimer>
+#include <QWidget>
+
+#include <cstdio>
+
+namespace {
+
+QWidget *windowToShoot()
+{
+    QWidget *main = TQ_AppManager::getMainWidget();
+    if (main && main->isVisible())
+        return main;
+    if (QWidget *modal = QApplication::activeModalWidget())
+        return modal;
+    for (QWidget *w : QApplication::topLevelWidgets()) {
+        if (w->isVisible())
+            return w;
+    }
+    return nullptr;
+}
+
+void answerBoxes(QMessageBox::StandardButton answer)
+{
+    auto *timer = new QTimer(qApp);
+    QObject::connect(timer, &QTimer::timeout, [answer]() {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        std::fprintf(stderr, "veldanor: answered box: %s\n", qUtf8Printable(box->text()));
+        std::fflush(stderr);
+        if (QAbstractButton *button = box->button(answer))
+            button->click();
+        else
+            box->close();
+    });
+    timer->start(100);
+}
+
+void takeScreenshot(const QString &path, int delayMs)
+{
+    QTimer::singleShot(delayMs, qApp, [path]() {
+        QWidget *w = windowToShoot();
+        int status = 1;
+        if (w && w->grab().save(path)) {
+            std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
+            status = 0;
+        } else {
+            std::fprintf(stderr, "veldanor: no screenshot written to %s\n", qUtf8Printable(path));
+        }
+        std::fflush(stdout);
+        QCoreApplication::exit(status);
+    });
+}
+
+} // namespace
+
+void installEntryTestSwitches()
+{
+    const QString answer = qEnvironmentVariable("VELDANOR_TEST_ANSWER_BOX").toLower();
+    if (answer == QLatin1String("ok"))
+        answerBoxes(QMessageBox::Ok);
+    else if (answer == QLatin1String("cancel"))
+        answerBoxes(QMessageBox::Cancel);
+
+    const QString shot = qEnvironmentVariable("VELDANOR_SCREENSHOT");
+    if (!shot.isEmpty()) {
+        bool ok = false;
+        int delay = qEnvironmentVariableIntValue("VELDANOR_SCREENSHOT_DELAY_MS", &ok);
+        takeScreenshot(shot, ok && delay >= 0 ? delay : 2000);
+    }
+}

@@ -1,0 +1,10 @@
+// Switches for the test build of the client, read from the environment (the
+// shipped program has none):
+//   VELDANOR_TEST_ANSWER_BOX=ok|cancel  presses that button of every message box
+//                                       and writes the box's text to stderr;
+//   VELDANOR_SCREENSHOT=<file.png>      saves the main window (or the login
+//                                       dialog) after VELDANOR_SCREENSHOT_DELAY_MS
+//                                       (default 2000) and ends the program.
+#pragma once
+
+void installEntryTestSwitches();

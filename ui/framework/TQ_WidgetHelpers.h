@@ -1,0 +1,20 @@
+// Widget helpers of the skinned windows: layout margins, the current skin's
+// picture folder and the per-window style-sheet loader.
+#pragma once
+
+#include <QString>
+
+class QLayout;
+class QWidget;
+
+// The current skin's folder under the resource root's "image".
+QString getCurrentSkinImageDir(bool backslashes = false);
+
+void clearLayoutMargins(QLayout *layout);
+
+// Reads the file, replaces "APP_EXCUTE_DIR___" with the current skin's image
+// folder and sets (or appends) it as the widget's style sheet. A missing file
+// changes nothing.
+void loadStyleSheet(QWidget *widget, const QString &filePath, bool append);
+// The same without token replacement, UTF-8 up to the first zero byte.
+void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append);
