@@ -5,16 +5,15 @@
 // wrappers (--wrap; tests/CMakeLists.txt reads the list from this file), and
 // the wrappers tell the sanitizer what Qt does:
 // - a QMutex lock and unlock are a mutex's;
-// - a call or event queued for an object happens before Qt hands that object
-//   an event, or destroys it with its pending events;
-// - a signal emitted happens before any queued call is handed over (the
+// - a call queued with invokeMethod is made after it was queued, and its
+//   functor is destroyed after it was made, on whichever thread;
+// - a signal emitted happens before any queued signal is handed over (the
 //   receivers of a signal are Qt's secret, so this edge is a broad one);
 // - copying a picture, text or byte array into a field reads the source and
 //   writes the field (Qt does it out of sight, so a field shared between
 //   threads would never look raced).
 // Locks, queues and values used by Qt alone stay unseen.
 #include <QByteArray>
-#include <QCoreApplication>
 #include <QEvent>
 #include <QImage>
 #include <QMutex>
@@ -37,14 +36,11 @@ void __real__ZN15QRecursiveMutexD1Ev(QRecursiveMutex *m);
 void __real__ZN11QMetaObject8activateEP7QObjectPKS_iPPv(QObject *sender, const QMetaObject *mo, int index, void **argv);
 bool __real__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
     QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret);
-void __real__ZN16QCoreApplication9postEventEP7QObjectP6QEventi(QObject *receiver, QEvent *event, int priority);
 QImage *__real__ZN6QImageaSERKS_(QImage *self, const QImage *other);
 void __real__ZN6QImageC1ERKS_(QImage *self, const QImage *other);
 bool __real__ZN6QImage4loadERK7QStringPKc(QImage *self, const QString *path, const char *format);
 QString *__real__ZN7QStringaSERKS_(QString *self, const QString *other);
 QByteArray *__real__ZN10QByteArrayaSERKS_(QByteArray *self, const QByteArray *other);
-void __real__ZN7QObjectD1Ev(QObject *object);
-void __real__ZN7QObjectD2Ev(QObject *object);
 }
 
 namespace {
@@ -59,13 +55,42 @@ char g_signals; // stands for every queued signal in flight
 
 bool beforeEvent(void **data)
 {
-    auto *receiver = static_cast<QObject *>(data[0]);
-    auto *event = static_cast<QEvent *>(data[1]);
-    __tsan_acquire(receiver);
-    if (event->type() == QEvent::MetaCall)
+    if (static_cast<QEvent *>(data[1])->type() == QEvent::MetaCall)
         __tsan_acquire(&g_signals);
     return false; // Qt goes on to deliver it
 }
+
+// Stands in for a queued functor: Qt counts its references out of sight, so
+// the call and the destruction say what they follow.
+class WatchedSlot : public QtPrivate::QSlotObjectBase {
+public:
+    explicit WatchedSlot(QtPrivate::QSlotObjectBase *inner) : QSlotObjectBase(&impl), m_inner(inner) {}
+
+private:
+    static void impl(int which, QSlotObjectBase *base, QObject *receiver, void **args, bool *ret)
+    {
+        auto *self = static_cast<WatchedSlot *>(base);
+        switch (which) {
+        case Destroy:
+            __tsan_acquire(self);
+            self->m_inner->destroyIfLastRef();
+            delete self;
+            break;
+        case Call:
+            __tsan_acquire(self);
+            self->m_inner->call(receiver, args);
+            __tsan_release(self);
+            break;
+        case Compare:
+            *ret = self->m_inner->compare(args);
+            break;
+        default:
+            break;
+        }
+    }
+
+    QtPrivate::QSlotObjectBase *m_inner;
+};
 
 [[maybe_unused]] const bool g_hooked = QInternal::registerCallback(QInternal::EventNotifyCallback, beforeEvent);
 
@@ -118,28 +143,10 @@ void __wrap__ZN11QMetaObject8activateEP7QObjectPKS_iPPv(QObject *sender, const Q
 bool __wrap__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
     QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret)
 {
-    __tsan_release(object);
+    auto *watched = new WatchedSlot(slot);
+    __tsan_release(watched);
     return __real__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
-        object, slot, type, ret);
-}
-
-void __wrap__ZN16QCoreApplication9postEventEP7QObjectP6QEventi(QObject *receiver, QEvent *event, int priority)
-{
-    __tsan_release(receiver);
-    __real__ZN16QCoreApplication9postEventEP7QObjectP6QEventi(receiver, event, priority);
-}
-
-// The pending events die with their receiver.
-void __wrap__ZN7QObjectD1Ev(QObject *object)
-{
-    __tsan_acquire(object);
-    __real__ZN7QObjectD1Ev(object);
-}
-
-void __wrap__ZN7QObjectD2Ev(QObject *object)
-{
-    __tsan_acquire(object);
-    __real__ZN7QObjectD2Ev(object);
+        object, watched, type, ret);
 }
 
 QImage *__wrap__ZN6QImageaSERKS_(QImage *self, const QImage *other)
