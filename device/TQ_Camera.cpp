@@ -521,6 +521,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
     else if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
         startSDVideo();
         startSDAudio();
+    } else if (type == TQ_Msg::StartSDReplayReply) {
+        stopSDVideo(); // refused: the lane started with the request goes again
     }
 }
 

@@ -27,7 +27,14 @@ int TQ_Camera::startSDRecordPlay(const QString &fileName, int startSecond)
     if (!isOnline())
         return kNotOnline;
     m_sdFileName = fileName;
-    return sendCommand(TQ_Msg::StartSDReplay, TQ_SDPlaybackInfo::encode(startSecond, fileName.toUtf8())) == 0 ? 1 : 0;
+    // The picture lane runs before the request goes out: the device streams
+    // right after its reply, and a first key frame that finds no lane is lost
+    // (the replay would then start a second or more late).
+    startSDVideo();
+    if (sendCommand(TQ_Msg::StartSDReplay, TQ_SDPlaybackInfo::encode(startSecond, fileName.toUtf8())) == 0)
+        return 1;
+    stopSDVideo();
+    return 0;
 }
 
 int TQ_Camera::stopSDRecordPlay(const QString &fileName)
