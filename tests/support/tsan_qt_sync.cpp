@@ -5,8 +5,9 @@
 // wrappers (--wrap; tests/CMakeLists.txt reads the list from this file), and
 // the wrappers tell the sanitizer what Qt does:
 // - a QMutex lock and unlock are a mutex's;
-// - a call queued with invokeMethod is made after it was queued, and its
-//   functor is destroyed after it was made, on whichever thread;
+// - a functor connected to a signal, or queued with invokeMethod, is called
+//   after it was handed to Qt, and destroyed after its calls, on whichever
+//   thread;
 // - a signal emitted happens before any queued signal is handed over (the
 //   receivers of a signal are Qt's secret, so this edge is a broad one);
 // - copying a picture, text or byte array into a field reads the source and
@@ -36,6 +37,10 @@ void __real__ZN15QRecursiveMutexD1Ev(QRecursiveMutex *m);
 void __real__ZN11QMetaObject8activateEP7QObjectPKS_iPPv(QObject *sender, const QMetaObject *mo, int index, void **argv);
 bool __real__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
     QObject *object, QtPrivate::QSlotObjectBase *slot, Qt::ConnectionType type, void *ret);
+QMetaObject::Connection
+__real__ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject(
+    const QObject *sender, void **signal, const QObject *receiver, void **slotPointer, QtPrivate::QSlotObjectBase *slot,
+    Qt::ConnectionType type, const int *types, const QMetaObject *senderMeta);
 QImage *__real__ZN6QImageaSERKS_(QImage *self, const QImage *other);
 void __real__ZN6QImageC1ERKS_(QImage *self, const QImage *other);
 bool __real__ZN6QImage4loadERK7QStringPKc(QImage *self, const QString *path, const char *format);
@@ -60,8 +65,8 @@ bool beforeEvent(void **data)
     return false; // Qt goes on to deliver it
 }
 
-// Stands in for a queued functor: Qt counts its references out of sight, so
-// the call and the destruction say what they follow.
+// Stands in for a functor handed to Qt: Qt counts its references out of
+// sight, so the calls and the destruction say what they follow.
 class WatchedSlot : public QtPrivate::QSlotObjectBase {
 public:
     explicit WatchedSlot(QtPrivate::QSlotObjectBase *inner) : QSlotObjectBase(&impl), m_inner(inner) {}
@@ -147,6 +152,18 @@ bool __wrap__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjec
     __tsan_release(watched);
     return __real__ZN11QMetaObject16invokeMethodImplEP7QObjectPN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPv(
         object, watched, type, ret);
+}
+
+QMetaObject::Connection
+__wrap__ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject(
+    const QObject *sender, void **signal, const QObject *receiver, void **slotPointer, QtPrivate::QSlotObjectBase *slot,
+    Qt::ConnectionType type, const int *types, const QMetaObject *senderMeta)
+{
+    auto *watched = slot ? new WatchedSlot(slot) : nullptr;
+    if (watched)
+        __tsan_release(watched);
+    return __real__ZN7QObject11connectImplEPKS_PPvS1_S3_PN9QtPrivate15QSlotObjectBaseEN2Qt14ConnectionTypeEPKiPK11QMetaObject(
+        sender, signal, receiver, slotPointer, watched, type, types, senderMeta);
 }
 
 QImage *__wrap__ZN6QImageaSERKS_(QImage *self, const QImage *other)
