@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build,
-# once in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# once in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
+# non-GUI tests of the threaded libraries under ThreadSanitizer.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -8,10 +9,12 @@ install_missing_packages
 "$ROOT/scripts/check-format.sh"
 ensure_sound_server
 
+# run_suite <build dir> [ctest options...]
 run_suite() {
     local dir=$1
+    shift
     echo "=== tests in $dir ==="
-    with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300
+    with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300 "$@"
 }
 
 build_preset default
@@ -23,5 +26,10 @@ if [ "${VELDANOR_SKIP_SANITIZERS:-0}" != 1 ]; then
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_suite build-asan
+
+    # Its preset builds only the programs that carry the tsan label.
+    build_preset tsan
+    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
+    run_suite build-tsan -L tsan
 fi
 echo "All tests passed."
