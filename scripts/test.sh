@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs what is missing, builds, and runs every test: once in a normal build,
 # once in a build with AddressSanitizer and UndefinedBehaviorSanitizer; then the
-# non-GUI tests of the threaded libraries under ThreadSanitizer.
+# non-GUI tests of the threaded libraries under ThreadSanitizer. Every build
+# treats compiler warnings as errors.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -17,18 +18,18 @@ run_suite() {
     with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300 "$@"
 }
 
-build_preset default
+build_preset default -DVELDANOR_WERROR=ON
 run_suite build
 
 if [ "${VELDANOR_SKIP_SANITIZERS:-0}" != 1 ]; then
-    build_preset asan
+    build_preset asan -DVELDANOR_WERROR=ON
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$ROOT/scripts/asan.supp"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_suite build-asan
 
     # Its preset builds only the programs that carry the tsan label.
-    build_preset tsan
+    build_preset tsan -DVELDANOR_WERROR=ON
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
     run_suite build-tsan -L tsan
 fi

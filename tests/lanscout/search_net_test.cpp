@@ -389,10 +389,10 @@ TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerCodes, UpdateLab, ::testing::ValuesIn(kAnswerRows),
-                         [](const ::testing::TestParamInfo<AnswerRow> &info) {
+                         [](const ::testing::TestParamInfo<AnswerRow> &row) {
                              char name[48];
-                             std::snprintf(name, sizeof name, "%s_%x_%s", info.param.proto, info.param.code,
-                                           info.param.answerLength >= 0 ? "short" : "full");
+                             std::snprintf(name, sizeof name, "%s_%x_%s", row.param.proto, row.param.code,
+                                           row.param.answerLength >= 0 ? "short" : "full");
                              return std::string(name);
                          });
 
@@ -474,8 +474,8 @@ TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Searchers, HostileLab, ::testing::ValuesIn(kHostileSearchers),
-                         [](const ::testing::TestParamInfo<HostileSearcher> &info) {
-                             std::string name = info.param.name;
+                         [](const ::testing::TestParamInfo<HostileSearcher> &searcher) {
+                             std::string name = searcher.param.name;
                              for (char &c : name)
                                  if (!std::isalnum(static_cast<unsigned char>(c)))
                                      c = '_';
