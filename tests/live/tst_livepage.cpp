@@ -314,9 +314,10 @@ private slots:
     {
         {
             ModalAnswer answer(QMessageBox::Ok);
+            answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")};
             deviceMenu(online[0], QStringLiteral("Advanced settings"));
-            QVERIFY(waitUntil([&] { return !answer.texts().isEmpty(); }));
-            QVERIFY(answer.texts().first().contains(QStringLiteral("not available yet")));
+            QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
+            QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")});
         }
         deviceMenu(online[2], QStringLiteral("Play"));
         QVERIFY(waitUntil([&] { return grid()->isCameraPlaying(online[2]); }));

@@ -154,6 +154,9 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "link_loss_ms") {
         if (!toInt(value, 50, 600000, &d.linkLossMs))
             return bad("link_loss_ms must be 50..600000");
+    } else if (key == "reboot_ms") {
+        if (!toInt(value, 0, 600000, &d.rebootMs))
+            return bad("reboot_ms must be 0..600000");
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;

@@ -32,6 +32,7 @@ struct DeviceConfig {
     int audioRate = 8000;
     int maxSessions = 8;
     int linkLossMs = 10000; // a client silent this long is dropped
+    int rebootMs = 3000;    // how long a reboot (406) keeps the device offline
     // Starting contents of device records, keyed by the reply type that carries them.
     std::map<int, std::vector<std::uint8_t>> records;
     // Field overrides applied after the records: (type, offset) -> bytes.
