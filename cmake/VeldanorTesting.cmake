@@ -8,7 +8,9 @@ set(VELDANOR_TEST_DATA_ROOT ${CMAKE_BINARY_DIR}/test-tmp/data)
 
 # veldanor_gtest(name SOURCES ... LIBS ... [LABELS ...])
 # One GoogleTest program; each TEST becomes its own CTest entry, bounded in
-# time, with a data directory of its own.
+# time, with a data directory of its own. In a folder that sets
+# VELDANOR_TSAN_FOLDER the program also joins the ThreadSanitizer run: label
+# tsan, built by the target tsan_tests.
 function(veldanor_gtest name)
     cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
@@ -26,6 +28,25 @@ function(veldanor_gtest name)
         DISCOVERY_TIMEOUT 30
         PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "${T_LABELS}"
                    ENVIRONMENT "VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    if(VELDANOR_TSAN_FOLDER)
+        # A second label cannot pass through the discovery's own properties,
+        # so it is set on the discovered list, which exists once the program
+        # is built. Under the sanitizer a hung test is given longer to show.
+        set(labels ${T_LABELS} tsan)
+        if(VELDANOR_TSAN)
+            math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+        endif()
+        set(tsan_file ${CMAKE_CURRENT_BINARY_DIR}/${name}_tsan.cmake)
+        file(WRITE ${tsan_file}
+             "if(DEFINED ${name}_TESTS)\n"
+             "  set_tests_properties(\${${name}_TESTS} PROPERTIES LABELS \"${labels}\" TIMEOUT ${T_TIMEOUT})\n"
+             "endif()\n")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${tsan_file})
+        set_property(GLOBAL APPEND PROPERTY VELDANOR_TSAN_TARGETS ${name})
+        if(VELDANOR_TSAN)
+            target_link_libraries(${name} PRIVATE tsan_qt_sync)
+        endif()
+    endif()
 endfunction()
 
 set(VELDANOR_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display.sh)

@@ -30,9 +30,11 @@ public:
     // bytes without splitting a UTF-8 sequence, the rest zeroed.
     void text(int off, int cap, const QByteArray &value);
     void utf8(int off, int cap, const QString &value) { text(off, cap, value.toUtf8()); }
+    // Through replace rather than memcpy: GCC 12 in the ThreadSanitizer build
+    // takes data() + off for a write past the array's header.
     template <std::size_t N> void bytes(int off, const std::array<std::uint8_t, N> &b)
     {
-        std::memcpy(m_bytes.data() + off, b.data(), N);
+        m_bytes.replace(off, static_cast<int>(N), reinterpret_cast<const char *>(b.data()), static_cast<int>(N));
     }
 
     const QByteArray &result() const { return m_bytes; }

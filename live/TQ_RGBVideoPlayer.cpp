@@ -793,7 +793,7 @@ void TQ_RGBVideoPlayer::slot_receiveFPSValue(QString, int, int nFPS, void *)
         m_fps = nFPS;
 }
 
-void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteArray data, int nDataLength, int nWidth,
+void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteArray frame, int nDataLength, int nWidth,
                                                   int nHeight, int, int nNumConnect, int nNumLive, int nFPS,
                                                   void *pUser)
 {
@@ -807,23 +807,23 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
     }
     const bool rgb = TQ_AppManager::getInstance()->isAllowRGB();
     if (dataType == TQ_FrameKind::LiveI420) {
-        if (rgb || data.size() < nWidth * nHeight * 3 / 2)
+        if (rgb || frame.size() < nWidth * nHeight * 3 / 2)
             return;
-        m_videoWidget->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), nWidth, nHeight);
+        m_videoWidget->OnReadDataYUV(reinterpret_cast<const unsigned char *>(frame.constData()), nWidth, nHeight);
         if (!m_surfaceShown) {
             emit sig_showOpenGLWidget(true);
             m_surfaceShown = true;
         }
     } else if (dataType == TQ_FrameKind::LiveRGB24) {
         // The length must cover the picture it claims to be.
-        if (!rgb || nWidth <= 0 || nHeight <= 0 || data.size() < nWidth * nHeight * 3 || nDataLength > data.size())
+        if (!rgb || nWidth <= 0 || nHeight <= 0 || frame.size() < nWidth * nHeight * 3 || nDataLength > frame.size())
             return;
         QMutexLocker l(&m_imageMutex);
         if (!m_surfaceShown) {
             emit sig_showOpenGLWidget(true);
             m_surfaceShown = true;
         }
-        QImage image(reinterpret_cast<const uchar *>(data.constData()), nWidth, nHeight, nWidth * 3,
+        QImage image(reinterpret_cast<const uchar *>(frame.constData()), nWidth, nHeight, nWidth * 3,
                      QImage::Format_RGB888);
         m_videoWidget->ShowImage(image);
     } else {

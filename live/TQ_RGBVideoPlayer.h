@@ -113,7 +113,7 @@ public slots:
     void slot_cameraConnectStatusChanged(QString sDID, int status, void *pUser);
     void slot_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
     void slot_receiveFPSValue(QString sDID, int dataType, int nFPS, void *pUser);
-    void slot_receiveOneVideoFrame(QString sDID, int dataType, QByteArray data, int nDataLength, int nWidth,
+    void slot_receiveOneVideoFrame(QString sDID, int dataType, QByteArray frame, int nDataLength, int nWidth,
                                    int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
     void slot_getOneImage(QString sDID, QImage snapImage, int dataType, QByteArray data, int nDataLength, int nWidth,
                           int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);

@@ -19,10 +19,12 @@ install_missing_packages() {
     $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 }
 
-# build_preset <preset>
+# build_preset <preset> [cmake options...]
 build_preset() {
-    cmake --preset "$1" -S "$ROOT" >/dev/null
-    cmake --build --preset "$1" -j "$JOBS"
+    local preset=$1
+    shift
+    cmake --preset "$preset" -S "$ROOT" "$@" >/dev/null
+    cmake --build --preset "$preset" -j "$JOBS"
 }
 
 # Runs a command under a virtual X display when there is no display.

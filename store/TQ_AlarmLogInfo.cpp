@@ -1,6 +1,6 @@
 #include "TQ_AlarmLogInfo.h"
 
-TQ_AlarmLogInfo::TQ_AlarmLogInfo(int eventType, const QString &did, const QString &createTime)
-    : event_type(eventType), create_time(createTime), did(did)
+TQ_AlarmLogInfo::TQ_AlarmLogInfo(int eventType, const QString &deviceId, const QString &createTime)
+    : event_type(eventType), create_time(createTime), did(deviceId)
 {
 }

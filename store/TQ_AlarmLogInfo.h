@@ -6,7 +6,7 @@
 class TQ_AlarmLogInfo {
 public:
     TQ_AlarmLogInfo() = default;
-    TQ_AlarmLogInfo(int eventType, const QString &did, const QString &createTime);
+    TQ_AlarmLogInfo(int eventType, const QString &deviceId, const QString &createTime);
 
     bool operator==(const TQ_AlarmLogInfo &other) const { return ID == other.ID; }
 

@@ -289,14 +289,14 @@ void TQ_DAS_OtherSetWnd::slot_relayUpdateUI()
     m_link->requestRefresh();
 }
 
-void TQ_DAS_OtherSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray data, void *)
+void TQ_DAS_OtherSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray message, void *)
 {
     if (type == TQ_Msg::CameraParams) {
         reloadData();
         emit sig_update();
     } else if (type == TQ_Msg::SetCameraParamsReply) {
         QString text;
-        if (TQ_SettingsPageLink::setResult(data) == 0) {
+        if (TQ_SettingsPageLink::setResult(message) == 0) {
             text = tr("Set up successfully!");
             emit sig_getCameraParam();
         } else {

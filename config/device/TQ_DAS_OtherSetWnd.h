@@ -48,7 +48,7 @@ public slots:
     void slot_sliderSpeakerValueChanged(int value);
     void slot_relayUpdateUI();
     void refreshAllUI();
-    void slot_recevieMsgCallBack(QString did, int type, QByteArray data, void *camera);
+    void slot_recevieMsgCallBack(QString did, int type, QByteArray message, void *camera);
     void slot_showTip(QString text);
     void reloadData();
     void getUIInput();

@@ -191,12 +191,12 @@ void TQ_DAS_TimeSetWnd::slot_btnSyncClicked()
     QTimer::singleShot(1000, this, &TQ_DAS_TimeSetWnd::slot_btnRefreshClicked);
 }
 
-void TQ_DAS_TimeSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray data, void *)
+void TQ_DAS_TimeSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray message, void *)
 {
     if (type == TQ_Msg::Time) {
         slot_reloadDataFromCamera();
     } else if (type == TQ_Msg::SetTimeReply) {
-        const int result = TQ_SettingsPageLink::setResult(data);
+        const int result = TQ_SettingsPageLink::setResult(message);
         if (result == 0)
             slot_copyDataToCamera();
         emit sig_setDateTimeFinished(result);

@@ -34,7 +34,7 @@ signals:
     void sig_setDateTimeFinished(int result);
 
 public slots:
-    void slot_recevieMsgCallBack(QString did, int type, QByteArray data, void *camera);
+    void slot_recevieMsgCallBack(QString did, int type, QByteArray message, void *camera);
     void updateTheUI();
     void retranslateTheUI();
     void slot_checkboxOpenNTPServer(bool checked);

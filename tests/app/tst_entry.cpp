@@ -3,6 +3,7 @@
 // codec-failure status. Starts the real client program.
 #include "ModalAnswer.h"
 #include "TestHome.h"
+#include "TestWait.h"
 #include "app/TQ_Entry.h"
 #include "app/TQ_LoginPassword.h"
 #include "app/TQ_SingleInstance.h"
@@ -10,7 +11,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QLockFile>
 #include <QProcess>
@@ -22,6 +22,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+using testsupport::waitUntil;
+
 namespace {
 
 QString lockOwner(const QString &path)
@@ -30,18 +32,6 @@ QString lockOwner(const QString &path)
     if (!f.open(QIODevice::ReadOnly))
         return QString();
     return QString::fromLatin1(f.readLine()).trimmed();
-}
-
-bool waitFor(const std::function<bool()> &condition, int timeoutMs)
-{
-    QElapsedTimer timer;
-    timer.start();
-    while (!condition()) {
-        if (timer.elapsed() > timeoutMs)
-            return false;
-        QTest::qWait(50);
-    }
-    return true;
 }
 
 } // namespace
@@ -111,7 +101,7 @@ private slots:
                 ::pause();
         }
         const QString path = m_dir.path() + QStringLiteral("/guard-kill.lock");
-        QVERIFY(waitFor([&] { return lockOwner(path) == QString::number(child); }, 5000));
+        QVERIFY(waitUntil([&] { return lockOwner(path) == QString::number(child); }, 5000));
         TQ_SingleInstance other(QStringLiteral("guard-kill"));
         QCOMPARE(other.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
         QCOMPARE(::kill(child, SIGKILL), 0);
@@ -167,7 +157,7 @@ private slots:
         first.setProcessChannelMode(QProcess::ForwardedOutputChannel);
         first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(first.waitForStarted(10000));
-        const bool started = waitFor([&] { return lockOwner(ownLock) == QString::number(first.processId()); }, 20000);
+        const bool started = waitUntil([&] { return lockOwner(ownLock) == QString::number(first.processId()); }, 20000);
         const QString firstErr = QString::fromUtf8(first.readAllStandardError());
         if (!started) {
             first.kill();
@@ -204,7 +194,7 @@ private slots:
         first.setStandardOutputFile(QProcess::nullDevice());
         first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(first.waitForStarted(10000));
-        QVERIFY(waitFor([&] { return lockOwner(lockPath()) == QString::number(first.processId()); }, 20000));
+        QVERIFY(waitUntil([&] { return lockOwner(lockPath()) == QString::number(first.processId()); }, 20000));
 
         QProcess second;
         second.setProcessEnvironment(clientEnvironment(answer));

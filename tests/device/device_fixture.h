@@ -4,6 +4,7 @@
 #pragma once
 
 #include "TQ_Camera.h"
+#include "TestWait.h"
 #include "emulator/device.h"
 
 #include <QCoreApplication>
@@ -17,12 +18,15 @@
 
 namespace devtest {
 
-constexpr int kWaitMs = 8000;
+// For waits of the emulator's own, which do not stretch by themselves.
+constexpr int kWaitMs = testsupport::scaledMs(testsupport::kDefaultWaitMs);
 
-// Runs the event loop until pred holds or ms have passed; true when it held.
-bool waitUntil(const std::function<bool()> &pred, int ms = kWaitMs);
+using testsupport::waitUntil;
 // Runs the event loop for ms.
-void spin(int ms);
+inline void spin(int ms)
+{
+    testsupport::runFor(ms);
+}
 
 emulator::DeviceConfig deviceConfig(const std::string &name, char series = 'B', int resolution = 4);
 std::unique_ptr<emulator::EmulatedDevice> startDevice(const emulator::DeviceConfig &config);

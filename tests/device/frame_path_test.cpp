@@ -3,6 +3,7 @@
 // the audio gate.
 #include "TQ_AudioFrameLoop.h"
 #include "TQ_VideoFrameLoop.h"
+#include "TestWait.h"
 
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
@@ -135,11 +136,7 @@ struct VideoRig {
 
 // Frames are never shown early; a sanitizer build on a busy machine shows
 // some late.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kLateSlackMs = 400;
-#else
-constexpr int kLateSlackMs = 0;
-#endif
+constexpr int kLateSlackMs = 200 * (testsupport::timeScale() - 1);
 
 // A span of frames within 10 % of what their stamps say.
 void expectSpan(qint64 span, qint64 stamps)

@@ -2,6 +2,7 @@
 // with their reports, frames from the lanes, sound never ahead of the
 // pictures, stops while blocks keep coming, and a buffer that goes away.
 #include "TQ_SDReplayThread.h"
+#include "TestWait.h"
 #include "stream_blocks.h"
 
 #include <gtest/gtest.h>
@@ -19,25 +20,11 @@
 
 namespace {
 
-template <typename Pred> bool waitFor(Pred pred, int ms = 3000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QThread::msleep(2);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 // Frames are never shown early; a sanitizer build on a busy machine shows
 // some late.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kLateSlackMs = 400;
-#else
-constexpr int kLateSlackMs = 0;
-#endif
+constexpr int kLateSlackMs = 200 * (testsupport::timeScale() - 1);
 
 using Status = std::pair<int, int>;
 constexpr int kVideo = TQ_StatusKinds::KindSDVideo;
@@ -107,7 +94,7 @@ TEST_F(ReplayThreads, StartsAndStopsWithTheirResultsAndReports)
     EXPECT_EQ(threads->startVideo(), -2);
     ASSERT_EQ(threads->startAudio(), 1);
     EXPECT_EQ(threads->startAudio(), 0);
-    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
@@ -136,16 +123,16 @@ TEST_F(ReplayThreads, TakeReplayBlocksButNoLiveOnes)
     EXPECT_EQ(send(258, 0, 0, 160, 7), TQ_StreamSorter::Verdict::NotRunning);
 
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 10), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 10); }));
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 10); }));
     EXPECT_EQ(send(TQ_CODEC_H264, 0, 1, 16, 20), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayH264, 20); }))
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayH264, 20); }))
         << "the encoded frame, whether it decodes or not";
     // Sound behind the last picture is played.
     EXPECT_EQ(send(258, 0, 1, 160, 15), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return pcmBytes.load() > 0; }));
+    ASSERT_TRUE(waitUntil([&] { return pcmBytes.load() > 0; }));
     // The end block raises the end report and stops nothing.
     EXPECT_EQ(send(TQ_CODEC_H264, 1, 1, 0, 30), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return count({TQ_StatusKinds::KindSDReplayEnd, 0}) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count({TQ_StatusKinds::KindSDReplayEnd, 0}) == 1; }));
     EXPECT_TRUE(threads->videoRunning());
     EXPECT_TRUE(threads->audioRunning());
     {
@@ -168,12 +155,12 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     EXPECT_EQ(sorter.sort(lying.data(), static_cast<int>(lying.size())), TQ_StreamSorter::Verdict::Malformed);
     // Sound ahead of the last picture (none yet: time 0) is dropped, not held.
     EXPECT_EQ(send(258, 0, 1, 160, 5000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
     QThread::msleep(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     // A later picture does not bring the dropped sound back.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 6000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 6000); }));
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 6000); }));
     QThread::msleep(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     EXPECT_EQ(threads->stopAudio(), 1);
@@ -183,7 +170,7 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
     EXPECT_EQ(send(258, 0, 1, 160, 3000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
     QThread::msleep(50);
     EXPECT_EQ(pcmBytes.load(), 0);
 }
@@ -208,7 +195,7 @@ TEST_F(ReplayThreads, StopWhileBlocksKeepArriving)
         ASSERT_EQ(threads->startVideo(), 1);
         ASSERT_EQ(threads->startAudio(), 1);
         const long long before = queued.load();
-        ASSERT_TRUE(waitFor([&] { return queued.load() > before + 20; }));
+        ASSERT_TRUE(waitUntil([&] { return queued.load() > before + 20; }));
         QElapsedTimer t;
         t.start();
         EXPECT_EQ(threads->stopAudio(), 1);
@@ -217,7 +204,7 @@ TEST_F(ReplayThreads, StopWhileBlocksKeepArriving)
         EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDVideo));
         EXPECT_FALSE(sorter.hasBuffer(TQ_StreamSorter::SDAudio));
         const long long refusedBefore = refused.load();
-        ASSERT_TRUE(waitFor([&] { return refused.load() > refusedBefore + 10; }));
+        ASSERT_TRUE(waitUntil([&] { return refused.load() > refusedBefore + 10; }));
     }
     feeding = false;
     feeder.join();
@@ -229,17 +216,17 @@ TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
 
     sorter.deleteBuffer(TQ_StreamSorter::SDAudio);
-    ASSERT_TRUE(waitFor([&] { return !threads->audioRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !threads->audioRunning(); }));
     EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_EQ(threads->stopAudio(), 0) << "already stopped";
     EXPECT_EQ(count({kAudio, 0}), 1);
     EXPECT_TRUE(threads->videoRunning());
 
     sorter.deleteBuffer(TQ_StreamSorter::SDVideo);
-    ASSERT_TRUE(waitFor([&] { return !threads->videoRunning(); }));
+    ASSERT_TRUE(waitUntil([&] { return !threads->videoRunning(); }));
     EXPECT_EQ(count({kVideo, 0}), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::NotRunning);
     EXPECT_EQ(threads->stopVideo(), 0);
@@ -248,9 +235,9 @@ TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
     // The ended threads are not held: a new replay starts.
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({kVideo, 1}) == 2 && count({kAudio, 1}) == 2; }));
+    ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == 2 && count({kAudio, 1}) == 2; }));
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 2), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 2); }));
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 2); }));
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
 }
@@ -259,10 +246,10 @@ TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 1); }));
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 1); }));
     // Due a second after the first: waited for in 1 ms steps.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 1000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDVideo) == 0; }));
+    ASSERT_TRUE(waitUntil([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDVideo) == 0; }));
     QElapsedTimer t;
     t.start();
     EXPECT_EQ(threads->stopVideo(), 1);
@@ -273,20 +260,20 @@ TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
 {
     ASSERT_EQ(threads->startVideo(), 1);
     ASSERT_EQ(threads->startAudio(), 1);
-    ASSERT_TRUE(waitFor([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
+    ASSERT_TRUE(waitUntil([&] { return count({17, 1}) == 1 && count({18, 1}) == 1; }));
     // A device that sends its replay ahead of time: after the first picture
     // (sound before any picture is dropped), 49 more stamped 40 ms apart and
     // the sound of all 50, delivered in one burst.
     ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000), TQ_StreamSorter::Verdict::Queued);
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000); }));
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(12, 30000); }));
     for (std::uint32_t i = 0; i < 50; ++i) {
         if (i > 0) {
             ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
         }
         ASSERT_EQ(send(258, 0, 1, 160, 30000 + 40 * i), TQ_StreamSorter::Verdict::Queued);
     }
-    ASSERT_TRUE(waitFor([&] { return sawFrame(12, 30000 + 40 * 49); }, 4000));
-    ASSERT_TRUE(waitFor([&] { return pcmBytes.load() == 50 * 320; })) << pcmBytes.load() << " bytes of sound";
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(12, 30000 + 40 * 49); }, 4000));
+    ASSERT_TRUE(waitUntil([&] { return pcmBytes.load() == 50 * 320; })) << pcmBytes.load() << " bytes of sound";
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
 

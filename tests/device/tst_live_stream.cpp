@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -29,72 +30,114 @@ struct FrameSeen {
 
 } // namespace
 
-class TestLiveStream : public QObject {
-    Q_OBJECT
+// Seven seconds of a bursty H.264 stream, recorded once; the checks of its
+// frames, pacing and rate reports each read the recording, and the RGB mode
+// and the stop continue the same stream.
+struct H264Run {
+    EmulatedCamera ec;
+    QElapsedTimer clock;
+    std::vector<FrameSeen> frames;
+    std::vector<std::pair<qint64, int>> fpsReports;
+    std::vector<int> videoStates;
+    // The first seven seconds, as they stood at their end.
+    std::vector<FrameSeen> recording;
+    std::vector<std::pair<qint64, int>> recordedReports;
+    long long recordedReplaced = 0;
+    qint64 span = 0;
+    bool recorded = false;
+    QObject receiver; // goes before what its slots record
 
-private slots:
-    void initTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
-    void cleanupTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
-
-    void h264KindsRatePacingAndRgbMode()
+    TQ_Camera *camera() const { return ec.camera.get(); }
+    void listen()
     {
-        EmulatedCamera ec;
-        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
-        ec.device->setVideoBurst(5); // 200 ms of video at once
-        TQ_Camera *cam = ec.camera.get();
-
-        QElapsedTimer clock;
+        TQ_Camera *cam = camera();
         clock.start();
-        std::vector<FrameSeen> frames;
-        std::vector<std::pair<qint64, int>> fpsReports;
-        std::vector<int> videoStates;
-        QObject receiver; // goes before what its slots record
-        connect(cam, &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
-                [&](QString, int kind, QByteArray data, int length, int w, int h, int ts, int, int, int fps, void *) {
-                    QCOMPARE(data.size(), length);
-                    frames.push_back({kind, clock.elapsed(), length, w, h, ts, fps});
-                });
-        connect(cam, &TQ_Camera::sig_receiveFPSValue, &receiver, [&](QString, int codec, int fps, void *) {
+        QObject::connect(
+            cam, &TQ_Camera::sig_receiveOneVideoFrame, &receiver,
+            [this](QString, int kind, QByteArray data, int length, int w, int h, int ts, int, int, int fps, void *) {
+                QCOMPARE(data.size(), length);
+                frames.push_back({kind, clock.elapsed(), length, w, h, ts, fps});
+            });
+        QObject::connect(cam, &TQ_Camera::sig_receiveFPSValue, &receiver, [this](QString, int codec, int fps, void *) {
             QCOMPARE(codec, 2);
             fpsReports.emplace_back(clock.elapsed(), fps);
         });
-        connect(cam, &TQ_Camera::sig_deviceStatusChange, &receiver, [&](QString, int kind, int status, void *) {
-            if (kind == TQ_Camera::KindLiveVideo)
-                videoStates.push_back(status);
-        });
+        QObject::connect(cam, &TQ_Camera::sig_deviceStatusChange, &receiver,
+                         [this](QString, int kind, int status, void *) {
+                             if (kind == TQ_Camera::KindLiveVideo)
+                                 videoStates.push_back(status);
+                         });
+    }
+};
+
+class TestLiveStream : public QObject {
+    Q_OBJECT
+
+    std::unique_ptr<H264Run> m_run;
+
+private slots:
+    void initTestCase() { TQ_AppManager::getInstance()->setAllowRGB(0); }
+    void cleanupTestCase()
+    {
+        m_run.reset();
+        TQ_AppManager::getInstance()->setAllowRGB(0);
+    }
+
+    void h264StreamStartsOnceAndRuns()
+    {
+        m_run = std::make_unique<H264Run>();
+        QVERIFY(m_run->ec.start(EmulatedCamera::config(2, 1, 25)));
+        m_run->ec.device->setVideoBurst(5); // 200 ms of video at once
+        TQ_Camera *cam = m_run->camera();
+        m_run->listen();
 
         QCOMPARE(cam->startVideo(), 1);
         // A second start while the stream runs: the state is 1 from the start on.
         QCOMPARE(cam->startVideo(), TQ_Camera::kPrecondition);
         QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveVideo), 1, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(!frames.empty(), 5000);
-        const qint64 firstAt = frames.front().atMs;
+        QTRY_VERIFY_WITH_TIMEOUT(!m_run->frames.empty(), 5000);
+        const qint64 firstAt = m_run->frames.front().atMs;
         QTest::qWait(7000);
-        const qint64 span = clock.elapsed() - firstAt;
+        m_run->span = m_run->clock.elapsed() - firstAt;
+        m_run->recording = m_run->frames;
+        m_run->recordedReports = m_run->fpsReports;
+        m_run->recordedReplaced = cam->streamStats().picturesReplaced;
+        m_run->recorded = true;
+    }
 
+    void h264FramesAtTheDevicesRateWithoutRgb()
+    {
+        QVERIFY2(m_run && m_run->recorded, "no stream was recorded");
         // Encoded frames and pictures at the device's rate, no RGB with RGB off.
         int k1 = 0, k2 = 0, k3 = 0;
-        std::vector<qint64> pictureTimes;
-        for (const FrameSeen &f : frames) {
+        for (const FrameSeen &f : m_run->recording) {
             k1 += f.kind == TQ_FrameKind::LiveH264;
             k3 += f.kind == TQ_FrameKind::LiveRGB24;
             if (f.kind == TQ_FrameKind::LiveI420) {
                 ++k2;
-                pictureTimes.push_back(f.atMs);
                 QCOMPARE(f.width, 320);
                 QCOMPARE(f.height, 240);
                 QCOMPARE(f.length, 320 * 240 * 3 / 2);
             }
         }
-        const double expected = 25.0 * static_cast<double>(span) / 1000.0;
+        const double expected = 25.0 * static_cast<double>(m_run->span) / 1000.0;
         // Frames the GUI thread had not taken in time are superseded, not queued.
-        const long long replaced = cam->streamStats().picturesReplaced;
+        const long long replaced = m_run->recordedReplaced;
         qInfo() << "frames" << k1 << k2 << "expected about" << expected << "superseded" << replaced;
         QVERIFY2(k1 + replaced >= 0.6 * expected && k1 <= 1.1 * expected + 5, qPrintable(QString::number(k1)));
         QVERIFY(k2 + replaced >= 0.6 * expected);
         QCOMPARE(k3, 0);
+    }
 
+    void h264PicturesPacedThoughTheyArriveInBursts()
+    {
+        QVERIFY2(m_run && m_run->recorded, "no stream was recorded");
         // Pictures paced about 40 ms apart although they arrive 5 at a time.
+        std::vector<qint64> pictureTimes;
+        for (const FrameSeen &f : m_run->recording)
+            if (f.kind == TQ_FrameKind::LiveI420)
+                pictureTimes.push_back(f.atMs);
+        QVERIFY(pictureTimes.size() >= 2);
         std::vector<qint64> gaps;
         for (std::size_t i = 1; i < pictureTimes.size(); ++i)
             gaps.push_back(pictureTimes[i] - pictureTimes[i - 1]);
@@ -105,35 +148,51 @@ private slots:
         qInfo() << "picture gaps: median" << median << "under 15 ms" << close << "of" << gaps.size();
         QVERIFY2(median >= 30 && median <= 90, qPrintable(QString::number(median)));
         QVERIFY2(close <= static_cast<long>(gaps.size() / 4), qPrintable(QString::number(close)));
+    }
 
-        // The frame rate every 3 s: the frames of each window over three. A
-        // device that falls behind skips frames, so the value itself is loose.
-        QVERIFY2(fpsReports.size() >= 2, qPrintable(QString::number(fpsReports.size())));
-        for (std::size_t i = 0; i < fpsReports.size(); ++i) {
-            QVERIFY2(fpsReports[i].second >= 12 && fpsReports[i].second <= 26,
-                     qPrintable(QString::number(fpsReports[i].second)));
+    void h264FrameRateReportedEveryThreeSeconds()
+    {
+        QVERIFY2(m_run && m_run->recorded, "no stream was recorded");
+        // The frames of each window over three. A device that falls behind
+        // skips frames, so the value itself is loose.
+        const auto &reports = m_run->recordedReports;
+        QVERIFY2(reports.size() >= 2, qPrintable(QString::number(reports.size())));
+        for (std::size_t i = 0; i < reports.size(); ++i) {
+            QVERIFY2(reports[i].second >= 12 && reports[i].second <= 26,
+                     qPrintable(QString::number(reports[i].second)));
             if (i > 0) {
-                const qint64 apart = fpsReports[i].first - fpsReports[i - 1].first;
+                const qint64 apart = reports[i].first - reports[i - 1].first;
                 QVERIFY2(apart > 2500 && apart < 3600, qPrintable(QString::number(apart)));
             }
         }
+    }
+
+    void h264FrameRateCountsOneWholeWindow()
+    {
+        QVERIFY2(m_run && m_run->recorded, "no stream was recorded");
         // Between two closing frames lies one whole window (the closing frame
         // belongs to none); checkable when no frame was superseded.
+        if (m_run->recordedReplaced != 0)
+            QSKIP("frames were superseded: the windows cannot be counted");
+        const std::vector<FrameSeen> &frames = m_run->recording;
         std::vector<std::size_t> closing;
         for (std::size_t i = 0; i < frames.size(); ++i)
             if (frames[i].kind == TQ_FrameKind::LiveH264 && frames[i].fps > 0)
                 closing.push_back(i);
-        if (cam->streamStats().picturesReplaced == 0) {
-            QVERIFY(closing.size() >= 2);
-            for (std::size_t c = 1; c < closing.size(); ++c) {
-                int inWindow = 0;
-                for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)
-                    inWindow += frames[i].kind == TQ_FrameKind::LiveH264;
-                QCOMPARE(frames[closing[c]].fps, inWindow / 3);
-            }
+        QVERIFY(closing.size() >= 2);
+        for (std::size_t c = 1; c < closing.size(); ++c) {
+            int inWindow = 0;
+            for (std::size_t i = closing[c - 1] + 1; i < closing[c]; ++i)
+                inWindow += frames[i].kind == TQ_FrameKind::LiveH264;
+            QCOMPARE(frames[closing[c]].fps, inWindow / 3);
         }
+    }
 
-        // RGB mode: encoded, I420 and RGB per frame, in that order.
+    void h264RgbModeAddsAnRgbPictureToEachFrame()
+    {
+        QVERIFY2(m_run && m_run->recorded, "no stream was recorded");
+        // Encoded, I420 and RGB per frame, in that order.
+        const std::vector<FrameSeen> &frames = m_run->frames;
         TQ_AppManager::getInstance()->setAllowRGB(1);
         const std::size_t mark = frames.size();
         QTest::qWait(1500);
@@ -149,7 +208,15 @@ private slots:
             QCOMPARE(frames[i].length, 320 * 240 * 3);
         }
         QVERIFY2(rgb >= 8, qPrintable(QString::number(rgb)));
+    }
 
+    void h264StopEndsTheStreamAndItsPictures()
+    {
+        // The stream ends with this check, whatever it finds.
+        const std::unique_ptr<H264Run> run = std::move(m_run);
+        QVERIFY2(run && run->recorded, "no stream was recorded");
+        TQ_Camera *cam = run->camera();
+        const std::vector<int> &videoStates = run->videoStates;
         QCOMPARE(cam->stopVideo(), 1);
         QCOMPARE(cam->getStatus(TQ_Camera::KindLiveVideo), 0);
         QCOMPARE(cam->stopVideo(), 0);
@@ -159,9 +226,9 @@ private slots:
         QCOMPARE(cam->streamStats().blocksMalformed, 0LL);
         // After the stop no more pictures come.
         QTest::qWait(200);
-        const std::size_t after = frames.size();
+        const std::size_t after = run->frames.size();
         QTest::qWait(300);
-        QCOMPARE(frames.size(), after);
+        QCOMPARE(run->frames.size(), after);
     }
 
     void jpegStreamGivesKindFourAndPictures()

@@ -369,10 +369,10 @@ TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
 }
 
 INSTANTIATE_TEST_SUITE_P(AnswerCodes, UpdateLab, ::testing::ValuesIn(kAnswerRows),
-                         [](const ::testing::TestParamInfo<AnswerRow> &info) {
+                         [](const ::testing::TestParamInfo<AnswerRow> &row) {
                              char name[48];
-                             std::snprintf(name, sizeof name, "%s_%x_%s", info.param.proto, info.param.code,
-                                           info.param.answerLength >= 0 ? "short" : "full");
+                             std::snprintf(name, sizeof name, "%s_%x_%s", row.param.proto, row.param.code,
+                                           row.param.answerLength >= 0 ? "short" : "full");
                              return std::string(name);
                          });
 

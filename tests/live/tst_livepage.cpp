@@ -3,6 +3,7 @@
 // and the playback page follow every change made through the registry.
 #include "ModalAnswer.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_MutiVideoWnd.h"
@@ -39,17 +40,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &pred, int ms = 6000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 // Reads the next context menu that opens, then picks the action with the
 // given text (or closes the menu).
@@ -240,7 +231,7 @@ private slots:
         QVERIFY(p2p);
         for (TQ_Camera *c : online)
             QVERIFY(c);
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             for (TQ_Camera *c : online)
                 if (!c->isOnline())
                     return false;
@@ -249,7 +240,7 @@ private slots:
         // The role arrives with the user list.
         for (TQ_Camera *c : online)
             c->sendCommand(TQ_Msg::GetUsers, QByteArray());
-        QVERIFY(waitFor([&] { return online[4]->getUserRole() == 3; }));
+        QVERIFY(waitUntil([&] { return online[4]->getUserRole() == 3; }));
 
         page = std::make_unique<TQ_WatchVideoWnd>();
         TQ_RGBVideoPlayer::setLivePageLookup([this] { return page.get(); });
@@ -286,7 +277,7 @@ private slots:
         QCOMPARE(tree()->deviceRowsOf(hall->group_id).size(), 3);
         QCOMPARE(tree()->deviceRowsOf(4).size(), 1);
         QCOMPARE(tree()->deviceRowsOf(3).size(), 1);
-        QVERIFY(waitFor([&] { return rowStatus(tree()->findDeviceRow(online[0])) == QStringLiteral("Connected"); }));
+        QVERIFY(waitUntil([&] { return rowStatus(tree()->findDeviceRow(online[0])) == QStringLiteral("Connected"); }));
         QVERIFY(rowStatus(tree()->findDeviceRow(p2p)) != QStringLiteral("Connected"));
         QVERIFY(tree()->topLevelItem(1)->isExpanded());
         QVERIFY(page->grab().save(screenshotDir() + QStringLiteral("/live_page_tree.png")));
@@ -297,13 +288,13 @@ private slots:
         CDeviceTreeRow *row = tree()->findDeviceRow(online[1]);
         tree()->scrollToItem(tree()->topLevelItem(1));
         QTest::mouseDClick(row, Qt::LeftButton, {}, QPoint(80, 20));
-        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(online[1]); }));
+        QVERIFY(waitUntil([&] { return grid()->isCameraPlaying(online[1]); }));
         QCOMPARE(grid()->countPlayingWnd(), 1);
         // A second double click only tells the camera plays.
         page->slot_leftDoubleClicked_device(online[1], row);
         QCOMPARE(lastTip(), QStringLiteral("The Camera is Playing!"));
         QCOMPARE(grid()->countPlayingWnd(), 1);
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             return page->findChild<QPushButton *>(QStringLiteral("btnStart"))
                 ->styleSheet()
                 .contains(QStringLiteral("blue_stop_40.png"));
@@ -325,20 +316,20 @@ private slots:
             ModalAnswer answer(QMessageBox::Ok);
             answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")};
             deviceMenu(online[0], QStringLiteral("Advanced settings"));
-            QVERIFY(waitFor([&] { return !answer.dialogs().isEmpty(); }));
+            QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
             QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")});
         }
         deviceMenu(online[2], QStringLiteral("Play"));
-        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(online[2]); }));
+        QVERIFY(waitUntil([&] { return grid()->isCameraPlaying(online[2]); }));
         QCOMPARE(deviceMenu(online[2]).at(4), QStringLiteral("Stop"));
         deviceMenu(online[2], QStringLiteral("Stop"));
-        QVERIFY(waitFor([&] { return !grid()->isCameraPlaying(online[2]); }));
+        QVERIFY(waitUntil([&] { return !grid()->isCameraPlaying(online[2]); }));
 
         deviceMenu(online[3], QStringLiteral("Disconnect"));
-        QVERIFY(waitFor([&] { return !online[3]->isOnline(); }));
+        QVERIFY(waitUntil([&] { return !online[3]->isOnline(); }));
         QCOMPARE(deviceMenu(online[3]).first(), QStringLiteral("Connect"));
         deviceMenu(online[3], QStringLiteral("Connect"));
-        QVERIFY(waitFor([&] { return online[3]->isOnline(); }));
+        QVERIFY(waitUntil([&] { return online[3]->isOnline(); }));
     }
 
     void webBrowseNeedsAHostAndPort_data()
@@ -359,7 +350,7 @@ private slots:
         QFETCH(bool, opened);
         ModalAnswer answer(QMessageBox::Ok);
         QCOMPARE(page->openWebPage(host, port), opened);
-        QVERIFY(waitFor([&] { return !answer.texts().isEmpty(); }, 2000));
+        QVERIFY(waitUntil([&] { return !answer.texts().isEmpty(); }, 2000));
         QCOMPARE(answer.texts().first(), QStringLiteral("Please select a device!"));
     }
 
@@ -387,7 +378,7 @@ private slots:
         const int before = registry->getGroupCount();
         MenuPeek peek(QStringLiteral("Add group"));
         page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE));
-        QVERIFY(waitFor([&] { return registry->getGroupCount() == before + 1; }, 2000));
+        QVERIFY(waitUntil([&] { return registry->getGroupCount() == before + 1; }, 2000));
         TQ_GroupInfo *added = registry->getGroupList().last();
         QCOMPARE(added->group_name, QStringLiteral("New Group(%1)").arg(before));
         QCOMPARE(added->father_group_id, GROUP_ID_P2P_DEVICE);
@@ -405,14 +396,14 @@ private slots:
     void playAllFillsTheGridWithEveryOnlineCamera()
     {
         page->slot_btnPlayAllClicked();
-        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == online.size(); }));
+        QVERIFY(waitUntil([&] { return grid()->countPlayingWnd() == online.size(); }));
         for (TQ_Camera *c : online)
             QVERIFY(grid()->isCameraPlaying(c));
         QVERIFY(!grid()->isCameraPlaying(p2p));
         // From the screenshot: every playing tile shows a picture, not black.
         const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
         // Grab only once every surface has drawn: grabbing a half-shown GL surface is not safe.
-        QVERIFY(waitFor(
+        QVERIFY(waitUntil(
             [&] {
                 for (TQ_Camera *c : online) {
                     TQ_OpenglWidget *r = grid()->findCameraWnd(c)->surface()->renderer();
@@ -422,7 +413,7 @@ private slots:
                 return true;
             },
             20000));
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             const QImage image = grid()->grab().toImage();
             for (TQ_Camera *c : online)
                 if (!notBlack(image.copy(grid()->findCameraWnd(c)->geometry())))
@@ -431,7 +422,7 @@ private slots:
         }));
         QVERIFY(page->grab().save(shot));
         page->slot_btnPlayClicked();
-        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == 0; }));
+        QVERIFY(waitUntil([&] { return grid()->countPlayingWnd() == 0; }));
     }
 
     void lockRoutesActionsToTheLogin()
@@ -459,7 +450,7 @@ private slots:
         // Stop all is guarded too.
         TQ_AppManager::getInstance()->setLocked(false);
         page->playAllOnlineDevices();
-        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() > 0; }));
+        QVERIFY(waitUntil([&] { return grid()->countPlayingWnd() > 0; }));
         TQ_AppManager::getInstance()->setLocked(true);
         page->slot_btnStopAllClicked();
         QVERIFY(grid()->countPlayingWnd() > 0);
@@ -511,7 +502,7 @@ private slots:
         // Play all still finds the moved cameras.
         page->stopAllVideoAction();
         page->playAllOnlineDevices();
-        QVERIFY(waitFor([&] { return grid()->countPlayingWnd() == online.size(); }));
+        QVERIFY(waitUntil([&] { return grid()->countPlayingWnd() == online.size(); }));
     }
 
     // Changes made through the registry alone, as the device dialogs make
@@ -542,7 +533,7 @@ private slots:
         QVERIFY(cam);
         QVERIFY(rowUnder(id, cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace/cam 5")));
-        QVERIFY(waitFor([&] { return cam->isOnline(); }));
+        QVERIFY(waitUntil([&] { return cam->isOnline(); }));
 
         TQ_DeviceInfo record = cam->getDeviceInfo();
         record.name = QStringLiteral("porch light");
@@ -557,7 +548,7 @@ private slots:
 
         // Its group goes: the camera moves to the default group and keeps playing.
         grid()->playCamera(cam);
-        QVERIFY(waitFor([&] { return grid()->isCameraPlaying(cam); }));
+        QVERIFY(waitUntil([&] { return grid()->isCameraPlaying(cam); }));
         registry->deleteGroup(porch);
         QVERIFY(!tree()->findGroupRow(id));
         QVERIFY(rowUnder(GROUP_ID_DEFAULT_IP, cam));
@@ -570,7 +561,7 @@ private slots:
         record.dev_group_id = yard->group_id;
         cam->setDeviceInfo(record);
         QCOMPARE(registry->updateDeviceGroup(cam, GROUP_ID_DEFAULT_IP), 1);
-        QVERIFY(waitFor([&] { return !grid()->isCameraPlaying(cam); }));
+        QVERIFY(waitUntil([&] { return !grid()->isCameraPlaying(cam); }));
         QVERIFY(rowUnder(yard->group_id, cam));
         QVERIFY(!rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/porch light")));

@@ -3,6 +3,7 @@
 #include "../device/EmulatedCamera.h"
 #include "SoundServer.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
@@ -41,21 +42,7 @@ QString screenshotPath(const QString &name)
     return base + QLatin1Char('/') + name;
 }
 
-// Sanitizer builds run several times slower; the bounds stretch with them.
-#ifdef __SANITIZE_ADDRESS__
-constexpr int kSlowdown = 3;
-#else
-constexpr int kSlowdown = 1;
-#endif
-
-template <typename F> bool waitFor(F f, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!f() && t.elapsed() < ms * kSlowdown)
-        QTest::qWait(20);
-    return f();
-}
+using testsupport::waitUntil;
 
 emulator::DeviceConfig cameraConfig(int n, int role = 1)
 {
@@ -94,7 +81,7 @@ struct Cameras {
             if (cameras.back()->connectToDevice() != 1)
                 return false;
         }
-        return waitFor(
+        return waitUntil(
             [this] {
                 for (auto &c : cameras)
                     if (!c->isOnline())
@@ -153,6 +140,105 @@ QDropEvent *dragIconDrop(QMimeData *mime, const QPoint &pos)
 {
     return new QDropEvent(QPointF(pos), Qt::CopyAction | Qt::MoveAction, mime, Qt::LeftButton, Qt::NoModifier);
 }
+
+// Points the record setting at a scratch folder of this run; returns it.
+QString useRecordDir(const QString &name)
+{
+    const QByteArray tmp = qgetenv("VELDANOR_TEST_TMP");
+    const QString dir = QDir(QString::fromLocal8Bit(tmp.isEmpty() ? QByteArray("/tmp") : tmp))
+                            .filePath(QStringLiteral("%1-%2").arg(name).arg(QCoreApplication::applicationPid()));
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), dir);
+    return dir;
+}
+
+// One emulated camera playing in a shown tile with a decoded picture; each
+// check of the tile's buttons starts from one of its own.
+struct PlayingTile {
+    Cameras cams;
+    TQ_Camera *camera = nullptr;
+    emulator::EmulatedDevice *dev = nullptr;
+    std::unique_ptr<TQ_RGBVideoPlayer> tile;
+    QString failure;
+
+    bool start()
+    {
+        if (!cams.start(1))
+            return fail("the emulated camera did not come online");
+        camera = cams.at(0);
+        dev = cams.device(0);
+        tile = std::make_unique<TQ_RGBVideoPlayer>(0);
+        tile->resize(480, 300);
+        tile->show();
+        if (!QTest::qWaitForWindowExposed(tile.get()))
+            return fail("the tile was not shown");
+        tile->setCamera(camera);
+        if (!tile->playVideo())
+            return fail("the tile did not start the video");
+        if (!waitUntil([&] { return tile->surface()->renderer()->pictureSize().isValid(); }, 2000))
+            return fail("no decoded picture within 2 s");
+        return true;
+    }
+    // The folder the camera's snapshots and recordings go to.
+    QDir cameraDir(const QString &recordDir) const
+    {
+        return QDir(recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port));
+    }
+    ~PlayingTile()
+    {
+        if (tile)
+            tile->slot_stopAllAction();
+    }
+
+private:
+    bool fail(const char *what)
+    {
+        failure = QString::fromLatin1(what);
+        return false;
+    }
+};
+
+// Nine emulated cameras playing in the live page's grid.
+struct NineInGrid {
+    Cameras cams;
+    std::unique_ptr<TQ_WatchVideoWnd> page;
+    TQ_MutiVideoWnd *grid = nullptr;
+
+    bool start()
+    {
+        if (!cams.start(9))
+            return false;
+        page = std::make_unique<TQ_WatchVideoWnd>();
+        TQ_WatchVideoWnd *shown = page.get();
+        TQ_RGBVideoPlayer::setLivePageLookup([shown] { return shown; });
+        grid = page->videoGrid();
+        if (!grid)
+            return false;
+        page->resize(1100, 640);
+        page->show();
+        if (!QTest::qWaitForWindowExposed(page.get()))
+            return false;
+        grid->playCameras(cams.list());
+        return true;
+    }
+    // A drag between two tiles, as the pointer does it.
+    void dragFromTo(int a, int b)
+    {
+        const QPoint from = grid->tile(a)->geometry().center();
+        const QPoint to = grid->tile(b)->geometry().center();
+        QTest::mousePress(grid->tile(a), Qt::LeftButton, Qt::NoModifier, grid->tile(a)->mapFrom(grid, from));
+        QMouseEvent move(QEvent::MouseMove, to, grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(grid, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, grid->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            Qt::NoModifier);
+        QApplication::sendEvent(grid, &release);
+    }
+    ~NineInGrid()
+    {
+        if (grid)
+            grid->stopAllVideo();
+        TQ_RGBVideoPlayer::setLivePageLookup(nullptr);
+    }
+};
 
 } // namespace
 
@@ -238,12 +324,28 @@ private slots:
     void gridLayouts();
     void fittingRules();
 
-    // ---- end to end
-    void tileShowsPictureAndDrivesCamera();
+    // ---- end to end: one playing tile
+    void tileShowsPictureAndControls();
+    void arrowRepeatsWhileHeldAndStopsOnRelease();
+    void flipReachesTheDevice();
+    void resolutionFromTheMenu();
+    void talkReplyShowsATip();
+    void listeningStartsTheCamerasAudio();
+    void snapshotGoesToTheCameraFolder();
+    void manualRecordingWritesAnMp4();
+    void stopAllEndsTheCamerasVideo();
+
     void recordWriteFailureStopsAndTells();
     void arrowsOnlyForAllowedRoles();
     void linkLossStopsAndReconnectResumes();
-    void gridPlaysNineCamerasAndSwaps();
+
+    // ---- end to end: nine cameras in the grid
+    void gridPlaysNineCameras();
+    void dragSwapsTwoPlayingTiles();
+    void dragOntoAStoppedTileMovesTheCamera();
+    void doubleClickMaximisesAndRestores();
+    void fullScreenEndsWithEscape();
+    void cameraDroppedFromTheListLeavesItsTile();
     void planRecordingFollowsInjectedClock();
     void timersCancelledOnCameraChange();
     void arrowReleaseStopsThePressedCamera_data();
@@ -307,7 +409,7 @@ void TestTiles::dropOfForeignPayloadIsIgnored()
     // The camera named by an accepted payload plays in the tile.
     tile.slot_doPlayVideoWhenDragDeviceIn(cams.at(0));
     QCOMPARE(tile.getCamera(), cams.at(0));
-    QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 2000));
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 2000));
     // A second drop of a camera already playing does nothing.
     TQ_RGBVideoPlayer other(1);
     other.slot_doPlayVideoWhenDragDeviceIn(cams.at(0));
@@ -432,22 +534,13 @@ void TestTiles::fittingRules()
     QCOMPARE(grid.layoutMode(), 1);
 }
 
-void TestTiles::tileShowsPictureAndDrivesCamera()
+void TestTiles::tileShowsPictureAndControls()
 {
-    Cameras cams;
-    QVERIFY(cams.start(1));
-    TQ_Camera *camera = cams.at(0);
-    emulator::EmulatedDevice *dev = cams.device(0);
-    TQ_RGBVideoPlayer tile(0);
-    tile.resize(480, 300);
-    tile.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&tile));
-    tile.setCamera(camera);
-    QVERIFY(tile.playVideo());
-    QVERIFY2(waitFor([&] { return tile.surface()->renderer()->pictureSize().isValid(); }, 2000),
-             "no decoded picture within 2 s");
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    TQ_RGBVideoPlayer &tile = *pt.tile;
     // Drawing it waits for the window system, which a loaded machine delays.
-    QVERIFY2(waitFor([&] { return hasPicture(&tile); }, 10000), "the decoded picture was not drawn");
+    QVERIFY2(waitUntil([&] { return hasPicture(&tile); }, 10000), "the decoded picture was not drawn");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
@@ -455,17 +548,22 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     QCOMPARE(tile.topBar()->titleText(), QStringLiteral("Camera 1"));
     QTest::qWait(200);
     QVERIFY(tile.grab().save(screenshotPath(QStringLiteral("live_tile_emulator.png"))));
+}
 
-    // Pan/tilt: repeated while held, stopped on release.
+void TestTiles::arrowRepeatsWhileHeldAndStopsOnRelease()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    emulator::EmulatedDevice *dev = pt.dev;
     const int before = countCommands(dev, TQ_Msg::PanTilt);
-    QTest::mousePress(tile.topBar()->arrowButton(TQ_MonitorTopWgt::Left), Qt::LeftButton);
-    QVERIFY(waitFor([&] { return countCommands(dev, TQ_Msg::PanTilt) >= before + 3; }, 2000));
+    QTest::mousePress(pt.tile->topBar()->arrowButton(TQ_MonitorTopWgt::Left), Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= before + 3; }, 2000));
     std::vector<emulator::ReceivedCommand> keep;
     const auto *held = lastCommand(dev, TQ_Msg::PanTilt, keep);
     QVERIFY(held && !held->record.empty());
     QCOMPARE(int(held->record[0]), 3); // left
-    QTest::mouseRelease(tile.topBar()->arrowButton(TQ_MonitorTopWgt::Left), Qt::LeftButton);
-    QVERIFY(waitFor(
+    QTest::mouseRelease(pt.tile->topBar()->arrowButton(TQ_MonitorTopWgt::Left), Qt::LeftButton);
+    QVERIFY(waitUntil(
         [&] {
             const auto *c = lastCommand(dev, TQ_Msg::PanTilt, keep);
             return c && c->record[0] == 0;
@@ -475,76 +573,105 @@ void TestTiles::tileShowsPictureAndDrivesCamera()
     const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
     QTest::qWait(400);
     QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
+}
 
-    // Flip reaches the device as a parameter set with the flip bit.
-    const int sets = countCommands(dev, TQ_Msg::SetCameraParams);
-    tile.slot_btnHorFlipClicked();
-    QVERIFY(waitFor([&] { return countCommands(dev, TQ_Msg::SetCameraParams) > sets; }, 2000));
-    const auto *flip = lastCommand(dev, TQ_Msg::SetCameraParams, keep);
+void TestTiles::flipReachesTheDevice()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    // A parameter set with the flip bit.
+    const int sets = countCommands(pt.dev, TQ_Msg::SetCameraParams);
+    pt.tile->slot_btnHorFlipClicked();
+    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }, 2000));
+    std::vector<emulator::ReceivedCommand> keep;
+    const auto *flip = lastCommand(pt.dev, TQ_Msg::SetCameraParams, keep);
     TQ_CameraParamInfo p;
     QVERIFY(
         TQ_CameraParamInfo::decode(reinterpret_cast<const char *>(flip->record.data()), int(flip->record.size()), &p));
     QCOMPARE(p.flip, 2);
     QVERIFY(p.changeMask & TQ_CameraParamInfo::MaskFlip);
+}
 
-    // Resolution from the menu.
-    tile.slot_getCameraActionStatus();
+void TestTiles::resolutionFromTheMenu()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    const int sets = countCommands(pt.dev, TQ_Msg::SetCameraParams);
+    pt.tile->slot_getCameraActionStatus();
     QAction item(QStringLiteral("720P"));
-    tile.slot_onTriggeredQuality(&item);
-    QVERIFY(waitFor([&] { return countCommands(dev, TQ_Msg::SetCameraParams) > sets + 1; }, 2000));
-    const auto *reso = lastCommand(dev, TQ_Msg::SetCameraParams, keep);
+    pt.tile->slot_onTriggeredQuality(&item);
+    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }, 2000));
+    std::vector<emulator::ReceivedCommand> keep;
+    const auto *reso = lastCommand(pt.dev, TQ_Msg::SetCameraParams, keep);
+    TQ_CameraParamInfo p;
     QVERIFY(
         TQ_CameraParamInfo::decode(reinterpret_cast<const char *>(reso->record.data()), int(reso->record.size()), &p));
     QCOMPARE(p.resolution, 4);
-    QCOMPARE(tile.qualityButton()->text(), QStringLiteral("720P"));
+    QCOMPARE(pt.tile->qualityButton()->text(), QStringLiteral("720P"));
+}
 
-    // Talk: the request reaches the device and its reply shows a tip.
-    tile.slot_btnTalkClicked();
-    QVERIFY(dev->waitForCommand(TQ_Msg::OpenTalk, 2000));
-    QVERIFY(waitFor([&] { return tile.tip()->isVisible() && !tile.tip()->content().isEmpty(); }, 2000));
+void TestTiles::talkReplyShowsATip()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    pt.tile->slot_btnTalkClicked();
+    QVERIFY(pt.dev->waitForCommand(TQ_Msg::OpenTalk, testsupport::scaledMs(2000)));
+    QVERIFY(waitUntil([&] { return pt.tile->tip()->isVisible() && !pt.tile->tip()->content().isEmpty(); }, 2000));
+}
 
-    // Listening starts the camera's audio (when there is a sound server to play it).
-    if (soundServerAnswers()) {
-        tile.slot_btnAudioClicked();
-        QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
-        QVERIFY(tile.stopAudio());
-    } else {
-        qInfo("listening not checked: no sound server answers (the test scripts start one)");
-    }
+void TestTiles::listeningStartsTheCamerasAudio()
+{
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    pt.tile->slot_btnAudioClicked();
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
+    QVERIFY(pt.tile->stopAudio());
+}
 
-    // Snapshot into the record directory.
-    const QString recordDir =
-        QDir(QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP").isEmpty() ? QByteArray("/tmp")
-                                                                           : qgetenv("VELDANOR_TEST_TMP")))
-            .filePath(QStringLiteral("tiles-rec-%1").arg(QCoreApplication::applicationPid()));
-    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), recordDir);
-    tile.slot_btnSnapClicked();
-    QCOMPARE(tile.tip()->content(), QStringLiteral("Save snap photos successfully!"));
-    QDir snaps(recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port));
-    QCOMPARE(snaps.entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
+void TestTiles::snapshotGoesToTheCameraFolder()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    const QString recordDir = useRecordDir(QStringLiteral("tiles-snap"));
+    pt.tile->slot_btnSnapClicked();
+    QCOMPARE(pt.tile->tip()->content(), QStringLiteral("Save snap photos successfully!"));
+    QCOMPARE(pt.cameraDir(recordDir).entryList({QStringLiteral("*.png")}, QDir::Files).size(), 1);
+}
 
-    // Manual recording into an MP4 file of the camera's folder.
+void TestTiles::manualRecordingWritesAnMp4()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    TQ_RGBVideoPlayer &tile = *pt.tile;
+    const QDir files = pt.cameraDir(useRecordDir(QStringLiteral("tiles-rec")));
     tile.slot_btnRecordClicked();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
     QCOMPARE(tile.recordType(), 3);
-    QVERIFY(waitFor([&] { return tile.topBar()->isRecordIconVisible(); }, 3000));
+    QVERIFY(waitUntil([&] { return tile.topBar()->isRecordIconVisible(); }, 3000));
     // Frames reach the file from the first key frame on.
-    QVERIFY(waitFor(
+    QVERIFY(waitUntil(
         [&] {
-            const QFileInfoList files = snaps.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
-            return files.size() == 1 && files.first().size() > 1000;
+            const QFileInfoList mp4 = files.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
+            return mp4.size() == 1 && mp4.first().size() > 1000;
         },
         5000));
     tile.slot_btnRecordClicked();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
-    const QFileInfoList mp4 = snaps.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
-    QVERIFY2(mp4.size() == 1, qPrintable(QDir(snaps).entryList(QDir::Files).join(QLatin1Char(' ')) +
-                                         QStringLiteral(" | ") + snaps.absolutePath()));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
+    const QFileInfoList mp4 = files.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
+    QVERIFY2(mp4.size() == 1, qPrintable(files.entryList(QDir::Files).join(QLatin1Char(' ')) + QStringLiteral(" | ") +
+                                         files.absolutePath()));
     QVERIFY(mp4.first().size() > 1000);
+}
 
-    tile.slot_stopAllAction();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 0; }, 2000));
-    QCOMPARE(tile.getCamera(), nullptr);
+void TestTiles::stopAllEndsTheCamerasVideo()
+{
+    PlayingTile pt;
+    QVERIFY2(pt.start(), qPrintable(pt.failure));
+    pt.tile->slot_stopAllAction();
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveVideo) == 0; }, 2000));
+    QCOMPARE(pt.tile->getCamera(), nullptr);
 }
 
 void TestTiles::recordWriteFailureStopsAndTells()
@@ -557,20 +684,16 @@ void TestTiles::recordWriteFailureStopsAndTells()
     tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 3000));
-    const QString recordDir =
-        QDir(QString::fromLocal8Bit(qgetenv("VELDANOR_TEST_TMP").isEmpty() ? QByteArray("/tmp")
-                                                                           : qgetenv("VELDANOR_TEST_TMP")))
-            .filePath(QStringLiteral("tiles-fail-%1").arg(QCoreApplication::applicationPid()));
-    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), recordDir);
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 3000));
+    const QString recordDir = useRecordDir(QStringLiteral("tiles-fail"));
     const QString cameraDir = recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port);
 
     // Short files, so the next one is due soon.
     TQ_LocalRecorder::setTestFileLengthMs(300);
     tile.slot_btnRecordClicked();
-    QVERIFY(waitFor([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
-    QVERIFY(
-        waitFor([&] { return !QDir(cameraDir).entryList({QStringLiteral("H_*.mp4")}, QDir::Files).isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return !QDir(cameraDir).entryList({QStringLiteral("H_*.mp4")}, QDir::Files).isEmpty(); },
+                      3000));
     // The camera folder becomes a plain file: the next file cannot be written.
     QVERIFY(QDir(cameraDir).removeRecursively());
     QFile block(cameraDir);
@@ -578,12 +701,12 @@ void TestTiles::recordWriteFailureStopsAndTells()
     block.close();
 
     const QString text = QStringLiteral("Recording stopped: the file could not be written.");
-    const bool told = waitFor([&] { return tile.tip()->content() == text; }, 8000);
+    const bool told = waitUntil([&] { return tile.tip()->content() == text; }, 8000);
     TQ_LocalRecorder::setTestFileLengthMs(0);
     QVERIFY2(told, qPrintable(tile.tip()->content()));
     QCOMPARE(camera->getStatus(TQ_Camera::KindRecording), 0);
     // Nothing keeps showing a recording that has stopped.
-    QVERIFY(waitFor([&] { return !tile.topBar()->isRecordIconVisible(); }, 2000));
+    QVERIFY(waitUntil([&] { return !tile.topBar()->isRecordIconVisible(); }, 2000));
     QVERIFY(tile.controlBar()->findChild<QPushButton *>(QStringLiteral("btnVideoQuality"))->isEnabled());
     tile.slot_stopAllAction();
     QFile::remove(cameraDir);
@@ -596,13 +719,13 @@ void TestTiles::arrowsOnlyForAllowedRoles()
         QVERIFY(cams.start(1, role));
         // The role comes with the user list, which the settings pages ask for.
         QCOMPARE(cams.at(0)->sendCommand(TQ_Msg::GetUsers, QByteArray()), 0);
-        QVERIFY(waitFor([&] { return cams.at(0)->getUserRole() == role; }, 3000));
+        QVERIFY(waitUntil([&] { return cams.at(0)->getUserRole() == role; }, 3000));
         TQ_RGBVideoPlayer tile(0);
         tile.resize(320, 240);
         tile.show();
         tile.setCamera(cams.at(0));
         QVERIFY(tile.playVideo());
-        QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 2000));
+        QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 2000));
         QEvent leave(QEvent::Leave);
         QCursor::setPos(tile.mapToGlobal(QPoint(tile.width() + 50, tile.height() + 50)));
         QApplication::sendEvent(&tile, &leave);
@@ -625,41 +748,33 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitFor([&] { return hasPicture(&tile); }, 10000));
+    QVERIFY(waitUntil([&] { return hasPicture(&tile); }, 10000));
 
     QVERIFY(cams.device(0)->setOnline(false));
-    QVERIFY(waitFor([&] { return !camera->isOnline(); }, 5000));
-    QVERIFY(waitFor([&] { return !tile.isVideoPlaying(); }, 6000));
-    QVERIFY(waitFor([&] { return !tile.surface()->isVisible(); }, 6000));
-    QVERIFY(waitFor([&] { return tile.tip()->isVisible(); }, 2000));
+    QVERIFY(waitUntil([&] { return !camera->isOnline(); }, 5000));
+    QVERIFY(waitUntil([&] { return !tile.isVideoPlaying(); }, 6000));
+    QVERIFY(waitUntil([&] { return !tile.surface()->isVisible(); }, 6000));
+    QVERIFY(waitUntil([&] { return tile.tip()->isVisible(); }, 2000));
     QCOMPARE(tile.tip()->content(), TQ_AppManager::getConnectStatusText(camera->getStatus(TQ_Camera::KindConnection)));
 
     // The user connects again, as from the menu.
     QVERIFY(cams.device(0)->setOnline(true));
     QVERIFY(camera->connectToDevice() == 1);
-    QVERIFY(waitFor([&] { return camera->isOnline(); }, 5000));
-    QVERIFY2(waitFor([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 10000), "video not resumed");
+    QVERIFY(waitUntil([&] { return camera->isOnline(); }, 5000));
+    QVERIFY2(waitUntil([&] { return tile.isVideoPlaying() && hasPicture(&tile); }, 10000), "video not resumed");
     tile.slot_stopAllAction();
 }
 
-void TestTiles::gridPlaysNineCamerasAndSwaps()
+void TestTiles::gridPlaysNineCameras()
 {
-    Cameras cams;
-    QVERIFY(cams.start(9));
-    TQ_WatchVideoWnd page;
-    TQ_RGBVideoPlayer::setLivePageLookup([&page] { return &page; });
-    TQ_MutiVideoWnd *grid = page.videoGrid();
-    QVERIFY(grid);
-    page.resize(1100, 640);
-    page.show();
-    QVERIFY(QTest::qWaitForWindowExposed(&page));
-
-    grid->playCameras(cams.list());
+    NineInGrid g;
+    QVERIFY(g.start());
+    TQ_MutiVideoWnd *grid = g.grid;
     QCOMPARE(grid->countPlayingWnd(), 9);
     QCOMPARE(grid->layoutMode(), 8);
     for (int i = 0; i < 9; ++i)
-        QCOMPARE(grid->tile(i)->getCamera(), cams.at(i));
-    QVERIFY2(waitFor(
+        QCOMPARE(grid->tile(i)->getCamera(), g.cams.at(i));
+    QVERIFY2(waitUntil(
                  [&] {
                      for (int i = 0; i < 9; ++i)
                          if (!hasPicture(grid->tile(i)))
@@ -669,44 +784,54 @@ void TestTiles::gridPlaysNineCamerasAndSwaps()
                  10000),
              "not every tile shows a picture");
     // The pointer away from the grid, so no tile shows its control bar.
-    QCursor::setPos(page.mapToGlobal(QPoint(5, 5)));
+    QCursor::setPos(g.page->mapToGlobal(QPoint(5, 5)));
     for (int i = 0; i < 9; ++i) {
         QEvent leave(QEvent::Leave);
         QApplication::sendEvent(grid->tile(i), &leave);
     }
     grid->tile(4)->slot_showBordLine(true);
     QTest::qWait(300);
-    QVERIFY(page.grab().save(screenshotPath(QStringLiteral("live_grid_3x3.png"))));
+    QVERIFY(g.page->grab().save(screenshotPath(QStringLiteral("live_grid_3x3.png"))));
     QVERIFY(grid->grab().save(screenshotPath(QStringLiteral("live_grid_3x3_only.png"))));
 
-    // Drag between two playing tiles swaps them.
-    auto dragFromTo = [&](int a, int b) {
-        const QPoint from = grid->tile(a)->geometry().center();
-        const QPoint to = grid->tile(b)->geometry().center();
-        QTest::mousePress(grid->tile(a), Qt::LeftButton, Qt::NoModifier, grid->tile(a)->mapFrom(grid, from));
-        QMouseEvent move(QEvent::MouseMove, to, grid->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
-        QApplication::sendEvent(grid, &move);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, grid->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
-                            Qt::NoModifier);
-        QApplication::sendEvent(grid, &release);
-    };
-    dragFromTo(0, 4);
-    QCOMPARE(grid->tile(0)->getCamera(), cams.at(4));
-    QCOMPARE(grid->tile(4)->getCamera(), cams.at(0));
-    QVERIFY(grid->tile(0)->isSelected());
+    grid->stopAllVideo();
+    QCOMPARE(grid->countPlayingWnd(), 0);
+}
 
-    // Stop tile 8, then drag a playing tile onto it: the camera moves.
+void TestTiles::dragSwapsTwoPlayingTiles()
+{
+    NineInGrid g;
+    QVERIFY(g.start());
+    g.dragFromTo(0, 4);
+    QCOMPARE(g.grid->tile(0)->getCamera(), g.cams.at(4));
+    QCOMPARE(g.grid->tile(4)->getCamera(), g.cams.at(0));
+    QVERIFY(g.grid->tile(0)->isSelected());
+}
+
+void TestTiles::dragOntoAStoppedTileMovesTheCamera()
+{
+    NineInGrid g;
+    QVERIFY(g.start());
+    TQ_MutiVideoWnd *grid = g.grid;
     grid->tile(8)->stopVideo();
-    QVERIFY(waitFor([&] { return !grid->tile(8)->isVideoPlaying(); }, 2000));
-    dragFromTo(1, 8);
+    QVERIFY(waitUntil([&] { return !grid->tile(8)->isVideoPlaying(); }, 2000));
+    g.dragFromTo(1, 8);
     QCOMPARE(grid->tile(1)->getCamera(), nullptr);
-    QCOMPARE(grid->tile(8)->getCamera(), cams.at(1));
+    QCOMPARE(grid->tile(8)->getCamera(), g.cams.at(1));
     QVERIFY(grid->tile(8)->isVideoPlaying());
     // From an idle tile nothing happens.
-    dragFromTo(1, 2);
-    QCOMPARE(grid->tile(2)->getCamera(), cams.at(2));
+    g.dragFromTo(1, 2);
+    QCOMPARE(grid->tile(2)->getCamera(), g.cams.at(2));
+}
 
-    // Maximise by double click, back by another.
+void TestTiles::doubleClickMaximisesAndRestores()
+{
+    NineInGrid g;
+    QVERIFY(g.start());
+    TQ_MutiVideoWnd *grid = g.grid;
+    // Eight cameras playing, so the way back fits the layout to them.
+    grid->tile(1)->slot_removeCamera();
+    QVERIFY(waitUntil([&] { return grid->countPlayingWnd() == 8; }, 2000));
     QTest::mouseDClick(grid->tile(2), Qt::LeftButton);
     QVERIFY(grid->isMaximized());
     QCOMPARE(grid->tile(2)->geometry(), grid->rect());
@@ -715,8 +840,13 @@ void TestTiles::gridPlaysNineCamerasAndSwaps()
     QCOMPARE(grid->countPlayingWnd(), 8);
     QCOMPARE(grid->layoutMode(), 7); // fitted to the eight playing tiles
     QVERIFY(!grid->isMaximized());
+}
 
-    // Full screen and back by Escape.
+void TestTiles::fullScreenEndsWithEscape()
+{
+    NineInGrid g;
+    QVERIFY(g.start());
+    TQ_MutiVideoWnd *grid = g.grid;
     const QRect normal = grid->geometry();
     QSignalSpy quit(grid, &TQ_MutiVideoWnd::sig_quitFullScreen);
     grid->setFullScreen(true);
@@ -726,18 +856,20 @@ void TestTiles::gridPlaysNineCamerasAndSwaps()
     QVERIFY(!grid->isFullScreen());
     QVERIFY(!grid->isWindow());
     QCOMPARE(quit.size(), 1);
-    QVERIFY(waitFor([&] { return grid->geometry() == normal; }, 2000));
+    QVERIFY(waitUntil([&] { return grid->geometry() == normal; }, 2000));
+}
 
-    // A camera dropped from the device list moves out of the tile that held it.
+void TestTiles::cameraDroppedFromTheListLeavesItsTile()
+{
+    NineInGrid g;
+    QVERIFY(g.start());
+    TQ_MutiVideoWnd *grid = g.grid;
+    grid->tile(1)->slot_removeCamera();
     grid->tile(3)->stopVideo();
-    QVERIFY(waitFor([&] { return !grid->tile(3)->isVideoPlaying(); }, 2000));
-    grid->tile(1)->slot_doPlayVideoWhenDragDeviceIn(cams.at(3));
-    QCOMPARE(grid->tile(1)->getCamera(), cams.at(3));
+    QVERIFY(waitUntil([&] { return !grid->tile(3)->isVideoPlaying(); }, 2000));
+    grid->tile(1)->slot_doPlayVideoWhenDragDeviceIn(g.cams.at(3));
+    QCOMPARE(grid->tile(1)->getCamera(), g.cams.at(3));
     QCOMPARE(grid->tile(3)->getCamera(), nullptr);
-
-    grid->stopAllVideo();
-    QCOMPARE(grid->countPlayingWnd(), 0);
-    TQ_RGBVideoPlayer::setLivePageLookup(nullptr);
 }
 
 void TestTiles::planRecordingFollowsInjectedClock()
@@ -766,14 +898,14 @@ void TestTiles::planRecordingFollowsInjectedClock()
     now = now.addSecs(10);           // 10:00:05, selected
     grid.slot_checkPlanRecord();
     QCOMPARE(tile->recordType(), 1);
-    if (!waitFor([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 1; }, 2000)) {
+    if (!waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 1; }, 2000)) {
         grid.stopAllVideo();
         db->planCheckEnabled = false;
         QSKIP("the camera records nothing yet: its local recording is not wired in");
     }
     now = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 1));
     grid.slot_checkPlanRecord();
-    QVERIFY(waitFor([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
     grid.stopAllVideo();
     db->planCheckEnabled = false;
 }
@@ -810,7 +942,7 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
     TQ_RGBVideoPlayer tile(0);
     tile.setCamera(pressed);
     tile.slot_topWidgetButtonPressed(2); // left, held
-    QVERIFY(waitFor([&] { return countCommands(dev, TQ_Msg::PanTilt) >= 2; }, 2000));
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= 2; }, 2000));
     // The tile loses the camera while the arrow is still down.
     if (replaced)
         tile.setCamera(cams.at(1));
@@ -819,7 +951,7 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
     tile.slot_topWidgetButtonReleased(2);
     QVERIFY(!pressed->isPTZRepeating());
     std::vector<emulator::ReceivedCommand> keep;
-    QVERIFY(waitFor(
+    QVERIFY(waitUntil(
         [&] {
             const auto *c = lastCommand(dev, TQ_Msg::PanTilt, keep);
             return c && c->record[0] == 0;
@@ -840,7 +972,7 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     TQ_RGBVideoPlayer tile(0);
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitFor([&] { return tile.isVideoPlaying(); }, 3000));
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 3000));
     // The camera's live video stops elsewhere; the tile still holds it.
     QCOMPARE(camera->stopVideo(), 1);
     QTest::qWait(100);
@@ -853,7 +985,7 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     const int closeVideo = countCommands(dev, TQ_Msg::CloseVideo);
     const int closeAudio = countCommands(dev, TQ_Msg::CloseAudio);
     QCOMPARE(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
-    QVERIFY2(waitFor([&] { return replayFrames >= 10; }, 5000), qPrintable(QString::number(replayFrames)));
+    QVERIFY2(waitUntil([&] { return replayFrames >= 10; }, 5000), qPrintable(QString::number(replayFrames)));
     QCOMPARE(camera->stopSDPlay(), 1);
     // The stop request follows anything the tile sent before it.
     QVERIFY(dev->waitForCommand(TQ_Msg::StopSDReplay, 2000));

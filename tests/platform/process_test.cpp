@@ -1,4 +1,5 @@
 #include "ProbeReport.h"
+#include "TestWait.h"
 
 #include "platform/files.h"
 #include "platform/process.h"
@@ -71,16 +72,7 @@ protected:
     std::vector<int> m_started;
 };
 
-bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (!done()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 int ownZombies()
 {

@@ -10,6 +10,8 @@
 #include "platform/socket.h"
 #include "platform/time.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -22,10 +24,11 @@
 
 namespace {
 
-// Short timers so link loss shows in well under a second, also under ASan.
-constexpr int kKeepAliveMs = 150;
-constexpr int kLinkLossMs = 600;
-constexpr int kWaitMs = 5000;
+// Short timers so link loss shows in well under a second; stretched in the
+// sanitizer builds, so a loaded machine does not lose links that live.
+constexpr int kKeepAliveMs = testsupport::scaledMs(150);
+constexpr int kLinkLossMs = testsupport::scaledMs(600);
+constexpr int kWaitMs = testsupport::scaledMs(5000);
 
 struct StatusRecord {
     int status;
@@ -208,7 +211,7 @@ class RqSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, 2000, 2000);
+        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(2000), testsupport::scaledMs(2000));
         ASSERT_TRUE(emu.start({cameraConfig()}));
         dev = emu.device(0);
         ASSERT_EQ(RQ_CreateHandle(&handle), 0);
@@ -594,8 +597,7 @@ TEST_F(RqSession, CallbacksRunOnLayerThreadsAndABlockedMessageCallbackNeverStall
     const char open[16] = {};
     ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
     ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
-    while (!blocking)
-        platform::sleepMs(5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return blocking.load(); }));
     const long before = rec->frames();
     EXPECT_TRUE(rec->waitFrames(before + 10)) << "video stalled behind the message callback";
     held.unlock();
@@ -625,17 +627,15 @@ TEST_F(RqSession, DisconnectDoesNotDeadlockOnACallbackWaitingForTheCaller)
     };
     connectOnline();
     ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
-    while (!inside)
-        platform::sleepMs(5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return inside.load(); }));
     const std::uint64_t t0 = platform::monotonicMs();
     EXPECT_EQ(RQ_Disconnect(handle), 0);
     rec->closed = true;
     const std::uint64_t took = platform::monotonicMs() - t0;
     EXPECT_GE(took, 250u);
-    EXPECT_LT(took, 2000u);
+    EXPECT_LT(took, static_cast<std::uint64_t>(testsupport::scaledMs(2000)));
     held.unlock();
-    while (!left)
-        platform::sleepMs(5);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return left.load(); }));
     platform::sleepMs(100);
     EXPECT_EQ(rec->lateCallbacks, 0);
 }
@@ -664,9 +664,7 @@ TEST_F(RqSession, SendFromInsideACallbackAndDisconnectFromInsideOne)
 
     const char open[16] = {};
     ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
-    const std::uint64_t t0 = platform::monotonicMs();
-    while (!rec->closed && platform::monotonicMs() - t0 < kWaitMs)
-        platform::sleepMs(5);
+    testsupport::waitUntil([&] { return rec->closed.load(); }, 5000);
     EXPECT_EQ(rc, 0);
     platform::sleepMs(200);
     EXPECT_EQ(rec->lateCallbacks, 0);
@@ -729,9 +727,7 @@ TEST_F(RqSession, TalkAudioReachesTheDeviceAndEventsReachTheClient)
     EXPECT_EQ(reply.at(0), 0);
     for (int k = 0; k < 3; ++k)
         ASSERT_EQ(RQ_SendTalkData(handle, out, outLen, 1000 + k * 40), 0);
-    const std::uint64_t t0 = platform::monotonicMs();
-    while (dev->talk().blocks < 3 && platform::monotonicMs() - t0 < kWaitMs)
-        platform::sleepMs(10);
+    testsupport::waitUntil([&] { return dev->talk().blocks >= 3; }, 5000);
     const emulator::TalkLog t = dev->talk();
     EXPECT_EQ(t.blocks, 3u);
     EXPECT_EQ(t.lastTimestampMs, 1080);

@@ -3,6 +3,7 @@
 // offline refusals and the checks made before a set request is built.
 #include "ModalAnswer.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "app/TQ_AppManager.h"
 #include "config/device/TQ_DAS_DeviceInfoWnd.h"
@@ -35,17 +36,7 @@
 
 namespace {
 
-bool waitFor(const std::function<bool()> &pred, int ms = 6000)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!pred()) {
-        if (t.elapsed() > ms)
-            return false;
-        QTest::qWait(20);
-    }
-    return true;
-}
+using testsupport::waitUntil;
 
 QString lastTip()
 {
@@ -168,13 +159,14 @@ private slots:
         p.isp2p = 1;
         p.dev_group_id = GROUP_ID_DEFAULT_P2P;
         QVERIFY(p2p = registry->addDevice(p));
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             return cams[DevL]->isOnline() && cams[DevX]->isOnline() && cams[DevQuiet]->isOnline() &&
                    cams[DevReboot]->isOnline();
         }));
         // The series comes with the device status the camera asks for online.
-        QVERIFY(waitFor([&] { return cams[DevL]->getDeviceSeries() == 1 && cams[DevQuiet]->getDeviceSeries() == 1; }));
-        QVERIFY(waitFor([&] { return cams[DevX]->hasCachedReply(TQ_Msg::DeviceStatus); }));
+        QVERIFY(
+            waitUntil([&] { return cams[DevL]->getDeviceSeries() == 1 && cams[DevQuiet]->getDeviceSeries() == 1; }));
+        QVERIFY(waitUntil([&] { return cams[DevX]->hasCachedReply(TQ_Msg::DeviceStatus); }));
         QCOMPARE(cams[DevX]->getDeviceSeries(), 5);
     }
 
@@ -219,7 +211,7 @@ private slots:
         press(child<QPushButton>(&dialog, "pushButton_OtherSet"));
         expected.push_back(TQ_Msg::GetCameraParams);
         std::vector<int> got;
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             got.clear();
             const auto all = dev(DevL)->commands();
             for (std::size_t i = pressed; i < all.size(); ++i)
@@ -272,7 +264,7 @@ private slots:
         press(child<QPushButton>(&page, "pushButton_sync"));
         QCOMPARE(lastTip(), QStringLiteral("Camera is offline")); // the save
         clearTip();
-        QVERIFY(waitFor([&] { return lastTip() == QStringLiteral("Camera is offline"); }, 3000)); // the refresh
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Camera is offline"); }, 3000)); // the refresh
     }
 
     void theInformationPageShowsTheDeviceAsItIs()
@@ -283,7 +275,7 @@ private slots:
         const auto status = dev(DevL)->records().get(TQ_Msg::DeviceStatus);
         const QString macText = QString::asprintf("%02X:%02X:%02X:%02X:%02X:%02X", status[342], status[343],
                                                   status[344], status[345], status[346], status[347]);
-        QVERIFY(waitFor([&] { return mac->text() == macText; }));
+        QVERIFY(waitUntil([&] { return mac->text() == macText; }));
         QCOMPARE(child<QStackedWidget>(&page, "stackedWidget")->currentWidget()->objectName(),
                  QStringLiteral("page_2"));
         QCOMPARE(child<QLabel>(&page, "label_networkStatus_value_IP")->text(), QStringLiteral("Online"));
@@ -296,7 +288,7 @@ private slots:
               "label_sdStatus_title_IP", "label_sdStatus_value_IP"})
             QVERIFY2(child<QLabel>(&page, hidden)->isHidden(), hidden);
         // The card rows are filled, though never shown.
-        QVERIFY(waitFor([&] {
+        QVERIFY(waitUntil([&] {
             return child<QLabel>(&page, "label_sdStatus_value_IP")->text() ==
                    QStringLiteral("free capacity:20000MB,Total capacity:30000MB");
         }));
@@ -359,14 +351,14 @@ private slots:
         QVERIFY(dev(DevL)->records().put(TQ_Msg::Time, rec));
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
         auto *zones = child<QComboBox>(&page, "comboBox_timezoneSetting");
-        QVERIFY(waitFor([&] { return page.zoneOffset() == offset && zones->currentIndex() == index; }));
+        QVERIFY(waitUntil([&] { return page.zoneOffset() == offset && zones->currentIndex() == index; }));
         QCOMPARE(zones->currentText(),
                  QCoreApplication::translate("TQ_DAS_TimeSetWnd",
                                              qPrintable(QStringLiteral("datetimeZone%1").arg(index + 1))));
         // Save sends the device's offset back unchanged.
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_Save"));
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
         const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
         QCOMPARE(le32(set, 4), offset);
         QCOMPARE(le32(set, 76), index);
@@ -383,13 +375,13 @@ private slots:
         dev(DevL)->records().setClockSkew(0);
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
         QVERIFY(dev(DevL)->waitForCommand(TQ_Msg::GetTime, 3000));
-        QVERIFY(waitFor(
+        QVERIFY(waitUntil(
             [&] { return !page.currentTimeText().isEmpty() && page.currentTimeText() != "1970-01-01 08:00:00"; }));
         QTest::qWait(3200); // the clock moves on while the page stays open
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_Save"));
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
-        QVERIFY(waitFor([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
         const long long drift = dev(DevL)->records().clock() - static_cast<long long>(std::time(nullptr));
         QVERIFY2(drift >= -2 && drift <= 2, qPrintable(QString::number(drift)));
     }
@@ -398,18 +390,18 @@ private slots:
     {
         dev(DevL)->records().setClockSkew(3600);
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitFor([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
+        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
         QTest::qWait(100);
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_sync"));
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
         const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
         QCOMPARE(le32(set, 4), 28800);
         QCOMPARE(le32(set, 76), 60);
         const long long drift = dev(DevL)->records().clock() - static_cast<long long>(std::time(nullptr));
         QVERIFY2(drift >= -2 && drift <= 2, qPrintable(QString::number(drift)));
         // The page asks for the new time a second later.
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::GetTime, before).empty(); }, 3000));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::GetTime, before).empty(); }, 3000));
     }
 
     void saveBeforeAnyTimeRecordIsRefused()
@@ -430,10 +422,10 @@ private slots:
         QVERIFY(dev(DevL)->failSets(TQ_Msg::SetTime));
         const auto before = dev(DevL)->records().get(TQ_Msg::Time);
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitFor([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
+        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
         clearTip();
         press(child<QPushButton>(&page, "pushButton_Save"));
-        QVERIFY(waitFor([&] { return lastTip() == QStringLiteral("Set datetime information failed!"); }));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information failed!"); }));
         dev(DevL)->failSets(0);
         auto after = dev(DevL)->records().get(TQ_Msg::Time);
         std::copy(before.begin(), before.begin() + 4, after.begin()); // the clock runs on
@@ -455,7 +447,7 @@ private slots:
         QFETCH(int, mask);
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
         page.show();
-        QVERIFY(waitFor([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
+        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
         press(child<QPushButton>(&page, "pushButton_refresh_osd"));
         QTest::qWait(500);
         const auto before = dev(DevL)->records().get(TQ_Msg::CameraParams);
@@ -478,11 +470,11 @@ private slots:
         const std::size_t start = mark(DevL);
         clearTip();
         press(child<QPushButton>(&page, qPrintable("pushButton_save_" + group)));
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::SetCameraParams, start).empty(); }));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetCameraParams, start).empty(); }));
         const auto req = sent(DevL, TQ_Msg::SetCameraParams, start).front();
         QCOMPARE(static_cast<int>(req.size()), 116);
         QCOMPARE(le32(req, 52), mask);
-        QVERIFY(waitFor([&] { return lastTip() == QStringLiteral("Set up successfully!"); }));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set up successfully!"); }));
         const auto after = dev(DevL)->records().get(TQ_Msg::CameraParams);
         for (int i = 0; i < 116; ++i)
             if (std::find(changed.begin(), changed.end(), i) == changed.end())
@@ -498,7 +490,7 @@ private slots:
             QCOMPARE(le32(after, 24), 1);
         }
         // A refresh follows a successful save.
-        QVERIFY(waitFor([&] { return !sent(DevL, TQ_Msg::GetCameraParams, start).empty(); }));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::GetCameraParams, start).empty(); }));
     }
 
     void theTemperatureOverlayOwnsTheNameField()
@@ -550,14 +542,14 @@ private slots:
         QFETCH(QString, text);
         QFETCH(bool, sent);
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitFor([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
+        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
         QTest::qWait(400);
         child<QLineEdit>(&page, "lineEdit_deviceName")->setText(text);
         const std::size_t start = mark(DevL);
         clearTip();
         press(child<QPushButton>(&page, "pushButton_save_osd"));
         if (sent) {
-            QVERIFY(waitFor([&] { return !this->sent(DevL, TQ_Msg::SetCameraParams, start).empty(); }));
+            QVERIFY(waitUntil([&] { return !this->sent(DevL, TQ_Msg::SetCameraParams, start).empty(); }));
             const auto req = this->sent(DevL, TQ_Msg::SetCameraParams, start).front();
             QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(req.data()) + 56), text);
         } else {
@@ -571,10 +563,10 @@ private slots:
     {
         QVERIFY(dev(DevL)->failSets(TQ_Msg::SetCameraParams));
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitFor([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
+        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
         clearTip();
         press(child<QPushButton>(&page, "pushButton_save_audio"));
-        QVERIFY(waitFor([&] { return lastTip() == QStringLiteral("Setting camera information failed!"); }));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Setting camera information failed!"); }));
         dev(DevL)->failSets(0);
     }
 
@@ -589,11 +581,11 @@ private slots:
             QVERIFY(!dialog.isVisible()); // at once, before any reply
         }
         QVERIFY(dev(DevReboot)->waitForCommand(TQ_Msg::Reboot, 3000));
-        QVERIFY(waitFor([&] { return !cam->isOnline(); }));
-        QVERIFY(waitFor([&] { return dev(DevReboot)->online() && !dev(DevReboot)->rebooting(); }, 5000));
+        QVERIFY(waitUntil([&] { return !cam->isOnline(); }));
+        QVERIFY(waitUntil([&] { return dev(DevReboot)->online() && !dev(DevReboot)->rebooting(); }, 5000));
         cam->disconnectFromDevice();
         cam->connectToDevice();
-        QVERIFY(waitFor([&] { return cam->isOnline(); }));
+        QVERIFY(waitUntil([&] { return cam->isOnline(); }));
     }
 
     void factoryResetRestoresTheConfiguredRecords()
@@ -613,7 +605,7 @@ private slots:
             QVERIFY(!dialog.isVisible());
         }
         QVERIFY(dev(DevReboot)->waitForCommand(TQ_Msg::FactoryReset, 3000));
-        QVERIFY(waitFor([&] { return dev(DevReboot)->records().get(TQ_Msg::CameraParams) == configured; }));
+        QVERIFY(waitUntil([&] { return dev(DevReboot)->records().get(TQ_Msg::CameraParams) == configured; }));
     }
 
     void aNullCameraSendsNothing()

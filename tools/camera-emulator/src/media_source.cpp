@@ -101,10 +101,10 @@ public:
             media::fillTestPattern(pic.data(), w, h, i);
             drawClock(pic.data(), w, h, i * 1000 / fps);
             EncodedFrame f;
-            bool key = false;
-            if (!enc.encode(pic.data(), pic.size(), f.data, key, codec == 2 && i % keyInterval == 0))
+            bool keyFrame = false;
+            if (!enc.encode(pic.data(), pic.size(), f.data, keyFrame, codec == 2 && i % keyInterval == 0))
                 return nullptr;
-            f.key = codec == 1 || key;
+            f.key = codec == 1 || keyFrame;
             loop->frames.push_back(std::move(f));
         }
         video_[key] = loop;
