@@ -164,6 +164,9 @@ IoResult TcpSocket::recvAll(void *data, std::size_t n, int timeoutMs)
     if (fd_ < 0)
         return IoResult::Error;
     auto *p = static_cast<std::uint8_t *>(data);
+    // One deadline for the whole read: a peer that trickles bytes must not
+    // restart the wait with each one.
+    const std::uint64_t deadline = monotonicMs() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
     while (n > 0) {
         const ssize_t got = ::recv(fd_, p, n, MSG_DONTWAIT);
         if (got > 0) {
@@ -176,7 +179,14 @@ IoResult TcpSocket::recvAll(void *data, std::size_t n, int timeoutMs)
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const int ready = pollFor(fd_, POLLIN, timeoutMs);
+            int left = -1;
+            if (timeoutMs >= 0) {
+                const std::uint64_t now = monotonicMs();
+                if (now >= deadline)
+                    return IoResult::Timeout;
+                left = static_cast<int>(deadline - now);
+            }
+            const int ready = pollFor(fd_, POLLIN, left);
             if (ready == 0)
                 return IoResult::Timeout;
             if (ready < 0)
