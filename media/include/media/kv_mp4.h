@@ -62,8 +62,9 @@ void KVMP4Write_CloseMp4File(int handle);
 /* Writes one video frame (H.264 access unit in Annex B, or one JPEG).
    H.264 frames before the first key frame that carries SPS and PPS are
    refused. Time stamps are the frame header's milliseconds, taken as
-   unsigned 32-bit; within a track they should rise (a stamp not above the
-   previous is stored as the previous + 1).
+   unsigned 32-bit that wrap (a stamp just past 2^32 follows one just below
+   it); within a track they should rise (a stamp not above the previous is
+   stored as the previous + 1).
    Returns 0 on success, non-zero otherwise. */
 int KVMP4Write_WriteVideoFrame(int handle, const char *frame, int length, int timeStampMs, int keyFrame);
 
