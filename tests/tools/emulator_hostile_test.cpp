@@ -96,12 +96,14 @@ protected:
         std::strcpy(i.user, "admin");
         std::strcpy(i.password, "pw");
         ASSERT_EQ(RQ_Connect(handle, &i), 0);
-        const std::uint64_t until = platform::monotonicMs() + kWaitMs;
-        while (dev->sessionCount() == 0 && platform::monotonicMs() < until)
-            platform::sleepMs(10);
-        ASSERT_EQ(dev->sessionCount(), 1);
+        // Sends once the client is logged in.
         const char open[16] = {};
-        ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
+        const std::uint64_t until = platform::monotonicMs() + kWaitMs;
+        int rc = SESSION_ERR_NOT_CONNECTED;
+        while ((rc = RQ_SendCommand(handle, 272, open, sizeof(open))) == SESSION_ERR_NOT_CONNECTED &&
+               platform::monotonicMs() < until)
+            platform::sleepMs(10);
+        ASSERT_EQ(rc, 0);
         ASSERT_TRUE(frames.wait(1));
     }
 
