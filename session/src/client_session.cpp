@@ -189,14 +189,9 @@ void ClientSession::ioLoop()
 
 bool ClientSession::login(Link &l)
 {
+    // Each of the login's two frames must begin and end within the link-loss
+    // time, however the device paces its bytes; that bounds the whole login.
     const int t = timing_.linkLossMs;
-    // Each frame must come within the link-loss time, and the whole login
-    // within twice that, however the device paces its bytes.
-    const std::uint64_t loginDeadline = platform::monotonicMs() + 2 * static_cast<std::uint64_t>(std::max(0, t));
-    const auto loginLeft = [&] {
-        const std::uint64_t now = platform::monotonicMs();
-        return now >= loginDeadline ? 0 : static_cast<int>(std::min<std::uint64_t>(loginDeadline - now, t));
-    };
     ClientHandshake hs(user_, password_);
     std::vector<std::uint8_t> body;
     if (!hs.hello(&body)) {
@@ -209,8 +204,7 @@ bool ClientSession::login(Link &l)
     }
 
     auto readStep = [&](wire::Header *h, std::vector<std::uint8_t> *b) {
-        const int left = loginLeft();
-        const ReadStatus rs = l.io->readFrame(h, b, left, left);
+        const ReadStatus rs = l.io->readFrame(h, b, t, t);
         switch (rs) {
         case ReadStatus::Ok:
             if (h->kind == wire::Refused) {

@@ -128,16 +128,12 @@ private:
 
 bool EmulatedDevice::Session::login()
 {
+    // Hello and proof must each begin and end within the link-loss time,
+    // however the client paces its bytes; that bounds the whole login.
     const int t = dev_.config_.linkLossMs;
-    // The whole login has one deadline, however the client paces its bytes.
-    const std::uint64_t deadline = platform::monotonicMs() + 2 * static_cast<std::uint64_t>(t);
-    const auto left = [&] {
-        const std::uint64_t now = platform::monotonicMs();
-        return now >= deadline ? 0 : static_cast<int>(std::min<std::uint64_t>(deadline - now, t));
-    };
     wire::Header h;
     std::vector<std::uint8_t> body;
-    if (io_.readFrame(&h, &body, left(), left()) != ReadStatus::Ok || h.kind != wire::Hello)
+    if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Hello)
         return false;
     if (dev_.hostile_ == HostileMode::SlowLoris)
         transport_.setTrickle(dev_.trickleMs_);
@@ -158,7 +154,7 @@ bool EmulatedDevice::Session::login()
         return false;
     if (io_.writeFrame(wire::Challenge, challenge.data(), challenge.size(), kSendTimeoutMs) != IoResult::Ok)
         return false;
-    if (io_.readFrame(&h, &body, left(), left()) != ReadStatus::Ok || h.kind != wire::Proof)
+    if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Proof)
         return false;
     const bool proved = hs.onProof(body.data(), body.size());
     if ((!proved && mode != LoginMode::AcceptAnyProof) || mode == LoginMode::BadLogin)
