@@ -513,6 +513,7 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
     {
         QMutexLocker l(&m_cacheMutex);
         m_cache[type] = QByteArray(record, size);
+        m_arrived.insert(type);
     }
     if (type == TQ_Msg::UserList)
         m_role = static_cast<std::uint8_t>(record[1]);
@@ -569,7 +570,14 @@ bool TQ_Camera::setCachedReply(int replyType, const QByteArray &record)
         return false;
     QMutexLocker l(&m_cacheMutex);
     m_cache[replyType] = record.left(size);
+    m_arrived.insert(replyType);
     return true;
+}
+
+bool TQ_Camera::hasCachedReply(int replyType) const
+{
+    QMutexLocker l(&m_cacheMutex);
+    return m_arrived.contains(replyType);
 }
 
 TQ_AVCodecInfo TQ_Camera::avCodecInfo() const

@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -67,6 +68,9 @@ public:
     QByteArray cachedReply(int replyType) const;
     // Replaces a kept record, as pages do when the device confirmed their set.
     bool setCachedReply(int replyType, const QByteArray &record);
+    // Whether a record of a kept type came from the device (or was set
+    // through setCachedReply); until then cachedReply gives zeros.
+    bool hasCachedReply(int replyType) const;
     TQ_AVCodecInfo avCodecInfo() const;
 
     // ---- the operation dispatcher
@@ -284,6 +288,7 @@ private:
 
     mutable QMutex m_cacheMutex;
     QHash<int, QByteArray> m_cache;
+    QSet<int> m_arrived; // kept types that came from the device
     TQ_AVCodecInfo m_avInfo{};
 
     QTimer *m_ptzTimer = nullptr;

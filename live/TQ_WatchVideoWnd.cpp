@@ -1,6 +1,7 @@
 #include "TQ_WatchVideoWnd.h"
 
 #include "TQ_MutiVideoWnd.h"
+#include "config/device/TQ_DeviceAdvanceSetDlg.h"
 
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
@@ -566,8 +567,8 @@ void TQ_WatchVideoWnd::showDeviceEditDlg(TQ_Camera *camera)
 
 void TQ_WatchVideoWnd::showAdvanceSetDlg(TQ_Camera *camera)
 {
-    if (camera)
-        showUnavailableDialog(tr("advanced settings"));
+    TQ_DeviceAdvanceSetDlg dialog(camera, this);
+    dialog.exec();
 }
 
 void TQ_WatchVideoWnd::showAlarmSetDlg(TQ_Camera *camera)

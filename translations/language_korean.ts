@@ -290,6 +290,726 @@
     </message>
 </context>
 <context>
+    <name>TQ_DAS_DeviceInfoWnd</name>
+    <message>
+        <source>Device Status</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Visitor number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF Record Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF Status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC Address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System Firm Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P Version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P Build Time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current visitor number:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Network status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory card recording status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Memory card status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>MAC address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WiFi MAC address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P version:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P bulid time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>free capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total capacity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheduled video available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Scheduled video is not available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video coverage is not available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video coverage available</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video Channel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Online</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_OtherSetWnd</name>
+    <message>
+        <source>OSD Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD Settting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Display temperature and humidity</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Mic volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AC Frequency</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>AC frequency:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Maintenance</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Reboot camera</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Restore to default</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to reboot camera?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to reset camera to default param?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set up successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Setting camera information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_TimeSetWnd</name>
+    <message>
+        <source>Time Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>TimeZone setting:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Automatic synchronize with PC:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Synchronize</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open NTP Server</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>NTP server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set datetime information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set datetime information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>datetimeZone1</source>
+        <translation>(UTC-11:00) Midway Island, Samoa</translation>
+    </message>
+    <message>
+        <source>datetimeZone2</source>
+        <translation>(UTC-10:00) Hawaii</translation>
+    </message>
+    <message>
+        <source>datetimeZone3</source>
+        <translation>(UTC-09:00) Alaska</translation>
+    </message>
+    <message>
+        <source>datetimeZone4</source>
+        <translation>(UTC-08:00) Pacific Time (US &amp; Canada)</translation>
+    </message>
+    <message>
+        <source>datetimeZone5</source>
+        <translation>(UTC-07:00) Mountain Time (US &amp; Canada)</translation>
+    </message>
+    <message>
+        <source>datetimeZone6</source>
+        <translation>(UTC-06:00) Central Time (US &amp; Canada), Mexico City</translation>
+    </message>
+    <message>
+        <source>datetimeZone7</source>
+        <translation>(UTC-05:00) Eastern Time (US &amp; Canada), Bogota, Lima</translation>
+    </message>
+    <message>
+        <source>datetimeZone8</source>
+        <translation>(UTC-04:00) Atlantic Time (Canada), Caracas, La Paz</translation>
+    </message>
+    <message>
+        <source>datetimeZone9</source>
+        <translation>(UTC-03:30) Newfoundland</translation>
+    </message>
+    <message>
+        <source>datetimeZone10</source>
+        <translation>(UTC-03:00) Brasilia, Buenos Aires, Georgetown</translation>
+    </message>
+    <message>
+        <source>datetimeZone11</source>
+        <translation>(UTC-02:00) Mid-Atlantic</translation>
+    </message>
+    <message>
+        <source>datetimeZone12</source>
+        <translation>(UTC-01:00) Azores, Cape Verde Islands</translation>
+    </message>
+    <message>
+        <source>datetimeZone13</source>
+        <translation>(UTC+00:00) Greenwich Mean Time: Dublin, Edinburgh, Lisbon, London</translation>
+    </message>
+    <message>
+        <source>datetimeZone14</source>
+        <translation>(UTC+01:00) Amsterdam, Berlin, Rome, Paris, Madrid</translation>
+    </message>
+    <message>
+        <source>datetimeZone15</source>
+        <translation>(UTC+02:00) Athens, Istanbul, Cairo, Helsinki</translation>
+    </message>
+    <message>
+        <source>datetimeZone16</source>
+        <translation>(UTC+03:00) Moscow, Baghdad, Nairobi</translation>
+    </message>
+    <message>
+        <source>datetimeZone17</source>
+        <translation>(UTC+03:30) Tehran</translation>
+    </message>
+    <message>
+        <source>datetimeZone18</source>
+        <translation>(UTC+04:00) Abu Dhabi, Muscat, Baku</translation>
+    </message>
+    <message>
+        <source>datetimeZone19</source>
+        <translation>(UTC+04:30) Kabul</translation>
+    </message>
+    <message>
+        <source>datetimeZone20</source>
+        <translation>(UTC+05:00) Islamabad, Karachi, Tashkent</translation>
+    </message>
+    <message>
+        <source>datetimeZone21</source>
+        <translation>(UTC+05:30) Chennai, Kolkata, Mumbai, New Delhi</translation>
+    </message>
+    <message>
+        <source>datetimeZone22</source>
+        <translation>(UTC+06:00) Almaty, Dhaka, Novosibirsk</translation>
+    </message>
+    <message>
+        <source>datetimeZone23</source>
+        <translation>(UTC+07:00) Bangkok, Hanoi, Jakarta</translation>
+    </message>
+    <message>
+        <source>datetimeZone24</source>
+        <translation>(UTC+08:00) Beijing, Hong Kong, Singapore, Taipei</translation>
+    </message>
+    <message>
+        <source>datetimeZone25</source>
+        <translation>(UTC+09:00) Tokyo, Seoul, Osaka</translation>
+    </message>
+    <message>
+        <source>datetimeZone26</source>
+        <translation>(UTC+09:30) Adelaide, Darwin</translation>
+    </message>
+    <message>
+        <source>datetimeZone27</source>
+        <translation>(UTC+10:00) Canberra, Melbourne, Sydney, Guam</translation>
+    </message>
+    <message>
+        <source>datetimeZone28</source>
+        <translation>(UTC+11:00) Magadan, Solomon Islands, New Caledonia</translation>
+    </message>
+    <message>
+        <source>datetimeZone29</source>
+        <translation>(UTC+12:00) Auckland, Wellington, Fiji</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x1</source>
+        <translation>(UTC-12:00) International Date Line West</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x2</source>
+        <translation>(UTC-11:00) Apia</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x3</source>
+        <translation>(UTC-10:00) Honolulu</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x4</source>
+        <translation>(UTC-09:00) Anchorage</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x5</source>
+        <translation>(UTC-08:00) Los Angeles</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x6</source>
+        <translation>(UTC-07:00) Denver</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x7</source>
+        <translation>(UTC-07:00) Tegucigalpa</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x8</source>
+        <translation>(UTC-07:00) Phoenix</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x9</source>
+        <translation>(UTC-06:00) Winnipeg</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x10</source>
+        <translation>(UTC-06:00) Mexico City</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x11</source>
+        <translation>(UTC-06:00) Chicago</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x12</source>
+        <translation>(UTC-06:00) Costa Rica</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x13</source>
+        <translation>(UTC-06:00) Regina</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x14</source>
+        <translation>(UTC-05:00) Indianapolis</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x15</source>
+        <translation>(UTC-05:00) New York</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x16</source>
+        <translation>(UTC-05:00) Bogota</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x17</source>
+        <translation>(UTC-04:00) Santiago</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x18</source>
+        <translation>(UTC-04:00) Montreal</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x19</source>
+        <translation>(UTC-03:30) Newfoundland</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x20</source>
+        <translation>(UTC-03:00) Thule</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x21</source>
+        <translation>(UTC-03:00) Buenos Aires</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x22</source>
+        <translation>(UTC-03:00) Sao Paulo</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x23</source>
+        <translation>(UTC-03:00) Recife</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x24</source>
+        <translation>(UTC-02:00) South Georgia</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x25</source>
+        <translation>(UTC-02:00) Montevideo</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x26</source>
+        <translation>(UTC-01:00) Cape Verde</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x27</source>
+        <translation>(UTC-01:00) Azores</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x28</source>
+        <translation>(UTC+00:00) Dublin</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x29</source>
+        <translation>(UTC+00:00) Casablanca</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x30</source>
+        <translation>(UTC+01:00) Amsterdam</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x31</source>
+        <translation>(UTC+01:00) Belgrade</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x32</source>
+        <translation>(UTC+01:00) Brussels</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x33</source>
+        <translation>(UTC+01:00) Warsaw</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x34</source>
+        <translation>(UTC+01:00) Lagos</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x35</source>
+        <translation>(UTC+02:00) Athens</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x36</source>
+        <translation>(UTC+02:00) Bucharest</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x37</source>
+        <translation>(UTC+02:00) Harare</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x38</source>
+        <translation>(UTC+02:00) Helsinki</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x39</source>
+        <translation>(UTC+02:00) Amman</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x40</source>
+        <translation>(UTC+02:00) Windhoek</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x41</source>
+        <translation>(UTC+02:00) Beirut</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x42</source>
+        <translation>(UTC+03:00) Baghdad</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x43</source>
+        <translation>(UTC+03:00) Kuwait</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x44</source>
+        <translation>(UTC+03:00) Moscow</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x45</source>
+        <translation>(UTC+03:00) Nairobi</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x46</source>
+        <translation>(UTC+03:00) Minsk</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x47</source>
+        <translation>(UTC+04:00) Dubai</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x48</source>
+        <translation>(UTC+04:00) Baku</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x49</source>
+        <translation>(UTC+04:00) Yerevan</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x50</source>
+        <translation>(UTC+04:30) Kabul</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x51</source>
+        <translation>(UTC+05:00) Yekaterinburg</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x52</source>
+        <translation>(UTC+05:00) Karachi</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x53</source>
+        <translation>(UTC+05:30) Calcutta</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x54</source>
+        <translation>(UTC+05:45) Katmandu</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x55</source>
+        <translation>(UTC+06:00) Almaty</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x56</source>
+        <translation>(UTC+06:00) Dhaka</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x57</source>
+        <translation>(UTC+06:00) Colombo</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x58</source>
+        <translation>(UTC+06:30) Rangoon</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x59</source>
+        <translation>(UTC+07:00) Bangkok</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x60</source>
+        <translation>(UTC+07:00) Krasnoyarsk</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x61</source>
+        <translation>(UTC+08:00) Hong Kong</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x62</source>
+        <translation>(UTC+08:00) Irkutsk</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x63</source>
+        <translation>(UTC+08:00) Kuala Lumpur</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x64</source>
+        <translation>(UTC+08:00) Perth</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x65</source>
+        <translation>(UTC+08:00) Taipei</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x66</source>
+        <translation>(UTC+09:00) Tokyo</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x67</source>
+        <translation>(UTC+09:00) Seoul</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x68</source>
+        <translation>(UTC+09:00) Yakutsk</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x69</source>
+        <translation>(UTC+09:30) Adelaide</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x70</source>
+        <translation>(UTC+10:00) Brisbane</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x71</source>
+        <translation>(UTC+10:00) Sydney</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x72</source>
+        <translation>(UTC+10:00) Guam</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x73</source>
+        <translation>(UTC+10:00) Hobart</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x74</source>
+        <translation>(UTC+10:00) Vladivostok</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x75</source>
+        <translation>(UTC+11:00) Magadan</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x76</source>
+        <translation>(UTC+12:00) Auckland</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x77</source>
+        <translation>(UTC+12:00) Fiji</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x78</source>
+        <translation>(UTC+12:00) Majuro</translation>
+    </message>
+    <message>
+        <source>datetimeZone_x79</source>
+        <translation>(UTC+13:00) Tongatapu</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DeviceAdvanceSetDlg</name>
+    <message>
+        <source>Device Info</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WiFi Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Other Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Advanced Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Plan record settings</source>
@@ -678,6 +1398,21 @@
     </message>
 </context>
 <context>
+    <name>TQ_SettingsPageLink</name>
+    <message>
+        <source>Camera is offline</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The settings have not been read from the camera yet. Please refresh first.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The text is too long: at most %1 bytes.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_TimerWidget</name>
     <message>
         <source>Form</source>
@@ -820,10 +1555,6 @@
     </message>
     <message>
         <source>edit device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>advanced settings</source>
         <translation type="unfinished"></translation>
     </message>
     <message>

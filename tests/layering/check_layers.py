@@ -48,6 +48,18 @@ LAYERS = [
     ("bench", 8),
 ]
 
+# Programs that stand apart from the client: their files include, and their
+# targets link, only the folders named here (and Qt and the system).
+STANDALONE = {
+    "watchdog": {"watchdog", "platform"},
+}
+
+
+def standalone_of(rel_path):
+    top = rel_path.replace(os.sep, "/").split("/")[0]
+    return STANDALONE.get(top)
+
+
 LAYER_NAMES = {
     0: "platform",
     1: "media/session/lanscout/tessline",
@@ -163,6 +175,9 @@ def check_includes(root, qt, findings):
             quoted, name = m.group(1) == '"', m.group(2)
             target = resolver.resolve(rel, name, quoted)
             if target is not None:
+                allowed = standalone_of(rel)
+                if allowed is not None and target.split("/")[0] not in allowed:
+                    findings.append(f"{rel}:{number}: includes {target}, outside what {rel.split('/')[0]} may use")
                 other = layer_of(target)
                 if other is not None and other > own:
                     findings.append(
@@ -204,11 +219,21 @@ def check_links(root, path, findings):
     graph, where = read_links(path)
     real_root = os.path.realpath(root)
     layers = {}
+    folders = {}
     for name, source_dir in where.items():
         rel = os.path.relpath(os.path.realpath(source_dir), real_root)
         if not rel.startswith(".."):
             layers[name] = layer_of(rel)
+            folders[name] = rel.replace(os.sep, "/").split("/")[0]
     checked = 0
+    for name in sorted(folders):
+        allowed = standalone_of(folders[name])
+        if allowed is None:
+            continue
+        checked += 1
+        for item in sorted(closure(graph, name)):
+            if item in folders and folders[item] not in allowed:
+                findings.append(f"{name} ({folders[name]}) links {item} ({folders[item]})")
     for name in sorted(layers):
         own = layers[name]
         if own is None or own >= 5:

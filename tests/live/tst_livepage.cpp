@@ -323,9 +323,10 @@ private slots:
     {
         {
             ModalAnswer answer(QMessageBox::Ok);
+            answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")};
             deviceMenu(online[0], QStringLiteral("Advanced settings"));
-            QVERIFY(waitFor([&] { return !answer.texts().isEmpty(); }));
-            QVERIFY(answer.texts().first().contains(QStringLiteral("not available yet")));
+            QVERIFY(waitFor([&] { return !answer.dialogs().isEmpty(); }));
+            QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")});
         }
         deviceMenu(online[2], QStringLiteral("Play"));
         QVERIFY(waitFor([&] { return grid()->isCameraPlaying(online[2]); }));

@@ -24,6 +24,7 @@ public:
 
     void setButton(QMessageBox::StandardButton button) { m_button = button; }
     const QStringList &texts() const { return m_texts; }
+    const QStringList &titles() const { return m_titles; }
     const QStringList &dialogs() const { return m_dialogs; }
 
 private:
@@ -34,6 +35,7 @@ private:
             return;
         if (auto *box = qobject_cast<QMessageBox *>(modal)) {
             m_texts.append(box->text());
+            m_titles.append(box->windowTitle());
             if (QAbstractButton *b = box->button(m_button))
                 b->click();
             else
@@ -55,5 +57,6 @@ private:
     QMessageBox::StandardButton m_button;
     QTimer m_timer;
     QStringList m_texts;
+    QStringList m_titles;
     QStringList m_dialogs;
 };

@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 
 #include <condition_variable>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <mutex>
 
 namespace {
@@ -140,4 +142,52 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     while (!online && inbox.take(256, 5000, &m))
         online = m[0] == 11;
     EXPECT_TRUE(online);
+}
+
+TEST_F(EmulatorControl, FailedSetsChangeNothingAndTheClockRuns)
+{
+    // Only set requests can be made to fail.
+    for (const char *bad : {"fail cam1 288", "fail cam1 x", "clock cam1 soon", "reboot-time cam1 -1"})
+        EXPECT_EQ(emu.control(bad).rfind("error", 0), 0u) << bad;
+
+    ASSERT_EQ(emu.control("fail cam1 338"), "ok\n");
+    std::vector<std::uint8_t> time(80, 0);
+    time[0] = 0x10; // 1970, far from the running clock
+    ASSERT_EQ(RQ_SendCommand(handle, 338, reinterpret_cast<const char *>(time.data()), 80), 0);
+    std::vector<std::uint8_t> m;
+    ASSERT_TRUE(inbox.take(339, 5000, &m));
+    EXPECT_EQ(m[0], 1);
+    const long long now = static_cast<long long>(std::time(nullptr));
+    EXPECT_LE(std::llabs(emu.device(0)->records().clock() - now), 1);
+    ASSERT_EQ(emu.control("fail cam1 none"), "ok\n");
+
+    // The time record carries the running clock; a stored one moves it.
+    ASSERT_EQ(emu.control("clock cam1 3600"), "ok\n");
+    ASSERT_EQ(RQ_SendCommand(handle, 336, nullptr, 0), 0);
+    ASSERT_TRUE(inbox.take(337, 5000, &m));
+    std::int32_t utc = 0;
+    std::memcpy(&utc, m.data(), 4);
+    EXPECT_LE(std::llabs(utc - (static_cast<long long>(std::time(nullptr)) + 3600)), 1);
+    const std::int32_t set = static_cast<std::int32_t>(std::time(nullptr)) - 60;
+    std::memcpy(time.data(), &set, 4);
+    ASSERT_EQ(RQ_SendCommand(handle, 338, reinterpret_cast<const char *>(time.data()), 80), 0);
+    ASSERT_TRUE(inbox.take(339, 5000, &m));
+    EXPECT_EQ(m[0], 0);
+    EXPECT_LE(std::llabs(emu.device(0)->records().clock() - (static_cast<long long>(std::time(nullptr)) - 60)), 1);
+}
+
+TEST_F(EmulatorControl, ARebootEndsEverySessionAndListensAgain)
+{
+    ASSERT_EQ(emu.control("reboot-time cam1 300"), "ok\n");
+    ASSERT_EQ(RQ_SendCommand(handle, 406, nullptr, 0), 0);
+    std::vector<std::uint8_t> m;
+    ASSERT_TRUE(inbox.take(256, 5000, &m));
+    EXPECT_EQ(m[0], 4);
+    const std::uint64_t t0 = platform::monotonicMs();
+    while (!emu.device(0)->online() || emu.device(0)->rebooting()) {
+        ASSERT_LT(platform::monotonicMs() - t0, 5000u);
+        platform::sleepMs(20);
+    }
+    EXPECT_GE(platform::monotonicMs() - t0, 200u);
+    EXPECT_EQ(emu.device(0)->sessionCount() <= 1, true);
 }

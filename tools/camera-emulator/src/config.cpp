@@ -162,6 +162,9 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "trickle_ms") {
         if (!toInt(value, 1, 60000, &d.trickleMs))
             return bad("trickle_ms must be 1..60000");
+    } else if (key == "reboot_ms") {
+        if (!toInt(value, 0, 600000, &d.rebootMs))
+            return bad("reboot_ms must be 0..600000");
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;

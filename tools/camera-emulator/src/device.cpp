@@ -11,6 +11,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <iterator>
 
@@ -293,7 +294,8 @@ void EmulatedDevice::Session::sendMalformed(Malformed kind)
 }
 
 EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource> source)
-    : config_(std::move(config)), source_(std::move(source)), records_(config_), sdCard_(source_)
+    : config_(std::move(config)), source_(std::move(source)), records_(config_), sdCard_(source_),
+      rebootMs_(config_.rebootMs)
 {
     session::cryptoInit();
     randombytes_buf(salt_, sizeof(salt_));
@@ -340,6 +342,12 @@ void EmulatedDevice::stop()
 {
     if (!running_.exchange(false))
         return;
+    {
+        std::lock_guard<std::mutex> g(rebootMutex_);
+        rebootCv_.notify_all();
+    }
+    if (rebootThread_.joinable())
+        rebootThread_.join();
     online_ = false;
     {
         std::lock_guard<std::mutex> g(listenMutex_);
@@ -491,6 +499,43 @@ void EmulatedDevice::refuseReplies(int request)
         refused_.insert(request);
 }
 
+bool EmulatedDevice::failSets(int request)
+{
+    const MessageRule *rule = findRule(request);
+    const bool isSet = request == TQ_Msg::ChangeUsers ||
+                       (rule && (rule->kind == MessageRule::Set || rule->kind == MessageRule::SetMasked));
+    if (request != 0 && !isSet)
+        return false;
+    std::lock_guard<std::mutex> g(mutex_);
+    if (request == 0)
+        failing_.clear();
+    else
+        failing_.insert(request);
+    return true;
+}
+
+// A restart: every session ends, the device stays away for the reboot time,
+// then listens on the same port again. Runs apart from the session that asked.
+void EmulatedDevice::reboot()
+{
+    std::lock_guard<std::mutex> g(rebootMutex_);
+    if (rebooting_ || !running_)
+        return;
+    if (rebootThread_.joinable())
+        rebootThread_.join(); // the previous reboot has finished
+    rebooting_ = true;
+    rebootThread_ = std::thread([this] {
+        setOnline(false);
+        {
+            std::unique_lock<std::mutex> l(rebootMutex_);
+            rebootCv_.wait_for(l, std::chrono::milliseconds(rebootMs_.load()), [this] { return !running_; });
+        }
+        if (running_)
+            setOnline(true);
+        rebooting_ = false;
+    });
+}
+
 void EmulatedDevice::sendMalformed(Malformed kind)
 {
     for (auto &s : sessions())
@@ -597,10 +642,12 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         commands_.push_back({type, record});
         logCv_.notify_all();
     }
+    bool fail = false;
     {
         std::lock_guard<std::mutex> g(mutex_);
         if (refused_.count(type))
             return;
+        fail = failing_.count(type) > 0;
     }
     if (const int delay = replyDelayMs_; delay > 0)
         platform::sleepMs(static_cast<std::uint32_t>(delay));
@@ -608,6 +655,16 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     const std::uint8_t ok[TQ_MsgSize::Result] = {0, 0, 0, 0};
     const std::uint8_t failed[TQ_MsgSize::Result] = {1, 0, 0, 0};
     auto result = [&](bool success) { s.sendMessage(TQ_Msg::replyOf(type), success ? ok : failed, sizeof(ok)); };
+    if (fail && type == TQ_Msg::ChangeUsers) {
+        std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {1};
+        reply[2] = record.size() > 1 ? record[1] : 0;
+        s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
+        return;
+    }
+    if (fail) {
+        result(false);
+        return;
+    }
 
     switch (type) {
     case TQ_Msg::OpenVideo:
@@ -673,8 +730,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         return;
     }
     case TQ_Msg::Reboot:
-        // The device goes away; clients see their session end.
-        s.close();
+        reboot();
         return;
     case TQ_Msg::FactoryReset:
         records_.factoryReset();

@@ -13,6 +13,9 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "login DEV accept|bad|full|busy|any   (any: an impostor that skips the proof)\n"
                     "delay DEV MS                  delay every reply\n"
                     "refuse DEV TYPE|none          leave a request type unanswered\n"
+                    "fail DEV TYPE|none            answer every set of a type with a failure\n"
+                    "clock DEV SECONDS             the device clock runs this far from the host's\n"
+                    "reboot-time DEV MS            how long a reboot keeps the device offline\n"
                     "malformed DEV short|oversize|wrong-type|truncated|garbage|bad-auth|bad-stream|bad-inner\n"
                     "event DEV TYPE [HEX]          send an event\n"
                     "status DEV STATUS [VALUE]     send a forged status message (clients drop it)\n"
@@ -139,6 +142,15 @@ std::string Emulator::control(const std::string &line)
             d->refuseReplies(static_cast<int>(n));
         else
             return "error: refuse takes a message type or none\n";
+    } else if (cmd == "fail" && w.size() == 3) {
+        if (w[2] == "none")
+            d->failSets(0);
+        else if (!parseNum(w[2], &n) || n <= 0 || !d->failSets(static_cast<int>(n)))
+            return "error: fail takes a set request type or none\n";
+    } else if (cmd == "clock" && w.size() == 3 && parseNum(w[2], &n)) {
+        d->records().setClockSkew(n);
+    } else if (cmd == "reboot-time" && w.size() == 3 && parseNum(w[2], &n) && n >= 0 && n <= 600000) {
+        d->setRebootTime(static_cast<int>(n));
     } else if (cmd == "malformed" && w.size() == 3) {
         static const std::pair<const char *, Malformed> kinds[] = {
             {"short", Malformed::Short},          {"oversize", Malformed::Oversize},

@@ -48,6 +48,19 @@ void putI32(std::vector<std::uint8_t> &r, std::size_t off, std::int32_t v)
         r[off + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
 }
 
+std::int32_t getI32(const std::uint8_t *p)
+{
+    std::uint32_t v = 0;
+    for (int i = 0; i < 4; ++i)
+        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
+    return static_cast<std::int32_t>(v);
+}
+
+std::int64_t hostClock()
+{
+    return static_cast<std::int64_t>(std::time(nullptr));
+}
+
 std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
 {
     std::vector<std::uint8_t> r(static_cast<std::size_t>(cachedSize(type)), 0);
@@ -62,12 +75,14 @@ std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
         putText(r, 56, 60, c.name);
         break;
     case DeviceStatus: {
-        putText(r, 32, 32, "EMU-" + std::string(1, c.series) + "100");
-        putText(r, 64, 32, "1.0.0");
-        putText(r, 96, 32, c.name);
+        putText(r, 32, 32, "P2P-3.4.1");                             // peer-to-peer version
+        putText(r, 64, 32, "2026-11-30 08:15:00");                   // its build time
+        putText(r, 96, 32, std::string(1, c.series) + "-FW-2.7.19"); // firmware version
         putText(r, 224, 32, std::string(1, c.series) + "-series");
         const std::uint8_t ip[4] = {127, 0, 0, 1};
         std::memcpy(r.data() + 332, ip, 4);
+        const std::uint8_t ip2[4] = {192, 168, 7, 20};
+        std::memcpy(r.data() + 336, ip2, 4);
         const std::uint8_t mac[6] = {0x02, 0x00, 0x5e, 0x10, 0x00, static_cast<std::uint8_t>(c.port & 0xff)};
         std::memcpy(r.data() + 342, mac, 6);
         break;
@@ -131,6 +146,21 @@ void RecordStore::load(const DeviceConfig &config)
         if (rec && off + f.second.size() <= rec->size())
             std::memcpy(rec->data() + off, f.second.data(), f.second.size());
     }
+    // A configured time sets where the clock starts; the default is the host's.
+    const auto *time = find(Time);
+    clockSkew_ = time && time->size() >= 4 ? getI32(time->data()) - hostClock() : 0;
+}
+
+std::int64_t RecordStore::clock() const
+{
+    std::lock_guard<std::mutex> g(m_);
+    return hostClock() + clockSkew_;
+}
+
+void RecordStore::setClockSkew(std::int64_t seconds)
+{
+    std::lock_guard<std::mutex> g(m_);
+    clockSkew_ = seconds;
 }
 
 std::vector<std::uint8_t> *RecordStore::find(int type)
@@ -157,7 +187,12 @@ std::vector<std::uint8_t> RecordStore::get(int type) const
         return {};
     }
     const auto *r = find(type);
-    return r ? *r : std::vector<std::uint8_t>{};
+    if (!r)
+        return {};
+    std::vector<std::uint8_t> copy = *r;
+    if (type == Time)
+        putI32(copy, 0, static_cast<std::int32_t>(hostClock() + clockSkew_));
+    return copy;
 }
 
 bool RecordStore::put(int type, const std::vector<std::uint8_t> &bytes)
@@ -167,6 +202,8 @@ bool RecordStore::put(int type, const std::vector<std::uint8_t> &bytes)
     if (!r || r->size() != bytes.size())
         return false;
     *r = bytes;
+    if (type == Time)
+        clockSkew_ = getI32(bytes.data()) - hostClock();
     return true;
 }
 
@@ -300,14 +337,6 @@ std::string fixedText(const std::uint8_t *p, std::size_t cap)
 {
     const char *c = reinterpret_cast<const char *>(p);
     return std::string(c, strnlen(c, cap));
-}
-
-std::int32_t getI32(const std::uint8_t *p)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(p[i]) << (8 * i);
-    return static_cast<std::int32_t>(v);
 }
 
 } // namespace

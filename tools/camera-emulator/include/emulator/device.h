@@ -94,6 +94,13 @@ public:
     int pendingLogins() const;
     // No reply to this request type until cleared (type 0 clears all).
     void refuseReplies(int request);
+    // Every set of this request type is answered with a failure (result 1)
+    // and changes nothing, until cleared (type 0 clears all). False for a
+    // type that is no set request.
+    bool failSets(int request);
+    // How long a reboot (406) keeps the device offline before it listens again.
+    void setRebootTime(int ms) { rebootMs_ = ms < 0 ? 0 : ms; }
+    bool rebooting() const { return rebooting_; }
     void sendMalformed(Malformed kind);
     void sendEvent(int type, const std::vector<std::uint8_t> &data);
     void sendMessage(int type, const std::vector<std::uint8_t> &data);
@@ -114,6 +121,7 @@ private:
     void reap(bool all);
     bool passwordKey(const std::string &user, std::uint8_t *salt, std::uint8_t *key);
     void handleCommand(Session &s, int type, const std::vector<std::uint8_t> &record);
+    void reboot();
     void handleTalk(long long ts, const std::uint8_t *data, std::size_t n);
     std::vector<std::shared_ptr<Session>> sessions() const;
     bool listen(std::string *error);
@@ -133,6 +141,12 @@ private:
     std::atomic<HostileMode> hostile_{HostileMode::None};
     std::atomic<int> trickleMs_{250};
     std::atomic<std::uint64_t> framesSent_{0};
+    std::atomic<int> rebootMs_{3000};
+    std::atomic<bool> rebooting_{false};
+
+    std::mutex rebootMutex_;
+    std::condition_variable rebootCv_;
+    std::thread rebootThread_;
 
     std::mutex listenMutex_;
     platform::TcpListener listener_;
@@ -144,6 +158,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::shared_ptr<Session>> sessions_;
     std::set<int> refused_;
+    std::set<int> failing_;
     std::map<std::string, std::vector<std::uint8_t>> keyCache_; // salt + key per user
     std::uint8_t salt_[16] = {};
 

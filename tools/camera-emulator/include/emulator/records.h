@@ -47,8 +47,14 @@ public:
     bool findUser(const std::string &name, UserConfig *out) const;
     // The networks a scan finds (reply 309).
     std::vector<std::uint8_t> wifiScan() const;
-    // Every record and user back to the configuration's.
+    // Every record and user back to the configuration's, the clock included.
     void factoryReset();
+
+    // The device clock runs: the host's clock plus a skew. The time record
+    // (337) carries it; a stored time record (338) sets the skew from its
+    // seconds.
+    std::int64_t clock() const;
+    void setClockSkew(std::int64_t seconds);
 
     // Hex dump with secrets (passwords, keys) shown as '*'.
     std::string dumpMasked(int type) const;
@@ -60,6 +66,7 @@ private:
     std::vector<std::pair<int, std::vector<std::uint8_t>>> records_;
     std::vector<UserConfig> users_;
     DeviceConfig defaults_;
+    std::int64_t clockSkew_ = 0;
     void load(const DeviceConfig &config);
     std::vector<std::uint8_t> *find(int type);
     const std::vector<std::uint8_t> *find(int type) const;

@@ -1,0 +1,74 @@
+// The advanced settings dialog of one camera: six buttons on the left, each
+// asking the camera for its page's record and bringing the page forward.
+#pragma once
+
+#include "ui/framework/CCustomizedDlg.h"
+
+class QStackedWidget;
+class TQ_Camera;
+class TQ_DAS_DeviceInfoWnd;
+class TQ_DAS_OtherSetWnd;
+class TQ_DAS_TimeSetWnd;
+
+namespace Ui {
+class TQ_DeviceAdvanceSetDlg;
+}
+
+class TQ_DeviceAdvanceSetDlg : public CCustomizedDlg {
+    Q_OBJECT
+
+public:
+    enum Page { DeviceInfoPage, TimePage, UserPage, WiFiPage, SDCardPage, OtherPage, PageCount };
+
+    TQ_DeviceAdvanceSetDlg(TQ_Camera *camera, QWidget *parent);
+    ~TQ_DeviceAdvanceSetDlg() override;
+
+    QStackedWidget *stack() const { return m_pStackedWidget; }
+    TQ_DAS_DeviceInfoWnd *deviceInfoPage() const { return m_pDeviceInfoWnd; }
+    TQ_DAS_TimeSetWnd *timePage() const { return m_pTimeSetWnd; }
+    TQ_DAS_OtherSetWnd *otherPage() const { return m_pOtherSetWnd; }
+
+public slots:
+    void slotShowPage(int index);
+    void slotBtnDeviceStatusClicked();
+    void slotBtnTimeSetClicked();
+    void slotBtnUserSetClicked();
+    void slotBtnWiFiSetClicked();
+    void slotBtnSDCardSetClicked();
+    void slotBtnOtherSetClicked();
+    void slot_setUseInfoSucced();
+    void slot_relayClose();
+    void slot_quitSetDialog();
+    void retranslateTheUI();
+
+protected:
+    void changeEvent(QEvent *event) override;
+    // Plain widget handling: the base's press bookkeeping and the dialog's
+    // own show, resize and close handling stay out.
+    void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void enterEvent(QEvent *event) override;
+    void leaveEvent(QEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildPages();
+    void requestAndShow(int op, int page);
+    void markCurrentButton();
+
+    Ui::TQ_DeviceAdvanceSetDlg *ui;
+    TQ_Camera *m_pCamera;
+    QStackedWidget *m_pStackedWidget = nullptr;
+    TQ_DAS_DeviceInfoWnd *m_pDeviceInfoWnd = nullptr;
+    TQ_DAS_TimeSetWnd *m_pTimeSetWnd = nullptr;
+    // The users, Wi-Fi and memory-card pages are placeholders for now.
+    QWidget *m_pUserSetWnd = nullptr;
+    QWidget *m_pWiFiSetWnd = nullptr;
+    QWidget *m_pSDCardSetWnd = nullptr;
+    TQ_DAS_OtherSetWnd *m_pOtherSetWnd = nullptr;
+};

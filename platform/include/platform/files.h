@@ -1,0 +1,35 @@
+// Small file helpers: the own program's path, trust checks and atomic writes.
+#pragma once
+
+#include <string>
+
+namespace platform {
+
+// The target of a process's executable link (/proc/PID/exe) with the
+// kernel's " (deleted)" mark stripped; empty when it cannot be read.
+std::string readExecutableLink(const std::string &link);
+
+// Absolute path of the running program (from /proc/self/exe, " (deleted)"
+// stripped); empty when it cannot be read.
+std::string ownExecutablePath();
+
+// The text up to the last '/', or empty when there is none ("/x" gives "/").
+std::string folderOf(const std::string &path);
+
+// The text after the last '/'.
+std::string fileNameOf(const std::string &path);
+
+// True when path (followed through links) exists, is owned by the caller's
+// effective user or by root, and is writable by neither group nor others.
+// Root gets no exemption: the mode bits decide for everyone.
+bool isTrustedByOwner(const std::string &path);
+
+// True for a regular file that the caller may execute.
+bool isExecutableFile(const std::string &path);
+
+// Replaces path with data in one step: a temporary file in the same folder,
+// flushed to disk, then renamed over path. An existing file keeps its mode;
+// a new one gets `newMode`. False (and path untouched) on any failure.
+bool writeFileAtomically(const std::string &path, const std::string &data, unsigned newMode = 0644);
+
+} // namespace platform

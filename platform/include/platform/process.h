@@ -1,0 +1,37 @@
+// Running processes and starting programs detached from the caller.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ProcessInfo {
+    int pid = 0;
+    std::string exePath; // empty when the link cannot be read (other user, kernel thread, zombie)
+    bool zombie = false;
+};
+
+// Every process in /proc with the path of its executable (" (deleted)"
+// stripped). A process that ends during the walk is left out.
+std::vector<ProcessInfo> listProcesses();
+
+// True when a process that is not a zombie runs from exactly this file. The
+// path is resolved through links first, as the kernel reports resolved paths.
+bool isRunningFrom(const std::string &path);
+
+enum class StartResult {
+    Started,
+    PermissionDenied, // the system refused for lack of permission (EACCES, EPERM)
+    Failed,           // any other failure, e.g. not a program the system can run
+};
+
+// Starts `path` without arguments in `workDir`, in a new session, with the
+// caller's environment, standard input from /dev/null, standard output and
+// error shared with the caller and no other descriptor. The program is
+// started through an intermediate child that is reaped at once, so it never
+// becomes the caller's zombie and keeps running when the caller ends. Returns
+// only after the exec has succeeded or failed.
+StartResult startDetached(const std::string &path, const std::string &workDir);
+
+} // namespace platform

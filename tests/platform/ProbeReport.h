@@ -1,0 +1,66 @@
+// Reads what the process probe wrote about its own start, and finds zombies.
+#pragma once
+
+#include "platform/process.h"
+
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <string>
+#include <thread>
+
+// Processes whose parent is `parent` and that are zombies.
+inline int zombieChildrenOf(int parent)
+{
+    int count = 0;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (!p.zombie)
+            continue;
+        std::ifstream stat("/proc/" + std::to_string(p.pid) + "/stat");
+        std::string line;
+        std::getline(stat, line);
+        // "pid (name) S ppid ...": the name may hold blanks and parentheses.
+        const auto close = line.rfind(')');
+        if (close != std::string::npos && close + 4 < line.size() && std::atoi(line.c_str() + close + 4) == parent)
+            ++count;
+    }
+    return count;
+}
+
+struct ProbeReport {
+    std::map<std::string, std::string> fields;
+
+    std::string operator[](const std::string &key) const
+    {
+        const auto it = fields.find(key);
+        return it == fields.end() ? std::string() : it->second;
+    }
+    int pid() const { return fields.count("pid") ? std::stoi(fields.at("pid")) : 0; }
+
+    // The report beside the probe at probePath; empty when there is none.
+    static ProbeReport read(const std::string &probePath)
+    {
+        ProbeReport report;
+        std::ifstream in(probePath + ".report");
+        std::string line;
+        while (std::getline(in, line)) {
+            const auto eq = line.find('=');
+            if (eq != std::string::npos)
+                report.fields[line.substr(0, eq)] = line.substr(eq + 1);
+        }
+        return report;
+    }
+
+    // Waits (bounded) for a report from a process other than `notPid`.
+    static ProbeReport waitFor(const std::string &probePath, int notPid = 0, int timeoutMs = 10000)
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            ProbeReport report = read(probePath);
+            if ((report.pid() != 0 && report.pid() != notPid) || std::chrono::steady_clock::now() > end)
+                return report;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+};

@@ -1,0 +1,214 @@
+#include "ProbeReport.h"
+
+#include "platform/files.h"
+#include "platform/process.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A private folder with copies of the probe; kills what it started.
+class ProcessTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        const char *tmp = std::getenv("VELDANOR_TEST_TMP");
+        std::string tmpl = std::string(tmp ? tmp : "/tmp") + "/process-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_root = tmpl;
+    }
+
+    void TearDown() override
+    {
+        for (int pid : m_started)
+            ::kill(pid, SIGKILL);
+        fs::remove_all(m_root);
+    }
+
+    // A copy of the probe at <root>/<folder>/<name>, in a folder of mode 0755.
+    std::string copyProbe(const std::string &folder, const std::string &name = "probe")
+    {
+        const fs::path dir = fs::path(m_root) / folder;
+        fs::create_directories(dir);
+        ::chmod(dir.c_str(), 0755);
+        const fs::path file = dir / name;
+        fs::copy_file(PROBE_PATH, file, fs::copy_options::overwrite_existing);
+        ::chmod(file.c_str(), 0755);
+        return file.string();
+    }
+
+    std::string writeFile(const std::string &name, const std::string &text, mode_t mode)
+    {
+        const std::string path = m_root + "/" + name;
+        std::ofstream(path) << text;
+        ::chmod(path.c_str(), mode);
+        return path;
+    }
+
+    int startProbe(const std::string &path)
+    {
+        EXPECT_EQ(platform::startDetached(path, platform::folderOf(path)), platform::StartResult::Started);
+        const int pid = ProbeReport::waitFor(path).pid();
+        if (pid > 0)
+            m_started.push_back(pid);
+        return pid;
+    }
+
+    std::string m_root;
+    std::vector<int> m_started;
+};
+
+bool waitUntil(const std::function<bool()> &done, int timeoutMs = 10000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+int ownZombies()
+{
+    return zombieChildrenOf(::getpid());
+}
+
+TEST_F(ProcessTest, FindsAProgramByItsFullPathNotByItsName)
+{
+    const std::string running = copyProbe("a");
+    const std::string sameName = copyProbe("b");
+    const int pid = startProbe(running);
+    ASSERT_GT(pid, 0);
+
+    bool listed = false;
+    for (const platform::ProcessInfo &p : platform::listProcesses())
+        listed = listed || (p.pid == pid && p.exePath == running && !p.zombie);
+    EXPECT_TRUE(listed);
+    EXPECT_TRUE(platform::isRunningFrom(running));
+    EXPECT_FALSE(platform::isRunningFrom(sameName));
+    // A path through a link names the same file.
+    const std::string link = m_root + "/link";
+    fs::create_symlink(running, link);
+    EXPECT_TRUE(platform::isRunningFrom(link));
+    EXPECT_FALSE(platform::isRunningFrom(m_root + "/missing"));
+
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(running); }));
+}
+
+TEST_F(ProcessTest, NeverCountsAZombieAsRunning)
+{
+    const std::string probe = copyProbe("z");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::execl(probe.c_str(), probe.c_str(), nullptr);
+        ::_exit(127);
+    }
+    ASSERT_EQ(ProbeReport::waitFor(probe).pid(), child);
+    EXPECT_TRUE(platform::isRunningFrom(probe));
+
+    ::kill(child, SIGKILL);
+    // Not reaped yet: the child stays a zombie until waitpid below.
+    const auto isZombie = [&] {
+        for (const platform::ProcessInfo &p : platform::listProcesses()) {
+            if (p.pid == child)
+                return p.zombie;
+        }
+        return false;
+    };
+    EXPECT_TRUE(waitUntil(isZombie));
+    EXPECT_FALSE(platform::isRunningFrom(probe));
+    ::waitpid(child, nullptr, 0);
+}
+
+TEST_F(ProcessTest, StartsAProgramInItsFolderInANewSessionWithOnlyTheStandardDescriptors)
+{
+    const std::string probe = copyProbe("own folder");
+    // A descriptor without close-on-exec that the program must not see.
+    const int leaky = ::open("/dev/null", O_RDONLY);
+    ASSERT_GE(leaky, 3);
+    const int pid = startProbe(probe);
+    ::close(leaky);
+    ASSERT_GT(pid, 0);
+
+    const ProbeReport report = ProbeReport::read(probe);
+    EXPECT_EQ(report["cwd"], platform::folderOf(probe));
+    EXPECT_EQ(report["sid"], report["pid"]);
+    EXPECT_EQ(report["stdin"], "/dev/null");
+    EXPECT_EQ(report["fds"], "0 1 2");
+    // Started through a child that is gone, so the program is not ours to reap.
+    EXPECT_NE(report["ppid"], std::to_string(::getpid()));
+    EXPECT_EQ(ownZombies(), 0);
+
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(probe); }));
+    EXPECT_EQ(ownZombies(), 0);
+}
+
+TEST_F(ProcessTest, ReportsWhyAStartFailed)
+{
+    const std::string probe = copyProbe("ok");
+    struct Case {
+        const char *what;
+        std::string path;
+        std::string workDir;
+        platform::StartResult expected;
+    };
+    const Case cases[] = {
+        {"no execute permission", writeFile("plain", "data\n", 0644), m_root, platform::StartResult::PermissionDenied},
+        {"not a program", writeFile("text", "not a program\n", 0755), m_root, platform::StartResult::Failed},
+        {"missing file", m_root + "/missing", m_root, platform::StartResult::Failed},
+        {"missing working folder", probe, m_root + "/gone", platform::StartResult::Failed},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(platform::startDetached(c.path, c.workDir), c.expected);
+    }
+    EXPECT_FALSE(platform::isRunningFrom(probe));
+    EXPECT_EQ(ownZombies(), 0);
+}
+
+TEST(Files, TrustsOnlyFilesThatOnlyTheirOwnerOrRootMayChange)
+{
+    char tmpl[] = "/tmp/trust-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    const std::string file = std::string(tmpl) + "/f";
+    std::ofstream(file) << "x";
+    const struct {
+        mode_t mode;
+        bool trusted;
+    } cases[] = {{0644, true}, {0755, true}, {0600, true}, {0664, false}, {0646, false}, {0777, false}};
+    for (const auto &c : cases) {
+        ::chmod(file.c_str(), c.mode);
+        EXPECT_EQ(platform::isTrustedByOwner(file), c.trusted) << std::oct << c.mode;
+    }
+    EXPECT_FALSE(platform::isTrustedByOwner(std::string(tmpl) + "/missing"));
+    fs::remove_all(tmpl);
+}
+
+TEST(Files, SplitsPathsAtTheLastSlash)
+{
+    EXPECT_EQ(platform::folderOf("/opt/app/run"), "/opt/app");
+    EXPECT_EQ(platform::folderOf("/run"), "/");
+    EXPECT_EQ(platform::folderOf("run"), "");
+    EXPECT_EQ(platform::fileNameOf("/opt/app/run"), "run");
+    EXPECT_EQ(platform::fileNameOf("run"), "run");
+    EXPECT_EQ(platform::fileNameOf(platform::ownExecutablePath()), "platform_tests");
+}
+
+} // namespace

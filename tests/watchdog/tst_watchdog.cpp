@@ -1,0 +1,718 @@
+#include "CAboutDlg.h"
+#include "CWatchDogDlg.h"
+#include "ModalAnswer.h"
+#include "ProbeReport.h"
+
+#include "platform/process.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QProcess>
+#include <QPushButton>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+#include <QtTest>
+
+#include <csignal>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+// The dialog with "Add Process" answered by the test instead of a file dialog.
+class TestDialog : public CWatchDogDlg {
+public:
+    using CWatchDogDlg::CWatchDogDlg;
+    QStringList nextFiles;
+
+protected:
+    QString AskForProgramFile() override { return nextFiles.isEmpty() ? QString() : nextFiles.takeFirst(); }
+};
+
+QByteArray readFile(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &path, const QByteArray &data, QFile::Permissions mode)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(data);
+    file.close();
+    QVERIFY(file.setPermissions(mode));
+}
+
+const QFile::Permissions kProgramMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup |
+                                        QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+const QFile::Permissions kDataMode = QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther;
+
+QTreeWidget *listOf(QWidget *dialog)
+{
+    return dialog->findChild<QTreeWidget *>(QStringLiteral("listProcesses"));
+}
+
+// Each row as "No.|App Name|App Path|Status".
+QStringList rowsOf(QWidget *dialog)
+{
+    QStringList rows;
+    QTreeWidget *list = listOf(dialog);
+    for (int i = 0; i < list->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = list->topLevelItem(i);
+        rows << QStringList{item->text(0), item->text(1), item->text(2), item->text(3)}.join(QLatin1Char('|'));
+    }
+    return rows;
+}
+
+QTimer *timerOf(QWidget *dialog, const char *name)
+{
+    return dialog->findChild<QTimer *>(QLatin1String(name));
+}
+
+// A process that exists and is not a zombie.
+bool isAlive(int pid)
+{
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (p.pid == pid)
+            return !p.zombie;
+    }
+    return false;
+}
+
+} // namespace
+
+class WatchDogTest : public QObject {
+    Q_OBJECT
+
+private:
+    QString m_root;          // everything of one test
+    QString m_programFolder; // the watchdog copy and its wd_conf.ini
+    QString m_config;
+    QString m_autostart; // the autostart entry's path
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QList<int> m_probes; // processes to end when the test ends
+
+    QString probeCopy(const QString &folder, const QString &name = QStringLiteral("probe"))
+    {
+        const QString dir = m_root + QStringLiteral("/apps/") + folder;
+        QDir().mkpath(dir);
+        QFile(dir).setPermissions(kProgramMode);
+        const QString path = dir + QLatin1Char('/') + name;
+        QFile::remove(path);
+        if (!QFile::copy(QStringLiteral(PROBE_PATH), path))
+            return QString();
+        QFile(path).setPermissions(kProgramMode);
+        return path;
+    }
+
+    void writeConfig(const QByteArray &text) { writeFile(m_config, text, kDataMode); }
+
+    // Waits for the probe at path to report from a process other than notPid.
+    int waitForProbe(const QString &path, int notPid = 0, int timeoutMs = 10000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        for (;;) {
+            const int pid = ProbeReport::read(path.toStdString()).pid();
+            if (pid != 0 && pid != notPid && isAlive(pid)) {
+                if (!m_probes.contains(pid))
+                    m_probes << pid;
+                return pid;
+            }
+            if (clock.elapsed() > timeoutMs)
+                return 0;
+            QTest::qWait(20);
+        }
+    }
+
+    int startProbe(const QString &path)
+    {
+        if (platform::startDetached(path.toStdString(), QFileInfo(path).absolutePath().toStdString()) !=
+            platform::StartResult::Started)
+            return 0;
+        return waitForProbe(path);
+    }
+
+    void killProbe(int pid)
+    {
+        ::kill(pid, SIGKILL);
+        QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 5000);
+    }
+
+private slots:
+    void init()
+    {
+        const QString base = qEnvironmentVariable("VELDANOR_TEST_TMP", QDir::tempPath());
+        QDir().mkpath(base);
+        m_dir.reset(new QTemporaryDir(base + QStringLiteral("/watchdog-XXXXXX")));
+        QVERIFY(m_dir->isValid());
+        m_root = m_dir->path();
+        m_programFolder = m_root + QStringLiteral("/program");
+        QDir().mkpath(m_programFolder);
+        QFile(m_programFolder).setPermissions(kProgramMode);
+        QVERIFY(QFile::copy(QStringLiteral(WATCHDOG_PATH), m_programFolder + QStringLiteral("/WatchDog")));
+        QFile(m_programFolder + QStringLiteral("/WatchDog")).setPermissions(kProgramMode);
+        m_config = m_programFolder + QStringLiteral("/wd_conf.ini");
+        const QByteArray home = QFile::encodeName(m_root + QStringLiteral("/home"));
+        QDir().mkpath(QFile::decodeName(home));
+        qputenv("HOME", home);
+        qputenv("XDG_CONFIG_HOME", home + "/.config");
+        m_autostart = QFile::decodeName(home) + QStringLiteral("/.config/autostart/WatchDog.desktop");
+    }
+
+    void cleanup()
+    {
+        for (int pid : qAsConst(m_probes))
+            ::kill(pid, SIGKILL);
+        m_probes.clear();
+        m_dir.reset();
+    }
+
+    // --- monitoring ---
+
+    void restartsAKilledProgramInItsOwnFolder()
+    {
+        const QString probe = probeCopy(QStringLiteral("own folder"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=probe," + probe.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        auto *startAll = dialog.findChild<QPushButton *>(QStringLiteral("buttonStartAll"));
+        QVERIFY(startAll->isEnabled());
+
+        startAll->click();
+        const int first = waitForProbe(probe);
+        QVERIFY(first > 0);
+        QVERIFY(!startAll->isEnabled());
+        QCOMPARE(timerOf(&dialog, "timer2")->interval(), 1000);
+        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QString()); // empty until the next pass
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"),
+                                  5000);
+
+        killProbe(first);
+        const int second = waitForProbe(probe, first, 4000);
+        QVERIFY2(second > 0, "the killed program was not started again");
+        const ProbeReport report = ProbeReport::read(probe.toStdString());
+        QCOMPARE(QString::fromStdString(report["cwd"]), QFileInfo(probe).absolutePath());
+        QVERIFY(report["ppid"] != std::to_string(::getpid()));
+        QCOMPARE(zombieChildrenOf(::getpid()), 0);
+    }
+
+    void monitorsEvenWhenTheFirstPassStartedNothing()
+    {
+        const QString probe = probeCopy(QStringLiteral("a"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=probe," + probe.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode);
+        const int first = startProbe(probe);
+        QVERIFY(first > 0);
+
+        TestDialog dialog(m_programFolder);
+        QTimer *timer1 = timerOf(&dialog, "timer1");
+        QVERIFY(timer1->isActive());
+        QVERIFY(timer1->isSingleShot());
+        QCOMPARE(timer1->interval(), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!timer1->isActive(), 5000);
+        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"));
+        QCOMPARE(ProbeReport::read(probe.toStdString()).pid(), first); // nothing started twice
+        QVERIFY(timerOf(&dialog, "timer2")->isActive());
+        QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("buttonStartAll"))->isEnabled());
+
+        killProbe(first);
+        QVERIFY2(waitForProbe(probe, first, 4000) > 0, "a program that ran at start was not restarted");
+    }
+
+    void aChangedIntervalAppliesAtOnce()
+    {
+        const QString probe = probeCopy(QStringLiteral("a"));
+        writeConfig("[common]\ntime_interval=8\nprocess_num=1\n[processes]\n1=probe," + probe.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"));
+        QTimer *timer2 = timerOf(&dialog, "timer2");
+        dialog.OnBnClickedStartAll();
+        const int first = waitForProbe(probe);
+        QVERIFY(first > 0);
+        QCOMPARE(timer2->interval(), 8000);
+
+        combo->setCurrentIndex(combo->findText(QStringLiteral("5")));
+        QCOMPARE(timer2->interval(), 5000);
+        combo->lineEdit()->selectAll();
+        QTest::keyClicks(combo->lineEdit(), QStringLiteral("1"));
+        QCOMPARE(timer2->interval(), 1000);
+        QVERIFY(timer2->isActive());
+        // Texts that are no interval leave the running one alone.
+        for (const QString &text : {QStringLiteral("0"), QStringLiteral("abc"), QString()}) {
+            combo->setEditText(text);
+            QCOMPARE(timer2->interval(), 1000);
+        }
+
+        killProbe(first);
+        QVERIFY2(waitForProbe(probe, first, 4000) > 0, "the new interval did not apply");
+    }
+
+    void showsWhyARowIsNotStarted()
+    {
+        const QString running = probeCopy(QStringLiteral("running"), QStringLiteral("running"));
+        const QString unsafeFile = probeCopy(QStringLiteral("unsafe file"), QStringLiteral("unsafe_file"));
+        QFile(unsafeFile).setPermissions(kProgramMode | QFile::WriteOther);
+        const QString unsafeFolder = probeCopy(QStringLiteral("unsafe folder"), QStringLiteral("unsafe_folder"));
+        ::chmod(QFile::encodeName(QFileInfo(unsafeFolder).absolutePath()).constData(), 0777);
+        const QString noExec = m_root + QStringLiteral("/apps/noexec/tool");
+        writeFile(noExec, "x", kDataMode);
+        QFile(QFileInfo(noExec).absolutePath()).setPermissions(kProgramMode);
+        const QString text = m_root + QStringLiteral("/apps/text/notes");
+        writeFile(text, "not a program\n", kProgramMode);
+        QFile(QFileInfo(text).absolutePath()).setPermissions(kProgramMode);
+        QVERIFY(startProbe(running) > 0);
+
+        const struct {
+            QString name;
+            QString path;
+            QString status;
+        } cases[] = {
+            {QStringLiteral("running"), running, QStringLiteral("Running")},
+            {QStringLiteral("missing"), m_root + QStringLiteral("/apps/missing"),
+             QStringLiteral("This path is invalid.")},
+            {QStringLiteral("probe"), QStringLiteral("apps/running/running"), QStringLiteral("This path is invalid.")},
+            {QStringLiteral("folder"), m_root + QStringLiteral("/apps"), QStringLiteral("This path is invalid.")},
+            {QStringLiteral("unsafe_file"), unsafeFile, QStringLiteral("This path is unsafe.")},
+            {QStringLiteral("unsafe_folder"), unsafeFolder, QStringLiteral("This path is unsafe.")},
+            {QStringLiteral("tool"), noExec, QStringLiteral("Operating privileges needs to be improved.")},
+            {QStringLiteral("notes"), text, QStringLiteral("Start failed.")},
+        };
+        QByteArray config = "[common]\nprocess_num=" + QByteArray::number(int(std::size(cases))) + "\n[processes]\n";
+        QStringList expected;
+        int n = 0;
+        for (const auto &c : cases) {
+            ++n;
+            config += QByteArray::number(n) + "=" + c.name.toUtf8() + "," + c.path.toUtf8() + "\n";
+            expected << QStringList{QString::number(n), c.name, c.path, c.status}.join(QLatin1Char('|'));
+        }
+        writeConfig(config);
+
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), 0);
+        QCOMPARE(rowsOf(&dialog), expected);
+        // Neither unsafe program was started.
+        QVERIFY(!CWatchDogDlg::IsProcessRunning(unsafeFile));
+        QVERIFY(!CWatchDogDlg::IsProcessRunning(unsafeFolder));
+    }
+
+    void screenshotWithThreeRows()
+    {
+        const QString running = probeCopy(QStringLiteral("camera tools"), QStringLiteral("recorder"));
+        const QString noExec = m_root + QStringLiteral("/apps/uploader/uploader");
+        writeFile(noExec, "x", kDataMode);
+        QVERIFY(startProbe(running) > 0);
+        writeConfig("[common]\ntime_interval=5\nprocess_num=3\n[processes]\n1=recorder," + running.toUtf8() +
+                    "\n2=viewer,/opt/missing/viewer\n3=uploader," + noExec.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        dialog.CheckProcesses();
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QCOMPARE(dialog.size(), QSize(699, 356));
+        QCOMPARE(dialog.windowTitle(), QStringLiteral("WatchDog__V1.0.2__20170314"));
+        QCOMPARE(dialog.findChild<QLabel *>(QStringLiteral("labelProcesses"))->text(),
+                 QStringLiteral("Monitor the following processes(max:10 pcs):"));
+        QTreeWidget *list = listOf(&dialog);
+        QCOMPARE(list->columnWidth(0), 30);
+        QCOMPARE(list->columnWidth(1), 140);
+        QCOMPARE(list->columnWidth(2), 400);
+        QCOMPARE(list->columnWidth(3), 120);
+        QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
+        list->setCurrentItem(list->topLevelItem(0));
+        QTest::qWait(100);
+        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
+        QDir().mkpath(dir);
+        QVERIFY(dialog.grab().save(dir + QStringLiteral("/watchdog_dialog.png")));
+    }
+
+    // --- adding and deleting ---
+
+    void addsUpToTenRows()
+    {
+        QByteArray config = "[common]\nprocess_num=9\n[processes]\n";
+        for (int i = 1; i <= 9; ++i)
+            config +=
+                QByteArray::number(i) + "=app" + QByteArray::number(i) + ",/opt/app" + QByteArray::number(i) + "\n";
+        writeConfig(config);
+        TestDialog dialog(m_programFolder);
+        ModalAnswer answer;
+        dialog.nextFiles =
+            QStringList{probeCopy(QStringLiteral("a")), probeCopy(QStringLiteral("b"), QStringLiteral("other"))};
+
+        dialog.OnBnClickedAddProcess();
+        QCOMPARE(rowsOf(&dialog).size(), 10);
+        QCOMPARE(rowsOf(&dialog).last(), QStringLiteral("10|probe|%1|").arg(m_root + QStringLiteral("/apps/a/probe")));
+        QVERIFY(answer.texts().isEmpty());
+
+        dialog.OnBnClickedAddProcess();
+        QCOMPARE(rowsOf(&dialog).size(), 10);
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("Max process num is 10 pcs.")});
+    }
+
+    void refusesDuplicatesAndFilesItCannotRun()
+    {
+        const QString listed = probeCopy(QStringLiteral("a"));
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=probe," + listed.toUtf8() + "\n");
+        const QString plain = m_root + QStringLiteral("/apps/plain");
+        writeFile(plain, "data", kDataMode);
+        const struct {
+            QString file;
+            QString message;
+        } cases[] = {
+            {probeCopy(QStringLiteral("b")), QStringLiteral("This app(probe) already exists.")},
+            {probeCopy(QStringLiteral("c"), QStringLiteral("PROBE")),
+             QStringLiteral("This app(PROBE) already exists.")},
+            {plain, QStringLiteral("This file can NOT be accessed.")},
+            {m_root + QStringLiteral("/apps"), QStringLiteral("This file can NOT be accessed.")},
+            {m_root + QStringLiteral("/apps/missing"), QStringLiteral("This file can NOT be accessed.")},
+        };
+        TestDialog dialog(m_programFolder);
+        for (const auto &c : cases) {
+            ModalAnswer answer;
+            dialog.nextFiles = QStringList{c.file};
+            dialog.OnBnClickedAddProcess();
+            QCOMPARE(answer.texts(), QStringList{c.message});
+            QCOMPARE(rowsOf(&dialog).size(), 1);
+        }
+        // Cancelling the file dialog adds nothing and says nothing.
+        ModalAnswer answer;
+        dialog.OnBnClickedAddProcess();
+        QVERIFY(answer.texts().isEmpty());
+        QCOMPARE(rowsOf(&dialog).size(), 1);
+    }
+
+    void deletesTheSelectedRowAfterAsking()
+    {
+        writeConfig("[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n");
+        TestDialog dialog(m_programFolder);
+        QTreeWidget *list = listOf(&dialog);
+        {
+            ModalAnswer answer;
+            dialog.OnBnClickedDelProcess();
+            QCOMPARE(answer.texts(), QStringList{QStringLiteral("No process in the list.")});
+            QCOMPARE(rowsOf(&dialog).size(), 3);
+        }
+        list->setCurrentItem(list->topLevelItem(0));
+        {
+            ModalAnswer answer(QMessageBox::No);
+            dialog.OnBnClickedDelProcess();
+            QCOMPARE(rowsOf(&dialog).size(), 3);
+        }
+        ModalAnswer answer(QMessageBox::Yes);
+        dialog.OnBnClickedDelProcess();
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("Are you sure you delete this process(No.1, a) ?")});
+        QCOMPARE(answer.titles(), QStringList{QStringLiteral("Tips")});
+        QCOMPARE(rowsOf(&dialog), (QStringList{QStringLiteral("1|b|/opt/b|"), QStringLiteral("2|c|/opt/c|")}));
+    }
+
+    // --- the configuration file ---
+
+    void loadsTheConfigurationFile_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("interval");
+        QTest::addColumn<QStringList>("rows"); // "No.|App Name|App Path"
+
+        const QByteArray two = "process_num=2\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n";
+        QTest::newRow("interval 0") << "[common]\ntime_interval=0\n" + two << "8"
+                                    << QStringList{"1|a|/opt/a", "2|b|/opt/b"};
+        QTest::newRow("interval -5") << QByteArray("[common]\ntime_interval=-5\n") << "8" << QStringList{};
+        QTest::newRow("interval abc") << QByteArray("[common]\ntime_interval=abc\n") << "8" << QStringList{};
+        QTest::newRow("interval not in the list") << QByteArray("[common]\ntime_interval=3\n") << "3" << QStringList{};
+        QTest::newRow("no file") << QByteArray() << "8" << QStringList{};
+        QTest::newRow("entry without a comma")
+            << QByteArray("[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=no comma\n3=c,/opt/c\n") << "8"
+            << QStringList{"1|a|/opt/a", "2|c|/opt/c"};
+        QTest::newRow("count above the entries")
+            << QByteArray("[common]\nprocess_num=5\n[processes]\n1=a,/opt/a\n3=c,/opt/c\n") << "8"
+            << QStringList{"1|a|/opt/a", "2|c|/opt/c"};
+        QTest::newRow("count below the entries")
+            << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n") << "8"
+            << QStringList{"1|a|/opt/a"};
+        QTest::newRow("huge count") << QByteArray(
+                                           "[common]\nprocess_num=2147483647\n[processes]\n1=a,/opt/a\n02=x,/opt/x\n")
+                                    << "8" << QStringList{"1|a|/opt/a"};
+        QTest::newRow("name with a comma")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,b,/opt/x/a,b\n2=a,b/opt\n") << "8"
+            << QStringList{"1|a,b|/opt/x/a,b", "2|a|b/opt"};
+        QByteArray fifteen = "[common]\nprocess_num=15\n[processes]\n";
+        QStringList fifteenRows;
+        for (int i = 1; i <= 15; ++i) {
+            fifteen += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
+            fifteenRows << QStringLiteral("%1|p%1|/opt/p%1").arg(i);
+        }
+        QTest::newRow("fifteen entries") << fifteen << "8" << fifteenRows;
+    }
+
+    void loadsTheConfigurationFile()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, interval);
+        QFETCH(QStringList, rows);
+        if (!file.isEmpty())
+            writeConfig(file);
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->currentText(), interval);
+        QStringList shown;
+        for (const QString &row : rowsOf(&dialog))
+            shown << row.section(QLatin1Char('|'), 0, 2);
+        QCOMPARE(shown, rows);
+    }
+
+    void keepsMoreThanTenLoadedRowsButAddsNoMore()
+    {
+        QByteArray config = "[common]\nprocess_num=15\n[processes]\n";
+        for (int i = 1; i <= 15; ++i)
+            config += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
+        writeConfig(config);
+        {
+            TestDialog dialog(m_programFolder);
+            ModalAnswer answer;
+            dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
+            dialog.OnBnClickedAddProcess();
+            QCOMPARE(answer.texts(), QStringList{QStringLiteral("Max process num is 10 pcs.")});
+            QCOMPARE(rowsOf(&dialog).size(), 15);
+        }
+        QVERIFY(readFile(m_config).contains("process_num=15\n"));
+        QVERIFY(readFile(m_config).contains("15=p15,/opt/p15\n"));
+    }
+
+    void savesTheWholeFileFromTheDialog()
+    {
+        writeConfig("; hand-written\n[common]\ntime_interval=5\nstart_follow_os=1\nprocess_num=3\nextra=1\n"
+                    "[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n[other]\nkey=value\n");
+        {
+            TestDialog dialog(m_programFolder);
+            QTreeWidget *list = listOf(&dialog);
+            list->setCurrentItem(list->topLevelItem(0));
+            ModalAnswer answer(QMessageBox::Yes);
+            dialog.OnBnClickedDelProcess();
+            dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("abc"));
+        }
+        QCOMPARE(QString::fromUtf8(readFile(m_config)),
+                 QStringLiteral("[common]\ntime_interval=8\nstart_follow_os=0\nprocess_num=2\n"
+                                "[processes]\n1=b,/opt/b\n2=c,/opt/c\n"));
+        QCOMPARE(QDir(m_programFolder).entryList(QDir::Files | QDir::Hidden),
+                 (QStringList{QStringLiteral("WatchDog"), QStringLiteral("wd_conf.ini")}));
+    }
+
+    void aNameWithACommaSurvivesSavingAndLoading()
+    {
+        const QString probe = probeCopy(QStringLiteral("x,y"), QStringLiteral("a,b"));
+        {
+            TestDialog dialog(m_programFolder);
+            dialog.nextFiles = QStringList{probe};
+            dialog.OnBnClickedAddProcess();
+        }
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(rowsOf(&dialog), QStringList{QStringLiteral("1|a,b|%1|").arg(probe)});
+    }
+
+    void theAutostartEntryOverridesTheStoredChoice()
+    {
+        writeConfig("[common]\nstart_follow_os=0\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode);
+        {
+            TestDialog dialog(m_programFolder);
+            QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"))->isChecked());
+        }
+        QVERIFY(readFile(m_config).contains("start_follow_os=1\n"));
+
+        // Without the entry the box ends unchecked, whatever the file says, and nothing runs by itself.
+        QFile::remove(m_autostart);
+        writeConfig("[common]\nstart_follow_os=1\n");
+        TestDialog dialog(m_programFolder);
+        QVERIFY(!dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"))->isChecked());
+        QVERIFY(!timerOf(&dialog, "timer1")->isActive());
+    }
+
+    void refusesAConfigurationFileOthersCanChange()
+    {
+        const QByteArray original = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=evil,/tmp/evil\n";
+        writeFile(m_config, original, kDataMode | QFile::WriteGroup);
+        {
+            ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY(answer.texts().constFirst().contains(m_config));
+            QVERIFY(rowsOf(&dialog).isEmpty());
+            dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
+            dialog.OnBnClickedAddProcess();
+        }
+        QCOMPARE(readFile(m_config), original);
+    }
+
+    // --- autostart ---
+
+    void writesAValidAutostartEntry_data()
+    {
+        QTest::addColumn<QString>("folder");
+        QTest::newRow("plain") << QStringLiteral("program");
+        QTest::newRow("with a blank") << QStringLiteral("my programs");
+        QTest::newRow("with signs") << QStringLiteral("100% \"$sure\"");
+    }
+
+    void writesAValidAutostartEntry()
+    {
+        QFETCH(QString, folder);
+        const QString programFolder = m_root + QLatin1Char('/') + folder;
+        QDir().mkpath(programFolder);
+        const QString validator = QStandardPaths::findExecutable(QStringLiteral("desktop-file-validate"));
+        QVERIFY2(!validator.isEmpty(), "desktop-file-validate (desktop-file-utils) is missing");
+
+        TestDialog dialog(programFolder);
+        auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"));
+        QVERIFY(!box->isChecked());
+        QVERIFY(!QFileInfo::exists(QFileInfo(m_autostart).absolutePath()));
+        box->click();
+        QVERIFY(QFileInfo::exists(m_autostart));
+
+        QProcess validate;
+        validate.start(validator, {m_autostart});
+        QVERIFY(validate.waitForFinished(10000));
+        const QByteArray complaints = validate.readAllStandardOutput() + validate.readAllStandardError();
+        QVERIFY2(validate.exitCode() == 0 && complaints.isEmpty(), complaints.constData());
+
+        // Read back by the desktop entry rules: string escapes, then the quoted argument.
+        const QString text = QString::fromUtf8(readFile(m_autostart));
+        QVERIFY(text.startsWith(QStringLiteral("[Desktop Entry]\nType=Application\nName=WatchDog\n")));
+        QString exec = text.section(QStringLiteral("\nExec="), 1).section(QLatin1Char('\n'), 0, 0);
+        QString path = text.section(QStringLiteral("\nPath="), 1).section(QLatin1Char('\n'), 0, 0);
+        const auto unescape = [](const QString &value) {
+            QString out;
+            for (int i = 0; i < value.size(); ++i) {
+                if (value[i] == QLatin1Char('\\') && i + 1 < value.size()) {
+                    const QChar next = value[++i];
+                    out += next == QLatin1Char('s') ? QLatin1Char(' ') : next;
+                } else {
+                    out += value[i];
+                }
+            }
+            return out;
+        };
+        exec = unescape(exec);
+        path = unescape(path);
+        QVERIFY(exec.startsWith(QLatin1Char('"')) && exec.endsWith(QLatin1Char('"')));
+        exec = unescape(exec.mid(1, exec.size() - 2)).replace(QStringLiteral("%%"), QStringLiteral("%"));
+        const QString self = QFileInfo(QStringLiteral("/proc/self/exe")).symLinkTarget();
+        QCOMPARE(exec, programFolder + QLatin1Char('/') + QFileInfo(self).fileName());
+        QCOMPARE(path, programFolder);
+
+        box->click();
+        QVERIFY(!QFileInfo::exists(m_autostart));
+        box->click();
+        QVERIFY(QFileInfo::exists(m_autostart));
+    }
+
+    void withoutAHomeTheBoxDoesNothing()
+    {
+        qunsetenv("HOME");
+        qunsetenv("XDG_CONFIG_HOME");
+        TestDialog dialog(m_programFolder);
+        auto *box = dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"));
+        QVERIFY(!box->isChecked());
+        QCOMPARE(dialog.SetAutoStart(true), 0);
+        QString folder;
+        QVERIFY(!CWatchDogDlg::GetStartupFolder(folder));
+        QVERIFY(folder.isEmpty());
+    }
+
+    // --- keys, menu and about box ---
+
+    void enterAndEscapeLeaveTheDialogOpen()
+    {
+        const QString probe = probeCopy(QStringLiteral("a"));
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=probe," + probe.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        auto *startAll = dialog.findChild<QPushButton *>(QStringLiteral("buttonStartAll"));
+        auto *combo = dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"));
+        for (QWidget *focus : {static_cast<QWidget *>(startAll), static_cast<QWidget *>(combo->lineEdit()),
+                               static_cast<QWidget *>(listOf(&dialog))}) {
+            focus->setFocus();
+            for (Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Escape}) {
+                QTest::keyClick(focus, key);
+                QVERIFY(dialog.isVisible());
+            }
+        }
+        // Enter did not press "Start All" either.
+        QVERIFY(startAll->isEnabled());
+        QVERIFY(!CWatchDogDlg::IsProcessRunning(probe));
+
+        dialog.close();
+        QVERIFY(!dialog.isVisible());
+    }
+
+    void theContextMenuOpensTheAboutBox()
+    {
+        TestDialog dialog(m_programFolder);
+        dialog.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+        QStringList seen;
+        QTimer::singleShot(200, [&] {
+            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
+            if (!menu)
+                return;
+            for (QAction *action : menu->actions())
+                seen << action->text();
+            menu->close();
+        });
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 300), dialog.mapToGlobal(QPoint(20, 300)));
+        QApplication::sendEvent(&dialog, &event);
+        QCOMPARE(seen, QStringList{QStringLiteral("&About WatchDog...")});
+
+        CAboutDlg about(dialog.windowIcon(), &dialog);
+        about.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&about));
+        QCOMPARE(about.windowTitle(), QStringLiteral("About WatchDog"));
+        QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(),
+                 QStringLiteral("WatchDog, Version 1.0.2"));
+        QVERIFY(!dialog.windowIcon().isNull());
+        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
+        QVERIFY(about.grab().save(dir + QStringLiteral("/watchdog_about.png")));
+    }
+
+    // --- the real program ---
+
+    void theProgramKeepsItsListRunning()
+    {
+        const QString probe = probeCopy(QStringLiteral("a"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=probe," + probe.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode);
+
+        QProcess watchdog;
+        watchdog.setProcessChannelMode(QProcess::ForwardedChannels);
+        QElapsedTimer clock;
+        clock.start();
+        watchdog.start(m_programFolder + QStringLiteral("/WatchDog"), QStringList());
+        QVERIFY(watchdog.waitForStarted(10000));
+        const int first = waitForProbe(probe);
+        QVERIFY2(first > 0, "the first pass did not start the program");
+        QVERIFY2(clock.elapsed() >= 1800, "the first pass ran before its 2 s");
+
+        killProbe(first);
+        const int second = waitForProbe(probe, first, 4000);
+        QVERIFY2(second > 0, "the killed program was not started again");
+        const ProbeReport report = ProbeReport::read(probe.toStdString());
+        QCOMPARE(QString::fromStdString(report["cwd"]), QFileInfo(probe).absolutePath());
+        QVERIFY(report["ppid"] != std::to_string(watchdog.processId()));
+        QCOMPARE(zombieChildrenOf(int(watchdog.processId())), 0);
+
+        // The started program outlives the watchdog.
+        watchdog.terminate();
+        QVERIFY(watchdog.waitForFinished(10000));
+        QVERIFY(isAlive(second));
+    }
+};
+
+QTEST_MAIN(WatchDogTest)
+#include "tst_watchdog.moc"

@@ -1,0 +1,156 @@
+// The dialog's configuration file "wd_conf.ini" and its autostart entry.
+#include "CWatchDogDlg.h"
+
+#include "WatchDogRules.h"
+
+#include "platform/files.h"
+#include "platform/ini.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QTreeWidget>
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+const char *const kCommon = "common";
+const char *const kProcesses = "processes";
+const size_t kCommonChars = 255;
+const size_t kProcessChars = 511;
+const char *const kShortcutName = "WatchDog.desktop";
+
+QString fromIni(const std::string &text)
+{
+    return QString::fromStdString(text);
+}
+
+// The numbers in [1, count] that keys of "processes" spell exactly, in
+// order. The same rows as asking for every key up to count, without a
+// hand-edited huge count costing a loop over billions of keys.
+std::vector<int> processKeys(const platform::IniFile &ini, int count)
+{
+    std::vector<int> numbers;
+    for (const std::string &key : ini.keys(kProcesses)) {
+        const QString text = QString::fromStdString(key);
+        bool ok = false;
+        const int n = text.toInt(&ok);
+        if (ok && n >= 1 && n <= count && QString::number(n) == text)
+            numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    return numbers;
+}
+
+} // namespace
+
+QString CWatchDogDlg::ConfigFilePath() const
+{
+    return m_szProgramFolder + QStringLiteral("/wd_conf.ini");
+}
+
+void CWatchDogDlg::LoadConfig()
+{
+    if (m_szProgramFolder.isEmpty())
+        m_szProgramFolder =
+            QFile::decodeName(QByteArray::fromStdString(platform::folderOf(platform::ownExecutablePath())));
+    if (m_szProgramFolder.isEmpty())
+        return;
+
+    const QString path = ConfigFilePath();
+    const std::string file = QFile::encodeName(path).toStdString();
+    platform::IniFile ini;
+    if (QFileInfo::exists(path) && !platform::isTrustedByOwner(file)) {
+        // Another user could have listed any program here for us to start.
+        m_configRefused = true;
+        QMessageBox::warning(this, windowTitle(),
+                             QStringLiteral("%1 is not loaded: it must belong to you or to root and must not be "
+                                            "writable by group or others. The list starts empty and the file is "
+                                            "left as it is.")
+                                 .arg(path));
+    } else {
+        ini.load(file);
+    }
+
+    m_nInterval = watchdog::intervalFromText(fromIni(ini.value(kCommon, "time_interval", "8", kCommonChars)));
+    m_comboInterval->setEditText(QString::number(m_nInterval));
+
+    m_bStartFollowOS = watchdog::leadingInt(fromIni(ini.value(kCommon, "start_follow_os", "1", kCommonChars)));
+    m_checkAutoStart->setChecked(m_bStartFollowOS != 0);
+
+    m_nProcessNum = watchdog::leadingInt(fromIni(ini.value(kCommon, "process_num", "0", kCommonChars)));
+    for (int i : processKeys(ini, m_nProcessNum)) {
+        watchdog::ProcessEntry entry;
+        if (watchdog::splitProcessEntry(fromIni(ini.value(kProcesses, std::to_string(i), "", kProcessChars)), &entry))
+            AppendRow(entry.name, entry.path);
+    }
+}
+
+void CWatchDogDlg::SaveConfig()
+{
+    if (m_szProgramFolder.isEmpty() || m_configRefused)
+        return;
+    const int interval = watchdog::intervalFromText(m_comboInterval->currentText());
+    const int follow = m_checkAutoStart->isChecked() ? 1 : 0;
+    const int count = m_listCtrl->topLevelItemCount();
+
+    // Built afresh, so rows deleted since loading leave no keys behind.
+    platform::IniFile ini;
+    ini.setValue(kCommon, "time_interval", std::to_string(interval));
+    ini.setValue(kCommon, "start_follow_os", std::to_string(follow));
+    ini.setValue(kCommon, "process_num", std::to_string(count));
+    for (int row = 0; row < count; ++row) {
+        const QTreeWidgetItem *item = m_listCtrl->topLevelItem(row);
+        ini.setValue(kProcesses, std::to_string(row + 1),
+                     QStringLiteral("%1,%2").arg(item->text(1), item->text(2)).toStdString());
+    }
+    ini.save(QFile::encodeName(ConfigFilePath()).toStdString());
+}
+
+bool CWatchDogDlg::GetStartupFolder(QString &folder)
+{
+    folder.clear();
+    QString config = QFile::decodeName(qgetenv("XDG_CONFIG_HOME"));
+    if (!config.startsWith(QLatin1Char('/'))) {
+        const QString home = QFile::decodeName(qgetenv("HOME"));
+        if (!home.startsWith(QLatin1Char('/')))
+            return false;
+        config = home + QStringLiteral("/.config");
+    }
+    folder = config + QStringLiteral("/autostart");
+    return true;
+}
+
+bool CWatchDogDlg::HasStartupShortcut() const
+{
+    if (m_strStartupFolder.isEmpty())
+        return false;
+    return QFileInfo::exists(m_strStartupFolder + QLatin1Char('/') + QLatin1String(kShortcutName));
+}
+
+int CWatchDogDlg::SetAutoStart(bool on)
+{
+    const QString self = QFile::decodeName(QByteArray::fromStdString(platform::ownExecutablePath()));
+    const QString target = m_strProgramFolderSlash + watchdog::appNameOf(self);
+    if (m_strStartupFolder.isEmpty())
+        return 0;
+    if (on) {
+        QDir().mkpath(m_strStartupFolder);
+        return CreateShortcut(target, m_strStartupFolder, QLatin1String(kShortcutName)) >= 0 ? 1 : 0;
+    }
+    QFile::remove(m_strStartupFolder + QLatin1Char('/') + QLatin1String(kShortcutName));
+    return 0;
+}
+
+int CWatchDogDlg::CreateShortcut(const QString &target, const QString &folder, const QString &fileName)
+{
+    const QString workDir = target.left(target.lastIndexOf(QLatin1Char('/')));
+    const QByteArray text = watchdog::desktopEntryText(target, workDir).toUtf8();
+    const QString file = folder + QLatin1Char('/') + fileName;
+    return platform::writeFileAtomically(QFile::encodeName(file).toStdString(), text.toStdString()) ? 0 : -1;
+}

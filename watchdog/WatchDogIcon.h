@@ -1,0 +1,6 @@
+// The watchdog's own window icon.
+#pragma once
+
+#include <QIcon>
+
+QIcon watchdogIcon();

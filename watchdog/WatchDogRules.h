@@ -1,0 +1,33 @@
+// The watchdog's text rules: numbers as the configuration file holds them,
+// list entries, and the autostart entry.
+#pragma once
+
+#include <QString>
+
+namespace watchdog {
+
+// The leading decimal integer of text, as the configuration file's readers
+// take it ("12abc" gives 12, "abc" 0); clamped to the int range.
+int leadingInt(const QString &text);
+
+// The check interval a text stands for: below 1 (or not a number) gives 8.
+int intervalFromText(const QString &text);
+
+struct ProcessEntry {
+    QString name;
+    QString path;
+};
+
+// Splits a "processes" value "name,path". The split is made at the first
+// comma after which the path ends with "/" and the name before it, so names
+// holding commas survive; without such a comma at the first comma. False
+// when the value holds no comma.
+bool splitProcessEntry(const QString &value, ProcessEntry *out);
+
+// The file name of a path: the text after the last '/'.
+QString appNameOf(const QString &path);
+
+// The contents of the autostart entry that starts `program` in `folder`.
+QString desktopEntryText(const QString &program, const QString &folder);
+
+} // namespace watchdog
