@@ -36,7 +36,7 @@ struct DeviceConfig {
     int linkLossMs = 10000; // a client silent this long is dropped
     HostileMode hostile = HostileMode::None;
     int trickleMs = 250; // slow_loris: pause after each byte
-    int rebootMs = 3000;    // how long a reboot (406) keeps the device offline
+    int rebootMs = 3000; // how long a reboot (406) keeps the device offline
     // Starting contents of device records, keyed by the reply type that carries them.
     std::map<int, std::vector<std::uint8_t>> records;
     // Field overrides applied after the records: (type, offset) -> bytes.
