@@ -251,7 +251,8 @@ private:
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);
     // A live video frame for the recorder, its time stamp made to rise.
-    void recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key, int *lastTimeStamp);
+    void recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key,
+                              std::uint32_t *lastTimeStamp);
     bool sdVideoRunning() const;
     bool sdAudioRunning() const;
     // Live stream threads.

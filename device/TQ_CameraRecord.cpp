@@ -4,6 +4,7 @@
 #include "TQ_CameraLog.h"
 
 #include "TQ_LocalRecorder.h"
+#include "TQ_PictureLimits.h"
 #include "TQ_RecordPaths.h"
 #include "app/core/TQ_ClientCore.h"
 
@@ -103,14 +104,19 @@ QString TQ_Camera::getDeviceSnapshotPath() const
 }
 
 void TQ_Camera::recordLiveVideoFrame(const char *payload, int length, std::uint32_t timeStamp, bool key,
-                                     int *lastTimeStamp)
+                                     std::uint32_t *lastTimeStamp)
 {
-    int ts = static_cast<int>(timeStamp);
-    if (ts == 0 || ts <= *lastTimeStamp)
-        ts = *lastTimeStamp + 10;
+    // Stamps are unsigned 32-bit and wrap: a stamp is behind the last one
+    // when their difference modulo 2^32 is, not when its value is smaller.
+    std::uint32_t ts = timeStamp;
+    const std::uint32_t last = *lastTimeStamp;
+    if (ts == 0 || (last != 0 && static_cast<std::int32_t>(ts - last) <= 0))
+        ts = last + 10;
+    if (ts == 0) // 0 means no stamp
+        ts = 1;
     *lastTimeStamp = ts;
     if (m_recording.load() == 1)
-        addOneVideoFrameForRecording(payload, length, ts, 0, key ? 1 : 0);
+        addOneVideoFrameForRecording(payload, length, static_cast<int>(ts), 0, key ? 1 : 0);
 }
 
 void TQ_Camera::recordAudioFrame(const char *frame, int length)
@@ -133,8 +139,8 @@ void TQ_Camera::dealSnapshotReply(const char *record, int length)
         return;
     const QByteArray jpeg(record, length);
     emit sig_getOneImage(getDid(), jpeg, this);
-    QImage picture;
-    if (!picture.loadFromData(jpeg, "JPEG")) {
+    const QImage picture = TQ_PictureLimits::decodeJpeg(jpeg.constData(), jpeg.size());
+    if (picture.isNull()) {
         qCWarning(lcCamera) << "TQ_Camera::dealSnapshotReply()"
                             << "抓拍图片解码失败" << length;
         return;

@@ -35,7 +35,8 @@ TQ_Camera::StreamStats TQ_Camera::streamStats() const
     StreamStats s;
     const auto &c = m_streams->sorter.counters();
     s.blocksQueued = c.queued.load();
-    s.blocksMalformed = c.malformed.load();
+    // Frames the video loop refused count as malformed blocks too.
+    s.blocksMalformed = c.malformed.load() + m_streams->videoCounters.framesRefused.load();
     s.blocksOverflowed = c.overflow.load() + c.tooLarge.load();
     s.blocksWaitingKey = c.waitKey.load();
     s.framesTaken = m_streams->videoCounters.framesTaken.load();
@@ -214,7 +215,7 @@ void TQ_Camera::videoProcess()
     const QString did = getDid();
     const int generation = st.videoGeneration.load();
     TQ_FpsMeter meter;
-    int recordTimeStamp = 0;
+    std::uint32_t recordTimeStamp = 0;
 
     TQ_VideoFrameLoop::Use use;
     use.kinds = kLiveKinds;
@@ -222,6 +223,7 @@ void TQ_Camera::videoProcess()
     use.running = [this, &st] { return m_liveVideo.load() == 1 && !st.videoStop.load(); };
     use.allowRGB = &TQ_Camera::rgbAllowed;
     use.jpegPictures = true;
+    use.announcedCodec = [this] { return avCodecInfo().videoCodec; };
     use.due = [&](const TQ_TakenFrame &f) {
         recordLiveVideoFrame(f.payload.get(), f.length, f.head.timeStamp, f.head.frameType == 0, &recordTimeStamp);
         const int fps = meter.onFrame(f.head.timeStamp);

@@ -13,7 +13,9 @@
 // Paces frames by their time stamps against a monotonic clock. The first
 // frame fixes the origin; a frame more than a second early or late (a jump
 // of the device clock, or a stall here) fixes a new one instead of leaving
-// the stream unpaced for good.
+// the stream unpaced for good. Stamps are unsigned 32-bit and wrap (after
+// about 49.7 days of device uptime), so only their differences modulo 2^32
+// count.
 class TQ_FramePacer {
 public:
     static constexpr std::int64_t kMaxDelayMs = 999;
@@ -24,12 +26,16 @@ public:
         if (timeStamp == 0) // no time stamp: nothing to pace by
             return 0;
         if (!m_anchored) {
-            anchor(timeStamp, nowMs);
+            m_time = 0;
+            m_last = timeStamp;
+            anchor(nowMs);
             return 0;
         }
-        const std::int64_t delay = (static_cast<std::int64_t>(timeStamp) - m_ts0) - (nowMs - m_wall0);
+        m_time += static_cast<std::int32_t>(timeStamp - m_last);
+        m_last = timeStamp;
+        const std::int64_t delay = (m_time - m_ts0) - (nowMs - m_wall0);
         if (delay > kMaxDelayMs || delay < -kMaxDelayMs) {
-            anchor(timeStamp, nowMs);
+            anchor(nowMs);
             ++m_reanchors;
             return 0;
         }
@@ -38,13 +44,15 @@ public:
     int reanchors() const { return m_reanchors; }
 
 private:
-    void anchor(std::uint32_t timeStamp, std::int64_t nowMs)
+    void anchor(std::int64_t nowMs)
     {
         m_anchored = true;
-        m_ts0 = timeStamp;
+        m_ts0 = m_time;
         m_wall0 = nowMs;
     }
     bool m_anchored = false;
+    std::uint32_t m_last = 0;
+    std::int64_t m_time = 0; // the stamps unwrapped, from the first one
     std::int64_t m_ts0 = 0;
     std::int64_t m_wall0 = 0;
     int m_reanchors = 0;
@@ -63,7 +71,9 @@ public:
             m_count = 1;
             return -1;
         }
-        if (timeStamp >= m_start && timeStamp - m_start <= 2999) {
+        // Modulo 2^32: a window goes on across the wrap; a stamp that goes
+        // back looks huge and closes it.
+        if (static_cast<std::uint32_t>(timeStamp - m_start) <= 2999) {
             ++m_count;
             return -1;
         }

@@ -208,7 +208,7 @@ int TQ_LocalRecorder::startDealLocalRecord()
                 m_recording = 0;
                 KVMP4Write_Release(&handle);
                 m_writer = 0;
-                m_firstTimeStamp = -1;
+                m_fileStart = FileStart::None;
                 notes.status = 0;
                 result = -2;
                 goto done;
@@ -241,7 +241,7 @@ int TQ_LocalRecorder::openFileLocked()
                                                           p.videoCodec, p.sampleRate, p.channels, p.audioCodec);
     if (r < 0) {
         m_timer.invalidate();
-        m_firstTimeStamp = -1;
+        m_fileStart = FileStart::None;
         m_recording = 0;
         KVMP4Write_CloseMp4File(m_writer);
         KVMP4Write_Release(&m_writer);
@@ -254,7 +254,7 @@ int TQ_LocalRecorder::openFileLocked()
     if (m_hooks.fileInUse)
         m_hooks.fileInUse(path, true);
     m_timer.start();
-    m_firstTimeStamp = 0;
+    m_fileStart = FileStart::WaitingKey;
     m_recording = 1;
     return 1;
 }
@@ -270,7 +270,7 @@ void TQ_LocalRecorder::closeFileLocked()
 
 int TQ_LocalRecorder::stopLocked()
 {
-    m_firstTimeStamp = -1;
+    m_fileStart = FileStart::None;
     m_recording = 0;
     m_timer.invalidate();
     if (m_writer == 0) {
@@ -341,15 +341,18 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
         QMutexLocker l(&m_mutex);
         if (m_writer == 0)
             return -1;
-        if (m_recording.load() != 1 || m_firstTimeStamp == -1)
+        if (m_recording.load() != 1 || m_fileStart == FileStart::None)
             return -4;
-        if (m_firstTimeStamp == 0) {
+        const std::uint32_t stamp = static_cast<std::uint32_t>(timeStamp);
+        if (m_fileStart == FileStart::WaitingKey) {
             // A file begins with a key frame; what comes before it is useless.
             if (!keyFrame)
                 return 0;
-            m_firstTimeStamp = timeStamp;
-        } else if (keyFrame && (static_cast<qint64>(timeStamp) - m_firstTimeStamp >= m_maxLengthMs ||
-                                m_timer.elapsed() >= 2LL * m_maxLengthMs)) {
+            m_firstTimeStamp = stamp;
+            m_fileStart = FileStart::Started;
+        } else if (keyFrame &&
+                   (static_cast<std::uint32_t>(stamp - m_firstTimeStamp) >= static_cast<std::uint32_t>(m_maxLengthMs) ||
+                    m_timer.elapsed() >= 2LL * m_maxLengthMs)) {
             // Roll over at this key frame, so the next file begins with it
             // and nothing between the two files is lost.
             const QString old = m_filePath;
@@ -360,7 +363,8 @@ int TQ_LocalRecorder::addOneVideoFrameForRecording(const char *data, int length,
                 result = -5;
                 goto done;
             }
-            m_firstTimeStamp = timeStamp;
+            m_firstTimeStamp = stamp;
+            m_fileStart = FileStart::Started;
             notes.rolled = true;
         }
         const int r = KVMP4Write_WriteVideoFrame(m_writer, data, length, timeStamp, keyFrame);
@@ -388,7 +392,7 @@ int TQ_LocalRecorder::addOneAudioFrameForRecording(const char *data, int length,
 {
     if (!data || length < 2)
         return -1;
-    if (timeStamp <= 0)
+    if (timeStamp == 0) // stamps at or above 2^31 are as good as any
         return -2;
     if (m_recording.load() != 1)
         return 0;
@@ -398,7 +402,7 @@ int TQ_LocalRecorder::addOneAudioFrameForRecording(const char *data, int length,
         if (m_writer == 0 || m_recording.load() != 1)
             return 0;
         // A file begins with its first key frame, sound included.
-        if (m_firstTimeStamp == 0 && m_fileHasVideo)
+        if (m_fileStart == FileStart::WaitingKey && m_fileHasVideo)
             return 0;
         const int r = KVMP4Write_WriteAudioFrame(m_writer, data, length, timeStamp);
         if (r == 0)

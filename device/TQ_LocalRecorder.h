@@ -104,6 +104,10 @@ private:
     QString m_filePath;
     int m_maxLengthMs = 1800000;
     QElapsedTimer m_timer;
-    int m_firstTimeStamp = -1;
+    // Whether the open file has its first key frame yet. Stamps are unsigned
+    // 32-bit and wrap, so the file's length is their difference modulo 2^32.
+    enum class FileStart { None, WaitingKey, Started };
+    FileStart m_fileStart = FileStart::None;
+    std::uint32_t m_firstTimeStamp = 0;
     bool m_fileHasVideo = false;
 };

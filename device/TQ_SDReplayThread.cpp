@@ -148,9 +148,13 @@ void TQ_SDReplayThreads::videoProcess()
 TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &head) const
 {
     const std::uint32_t shown = m_lastVideoTimeStamp.load();
-    if (head.timeStamp <= shown)
+    if (shown == 0)
+        return TQ_AudioFrameLoop::Gate::Drop;
+    // Modulo 2^32, so the order holds across a wrap of the stamps.
+    const std::int32_t ahead = static_cast<std::int32_t>(head.timeStamp - shown);
+    if (ahead <= 0)
         return TQ_AudioFrameLoop::Gate::Play;
-    if (shown != 0 && head.timeStamp - shown <= TQ_FramePacer::kMaxDelayMs)
+    if (ahead <= TQ_FramePacer::kMaxDelayMs)
         return TQ_AudioFrameLoop::Gate::Hold;
     return TQ_AudioFrameLoop::Gate::Drop;
 }

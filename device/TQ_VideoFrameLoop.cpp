@@ -1,6 +1,7 @@
 #include "TQ_VideoFrameLoop.h"
 
 #include "TQ_LiveStreamTools.h"
+#include "TQ_PictureLimits.h"
 
 #include "media/kv_video_codec.h"
 
@@ -21,6 +22,10 @@ void TQ_VideoFrameLoop::run()
     TQ_TakenFrame frame;
     while (TQ_NextFrame(m_use.source, m_use.running, frame)) {
         ++m_counters.framesTaken;
+        if (!admitted(frame)) {
+            ++m_counters.framesRefused;
+            continue;
+        }
 
         if (m_use.pace) {
             if (!m_use.pace(frame))
@@ -38,6 +43,19 @@ void TQ_VideoFrameLoop::run()
         if (!group.frames.isEmpty() && m_use.deliver)
             m_use.deliver(std::move(group));
     }
+}
+
+bool TQ_VideoFrameLoop::admitted(const TQ_TakenFrame &frame) const
+{
+    if (frame.length <= 0) // an end mark
+        return true;
+    const int announced = m_use.announcedCodec ? m_use.announcedCodec() : 0;
+    const bool known = announced == TQ_CODEC_JPEG || announced == TQ_CODEC_H264;
+    if (known && static_cast<int>(frame.head.codec) != announced)
+        return false;
+    // An oversized H.264 stream is refused by the decoder; a JPEG header is
+    // read before anything is decoded or recorded.
+    return frame.head.codec != TQ_CODEC_JPEG || !TQ_PictureLimits::jpegTooLarge(frame.payload.get(), frame.length);
 }
 
 TQ_PictureGroup TQ_VideoFrameLoop::picturesOf(const TQ_TakenFrame &frame, int fps)
@@ -64,7 +82,7 @@ TQ_PictureGroup TQ_VideoFrameLoop::picturesOf(const TQ_TakenFrame &frame, int fp
         group.frames.append(jpeg);
         if (m_use.jpegPictures) {
             group.hasImage = true;
-            group.image = QImage::fromData(reinterpret_cast<const uchar *>(frame.payload.get()), frame.length, "JPEG");
+            group.image = TQ_PictureLimits::decodeJpeg(frame.payload.get(), frame.length);
         }
     }
     return group;

@@ -54,6 +54,9 @@ public:
         std::function<bool()> allowRGB;
         // JPEG frames also carry their decoded picture.
         bool jpegPictures = false;
+        // The video codec the device announced; frames of another are
+        // refused. Unset, or no known codec: any.
+        std::function<int()> announcedCodec;
         // The frame's time has come; returns the frame rate its signals carry.
         std::function<int(const TQ_TakenFrame &frame)> due;
         // The frame's signals; not called for a frame that gives none.
@@ -64,6 +67,8 @@ public:
         std::atomic<long long> framesTaken{0};
         std::atomic<long long> picturesDecoded{0};
         std::atomic<long long> decodeFailures{0};
+        // Not the announced codec, or a picture over the size limit.
+        std::atomic<long long> framesRefused{0};
         std::atomic<int> reanchors{0};
     };
 
@@ -77,6 +82,7 @@ public:
     void run();
 
 private:
+    bool admitted(const TQ_TakenFrame &frame) const;
     TQ_PictureGroup picturesOf(const TQ_TakenFrame &frame, int fps);
     void decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFrameOut &base, TQ_PictureGroup &group);
 

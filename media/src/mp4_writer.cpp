@@ -22,7 +22,7 @@ namespace {
 struct Frame {
     bool video = false;
     std::vector<uint8_t> data;
-    int64_t timeMs = 0; // as given
+    int64_t timeMs = 0; // as given, unwrapped past 2^32
     bool key = false;
 };
 
@@ -55,6 +55,9 @@ private:
     int feed(Frame &&f);
     int writeHeld(bool video, int64_t durationMs);
     void reset();
+    // The stamp on a time line that goes on past 2^32: stamps wrap, and only
+    // their differences modulo 2^32 count.
+    int64_t unwrap(uint32_t timeMs);
 
     AVFormatContext *oc_ = nullptr;
     std::string path_;
@@ -69,6 +72,8 @@ private:
     std::deque<Frame> pending_;
     size_t pendingBytes_ = 0;
     int64_t baseMs_ = 0;
+    std::optional<uint32_t> lastStamp_;
+    int64_t unwrapped_ = 0;
     int64_t lastRel_[2] = {-1, -1}; // [0] audio, [1] video
     std::optional<Held> held_[2];
     int64_t lastDuration_[2] = {0, kDefaultVideoFrameMs};
@@ -119,6 +124,8 @@ void Mp4Writer::reset()
     pending_.clear();
     pendingBytes_ = 0;
     baseMs_ = 0;
+    lastStamp_.reset();
+    unwrapped_ = 0;
     lastRel_[0] = lastRel_[1] = -1;
     held_[0].reset();
     held_[1].reset();
@@ -344,6 +351,16 @@ int Mp4Writer::feed(Frame &&f)
     return ret;
 }
 
+int64_t Mp4Writer::unwrap(uint32_t timeMs)
+{
+    if (!lastStamp_)
+        unwrapped_ = timeMs;
+    else
+        unwrapped_ += static_cast<int32_t>(timeMs - *lastStamp_);
+    lastStamp_ = timeMs;
+    return unwrapped_;
+}
+
 int Mp4Writer::writeVideo(const uint8_t *data, int size, uint32_t timeMs, bool key)
 {
     if (!isOpen())
@@ -386,7 +403,7 @@ int Mp4Writer::writeVideo(const uint8_t *data, int size, uint32_t timeMs, bool k
     Frame f;
     f.video = true;
     f.data.assign(data, data + size);
-    f.timeMs = timeMs;
+    f.timeMs = unwrap(timeMs);
     f.key = key;
     return feed(std::move(f));
 }
@@ -402,11 +419,12 @@ int Mp4Writer::writeAudio(const uint8_t *data, int size, uint32_t timeMs)
     if (audioCodec_ != 259) {
         Frame f;
         f.data.assign(data, data + size);
-        f.timeMs = timeMs;
+        f.timeMs = unwrap(timeMs);
         f.key = true;
         return feed(std::move(f));
     }
     // AAC is stored raw; each ADTS frame becomes one sample.
+    const int64_t startMs = unwrap(timeMs);
     int pos = 0, ret = 0, index = 0;
     AdtsInfo info;
     while (pos < size && parseAdts(data + pos, size_t(size - pos), info)) {
@@ -417,7 +435,7 @@ int Mp4Writer::writeAudio(const uint8_t *data, int size, uint32_t timeMs)
             aac_ = info;
         Frame f;
         f.data.assign(data + pos + info.headerSize, data + pos + info.frameLength);
-        f.timeMs = timeMs + int64_t(index) * 1024 * 1000 / sampleRate_;
+        f.timeMs = startMs + int64_t(index) * 1024 * 1000 / sampleRate_;
         f.key = true;
         if (const int r = feed(std::move(f)); r != 0)
             ret = r;

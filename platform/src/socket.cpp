@@ -18,6 +18,21 @@ namespace platform {
 namespace {
 
 // Waits for events on fd; returns >0 ready, 0 timeout, <0 error.
+// The wait left before deadline, -1 (no limit) for a negative timeoutMs;
+// false once the deadline has passed.
+bool timeLeft(int timeoutMs, std::uint64_t deadline, int *left)
+{
+    if (timeoutMs < 0) {
+        *left = -1;
+        return true;
+    }
+    const std::uint64_t now = monotonicMs();
+    if (now >= deadline)
+        return false;
+    *left = static_cast<int>(deadline - now);
+    return true;
+}
+
 int pollFor(int fd, short events, int timeoutMs)
 {
     pollfd p{fd, events, 0};
@@ -131,12 +146,8 @@ IoResult TcpSocket::sendAll(const void *data, std::size_t n, int timeoutMs)
             continue;
         if (sent < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
             int left = -1;
-            if (timeoutMs >= 0) {
-                const std::uint64_t now = monotonicMs();
-                if (now >= deadline)
-                    return IoResult::Timeout;
-                left = static_cast<int>(deadline - now);
-            }
+            if (!timeLeft(timeoutMs, deadline, &left))
+                return IoResult::Timeout;
             const int ready = pollFor(fd_, POLLOUT, left);
             if (ready == 0)
                 return IoResult::Timeout;
@@ -164,6 +175,9 @@ IoResult TcpSocket::recvAll(void *data, std::size_t n, int timeoutMs)
     if (fd_ < 0)
         return IoResult::Error;
     auto *p = static_cast<std::uint8_t *>(data);
+    // One deadline for the whole read: a peer that trickles bytes must not
+    // restart the wait with each one.
+    const std::uint64_t deadline = monotonicMs() + static_cast<std::uint64_t>(timeoutMs < 0 ? 0 : timeoutMs);
     while (n > 0) {
         const ssize_t got = ::recv(fd_, p, n, MSG_DONTWAIT);
         if (got > 0) {
@@ -176,7 +190,10 @@ IoResult TcpSocket::recvAll(void *data, std::size_t n, int timeoutMs)
         if (errno == EINTR)
             continue;
         if (errno == EAGAIN || errno == EWOULDBLOCK) {
-            const int ready = pollFor(fd_, POLLIN, timeoutMs);
+            int left = -1;
+            if (!timeLeft(timeoutMs, deadline, &left))
+                return IoResult::Timeout;
+            const int ready = pollFor(fd_, POLLIN, left);
             if (ready == 0)
                 return IoResult::Timeout;
             if (ready < 0)

@@ -101,6 +101,9 @@ template <typename Callbacks> struct SessionSlot {
     template <typename Key> explicit SessionSlot(Key key) : callbacks(std::make_shared<Callbacks>(std::move(key))) {}
 
     std::mutex opMutex; // connect, disconnect and release, one at a time
+    // Set under opMutex by release: a connect that found the slot before it
+    // was forgotten must not start a session nothing could stop.
+    bool released = false;
     std::shared_ptr<Callbacks> callbacks;
     // Held only to swap or copy the pointer, so a callback that sends while
     // another thread disconnects never waits on the disconnect.

@@ -189,6 +189,8 @@ void ClientSession::ioLoop()
 
 bool ClientSession::login(Link &l)
 {
+    // Each of the login's two frames must begin and end within the link-loss
+    // time, however the device paces its bytes; that bounds the whole login.
     const int t = timing_.linkLossMs;
     ClientHandshake hs(user_, password_);
     std::vector<std::uint8_t> body;
@@ -211,6 +213,7 @@ bool ClientSession::login(Link &l)
             }
             return true;
         case ReadStatus::Timeout:
+        case ReadStatus::Stalled:
             fail(SESSION_STATUS_TIMEOUT, SESSION_REASON_NO_ANSWER);
             return false;
         case ReadStatus::Malformed:
@@ -235,6 +238,7 @@ bool ClientSession::login(Link &l)
         return false;
     }
     l.io->setKeys(hs.keys().clientToDevice, hs.keys().deviceToClient);
+    l.io->limitBody(1 + wire::kProofSize + wire::kAvRecordSize + wire::kTagSize); // the welcome
 
     if (!readStep(&h, &body))
         return false;
@@ -251,6 +255,7 @@ bool ClientSession::login(Link &l)
         fail(SESSION_STATUS_BAD_LOGIN, SESSION_REASON_AUTH);
         return false;
     }
+    l.io->limitBody(0);
     {
         std::lock_guard<std::mutex> g(avMutex_);
         std::memcpy(&av_, payload.data() + wire::kProofSize, sizeof(av_));
@@ -290,6 +295,11 @@ void ClientSession::runOnline(Link &l)
         const ReadStatus rs = l.io->readSealed(&inner, &payload, waitMs, timing_.linkLossMs);
         if (rs == ReadStatus::Timeout)
             continue;
+        if (rs == ReadStatus::Stalled) {
+            // A frame that trickles in keeps nothing alive.
+            fail(SESSION_STATUS_TIMEOUT, SESSION_REASON_NO_ANSWER);
+            return;
+        }
         if (rs == ReadStatus::Malformed) {
             fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PROTOCOL);
             return;
@@ -306,9 +316,14 @@ void ClientSession::runOnline(Link &l)
                 fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PROTOCOL);
                 return;
             }
-            postMessage(inner == wire::Event, static_cast<int>(wire::getU32(payload.data())), payload.data() + 4,
-                        payload.size() - 4);
-            break;
+            {
+                const int type = static_cast<int>(wire::getU32(payload.data()));
+                // Status records come from this layer only; a device cannot fake them.
+                if (inner == wire::Message && type == SESSION_MSG_STATUS)
+                    break;
+                postMessage(inner == wire::Event, type, payload.data() + 4, payload.size() - 4);
+                break;
+            }
         case wire::Stream:
             if (!wire::validStreamBlock(payload.data(), payload.size())) {
                 fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PROTOCOL);

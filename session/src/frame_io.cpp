@@ -2,6 +2,9 @@
 
 #include <sodium.h>
 
+#include "platform/time.h"
+
+#include <algorithm>
 #include <cstring>
 
 namespace session {
@@ -31,28 +34,37 @@ ReadStatus FrameIo::readFrame(wire::Header *h, std::vector<std::uint8_t> *body, 
         return ReadStatus::Timeout;
     if (w != IoResult::Ok)
         return ReadStatus::Error;
+    // From the first byte on, the whole frame shares one deadline.
+    const std::uint64_t deadline = platform::monotonicMs() + static_cast<std::uint64_t>(std::max(0, bodyMs));
+    const auto left = [deadline] {
+        const std::uint64_t now = platform::monotonicMs();
+        return now >= deadline ? 0 : static_cast<int>(deadline - now);
+    };
+    const auto midFrame = [](IoResult r) {
+        if (r == IoResult::Closed)
+            return ReadStatus::Malformed;
+        return r == IoResult::Timeout ? ReadStatus::Stalled : ReadStatus::Error;
+    };
     std::uint8_t hb[wire::kHeaderSize];
-    IoResult r = t_.recvAll(hb, 1, bodyMs);
+    IoResult r = t_.recvAll(hb, 1, left());
     if (r == IoResult::Closed)
         return ReadStatus::Closed; // ended cleanly between frames
     if (r != IoResult::Ok)
         return r == IoResult::Timeout ? ReadStatus::Timeout : ReadStatus::Error;
-    r = t_.recvAll(hb + 1, sizeof(hb) - 1, bodyMs);
-    if (r == IoResult::Closed)
-        return ReadStatus::Malformed;
+    r = t_.recvAll(hb + 1, sizeof(hb) - 1, left());
     if (r != IoResult::Ok)
-        return r == IoResult::Timeout ? ReadStatus::Timeout : ReadStatus::Error;
+        return midFrame(r);
     if (!wire::decodeHeader(hb, h))
+        return ReadStatus::Malformed;
+    // Before login no sealed frame can be genuine, and the login's own
+    // frames are small: nothing is reserved from a length before that.
+    if ((!keyed_ && h->kind == wire::Sealed) || (bodyCap_ && h->length > bodyCap_))
         return ReadStatus::Malformed;
     body->resize(h->length);
     if (h->length == 0)
         return ReadStatus::Ok;
-    r = t_.recvAll(body->data(), h->length, bodyMs);
-    if (r == IoResult::Closed)
-        return ReadStatus::Malformed;
-    if (r != IoResult::Ok)
-        return r == IoResult::Timeout ? ReadStatus::Timeout : ReadStatus::Error;
-    return ReadStatus::Ok;
+    r = t_.recvAll(body->data(), h->length, left());
+    return r == IoResult::Ok ? ReadStatus::Ok : midFrame(r);
 }
 
 IoResult FrameIo::writeFrame(std::uint8_t kind, const std::uint8_t *body, std::size_t n, int timeoutMs)

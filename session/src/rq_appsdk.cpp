@@ -97,6 +97,7 @@ int RQ_ReleaseHandle(int *handle)
         g_handles.erase(it);
     }
     std::lock_guard<std::mutex> g(h->opMutex);
+    h->released = true;
     h->stopCurrent();
     *handle = 0;
     return SESSION_OK;
@@ -142,6 +143,10 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
+    if (h->released) {
+        sodium_memzero(password.data(), password.size());
+        return SESSION_ERR_INVALID_HANDLE;
+    }
     // A connect replaces the handle's session; the old one calls back no more.
     h->stopCurrent();
     auto s =

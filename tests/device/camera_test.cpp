@@ -260,13 +260,16 @@ TEST_F(CameraTest, WrongPasswordAndLossStartNoReconnect)
     ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 8; }));
     EXPECT_FALSE(log->has(QStringLiteral("connectedOK")));
 
-    // Online, then the device reports 6: the status follows, no reconnect.
+    // Online; a status record forged by the device changes nothing, the
+    // session's real end does, and no reconnect follows.
     camera->setUserAndPassword(QStringLiteral("admin"), QStringLiteral("pw-admin"));
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
     const std::vector<std::uint8_t> six{6, 0, 0, 0, 0, 0, 0, 0};
     device->sendMessage(256, six);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 6; }));
+    device->sendMessage(500, {1});
+    ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 500 1")); }));
+    EXPECT_TRUE(camera->isOnline());
     device->closeSessions();
     ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 4; }));
     spin(300);

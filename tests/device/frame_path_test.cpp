@@ -5,6 +5,7 @@
 #include "TQ_VideoFrameLoop.h"
 #include "TestWait.h"
 
+#include "emulator/hostile.h"
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
 #include "session/device_messages.h"
@@ -199,6 +200,48 @@ TEST(VideoFrameLoop, EachUseGivesItsOwnKinds)
         ASSERT_EQ(rig.images.size(), c.jpegPictures ? 1u : 0u);
         if (c.jpegPictures) {
             EXPECT_EQ(rig.images.front().size(), QSize(kWidth, kHeight));
+        }
+    }
+}
+
+TEST(VideoFrameLoop, FramesOfAnotherCodecOrOverTheSizeLimitAreRefusedUnread)
+{
+    const auto h264 = encodedPicture(media::VideoCodec::H264);
+    const auto jpeg = encodedPicture(media::VideoCodec::Jpeg);
+    const auto huge = emulator::jpegClaimingSize(jpeg, 65500, 65500);
+    const auto justOver = emulator::jpegClaimingSize(jpeg, 2305, 1296);
+    ASSERT_FALSE(huge.empty());
+    struct Case {
+        const char *what;
+        int announced;
+        std::uint32_t codec;
+        std::vector<std::uint8_t> payload;
+        bool shown;
+    } cases[] = {
+        {"a JPEG from an H.264 camera", 2, TQ_CODEC_JPEG, jpeg, false},
+        {"H.264 from a JPEG camera", 1, TQ_CODEC_H264, h264, false},
+        {"a JPEG claiming 65500 x 65500", 1, TQ_CODEC_JPEG, huge, false},
+        {"a JPEG one column too wide", 1, TQ_CODEC_JPEG, justOver, false},
+        {"a JPEG before the codec is known", 0, TQ_CODEC_JPEG, huge, false},
+        {"a JPEG from a JPEG camera", 1, TQ_CODEC_JPEG, jpeg, true},
+        {"H.264 from an H.264 camera", 2, TQ_CODEC_H264, h264, true},
+        {"a JPEG from a camera that names no known codec", 7, TQ_CODEC_JPEG, jpeg, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        VideoRig rig(kLive);
+        rig.use.jpegPictures = true;
+        rig.use.announcedCodec = [&c] { return c.announced; };
+        rig.source.add(c.codec, 1, c.payload);
+        rig.source.finish();
+        TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+        // A refused frame is neither due (so never recorded) nor shown.
+        EXPECT_EQ(rig.due.size(), c.shown ? 1u : 0u);
+        EXPECT_EQ(rig.groups.load(), c.shown ? 1 : 0);
+        EXPECT_EQ(rig.counters.framesRefused.load(), c.shown ? 0 : 1);
+        if (c.shown && c.codec == TQ_CODEC_JPEG) {
+            ASSERT_EQ(rig.images.size(), 1u);
+            EXPECT_EQ(rig.images[0].size(), QSize(kWidth, kHeight));
         }
     }
 }

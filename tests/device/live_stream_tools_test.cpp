@@ -56,6 +56,37 @@ TEST(FramePacer, PacingResumesAfterAJump)
     EXPECT_EQ(pacer.delayFor(900040, 40), 40) << "paced from the new origin, not played unpaced";
 }
 
+TEST(FramePacer, StampsWrappingPastTwoToTheThirtyTwoStayPaced)
+{
+    // A device up for 49.7 days: its stamps wrap from 2^32 - 1 to 0.
+    for (const std::uint32_t start : {0xffffffffu - 1000u, 0x7fffffffu - 1000u}) {
+        SCOPED_TRACE(start);
+        TQ_FramePacer pacer;
+        std::int64_t now = 0;
+        pacer.delayFor(start, now);
+        for (int i = 1; i <= 50; ++i) {
+            const std::uint32_t ts = start + 40u * static_cast<std::uint32_t>(i);
+            if (ts == 0)
+                continue;
+            EXPECT_EQ(pacer.delayFor(ts, now), 40) << i;
+            now += 40;
+        }
+        EXPECT_EQ(pacer.reanchors(), 0);
+    }
+}
+
+TEST(FpsMeter, AWindowGoesOnAcrossTheWrap)
+{
+    TQ_FpsMeter meter;
+    const std::uint32_t start = 0xffffffffu - 1500u;
+    int reported = -1;
+    int i = 0;
+    for (; reported < 0 && i < 200; ++i)
+        reported = meter.onFrame(start + 40u * static_cast<std::uint32_t>(i));
+    EXPECT_EQ(reported, 25);
+    EXPECT_EQ(i, 76) << "the window closed at the wrap";
+}
+
 TEST(FpsMeter, SeventyFiveFramesInThreeSecondsReadTwentyFive)
 {
     TQ_FpsMeter meter;

@@ -368,3 +368,36 @@ TEST(LocalRecorder, FolderGoneAtRollOverStopsAndTells)
     EXPECT_EQ(f.failures.size(), 1);
     EXPECT_TRUE(f.inUse.isEmpty());
 }
+
+TEST(LocalRecorder, StampsWrappingPastTwoToTheThirtyTwoKeepTheirSpacing)
+{
+    // Video and sound of a device whose clock wraps in the middle of a file.
+    const QString root = scratch(QStringLiteral("wrap"));
+    Fixture f(root);
+    const auto frames = clip(60, 20, 10);
+    const std::vector<char> sound(160, 0x55); // one block of 8 kHz ADPCM
+    ASSERT_EQ(f.recorder->startRecord(3), 1);
+    const std::uint32_t start = 0xffffffffu - 1519u; // no frame lands on 0, "no stamp"
+    for (int i = 0; i < 60; ++i) {
+        const std::uint32_t ts = start + 50u * static_cast<std::uint32_t>(i);
+        EXPECT_EQ(f.recorder->addOneVideoFrameForRecording(reinterpret_cast<const char *>(frames[i].data.data()),
+                                                           static_cast<int>(frames[i].data.size()),
+                                                           static_cast<int>(ts), frames[i].key),
+                  1)
+            << i;
+        EXPECT_EQ(f.recorder->addOneAudioFrameForRecording(sound.data(), static_cast<int>(sound.size()),
+                                                           static_cast<int>(ts + 10)),
+                  1)
+            << i;
+    }
+    const QString path = f.recorder->currentFilePath();
+    EXPECT_EQ(f.recorder->stopDealLocalRecord(), 1);
+    int type = -1, n = 0, firstTs = 0, lastTs = 0;
+    ASSERT_TRUE(readBack(path, &type, &n, &firstTs, &lastTs));
+    EXPECT_EQ(n, 60);
+    EXPECT_EQ(static_cast<std::uint32_t>(firstTs), start);
+    // 59 steps of 50 ms, modulo 2^32 as they were stamped.
+    EXPECT_EQ(static_cast<std::uint32_t>(lastTs), start + 59u * 50u);
+    EXPECT_EQ(f.rollOvers, 0);
+    EXPECT_TRUE(f.failures.isEmpty());
+}

@@ -796,3 +796,102 @@ TEST(Kvp2pSession, ConnectRefusesUntilThePeerToPeerLibraryIsWiredIn)
     char version[256] = {};
     EXPECT_EQ((KVP2P_GetSdkVer(version, sizeof(version)) >> 24) & 0xff, 1);
 }
+
+TEST_F(RqSession, ReleaseRacingAConnectLeavesNoSessionAndNoLateCallback)
+{
+    // Each round, connect and release the same handle from two threads that
+    // start together; whoever wins, once both returned nothing of the handle
+    // may live on: no session on the device, no callback.
+    static std::vector<std::unique_ptr<Recorder>> recorders; // outlive any stray session
+    constexpr int kRounds = 300;
+    int connectsRefused = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        int h = 0;
+        ASSERT_EQ(RQ_CreateHandle(&h), 0);
+        recorders.push_back(std::make_unique<Recorder>(h));
+        Recorder &r = *recorders.back();
+        r.attach();
+        const TQ_RQConnectInfo i = info();
+        std::atomic<int> ready{0};
+        int connectRc = 0;
+        std::thread connector([&] {
+            ++ready;
+            while (ready < 2) {
+            }
+            connectRc = RQ_Connect(h, &i);
+        });
+        int copy = h;
+        ++ready;
+        while (ready < 2) {
+        }
+        if (round % 3 == 1)
+            std::this_thread::yield();
+        ASSERT_EQ(RQ_ReleaseHandle(&copy), 0);
+        connector.join();
+        r.closed = true;
+        connectsRefused += connectRc == SESSION_ERR_INVALID_HANDLE ? 1 : 0;
+        ASSERT_TRUE(connectRc == SESSION_OK || connectRc == SESSION_ERR_INVALID_HANDLE) << connectRc;
+    }
+    const std::uint64_t until = platform::monotonicMs() + kWaitMs;
+    while ((dev->sessionCount() != 0 || dev->pendingLogins() != 0) && platform::monotonicMs() < until)
+        platform::sleepMs(10);
+    EXPECT_TRUE(dev->sessionCount() == 0 && dev->pendingLogins() == 0)
+        << dev->sessionCount() << " sessions outlived their handle";
+    platform::sleepMs(100);
+    int late = 0;
+    for (const auto &r : recorders)
+        late += r->lateCallbacks;
+    EXPECT_EQ(late, 0);
+    RecordProperty("connects_refused", connectsRefused);
+}
+
+TEST_F(RqSession, ADeviceMessageOfTheStatusTypeIsNeverAStatus)
+{
+    connectOnline();
+    for (int s : {8, 4, 7, 3, 6, 11})
+        ASSERT_EQ(emu.control("status cam " + std::to_string(s) + " 0"), "ok\n");
+    dev->setHostile(emulator::HostileMode::StatusSpoof);
+    platform::sleepMs(300);
+    dev->setHostile(emulator::HostileMode::None);
+    // Messages keep their order, so the fence comes after every forged one.
+    ASSERT_EQ(emu.control("message cam 500 01"), "ok\n");
+    ASSERT_TRUE(rec->waitMessage(500, nullptr));
+    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 11}));
+    std::vector<std::uint8_t> forged;
+    EXPECT_FALSE(rec->waitMessage(256, &forged, 0));
+    // The real session is untouched.
+    EXPECT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+    EXPECT_TRUE(rec->waitMessage(289, nullptr));
+}
+
+TEST_F(RqSession, ADeviceTricklingBytesLosesTheLinkInTime)
+{
+    // One byte every 250 ms never lets a per-byte timer fire; login and each
+    // frame have deadlines of their own instead.
+    struct Case {
+        const char *name;
+        bool afterLogin;
+    };
+    for (const Case c : {Case{"during login", false}, Case{"after login", true}}) {
+        renew();
+        if (c.afterLogin) {
+            connectOnline();
+            dev->setHostile(emulator::HostileMode::SlowLoris, 250);
+        } else {
+            dev->setHostile(emulator::HostileMode::SlowLoris, 250);
+            const TQ_RQConnectInfo i = info();
+            ASSERT_EQ(RQ_Connect(handle, &i), 0);
+            rec->attach();
+        }
+        const std::uint64_t t0 = platform::monotonicMs();
+        const StatusRecord s = rec->waitTerminal(8 * kLinkLossMs);
+        EXPECT_EQ(s.status, 7) << c.name;
+        EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER) << c.name;
+        EXPECT_LT(platform::monotonicMs() - t0, 8u * kLinkLossMs) << c.name;
+        if (!c.afterLogin) {
+            EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 7}));
+        }
+        RQ_Disconnect(handle);
+        dev->setHostile(emulator::HostileMode::None);
+    }
+}

@@ -94,7 +94,8 @@ TEST_F(EmulatorControl, AnswersAndRejectsCommands)
     EXPECT_EQ(dump.substr(dump.size() - 3), "ok\n");
     EXPECT_EQ(emu.control("dump 0 325").find("error"), std::string::npos);
     for (const char *bad : {"dump cam9 289", "dump cam1 77", "delay cam1 -5", "login cam1 maybe", "refuse cam1 x",
-                            "malformed cam1 nice", "event cam1 5 zz", "frobnicate cam1", "drop"})
+                            "malformed cam1 nice", "event cam1 5 zz", "frobnicate cam1", "drop", "hostile cam1 evil",
+                            "hostile cam1 slow_loris 0", "hostile cam1"})
         EXPECT_EQ(emu.control(bad).rfind("error", 0), 0u) << bad;
     EXPECT_EQ(emu.control(""), "");
 }
@@ -118,10 +119,11 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     ASSERT_TRUE(inbox.take(500, 5000, &m));
     EXPECT_EQ(m, (std::vector<std::uint8_t>{0x0a, 0x0b}));
 
-    // A device status message passes through as any other status.
+    // A status record forged by the device never reaches the client as one.
     ASSERT_EQ(emu.control("status cam1 6 0"), "ok\n");
-    ASSERT_TRUE(inbox.take(256, 5000, &m));
-    EXPECT_EQ(m[0], 6);
+    ASSERT_EQ(emu.control("message cam1 501 01"), "ok\n");
+    ASSERT_TRUE(inbox.take(501, 5000));
+    EXPECT_FALSE(inbox.take(256, 0));
 
     // Offline: the session ends and nothing listens; online again: it does.
     ASSERT_EQ(emu.control("offline cam1"), "ok\n");

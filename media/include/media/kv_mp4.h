@@ -63,10 +63,11 @@ void KVMP4Write_CloseMp4File(int handle);
 /* Writes one video frame (H.264 access unit in Annex B, or one JPEG).
    H.264 frames before the first key frame that carries SPS and PPS are
    refused. Time stamps are the frame header's milliseconds, taken as
-   unsigned 32-bit; within a track they should rise (a stamp not above the
-   previous is stored as the previous + 1). An H.264 frame that holds no
-   NAL unit is refused with KVMP4_ERR_BAD_ARGUMENT and leaves the file as it
-   was. Returns 0 on success, non-zero otherwise. */
+   unsigned 32-bit that wrap (a stamp just past 2^32 follows one just below
+   it); within a track they should rise (a stamp not above the previous is
+   stored as the previous + 1). An H.264 frame that holds no NAL unit is
+   refused with KVMP4_ERR_BAD_ARGUMENT and leaves the file as it was.
+   Returns 0 on success, non-zero otherwise. */
 int KVMP4Write_WriteVideoFrame(int handle, const char *frame, int length, int timeStampMs, int keyFrame);
 
 /* Writes one audio frame of the file's audio codec. Returns 0 on success. */

@@ -30,7 +30,7 @@ public:
 
     // Sends every byte, waiting at most timeoutMs in total.
     IoResult sendAll(const void *data, std::size_t n, int timeoutMs);
-    // Receives exactly n bytes, waiting at most timeoutMs for each chunk.
+    // Receives exactly n bytes, waiting at most timeoutMs in total.
     // Closed when the peer ended the stream before n bytes came.
     IoResult recvAll(void *data, std::size_t n, int timeoutMs);
     // Waits at most timeoutMs until data (or end of stream) can be read.

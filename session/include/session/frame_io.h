@@ -12,7 +12,9 @@
 
 namespace session {
 
-enum class ReadStatus { Ok, Timeout, Closed, Malformed, Error };
+// Timeout: no frame began in time. Stalled: one began but did not end in
+// time; the stream is then out of step and must be closed.
+enum class ReadStatus { Ok, Timeout, Stalled, Closed, Malformed, Error };
 
 class FrameIo {
 public:
@@ -20,14 +22,17 @@ public:
     ~FrameIo();
 
     // Waits at most waitMs for a frame to begin; the rest of it must follow
-    // within bodyMs. Malformed: bad magic, unknown kind, over the cap, or the
-    // stream ended inside the frame.
+    // within bodyMs of its first byte. Malformed: bad magic, unknown kind,
+    // over the cap, a sealed frame before setKeys, or the stream ended inside
+    // the frame.
     ReadStatus readFrame(wire::Header *h, std::vector<std::uint8_t> *body, int waitMs, int bodyMs);
     platform::IoResult writeFrame(std::uint8_t kind, const std::uint8_t *body, std::size_t n, int timeoutMs);
 
     // From now on sealed frames use these keys.
     void setKeys(const std::uint8_t sendKey[wire::kKeySize], const std::uint8_t recvKey[wire::kKeySize]);
     bool sealed() const { return keyed_; }
+    // Frames with a longer body are malformed; 0 lifts the limit.
+    void limitBody(std::size_t maxBody) { bodyCap_ = maxBody; }
 
     // Reads one frame that must be sealed, and opens it. Malformed also for a
     // frame that fails authentication or whose inner kind or size is wrong.
@@ -45,6 +50,7 @@ private:
     Transport &t_;
     std::mutex writeMutex_;
     bool keyed_ = false;
+    std::size_t bodyCap_ = 0;
     std::uint8_t sendKey_[wire::kKeySize] = {};
     std::uint8_t recvKey_[wire::kKeySize] = {};
     std::uint64_t sendCounter_ = 0;

@@ -18,7 +18,8 @@ extern "C" {
  * for a slow one, are dropped. */
 typedef int (*RQ_StreamCallback)(int handle, const char *frame, int length, void *user);
 /* A device message, or a status record {int32 status; int32 value} of type
- * SESSION_MSG_STATUS. Messages and events come in arrival order on one thread;
+ * SESSION_MSG_STATUS (only ever from this layer: a device message of that type
+ * is dropped). Messages and events come in arrival order on one thread;
  * those that arrive before a callback is set are held for it (status records always,
  * others up to 4096 or 64 MiB). */
 typedef int (*RQ_MsgCallback)(int handle, int msgType, const char *record, int length, void *user);

@@ -154,6 +154,14 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "link_loss_ms") {
         if (!toInt(value, 50, 600000, &d.linkLossMs))
             return bad("link_loss_ms must be 50..600000");
+    } else if (key == "hostile") {
+        if (!parseHostileMode(value, &d.hostile)) {
+            *why = "hostile must be one of: " + hostileModeNames();
+            return false;
+        }
+    } else if (key == "trickle_ms") {
+        if (!toInt(value, 1, 60000, &d.trickleMs))
+            return bad("trickle_ms must be 1..60000");
     } else if (key == "reboot_ms") {
         if (!toInt(value, 0, 600000, &d.rebootMs))
             return bad("reboot_ms must be 0..600000");

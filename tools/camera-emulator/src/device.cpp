@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <iterator>
 
 namespace emulator {
 
@@ -29,6 +30,14 @@ constexpr std::size_t kMaxLoggedCommands = 1024;
 constexpr std::size_t kMaxLoggedBytes = 4u * 1024 * 1024;
 constexpr std::size_t kMaxLoggedRecordBytes = 64u * 1024;
 constexpr std::size_t kMaxTalkBytes = 4u * 1024 * 1024;
+// Connections that have not logged in yet; more are closed at once, so idle
+// or trickling peers cannot pile up threads.
+constexpr int kMaxPendingLogins = 16;
+// Connection status records as the session layer sends them, replayed by
+// status_spoof.
+constexpr int kSpoofedStatuses[] = {8, 4, 7, 3, 6, 11};
+constexpr std::uint64_t kSpoofPeriodMs = 100;
+constexpr int kHugePicture = 65500;
 
 void putLe32(std::uint8_t *p, std::uint32_t v)
 {
@@ -47,7 +56,9 @@ public:
     void start()
     {
         thread_ = std::thread([this] {
+            ownThread_ = std::this_thread::get_id();
             run();
+            loginDone_ = true;
             finished_ = true;
         });
     }
@@ -62,6 +73,7 @@ public:
             thread_.join();
     }
     bool finished() const { return finished_; }
+    bool loggingIn() const { return !loginDone_; }
     void freeze()
     {
         frozenAt_ = platform::monotonicMs();
@@ -73,6 +85,9 @@ public:
               std::size_t n)
     {
         if (!online())
+            return false;
+        // A trickling session's own thread holds the line for minutes.
+        if (transport_.trickling() && std::this_thread::get_id() != ownThread_.load())
             return false;
         waitWelcome();
         if (io_.writeSealed(inner, prefix, prefixLen, data, n, kSendTimeoutMs) != IoResult::Ok) {
@@ -106,22 +121,27 @@ private:
     bool login();
 
     EmulatedDevice &dev_;
-    session::TcpTransport transport_;
+    TrickleTransport transport_;
     session::FrameIo io_;
     std::thread thread_;
-    std::atomic<bool> closed_{false}, frozen_{false}, online_{false}, finished_{false};
+    std::atomic<bool> closed_{false}, frozen_{false}, online_{false}, finished_{false}, loginDone_{false};
     std::atomic<std::uint64_t> frozenAt_{0};
+    std::atomic<std::thread::id> ownThread_{};
     std::mutex welcomeMutex_;
     std::string user_;
 };
 
 bool EmulatedDevice::Session::login()
 {
+    // Hello and proof must each begin and end within the link-loss time,
+    // however the client paces its bytes; that bounds the whole login.
     const int t = dev_.config_.linkLossMs;
     wire::Header h;
     std::vector<std::uint8_t> body;
     if (io_.readFrame(&h, &body, t, t) != ReadStatus::Ok || h.kind != wire::Hello)
         return false;
+    if (dev_.hostile_ == HostileMode::SlowLoris)
+        transport_.setTrickle(dev_.trickleMs_);
     auto refuse = [&](std::uint8_t reason) {
         io_.writeFrame(wire::Refused, &reason, 1, kSendTimeoutMs);
         return false;
@@ -159,7 +179,9 @@ bool EmulatedDevice::Session::login()
 
 void EmulatedDevice::Session::run()
 {
-    if (!login()) {
+    const bool loggedIn = login();
+    loginDone_ = true;
+    if (!loggedIn) {
         close();
         return;
     }
@@ -177,6 +199,14 @@ void EmulatedDevice::Session::run()
             continue;
         }
         const ReadStatus rs = io_.readSealed(&inner, &payload, 100, linkLoss);
+        if (rs == ReadStatus::Timeout && dev_.hostile_ == HostileMode::SlowLoris && !transport_.trickling()) {
+            // Turned slow after login: one ping, a byte at a time.
+            transport_.setTrickle(dev_.trickleMs_);
+            const std::uint8_t token[8] = {};
+            if (io_.writeSealed(wire::Ping, token, sizeof(token), nullptr, 0, kSendTimeoutMs) != IoResult::Ok)
+                break;
+            continue;
+        }
         if (rs == ReadStatus::Timeout) {
             if (platform::monotonicMs() - lastRx >= static_cast<std::uint64_t>(linkLoss))
                 break;
@@ -273,6 +303,7 @@ EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource>
 {
     session::cryptoInit();
     randombytes_buf(salt_, sizeof(salt_));
+    setHostile(config_.hostile, config_.trickleMs);
 }
 
 EmulatedDevice::~EmulatedDevice()
@@ -357,7 +388,7 @@ void EmulatedDevice::acceptLoop()
                 platform::sleepMs(20);
             continue;
         }
-        if (!online_)
+        if (!online_ || pendingLogins() >= kMaxPendingLogins)
             continue; // closes the socket
         auto s = std::make_shared<Session>(*this, std::move(sock));
         {
@@ -400,6 +431,21 @@ int EmulatedDevice::sessionCount() const
     for (const auto &s : sessions())
         n += s->online() ? 1 : 0;
     return n;
+}
+
+int EmulatedDevice::pendingLogins() const
+{
+    int n = 0;
+    for (const auto &s : sessions())
+        n += s->loggingIn() ? 1 : 0;
+    return n;
+}
+
+void EmulatedDevice::setHostile(HostileMode mode, int trickleMs)
+{
+    trickleMs_ = trickleMs > 0 ? trickleMs : 250;
+    hostile_ = mode;
+    streamCv_.notify_all();
 }
 
 int EmulatedDevice::videoViewers() const
@@ -794,6 +840,11 @@ void EmulatedDevice::streamLoop()
     const std::uint64_t framePeriod = 1000u / static_cast<std::uint64_t>(config_.fps);
     std::uint64_t nextVideo = epoch, nextAudio = epoch;
     std::vector<std::uint8_t> block;
+    HostileMode lastMode = HostileMode::None;
+    std::uint32_t tsOffset = 0;
+    std::uint64_t nextSpoof = 0;
+    std::size_t spoofIdx = 0;
+    std::vector<std::uint8_t> hugeJpeg;
 
     auto frameHead = [&](int codec, bool key, std::size_t len, std::uint64_t now, int viewers, int clients) {
         TQ_StreamFrameHead head;
@@ -803,7 +854,9 @@ void EmulatedDevice::streamLoop()
         head.source = TQ_FRAME_SOURCE_LIVE;
         head.channel = 0;
         head.length = static_cast<std::uint32_t>(len);
-        head.timeStamp = static_cast<std::uint32_t>(now - epoch + 1); // 0 would mean "none"
+        head.timeStamp = static_cast<std::uint32_t>(now - epoch + 1) + tsOffset;
+        if (head.timeStamp == 0) // 0 would mean "none"
+            head.timeStamp = 1;
         head.connectedClients = static_cast<std::uint8_t>(std::min(clients, 255));
         head.liveViewers = static_cast<std::uint8_t>(std::min(viewers, 255));
         block.resize(TQ_STREAM_FRAME_HEAD_SIZE);
@@ -811,7 +864,24 @@ void EmulatedDevice::streamLoop()
     };
 
     while (running_) {
+        const HostileMode mode = hostile_;
+        if (mode != lastMode) {
+            // ts_wrap: the stamps go on from just below the wrap.
+            tsOffset = mode == HostileMode::TsWrap
+                           ? 0u - kTsWrapLeadMs - static_cast<std::uint32_t>(platform::monotonicMs() - epoch + 1)
+                           : 0u;
+            if (mode == HostileMode::HugeJpeg && hugeJpeg.empty() && source_)
+                hugeJpeg = jpegClaimingSize(source_->snapshot(1), kHugePicture, kHugePicture);
+            lastMode = mode;
+        }
         const auto all = sessions();
+        if (mode == HostileMode::StatusSpoof && platform::monotonicMs() >= nextSpoof) {
+            std::uint8_t rec[8] = {};
+            putLe32(rec, static_cast<std::uint32_t>(kSpoofedStatuses[spoofIdx++ % std::size(kSpoofedStatuses)]));
+            for (const auto &s : all)
+                s->sendMessage(TQ_Msg::Status, rec, sizeof(rec));
+            nextSpoof = platform::monotonicMs() + kSpoofPeriodMs;
+        }
         bool wantVideo = false, wantAudio = false;
         int clients = 0, viewers = 0;
         for (const auto &s : all) {
@@ -838,18 +908,30 @@ void EmulatedDevice::streamLoop()
                 vIdx = 0;
             }
             for (std::uint64_t k = 0; k < burst && video && !video->frames.empty(); ++k) {
-                const EncodedFrame &f = video->frames[vIdx % video->frames.size()];
+                const EncodedFrame *f = &video->frames[vIdx % video->frames.size()];
                 ++vIdx;
+                int codec = video->codec;
+                EncodedFrame hostileFrame;
+                if (mode == HostileMode::HugeJpeg && !hugeJpeg.empty()) {
+                    hostileFrame = {hugeJpeg, true};
+                    codec = 1;
+                    f = &hostileFrame;
+                } else if (mode == HostileMode::GarbageVideo) {
+                    hostileFrame.data.resize(1 + randombytes_uniform(32 * 1024));
+                    randombytes_buf(hostileFrame.data.data(), hostileFrame.data.size());
+                    hostileFrame.key = true;
+                    f = &hostileFrame;
+                }
                 // In a burst every frame keeps the time it was due.
-                frameHead(video->codec, f.key, f.data.size(), burst == 1 ? now : nextVideo + k * framePeriod, viewers,
+                frameHead(codec, f->key, f->data.size(), burst == 1 ? now : nextVideo + k * framePeriod, viewers,
                           clients);
                 for (const auto &s : all) {
                     if (!s->online() || !s->video)
                         continue;
-                    if (s->needKey && !f.key)
+                    if (s->needKey && !f->key)
                         continue;
                     s->needKey = false;
-                    if (s->send(wire::Stream, block.data(), block.size(), f.data.data(), f.data.size()))
+                    if (s->send(wire::Stream, block.data(), block.size(), f->data.data(), f->data.size()))
                         ++framesSent_;
                 }
             }

@@ -18,7 +18,9 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "reboot-time DEV MS            how long a reboot keeps the device offline\n"
                     "malformed DEV short|oversize|wrong-type|truncated|garbage|bad-auth|bad-stream|bad-inner\n"
                     "event DEV TYPE [HEX]          send an event\n"
-                    "status DEV STATUS [VALUE]     send a status message\n"
+                    "status DEV STATUS [VALUE]     send a forged status message (clients drop it)\n"
+                    "hostile DEV MODE [MS]         none|huge_jpeg|garbage_video|ts_wrap|status_spoof|slow_loris\n"
+                    "                              (slow_loris: MS pause after each byte, default 250)\n"
                     "message DEV TYPE [HEX]        send any device message\n"
                     "dump DEV TYPE                 print a record (secrets masked)\n"
                     "commands DEV                  the request types received so far\n"
@@ -177,6 +179,13 @@ std::string Emulator::control(const std::string &line)
             rec[4 + i] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(m) >> (8 * i));
         }
         d->sendMessage(TQ_Msg::Status, rec);
+    } else if (cmd == "hostile" && (w.size() == 3 || w.size() == 4)) {
+        HostileMode mode;
+        if (!parseHostileMode(w[2], &mode))
+            return "error: hostile takes one of: " + hostileModeNames() + "\n";
+        if (w.size() == 4 && !(parseNum(w[3], &n) && n > 0 && n <= 60000))
+            return "error: hostile pause must be 1..60000 ms\n";
+        d->setHostile(mode, w.size() == 4 ? static_cast<int>(n) : 250);
     } else if (cmd == "dump" && w.size() == 3 && parseNum(w[2], &n)) {
         const std::string hex = d->records().dumpMasked(static_cast<int>(n));
         if (hex.empty())

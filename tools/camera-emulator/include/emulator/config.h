@@ -1,6 +1,8 @@
 // What one emulated device is: read from the emulator's configuration file.
 #pragma once
 
+#include "emulator/hostile.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -32,7 +34,9 @@ struct DeviceConfig {
     int audioRate = 8000;
     int maxSessions = 8;
     int linkLossMs = 10000; // a client silent this long is dropped
-    int rebootMs = 3000;    // how long a reboot (406) keeps the device offline
+    HostileMode hostile = HostileMode::None;
+    int trickleMs = 250; // slow_loris: pause after each byte
+    int rebootMs = 3000; // how long a reboot (406) keeps the device offline
     // Starting contents of device records, keyed by the reply type that carries them.
     std::map<int, std::vector<std::uint8_t>> records;
     // Field overrides applied after the records: (type, offset) -> bytes.

@@ -86,6 +86,12 @@ public:
     void setVideoBurst(int frames) { videoBurst_ = frames < 1 ? 1 : frames; }
     // What the next e-mail test reports (reply 373): 0 success .. 4 still running.
     void setEmailTestState(int state) { emailTestState_ = state; }
+    // Turns the device hostile (or back to None); slow_loris pauses trickleMs
+    // after each byte, from the next login on and in sessions already open.
+    void setHostile(HostileMode mode, int trickleMs = 250);
+    HostileMode hostile() const { return hostile_; }
+    // Connections still logging in; beyond a small cap new ones are closed.
+    int pendingLogins() const;
     // No reply to this request type until cleared (type 0 clears all).
     void refuseReplies(int request);
     // Every set of this request type is answered with a failure (result 1)
@@ -132,6 +138,8 @@ private:
     std::atomic<int> replyDelayMs_{0};
     std::atomic<int> videoBurst_{1};
     std::atomic<int> emailTestState_{0};
+    std::atomic<HostileMode> hostile_{HostileMode::None};
+    std::atomic<int> trickleMs_{250};
     std::atomic<std::uint64_t> framesSent_{0};
     std::atomic<int> rebootMs_{3000};
     std::atomic<bool> rebooting_{false};
