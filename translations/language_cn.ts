@@ -1573,4 +1573,27 @@
         <translation>秒</translation>
     </message>
 </context>
+<context>
+    <name>fileview</name>
+    <message>
+        <source>Widget</source>
+        <translation>窗口</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>打开</translation>
+    </message>
+    <message>
+        <source>Copy file</source>
+        <translation>复制文件</translation>
+    </message>
+    <message>
+        <source>Parse</source>
+        <translation>粘贴</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+</context>
 </TS>

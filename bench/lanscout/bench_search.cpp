@@ -1,5 +1,5 @@
 // How long a LAN search takes to report its devices: from SCH_StartSearch to the first
-// and to the last report, for 1, 50 and 210 devices answering in a private namespace,
+// and to the last device reported, for 1, 50 and 210 devices answering in a private namespace,
 // next to the floor the send schedule sets and what the responder saw.
 //
 // Run as root (it makes network namespaces): bench_lanscout_search [runs]
@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <mutex>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,19 +28,25 @@ std::uint64_t nowNs()
     return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
 }
 
+// Counts devices, not reports: B and M remember 100 devices a search, so beyond that a
+// device is reported again with each of its replies.
 struct Run {
     std::mutex m;
     std::uint64_t start = 0, first = 0, last = 0;
+    std::set<std::string> devices;
     std::size_t count = 0;
 };
 
-int onReport(const SCH_SEARCH_RESP *, int size, void *user)
+int onReport(const SCH_SEARCH_RESP *record, int size, void *user)
 {
     auto *run = static_cast<Run *>(user);
     if (size != SCH_RESP_SIZE)
         return 0;
     const std::uint64_t t = nowNs();
+    const std::string key = std::string(record->mac) + "/" + record->id + "/" + record->deviceId;
     std::lock_guard<std::mutex> g(run->m);
+    if (!run->devices.insert(key).second)
+        return 0;
     if (run->count++ == 0)
         run->first = t;
     run->last = t;
@@ -79,15 +86,18 @@ int main(int argc, char **argv)
         return 1;
     }
     std::printf("LAN search: start to first and last report, one adapter, devices on one /16 segment.\n"
-                "Send schedule (L, X): requests at 0, 30 and 60 ms; P2P at 0, 10, 40, 50, 80, 90 ms. Every device\n"
+                "Send schedule (B, L, X): requests at 0, 30 and 60 ms; M at 0 (broadcast), 10 and 20 (group),\n"
+                "50 and 80 ms; P2P at 0, 10, 40, 50, 80, 90 ms. Every device\n"
                 "answers the first request, so the floor for the first and the last report is the first\n"
                 "request's round trip: about 0 ms plus the time to report all devices one after another.\n\n");
     std::printf("%-4s %7s %5s | %-26s | %-26s | %-31s\n", "", "devices", "runs", "first report ms med/min/max",
                 "last report ms med/min/max", "responder: 1st request / last reply");
 
-    const Case cases[] = {{"X", SCH_TYPE_X, "X", 1},       {"X", SCH_TYPE_X, "X", 50}, {"X", SCH_TYPE_X, "X", 210},
-                          {"L", SCH_TYPE_L, "L", 1},       {"L", SCH_TYPE_L, "L", 50}, {"P2P", SCH_TYPE_P2P, "P2P", 1},
-                          {"P2P", SCH_TYPE_P2P, "P2P", 50}};
+    const Case cases[] = {{"X", SCH_TYPE_X, "X", 1},        {"X", SCH_TYPE_X, "X", 50}, {"X", SCH_TYPE_X, "X", 210},
+                          {"L", SCH_TYPE_L, "L", 1},        {"L", SCH_TYPE_L, "L", 50}, {"P2P", SCH_TYPE_P2P, "P2P", 1},
+                          {"P2P", SCH_TYPE_P2P, "P2P", 50}, {"B", SCH_TYPE_B, "B", 1},  {"B", SCH_TYPE_B, "B", 50},
+                          {"B", SCH_TYPE_B, "B", 210},      {"M", SCH_TYPE_M, "M", 1},  {"M", SCH_TYPE_M, "M", 50},
+                          {"M", SCH_TYPE_M, "M", 210}};
     for (const Case &c : cases) {
         netlab::Lab lab;
         const std::string seg = lab.addSegment("s"), host = lab.addNamespace("h"), dev = lab.addNamespace("d");
@@ -106,7 +116,8 @@ int main(int argc, char **argv)
         }
         const std::string line = std::string("proto=") + c.proto + " count=" + std::to_string(c.devices) +
                                  " mac=02:00:00:00:10:00 ip=10.77.1.{n} src=10.77.1.{n} id=DEV-{n} name=Cam%20{n}" +
-                                 (std::string(c.proto) == "P2P" ? " ports=8601,8611" : "") + "\n";
+                                 (std::string(c.proto) == "P2P" ? " ports=8601,8611" : "") +
+                                 (std::string(c.proto) == "M" ? " deviceId=DEV-{n}" : "") + "\n";
         netlab::Responder responder(lab, dev, line, LAN_RESPONDER_PATH);
         if (!responder.ok()) {
             std::fprintf(stderr, "bench_lanscout_search: responder did not start\n");
@@ -128,6 +139,7 @@ int main(int argc, char **argv)
                 {
                     std::lock_guard<std::mutex> g(run.m);
                     run.count = 0;
+                    run.devices.clear();
                     run.start = nowNs();
                 }
                 SCH_StartSearch(static_cast<signed char>(c.type));

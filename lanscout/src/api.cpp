@@ -1,8 +1,10 @@
 // The exported functions and the library-wide state behind them.
 #include "lanscout/lanscout.h"
 
+#include "b_search.h"
 #include "base_search.h"
 #include "l_search.h"
+#include "m_search.h"
 #include "p2p_search.h"
 #include "x_search.h"
 
@@ -127,7 +129,9 @@ SCH_API int SCH_Initialize(void)
         lib.broadcasts[i] = platform::directedBroadcast(address, mask);
     }
 
+    lib.slots[SCH_TYPE_B].reset(new lanscout::BSearch);
     lib.slots[SCH_TYPE_L].reset(new lanscout::LSearch);
+    lib.slots[SCH_TYPE_M].reset(new lanscout::MSearch);
     lib.slots[SCH_TYPE_X].reset(new lanscout::XSearch);
     lib.slots[SCH_TYPE_P2P].reset(new lanscout::P2PSearch);
     // New searchers report nothing until SCH_SetCallback registers the dispatcher.
@@ -197,8 +201,13 @@ SCH_API int SCH_Update(SCH_SEARCH_RESP *record)
         return SCH_ERR_NOT_INITIALIZED;
     if (!record || record->updateMask == 0 || record->noUpdate != 0 || record->type < 1 || record->type > 8)
         return SCH_ERR_PARAM;
-    if (lib.slots[record->type])
-        lib.slots[record->type]->Update(record);
+    lanscout::BaseSearch *searcher = lib.slots[record->type].get();
+    if (!searcher)
+        return 0;
+    // A value that cannot go out as it is refuses the whole update: nothing is sent.
+    if (!searcher->CheckUpdate(*record))
+        return SCH_ERR_PARAM;
+    searcher->Update(record);
     return 0;
 }
 

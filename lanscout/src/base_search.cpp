@@ -106,8 +106,9 @@ bool DuplicateTable::insertIfNew(const char *key)
     return true;
 }
 
-BaseSearch::BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t requestPort, int tableSize)
-    : type_(type), protocolPort_(boundPort), requestPort_(requestPort), table_(tableSize)
+BaseSearch::BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t requestPort, int tableSize,
+                       int receiveSize)
+    : type_(type), protocolPort_(boundPort), requestPort_(requestPort), table_(tableSize), receiveSize_(receiveSize)
 {
 }
 
@@ -168,10 +169,10 @@ int BaseSearch::Start()
 int BaseSearch::Stop()
 {
     running_.store(false);
-    // Wake both threads and let them finish before their sockets go away.
+    // Wake the threads and let them finish before their sockets go away.
     waker_.wake();
     stopping_.set();
-    for (platform::ThreadHandle **t : {&sender_, &receiver_}) {
+    for (platform::ThreadHandle **t : {&sender_, &receiver_, &secondReceiver_}) {
         if (*t) {
             (*t)->join();
             platform::closeThread(*t);
@@ -190,14 +191,28 @@ int BaseSearch::Update(const SCH_SEARCH_RESP *request)
     std::vector<std::uint8_t> packet;
     if (!request || !buildUpdate(*request, &packet))
         return 0;
-    updatePending_.store(true);
-    int rc = sendTo(socket_, packet.data(), packet.size(), kLimitedBroadcast, requestPort_);
+    beginUpdate();
+    return sendToAll(packet.data(), packet.size(), kLimitedBroadcast, requestPort_, requestPort_);
+}
+
+int BaseSearch::sendToAll(const void *data, std::size_t size, std::uint32_t first, std::uint16_t firstPort,
+                          std::uint16_t adapterPort)
+{
+    int rc = sendTo(socket_, data, size, first, firstPort);
     platform::sleepMs(10);
     for (int i = 0; i < adapterCount_ && rc >= 0; ++i) {
-        rc = sendTo(socket_, packet.data(), packet.size(), broadcasts_[i], requestPort_);
+        rc = sendTo(socket_, data, size, broadcasts_[i], adapterPort);
         platform::sleepMs(10);
     }
     return rc;
+}
+
+bool BaseSearch::startSecondReceiver()
+{
+    if (secondReceiver_)
+        return false;
+    secondReceiver_ = platform::startThread(secondReceiverMain, this);
+    return true;
 }
 
 bool BaseSearch::pause(int ms)
@@ -219,6 +234,13 @@ void BaseSearch::sendSchedule()
     sendTo(socket_, req, static_cast<std::size_t>(size), kLimitedBroadcast, requestPort_);
     if (!pause(10))
         return;
+    sendAdapterCycles();
+}
+
+void BaseSearch::sendAdapterCycles()
+{
+    int size = 0;
+    const std::uint8_t *req = request(&size);
     for (int cycle = 0; cycle < 2 && running(); ++cycle) {
         if (!pause(20))
             return;
@@ -231,8 +253,10 @@ void BaseSearch::sendSchedule()
     }
 }
 
-int BaseSearch::receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
+int BaseSearch::receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
 {
+    if (lane != kMainLane)
+        return kLaneClosed;
     return RecvWithTimeout(socket_, buffer, size, from, &waker_);
 }
 
@@ -245,6 +269,14 @@ void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key)
     record->type = type_;
     if (ReportFunction fn = report_.load())
         fn(record, SCH_RESP_SIZE, user_.load());
+}
+
+void BaseSearch::report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result)
+{
+    if (kind == ReplyKind::Device)
+        reportFound(record, key);
+    else if (kind == ReplyKind::UpdateAnswer)
+        reportUpdateResult(result);
 }
 
 void BaseSearch::reportUpdateResult(std::int32_t result)
@@ -268,17 +300,26 @@ unsigned long BaseSearch::senderMain(void *self)
 
 unsigned long BaseSearch::receiverMain(void *self)
 {
-    static_cast<BaseSearch *>(self)->receiveLoop();
+    static_cast<BaseSearch *>(self)->receiveLoop(kMainLane);
     return 0;
 }
 
-void BaseSearch::receiveLoop()
+unsigned long BaseSearch::secondReceiverMain(void *self)
 {
-    onReceiverStart();
-    std::uint8_t buffer[kReceiveBufferSize];
+    static_cast<BaseSearch *>(self)->receiveLoop(kSecondLane);
+    return 0;
+}
+
+void BaseSearch::receiveLoop(Lane lane)
+{
+    if (lane == kMainLane)
+        onReceiverStart();
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(receiveSize_));
     while (running()) {
         platform::Ipv4Endpoint from;
-        const int n = receive(buffer, sizeof buffer, &from);
+        const int n = receive(lane, buffer.data(), receiveSize_, &from);
+        if (n == kLaneClosed)
+            return;
         if (n == -1) {
             pause(10); // never spin on a failing wait
             continue;
@@ -286,7 +327,7 @@ void BaseSearch::receiveLoop()
         // A failed receive or an empty datagram is dropped; only Stop ends the loop.
         if (n <= 0)
             continue;
-        handleDatagram(Datagram{buffer, n}, from);
+        handleDatagram(Datagram{buffer.data(), n}, from);
     }
 }
 

@@ -20,6 +20,8 @@ constexpr int kMaxAdapters = 10;
 constexpr int kReceiveBufferSize = 1024;
 constexpr int kReceiveWaitMs = 2000;
 constexpr std::uint32_t kLimitedBroadcast = 0xffffffffu;
+// A receive result that ends a receiver thread: its socket is not open.
+constexpr int kLaneClosed = -5;
 
 using ReportFunction = void (*)(const SCH_SEARCH_RESP *record, int size, void *user);
 
@@ -71,14 +73,22 @@ public:
     virtual int Start();
     int Stop();
     virtual int Update(const SCH_SEARCH_RESP *request);
+    // Whether the values of an update request can go out as they are; checked before
+    // Update, so a refused request sends nothing.
+    virtual bool CheckUpdate(const SCH_SEARCH_RESP &) const { return true; }
 
     // The port the searcher socket is bound to while running (0 when closed).
     std::uint16_t boundPort() const;
 
 protected:
-    BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t requestPort, int tableSize);
+    BaseSearch(std::int8_t type, std::uint16_t boundPort, std::uint16_t requestPort, int tableSize,
+               int receiveSize = kReceiveBufferSize);
 
-    // One datagram of positive length; `length` may be up to kReceiveBufferSize.
+    // The receivers: the main one on the searcher socket, and a second one for
+    // protocols that listen on another socket too.
+    enum Lane { kMainLane = 0, kSecondLane = 1 };
+
+    // One datagram of positive length, up to the receive size; called on either lane.
     virtual void handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from) = 0;
     // Builds the protocol's settings change; false when the protocol has none.
     virtual bool buildUpdate(const SCH_SEARCH_RESP &, std::vector<std::uint8_t> *) { return false; }
@@ -86,13 +96,27 @@ protected:
     virtual const std::uint8_t *request(int *size) const = 0;
     // The sender's whole schedule; the default sends to one port.
     virtual void sendSchedule();
-    // Called on the receiver thread before its first wait.
+    // Two cycles over the adapters' directed broadcasts on the request port.
+    void sendAdapterCycles();
+    // Called on the main receiver thread before its first wait.
     virtual void onReceiverStart() {}
     // Extra sockets some protocols keep beside the searcher socket.
     virtual void openExtraSockets() {}
     virtual void closeExtraSockets() {}
-    // The receiver's wait; P2P watches its second socket too.
-    virtual int receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from);
+    // A lane's wait: RecvFromEither's results. The main lane waits on the searcher
+    // socket (P2P watches its second socket too); a lane without a socket answers
+    // kLaneClosed, which ends its thread.
+    virtual int receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from);
+    // Starts the second receiver when it is not running yet; false when it was.
+    bool startSecondReceiver();
+    bool hasSecondReceiver() const { return secondReceiver_ != nullptr; }
+    void setRunning() { running_.store(true); }
+    // Marks an update as waiting for its answer.
+    void beginUpdate() { updatePending_.store(true); }
+    // Sends a packet to `first` on firstPort, then to each adapter's directed broadcast
+    // on adapterPort, 10 ms apart, stopping at a failed send. The last send's result.
+    int sendToAll(const void *data, std::size_t size, std::uint32_t first, std::uint16_t firstPort,
+                  std::uint16_t adapterPort);
 
     // Sleeps unless the searcher is being stopped; false when it is.
     bool pause(int ms);
@@ -104,6 +128,8 @@ protected:
     void reportFound(SCH_SEARCH_RESP *record, const char *key);
     // Reports an update answer when one is pending; later answers are dropped.
     void reportUpdateResult(std::int32_t result);
+    // What a parser made of a datagram: a found device under `key`, or an answer.
+    void report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result);
 
     const std::int8_t type_;
     const std::uint16_t protocolPort_;
@@ -118,7 +144,8 @@ protected:
 private:
     static unsigned long senderMain(void *self);
     static unsigned long receiverMain(void *self);
-    void receiveLoop();
+    static unsigned long secondReceiverMain(void *self);
+    void receiveLoop(Lane lane);
 
     std::atomic<ReportFunction> report_{nullptr};
     std::atomic<void *> user_{nullptr};
@@ -127,6 +154,8 @@ private:
     platform::Event stopping_{true};
     platform::ThreadHandle *sender_ = nullptr;
     platform::ThreadHandle *receiver_ = nullptr;
+    platform::ThreadHandle *secondReceiver_ = nullptr;
+    const int receiveSize_;
 };
 
 } // namespace lanscout

@@ -45,7 +45,7 @@ void P2PSearch::closeExtraSockets()
     platform::udpClose(&multicastSocket_);
 }
 
-int P2PSearch::receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
+int P2PSearch::receive(Lane, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from)
 {
     return RecvFromEither(socket_, multicastSocket_, buffer, size, from, &waker_);
 }

@@ -23,7 +23,7 @@ protected:
     void onReceiverStart() override;
     void openExtraSockets() override;
     void closeExtraSockets() override;
-    int receive(std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from) override;
+    int receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from) override;
 
 private:
     int multicastSocket_ = platform::kInvalidSocket;

@@ -40,6 +40,48 @@ void parseMacText(const char (&mac)[SCH_TEXT_SIZE], std::uint8_t out[wire::kMacS
     }
 }
 
+bool parseDottedQuad(const char (&text)[SCH_TEXT_SIZE], std::uint8_t out[4])
+{
+    std::memset(out, 0, 4);
+    std::uint8_t parts[4] = {};
+    std::size_t pos = 0;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0) {
+            if (pos >= SCH_TEXT_SIZE || text[pos] != '.')
+                return false;
+            ++pos;
+        }
+        unsigned value = 0;
+        int digits = 0;
+        while (pos < SCH_TEXT_SIZE && text[pos] >= '0' && text[pos] <= '9' && digits < 3) {
+            value = value * 10 + static_cast<unsigned>(text[pos] - '0');
+            ++pos;
+            ++digits;
+        }
+        if (digits == 0 || value > 255)
+            return false;
+        parts[part] = static_cast<std::uint8_t>(value);
+    }
+    if (pos < SCH_TEXT_SIZE && text[pos] != '\0')
+        return false;
+    std::memcpy(out, parts, 4);
+    return true;
+}
+
+bool isEmptyOrDottedQuad(const char (&text)[SCH_TEXT_SIZE])
+{
+    std::uint8_t unused[4];
+    return text[0] == '\0' || parseDottedQuad(text, unused);
+}
+
+bool hasNoneOf(const char (&text)[SCH_TEXT_SIZE], const char *forbidden)
+{
+    for (std::size_t i = 0; i < SCH_TEXT_SIZE && text[i] != '\0'; ++i)
+        if (std::strchr(forbidden, text[i]))
+            return false;
+    return true;
+}
+
 void ReadBlock(const wire::DeviceBlock &b, SCH_SEARCH_RESP *r)
 {
     std::snprintf(r->mac, sizeof r->mac, "%02X:%02X:%02X:%02X:%02X:%02X", b.mac[0], b.mac[1], b.mac[2], b.mac[3],

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace lanscout {
 
@@ -16,7 +17,7 @@ using wire::Datagram;
 enum class ReplyKind { Ignored, Device, UpdateAnswer };
 
 // Copies a text into a record field, cut so a NUL always ends it.
-template <std::size_t N> inline void setText(char (&field)[N], const std::string &text)
+template <std::size_t N> inline void setText(char (&field)[N], std::string_view text)
 {
     const std::size_t n = text.size() < N ? text.size() : N - 1;
     text.copy(field, n);
@@ -35,6 +36,14 @@ template <std::size_t N> inline std::string fieldText(const char (&field)[N])
 // Reads "AA:BB:..." as up to six hexadecimal numbers; missing ones stay 0. Only when
 // the text has at least 7 characters; otherwise all six bytes are 0.
 void parseMacText(const char (&mac)[SCH_TEXT_SIZE], std::uint8_t out[wire::kMacSize]);
+
+// Reads strict dotted decimal: four numbers 0-255 of one to three digits, nothing
+// else (no blanks, no signs). False otherwise, and out is left zero.
+bool parseDottedQuad(const char (&text)[SCH_TEXT_SIZE], std::uint8_t out[4]);
+// Empty, or dotted decimal as parseDottedQuad reads it.
+bool isEmptyOrDottedQuad(const char (&text)[SCH_TEXT_SIZE]);
+// True when the field's text holds none of the characters in `forbidden`.
+bool hasNoneOf(const char (&text)[SCH_TEXT_SIZE], const char *forbidden);
 
 // Addresses, MAC ("%02X:%02X:%02X:%02X:%02X:%02X"), HTTP port and texts of a block
 // into a record; flags, type and the rest are left to the caller.

@@ -13,17 +13,10 @@ void SettingsSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpo
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
-    switch (parse_(d, &record, &result)) {
-    case ReplyKind::Device:
-        if (reportWhileStopping_ || running())
-            reportFound(&record, record.mac);
-        break;
-    case ReplyKind::UpdateAnswer:
-        reportUpdateResult(result);
-        break;
-    case ReplyKind::Ignored:
-        break;
-    }
+    const ReplyKind kind = parse_(d, &record, &result);
+    if (kind == ReplyKind::Device && !reportWhileStopping_ && !running())
+        return;
+    report(kind, &record, record.mac, result);
 }
 
 bool SettingsSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8_t> *packet)

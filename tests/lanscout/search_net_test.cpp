@@ -5,7 +5,6 @@
 
 #include <arpa/inet.h>
 
-#include <cctype>
 #include <chrono>
 #include <map>
 #include <set>
@@ -30,25 +29,6 @@ std::string hexOf(const std::vector<std::uint8_t> &bytes)
         s += d[b & 15];
     }
     return s;
-}
-
-struct Destination {
-    std::uint16_t port;
-    std::string address;
-    bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
-};
-
-std::ostream &operator<<(std::ostream &o, const Destination &d)
-{
-    return o << d.address << ":" << d.port;
-}
-
-std::vector<Destination> destinations(const std::vector<LogEntry> &log)
-{
-    std::vector<Destination> out;
-    for (const LogEntry &e : log)
-        out.push_back({e.port, e.destination});
-    return out;
 }
 
 void expectRecord(const SCH_SEARCH_RESP &want, const SCH_SEARCH_RESP &got)
@@ -474,12 +454,8 @@ TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
 }
 
 INSTANTIATE_TEST_SUITE_P(Searchers, HostileLab, ::testing::ValuesIn(kHostileSearchers),
-                         [](const ::testing::TestParamInfo<HostileSearcher> &info) {
-                             std::string name = info.param.name;
-                             for (char &c : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(c)))
-                                     c = '_';
-                             return name;
+                         [](const ::testing::TestParamInfo<HostileSearcher> &row) {
+                             return testNameOf(row.param.name);
                          });
 
 TEST_F(SearchLab, SearcherFallsBackToAHighPortWhenItsPortIsTaken)

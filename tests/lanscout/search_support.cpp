@@ -1,9 +1,19 @@
 #include "search_support.h"
 
+#include <cctype>
 #include <cstdio>
+#include <ctime>
+#include <ostream>
 #include <sstream>
 
 namespace searchtest {
+
+std::uint64_t wallClockNs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::uint64_t>(ts.tv_sec) * 1000000000ull + static_cast<std::uint64_t>(ts.tv_nsec);
+}
 
 std::string escape(const std::string &s)
 {
@@ -18,6 +28,27 @@ std::string escape(const std::string &s)
         }
     }
     return out;
+}
+
+std::ostream &operator<<(std::ostream &o, const Destination &d)
+{
+    return o << d.address << ":" << d.port;
+}
+
+std::vector<Destination> destinations(const std::vector<netlab::LogEntry> &log)
+{
+    std::vector<Destination> out;
+    for (const netlab::LogEntry &e : log)
+        out.push_back({e.port, e.destination});
+    return out;
+}
+
+std::string testNameOf(std::string text)
+{
+    for (char &c : text)
+        if (!std::isalnum(static_cast<unsigned char>(c)))
+            c = '_';
+    return text;
 }
 
 std::string Device::line() const
@@ -121,6 +152,14 @@ void SearchLab::SetUp()
     ASSERT_FALSE(segment_.empty() || host_.empty() || device_.empty());
     ASSERT_TRUE(lab_->attach(host_, segment_, "eth0", "10.77.0.2/24", "10.77.0.1", 100));
     ASSERT_TRUE(lab_->attach(device_, segment_, "eth0", "10.77.0.50/24", "10.77.0.1", 100));
+}
+
+void SearchLab::addSecondAdapter()
+{
+    const std::string second = lab_->addSegment("t");
+    ASSERT_FALSE(second.empty());
+    ASSERT_TRUE(lab_->attach(host_, second, "eth1", "10.78.0.2/24", "10.78.0.1", 200));
+    ASSERT_TRUE(lab_->attach(device_, second, "eth1", "10.78.0.50/24"));
 }
 
 void SearchLab::TearDown()

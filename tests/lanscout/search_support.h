@@ -19,6 +19,9 @@
 
 namespace searchtest {
 
+// Wall-clock nanoseconds, the clock of the responder's log.
+std::uint64_t wallClockNs();
+
 // Everything the callback saw, copied during the call.
 class Reports {
 public:
@@ -34,6 +37,7 @@ public:
             std::memcpy(&copy, record, size == SCH_RESULT_SIZE ? SCH_RESULT_SIZE : sizeof copy);
             (size == SCH_RESP_SIZE ? self->found_ : self->results_).push_back(copy);
             self->sizes_.push_back(size);
+            self->times_.push_back(wallClockNs());
         }
         self->cv_.notify_all();
         if (self->hold_)
@@ -57,6 +61,12 @@ public:
         std::lock_guard<std::mutex> g(m_);
         return sizes_;
     }
+    // When each report arrived, on the clock of the responder's log.
+    std::vector<std::uint64_t> times() const
+    {
+        std::lock_guard<std::mutex> g(m_);
+        return times_;
+    }
     bool waitFound(std::size_t n, int timeoutMs)
     {
         std::unique_lock<std::mutex> l(m_);
@@ -73,6 +83,7 @@ public:
         found_.clear();
         results_.clear();
         sizes_.clear();
+        times_.clear();
     }
     int maxInside() const { return maxInside_; }
     int inside() const { return inside_; }
@@ -83,6 +94,7 @@ private:
     std::condition_variable cv_;
     std::vector<SCH_SEARCH_RESP> found_, results_;
     std::vector<int> sizes_;
+    std::vector<std::uint64_t> times_;
     std::atomic<int> inside_{0};
     std::atomic<int> maxInside_{0};
 };
@@ -106,6 +118,18 @@ struct Device {
 
 std::string escape(const std::string &s);
 
+// Where a datagram the responder received was going.
+struct Destination {
+    std::uint16_t port;
+    std::string address;
+    bool operator==(const Destination &o) const { return port == o.port && address == o.address; }
+};
+std::ostream &operator<<(std::ostream &o, const Destination &d);
+std::vector<Destination> destinations(const std::vector<netlab::LogEntry> &log);
+
+// A test name made of a row's description: letters and digits, '_' for the rest.
+std::string testNameOf(std::string text);
+
 // The record the library must deliver for `d` from searcher `type`; for P2P the
 // source port picks the layout (8601 and 8611 carry a 20-byte name).
 SCH_SEARCH_RESP expectedRecord(const Device &d, int type, int sourcePort = 8600);
@@ -120,6 +144,9 @@ protected:
 
     // Enters the search namespace, initialises the library and registers the collector.
     void initLibrary();
+    // A second adapter for both namespaces, 10.78.0.2/24 and 10.78.0.50/24 on a segment
+    // of its own; call it before initLibrary.
+    void addSecondAdapter();
     // Starts a responder with these cases in the device namespace.
     netlab::Responder &startResponder(const std::string &cases);
 

@@ -1,5 +1,6 @@
 #include "platform/disk.h"
 #include "platform/lock.h"
+#include "platform/random.h"
 #include "platform/thread.h"
 #include "platform/time.h"
 
@@ -9,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -122,4 +124,17 @@ TEST(PlatformDisk, ReportsSpaceOfExistingPathAndRefusesMissing)
     EXPECT_FALSE(platform::diskSpace("/no/such/dir/anywhere", &ds));
     EXPECT_FALSE(platform::diskSpace("", &ds));
     EXPECT_FALSE(platform::diskSpace("/", nullptr));
+}
+
+TEST(PlatformRandom, FillsTheWholeBuffer)
+{
+    std::vector<unsigned char> a(300000, 0);
+    std::vector<unsigned char> b(300000, 0);
+    ASSERT_TRUE(platform::randomBytes(a.data(), a.size()));
+    ASSERT_TRUE(platform::randomBytes(b.data(), b.size()));
+    EXPECT_NE(a, b);
+    // The tail is filled too, not just the first chunk the kernel hands out.
+    const std::vector<unsigned char> zeros(64, 0);
+    EXPECT_NE(std::vector<unsigned char>(a.end() - 64, a.end()), zeros);
+    EXPECT_TRUE(platform::randomBytes(a.data(), 0));
 }

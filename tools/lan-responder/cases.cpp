@@ -84,7 +84,11 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
             const std::string key = word.substr(0, eq);
             const std::string value = decode(word.substr(eq + 1));
             if (key == "proto") {
-                d.proto = value == "X" ? Proto::X : value == "P2P" ? Proto::P2P : Proto::L;
+                d.proto = value == "X"     ? Proto::X
+                          : value == "P2P" ? Proto::P2P
+                          : value == "B"   ? Proto::B
+                          : value == "M"   ? Proto::M
+                                           : Proto::L;
             } else if (key == "count") {
                 count = static_cast<int>(number(value));
             } else if (key == "ip") {
@@ -133,6 +137,24 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
                     d.ports.push_back(static_cast<std::uint16_t>(number(p)));
             } else if (key == "reply") {
                 d.broadcastReply = value == "broadcast";
+                d.replyPath = value == "group"  ? ReplyPath::Group
+                              : value == "both" ? ReplyPath::Both
+                                                : ReplyPath::Unicast;
+            } else if (key == "deviceId") {
+                d.deviceId = value;
+            } else if (key == "ddnsDomain") {
+                d.ddnsDomain = value;
+            } else if (key == "netconf" || key == "httpport") {
+                (key == "netconf" ? d.netconfStatus : d.httpportStatus) =
+                    value == "none" ? kNoAnswer : static_cast<int>(number(value));
+            } else if (key == "token") {
+                d.token = value;
+            } else if (key == "no_device_id") {
+                d.withDeviceId = number(value) == 0;
+            } else if (key == "no_mac") {
+                d.withMac = number(value) == 0;
+            } else if (key == "cseq") {
+                d.cseq = value;
             } else if (key == "repeat") {
                 d.repeat = static_cast<int>(number(value));
             } else if (key == "raw") {
@@ -163,8 +185,8 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
             d.ports = {lanscout::wire::kLPort, lanscout::wire::kP2PAltPort, lanscout::wire::kP2PMulticastPort};
         for (int n = 1; n <= count; ++n) {
             Device e = d;
-            for (std::string *s :
-                 {&e.ip, &e.id, &e.name, &e.softwareVersion, &e.webVersion, &e.user, &e.password, &e.source})
+            for (std::string *s : {&e.ip, &e.id, &e.name, &e.softwareVersion, &e.webVersion, &e.user, &e.password,
+                                   &e.source, &e.deviceId})
                 *s = replaceIndex(*s, n);
             std::uint64_t m = 0;
             for (int i = 0; i < 6; ++i)

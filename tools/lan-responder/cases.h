@@ -8,7 +8,13 @@
 
 namespace responder {
 
-enum class Proto { L, X, P2P };
+enum class Proto { L, X, P2P, B, M };
+
+// Where an M device sends its replies and answers.
+enum class ReplyPath { Unicast, Group, Both };
+
+// How an M device answers one kind of command: a status code, or -1 for silence.
+constexpr int kNoAnswer = -1;
 
 struct Device {
     Proto proto = Proto::L;
@@ -31,10 +37,21 @@ struct Device {
     int answerLength = -1;
     int answerCount = 1;
     std::string source; // local source address for its replies
+    // M only.
+    std::string deviceId, ddnsDomain;
+    ReplyPath replyPath = ReplyPath::Unicast;
+    int netconfStatus = 200, httpportStatus = 200; // or kNoAnswer
+    std::string token;                             // expects this instead of the real tokens
+    bool withDeviceId = true, withMac = true;
+    std::string cseq; // the reply's CSeq instead of the request's ("none": no line)
 };
 
 // Reads the file; count=N expands a line into N devices: "{n}" (or "{n+K}") in a
 // text becomes 1..N (plus K) and the MAC is raised by n-1. False with a message.
+// B devices take their addresses and versions (sw, web) as dotted texts and answer
+// settings changes with `answer`'s low byte; M devices take deviceId, ddnsDomain,
+// reply=unicast|group|both, netconf= and httpport= (a status or "none"), token=,
+// no_device_id=1, no_mac=1 and cseq=.
 bool loadCases(const std::string &path, std::vector<Device> *devices, std::string *error);
 
 } // namespace responder

@@ -1,5 +1,6 @@
-// lan-responder: answers LAN search requests as the devices of a case table and logs
-// every datagram it receives, with its destination and source.
+// lan-responder: answers LAN search requests (L, X, P2P, B and M devices) as the
+// devices of a case table and logs every datagram it receives, with its destination
+// and source.
 //
 //   lan-responder --cases FILE --log FILE [--max-seconds N]
 //
@@ -8,6 +9,8 @@
 // Times are wall-clock nanoseconds, comparable across namespaces.
 #include "cases.h"
 
+#include "lanscout/wire/b_packets.h"
+#include "lanscout/wire/m_messages.h"
 #include "lanscout/wire/search_blocks.h"
 #include "platform/time.h"
 #include "platform/udp.h"
@@ -16,15 +19,20 @@
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <iterator>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 using responder::Device;
 using responder::Proto;
+using responder::ReplyPath;
 namespace wire = lanscout::wire;
+namespace b = lanscout::wire::b;
+namespace m = lanscout::wire::m;
 
 namespace {
 
@@ -129,6 +137,10 @@ void send(const Listener &l, const Device &d, const std::vector<std::uint8_t> &p
 bool answersOn(const Device &d, std::uint16_t port)
 {
     switch (d.proto) {
+    case Proto::B:
+        return port == b::kPort;
+    case Proto::M:
+        return port == m::kSearchPort || port == m::kMulticastPort;
     case Proto::L:
         return port == wire::kLPort;
     case Proto::X:
@@ -142,10 +154,133 @@ bool answersOn(const Device &d, std::uint16_t port)
     return false;
 }
 
+b::Quad quadOf(const std::string &dotted)
+{
+    std::uint32_t v = 0; // network order: the first component comes first in memory
+    platform::parseIpv4(dotted.c_str(), &v);
+    b::Quad q{};
+    std::memcpy(q.data(), &v, q.size());
+    return q;
+}
+
+void handleB(const Listener &l, const Device &d, const wire::Datagram &datagram, const platform::Ipv4Endpoint &from)
+{
+    if (!b::isWellFormed(datagram))
+        return;
+    const std::uint16_t command = b::decodeHead(datagram).command;
+    if (command == b::kSearch) {
+        b::DeviceInfo info;
+        info.id = d.id;
+        info.name = d.name;
+        info.ip = quadOf(d.ip);
+        info.mask = quadOf(d.mask);
+        info.gateway = quadOf(d.gateway);
+        info.dns = quadOf(d.dns1);
+        info.softwareVersion = quadOf(d.softwareVersion);
+        info.webVersion = quadOf(d.webVersion);
+        info.httpPort = d.httpPort;
+        info.dhcp = d.dhcp;
+        send(l, d, shaped(b::encodeDeviceInfo(info), d, d.length), from, d.repeat);
+    } else if (command == b::kSettingsChange && d.answers) {
+        std::vector<std::uint8_t> p = b::encodeSettingsAnswer(static_cast<std::uint8_t>(d.answerCode & 0xff));
+        if (d.answerLength >= 0)
+            p.resize(static_cast<std::size_t>(d.answerLength), 0);
+        send(l, d, p, from, d.answerCount);
+    }
+}
+
+std::string mHead(const Device &d, int status, const std::string &cseq, std::size_t contentLength)
+{
+    std::string s = "HDS/1.0 ";
+    s += status == 200 ? m::kOk : status == 401 ? m::kUnauthorized : std::to_string(status) + " Error";
+    s += "\r\n";
+    const std::string c = d.cseq.empty() ? cseq : d.cseq;
+    if (c != "none")
+        s += m::kCSeq + c + "\r\n";
+    s += std::string(m::kContentLength) + std::to_string(contentLength) + "\r\n\r\n";
+    return s;
+}
+
+std::string mDeviceReply(const Device &d)
+{
+    std::string body;
+    const auto line = [&body](const char *key, const std::string &value) {
+        body += key;
+        body += value;
+        body += "\r\n";
+    };
+    if (d.withDeviceId)
+        line(m::key::kDeviceId, d.deviceId);
+    if (d.withMac) {
+        char mac[18];
+        std::snprintf(mac, sizeof mac, "%02X:%02X:%02X:%02X:%02X:%02X", d.mac[0], d.mac[1], d.mac[2], d.mac[3],
+                      d.mac[4], d.mac[5]);
+        line(m::key::kMac, mac);
+    }
+    line(m::key::kName, d.name);
+    line(m::key::kHttpPort, std::to_string(d.httpPort));
+    line(m::key::kSoftwareVersion, d.softwareVersion);
+    line(m::key::kWebVersion, d.webVersion);
+    line(m::key::kIp, d.ip);
+    line(m::key::kMask, d.mask);
+    line(m::key::kGateway, d.gateway);
+    line(m::key::kDns1, d.dns1);
+    line(m::key::kDns2, d.dns2);
+    line(m::key::kDdnsDomain, d.ddnsDomain);
+    line(m::key::kDhcp, std::to_string(d.dhcp));
+    return mHead(d, 200, std::to_string(m::kSearchCSeq), body.size()) + body;
+}
+
+// Unicast to the asker, to the group, or both, as the case says.
+void sendM(const Listener &l, const Device &d, const std::string &text, const platform::Ipv4Endpoint &asker, int copies)
+{
+    const std::vector<std::uint8_t> p = shaped(std::vector<std::uint8_t>(text.begin(), text.end()), d, d.length);
+    if (d.replyPath != ReplyPath::Group)
+        send(l, d, p, asker, copies);
+    if (d.replyPath != ReplyPath::Unicast) {
+        platform::Ipv4Endpoint group{0, m::kMulticastPort};
+        platform::parseIpv4(m::kGroup, &group.address);
+        send(l, d, p, group, copies);
+    }
+}
+
+void handleM(const Listener &l, const Device &d, const wire::Datagram &datagram, const platform::Ipv4Endpoint &from)
+{
+    const std::string_view text(reinterpret_cast<const char *>(datagram.data),
+                                static_cast<std::size_t>(datagram.length));
+    const auto startsWith = [&text](const char *s) { return text.compare(0, std::strlen(s), s) == 0; };
+    std::string_view client;
+    const bool hasClient = m::headerValue(text, m::kClientId, &client);
+    if (startsWith(m::kSearchLine)) {
+        if (hasClient && client == (d.token.empty() ? m::kSearchToken : d.token))
+            sendM(l, d, mDeviceReply(d), from, d.repeat);
+        return;
+    }
+    if (!startsWith(m::kCommandLine) || !hasClient || client != (d.token.empty() ? m::kCommandToken : d.token))
+        return;
+    std::string_view target;
+    if (!m::headerValue(text, m::kDeviceIdHeader, &target) || target != d.deviceId)
+        return;
+    const std::string_view body = m::body(text);
+    int status = responder::kNoAnswer;
+    if (body.compare(0, std::strlen(m::kNetconfSet), m::kNetconfSet) == 0)
+        status = d.netconfStatus;
+    else if (body.compare(0, std::strlen(m::kHttpPortSet), m::kHttpPortSet) == 0)
+        status = d.httpportStatus;
+    if (status != responder::kNoAnswer)
+        sendM(l, d, mHead(d, status, std::to_string(m::kCommandCSeq), 0), from, d.answerCount);
+}
+
 void handle(const Listener &l, const std::vector<Device> &devices, const std::uint8_t *data, int length,
             const platform::Ipv4Endpoint &from)
 {
     const wire::Datagram datagram{data, length};
+    for (const Device &d : devices) {
+        if (d.proto == Proto::B && answersOn(d, l.port))
+            handleB(l, d, datagram, from);
+        else if (d.proto == Proto::M && answersOn(d, l.port))
+            handleM(l, d, datagram, from);
+    }
     if (length < wire::kHeadSize)
         return;
     const wire::Head head = wire::decodeHead(datagram);
@@ -154,7 +289,7 @@ void handle(const Listener &l, const std::vector<Device> &devices, const std::ui
     const bool search = length == wire::kHeadSize && head.code == wire::kSearchRequest;
     const bool change = head.code == wire::kSettingsChange;
     for (const Device &d : devices) {
-        if (!answersOn(d, l.port))
+        if (d.proto == Proto::B || d.proto == Proto::M || !answersOn(d, l.port))
             continue;
         if (search && ((d.proto == Proto::X && yh) || (d.proto != Proto::X && dh))) {
             const std::vector<std::uint8_t> p = wire::encodeBlock(layoutOf(d, l.port), blockOf(d, wire::kDeviceInfo));
@@ -169,7 +304,7 @@ void handle(const Listener &l, const std::vector<Device> &devices, const std::ui
     }
 }
 
-Listener open(std::uint16_t port, bool multicast)
+Listener open(std::uint16_t port, const char *group)
 {
     int fd = platform::udpCreate();
     if (fd < 0 || !platform::udpSetReuseAddress(fd, true) || !platform::udpSetBroadcast(fd, true) ||
@@ -178,11 +313,11 @@ Listener open(std::uint16_t port, bool multicast)
         std::fprintf(stderr, "lan-responder: cannot bind port %u\n", port);
         std::exit(2);
     }
-    if (multicast) {
-        std::uint32_t group = 0;
-        platform::parseIpv4(wire::kP2PMulticastGroup, &group);
-        if (!platform::udpJoinMulticast(fd, group, 0)) {
-            std::fprintf(stderr, "lan-responder: cannot join %s\n", wire::kP2PMulticastGroup);
+    if (group) {
+        std::uint32_t address = 0;
+        platform::parseIpv4(group, &address);
+        if (!platform::udpJoinMulticast(fd, address, 0)) {
+            std::fprintf(stderr, "lan-responder: cannot join %s\n", group);
             std::exit(2);
         }
     }
@@ -222,21 +357,30 @@ int main(int argc, char **argv)
     std::signal(SIGTERM, onSignal);
     std::signal(SIGINT, onSignal);
 
-    std::map<std::uint16_t, bool> ports; // port -> multicast
+    std::map<std::uint16_t, const char *> ports; // port -> the group it joins, or null
     for (const Device &d : devices) {
         if (d.proto == Proto::L)
-            ports[wire::kLPort] = false;
+            ports[wire::kLPort] = nullptr;
         if (d.proto == Proto::X)
-            ports[wire::kXRequestPort] = false;
+            ports[wire::kXRequestPort] = nullptr;
         if (d.proto == Proto::P2P)
             for (std::uint16_t p : d.ports)
-                ports[p] = p == wire::kP2PMulticastPort;
+                ports[p] = p == wire::kP2PMulticastPort ? wire::kP2PMulticastGroup : nullptr;
+        if (d.proto == Proto::B)
+            ports[b::kPort] = nullptr;
+        if (d.proto == Proto::M) {
+            ports[m::kSearchPort] = nullptr;
+            ports[m::kMulticastPort] = m::kGroup;
+        }
     }
     if (ports.empty()) // log traffic even with an empty table
-        ports = {{wire::kLPort, false},
-                 {wire::kP2PAltPort, false},
-                 {wire::kXRequestPort, false},
-                 {wire::kP2PMulticastPort, true}};
+        ports = {{wire::kLPort, nullptr},
+                 {wire::kP2PAltPort, nullptr},
+                 {wire::kXRequestPort, nullptr},
+                 {wire::kP2PMulticastPort, wire::kP2PMulticastGroup},
+                 {b::kPort, nullptr},
+                 {m::kSearchPort, nullptr},
+                 {m::kMulticastPort, m::kGroup}};
     std::vector<Listener> listeners;
     for (const auto &p : ports)
         listeners.push_back(open(p.first, p.second));

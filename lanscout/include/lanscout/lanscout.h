@@ -106,7 +106,7 @@ SCH_API int SCH_GetSdkVer(char *buffer, int size);
  * array first. Needs no SCH_Initialize. */
 SCH_API int SCH_EnumNetAdapter(SCH_NET_ADAPTER_INFO **rows, int maxCount);
 
-/* Reads the adapters (up to 10) and sets up the L, X and P2P searchers; a second
+/* Reads the adapters (up to 10) and sets up the B, L, M, X and P2P searchers; a second
  * call stops and replaces those of the first. Returns 0, or SCH_ERR_NO_ADAPTER:
  * the library then counts as initialised but has no searcher, so searches find
  * nothing. New searchers report only after SCH_SetCallback. */
@@ -125,8 +125,8 @@ SCH_API int SCH_SetCallback(SCH_SEARCH_CALLBACK fn, void *user);
 
 /* Starts the searcher of `type` (SCH_TYPE_ALL: every one) broadcasting its request
  * a few times; each device found is reported once per search until SCH_StopSearch.
- * A running searcher is left running; types without a searcher (B, M, 1, 6 to 8)
- * do nothing. Returns 0 (also when a searcher cannot open its socket: it then
+ * A running searcher is left running; types without a searcher (1, 6 to 8) do
+ * nothing. Returns 0 (also when a searcher cannot open its socket: it then
  * finds nothing), SCH_ERR_PARAM for a type outside 0..SCH_TYPE_MAX, or
  * SCH_ERR_NOT_INITIALIZED. */
 SCH_API int SCH_StartSearch(signed char type);
@@ -140,8 +140,14 @@ SCH_API int SCH_StopSearch(void);
  * settings, the authorising user and password, and an updateMask; read only during
  * the call) through the searcher of record->type, which must be searching: it sends
  * from that socket. Returns 0 whether or not it was sent; SCH_ERR_PARAM for a null
- * record, updateMask 0, noUpdate set (P2P records) or a type outside 1..8;
- * SCH_ERR_NOT_INITIALIZED. The device's first answer comes as one SCH_KIND_UPDATE_RESULT
+ * record, updateMask 0, noUpdate set (P2P records), a type outside 1..8, or values
+ * the protocol cannot carry as they are (then nothing is sent): B needs empty or
+ * dotted addresses and id, user and password of at most 13 bytes; M needs dotted
+ * addresses (DNS may be empty), a MAC "AA:BB:CC:DD:EE:FF" and a non-zero port for the
+ * parts its updateMask asks for, a user without CR, LF or ':', a password and deviceId
+ * without CR or LF. SCH_ERR_NOT_INITIALIZED before SCH_Initialize. M sends the network
+ * command first and the port command 400 ms later; its result is 0 only once every
+ * command asked for succeeded. The device's first answer comes as one SCH_KIND_UPDATE_RESULT
  * report: result 0, SCH_ERR_AUTH, SCH_ERR_NEED_AUTH or SCH_ERR_DEVICE. */
 SCH_API int SCH_Update(SCH_SEARCH_RESP *record);
 

@@ -1,0 +1,207 @@
+#include "channel_io.h"
+
+#include "clock.h"
+#include "data_channel.h"
+#include "library_state.h"
+#include "session.h"
+
+#include <algorithm>
+#include <arpa/inet.h>
+#include <cstring>
+#include <mutex>
+
+namespace tessline {
+namespace {
+
+bool validChannel(int channel)
+{
+    return channel >= 0 && channel < kChannels;
+}
+
+// Bytes a read could still hand out: ReadBuf's rest and the packets that follow
+// it without a gap.
+bool deliverable(const Session &s, int ch)
+{
+    if (s.ReadBufPos[ch] < s.ReadBufLen[ch])
+        return true;
+    const PacketNode *head = s.LL_Recv[ch].head;
+    return head && head->index == s.ReadIndex[ch];
+}
+
+// Copies from ReadBuf, refilling it from LL_Recv while the next packet is there.
+// With gSessionMutex held.
+int takeBytes(Session &s, int ch, char *out, int wanted)
+{
+    int got = 0;
+    for (;;) {
+        const int rest = s.ReadBufLen[ch] - s.ReadBufPos[ch];
+        const int n = std::min(rest, wanted - got);
+        if (n > 0) {
+            std::memcpy(out + got, s.ReadBuf[ch] + s.ReadBufPos[ch], static_cast<std::size_t>(n));
+            s.ReadBufPos[ch] = static_cast<std::uint16_t>(s.ReadBufPos[ch] + n);
+            got += n;
+        }
+        PacketList &recv = s.LL_Recv[ch];
+        if (got == wanted || !recv.head || recv.head->index != s.ReadIndex[ch])
+            return got;
+        PacketNode *node = takeHead(&recv);
+        std::memcpy(s.ReadBuf[ch], node->data, node->size);
+        s.ReadBufLen[ch] = static_cast<std::uint16_t>(node->size);
+        s.ReadBufPos[ch] = 0;
+        freePacket(node);
+        s.ReadIndex[ch] = static_cast<std::uint16_t>(s.ReadIndex[ch] + 1);
+    }
+}
+
+// The session checks, then gSessionMutex: 0 with the lock held.
+int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *lock)
+{
+    const int check = checkSession(handle);
+    if (check < 0)
+        return check;
+    *lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
+    return gSession[handle].listsReady ? 0 : TESSLINE_ERR_INVALID_HANDLE;
+}
+
+void toSockaddr(const platform::Ipv4Endpoint &ep, sockaddr_in *out)
+{
+    out->sin_family = AF_INET;
+    out->sin_port = htons(ep.port);
+    out->sin_addr.s_addr = ep.address;
+}
+
+} // namespace
+
+int writeChannel(int handle, int channel, const char *buf, int size)
+{
+    if (!validChannel(channel) || !buf || size <= 0)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
+    Session &s = gSession[handle];
+    const int free = kBlockSize - s.WriteBufLen[channel];
+    if (size <= free) {
+        std::memcpy(s.WriteBuf[channel] + s.WriteBufLen[channel], buf, static_cast<std::size_t>(size));
+        s.WriteBufLen[channel] = static_cast<std::uint16_t>(s.WriteBufLen[channel] + size);
+        return size;
+    }
+    // Refuse the whole write rather than queue part of it: past this many
+    // packets the queue's sorted insert would drop them.
+    const auto packets =
+        static_cast<std::uint32_t>(1 + (size - free) / kBlockSize + ((size - free) % kBlockSize ? 1 : 0));
+    if (s.LL_Write[channel].count + packets > kWriteQueueLimit) {
+        markBufferFailure(s);
+        return TESSLINE_ERR_OUT_OF_MEMORY;
+    }
+    std::memcpy(s.WriteBuf[channel] + s.WriteBufLen[channel], buf, static_cast<std::size_t>(free));
+    int done = free;
+    int rc = QRVN_Write_Block(handle, channel, s.WriteBuf[channel], kBlockSize);
+    while (rc >= 0 && size - done >= kBlockSize) {
+        rc = QRVN_Write_Block(handle, channel, buf + done, kBlockSize);
+        done += kBlockSize;
+    }
+    if (rc < 0) {
+        markBufferFailure(s);
+        return TESSLINE_ERR_OUT_OF_MEMORY;
+    }
+    s.WriteBufLen[channel] = static_cast<std::uint16_t>(size - done);
+    std::memcpy(s.WriteBuf[channel], buf + done, static_cast<std::size_t>(size - done));
+    return size;
+}
+
+int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t timeoutMs)
+{
+    if (!validChannel(channel) || !buf || !size || *size <= 0)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    const int wanted = *size;
+    *size = 0;
+    if (!isOpen(handle))
+        return TESSLINE_ERR_INVALID_HANDLE;
+    Session &s = gSession[handle];
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
+    if (s.bBufferFailure)
+        return TESSLINE_ERR_OUT_OF_MEMORY;
+
+    const std::uint32_t startSeconds = nowSeconds();
+    const std::uint32_t secondsAllowed = timeoutMs / 1000 + 1;
+    std::int64_t budget = timeoutMs;
+    int got = 0;
+    bool ended = false; // timed out or remotely closed, and nothing left to hand out
+    bool first = true;
+    for (;;) {
+        bool ready;
+        {
+            platform::Locker lock(sessionMutex());
+            if (!s.listsReady)
+                return TESSLINE_ERR_INVALID_HANDLE;
+            got += takeBytes(s, channel, buf + got, wanted - got);
+            ready = deliverable(s, channel);
+            ended = !ready && (s.bSessionTimeout || s.bRemoteClosed);
+        }
+        if (got == wanted || s.bLocalClosed || s.bBufferFailure || ended)
+            break;
+        if (first && budget < 10)
+            budget = 10;
+        first = false;
+        if (budget < 10)
+            break;
+        if (!ready) {
+            sleepFor(10);
+            budget -= 10;
+        }
+        if (nowSeconds() - startSeconds > secondsAllowed)
+            budget = 0;
+    }
+    *size = got;
+    if (got == wanted)
+        return 0;
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
+    if (s.bBufferFailure)
+        return TESSLINE_ERR_OUT_OF_MEMORY;
+    if (ended && got == 0)
+        return s.bSessionTimeout ? TESSLINE_ERR_SESSION_TIMEOUT : TESSLINE_ERR_REMOTE_CLOSED;
+    if (ended)
+        return 0;
+    return TESSLINE_ERR_TIME_OUT;
+}
+
+int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t *readSize)
+{
+    if (!validChannel(channel))
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
+    Session &s = gSession[handle];
+    if (writeSize)
+        *writeSize = s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes;
+    if (readSize)
+        *readSize =
+            static_cast<std::uint32_t>(s.ReadBufLen[channel] - s.ReadBufPos[channel]) + s.LL_Recv[channel].bytes;
+    return 0;
+}
+
+int describeSession(int handle, st_Tessline_SessionInfo *info)
+{
+    if (!info)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
+    const Session &s = gSession[handle];
+    std::memset(info, 0, sizeof *info);
+    info->Skt = s.Skt.load();
+    toSockaddr(s.RemoteAddr, &info->RemoteAddr);
+    toSockaddr(s.MyLocalAddr, &info->MyLocalAddr);
+    toSockaddr(s.MyWanAddr, &info->MyWanAddr);
+    info->ConnectTime = nowSeconds() - s.ConnectTime;
+    std::memcpy(info->DID, s.DID, sizeof info->DID);
+    info->ClientOrDevice = s.ClientOrDevice;
+    info->ConnectionMode = s.ConnectionMode;
+    return 0;
+}
+
+} // namespace tessline

@@ -1,0 +1,16 @@
+// What a program does with an open session's channels: write, read, ask what is
+// buffered, and read the session's description.
+#pragma once
+
+#include "tessline/tessline_api.h"
+
+#include <cstdint>
+
+namespace tessline {
+
+int writeChannel(int handle, int channel, const char *buf, int size);
+int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t timeoutMs);
+int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t *readSize);
+int describeSession(int handle, st_Tessline_SessionInfo *info);
+
+} // namespace tessline

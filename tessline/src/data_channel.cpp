@@ -1,0 +1,270 @@
+#include "data_channel.h"
+
+#include "clock.h"
+#include "library_state.h"
+#include "session.h"
+#include "wire.h"
+
+#include <cstdint>
+
+namespace tessline {
+namespace {
+
+constexpr int kMaxInFlight = 256;              // LL_ToSend and LL_Sent together
+constexpr std::uint32_t kRecvBacklog = 131072; // bytes in LL_Recv before packets ahead are refused
+constexpr int kAlivePasses = 100;
+constexpr int kAliveWaits = 25;
+constexpr int kTimeoutAlives = 6;
+constexpr int kReceiveBuffer = 1600;
+
+int handleOf(void *arg)
+{
+    return static_cast<int>(reinterpret_cast<std::intptr_t>(arg));
+}
+
+void failRemote(Session &s)
+{
+    s.bRemoteClosed = 1;
+    s.bExit_DRW = 1;
+}
+
+// Moves between lists never meet a duplicate: a packet is in one list at a time.
+void moveNode(PacketNode *node, PacketList *to)
+{
+    (void)insertSorted(to, node);
+}
+
+void sendChannel(Session &s, int ch)
+{
+    const int fd = s.Skt.load();
+    if (s.WriteBufLen[ch] > 0) {
+        if (QRVN_Write_Block(static_cast<int>(&s - gSession), ch, s.WriteBuf[ch], s.WriteBufLen[ch]) < 0)
+            markBufferFailure(s);
+        else
+            s.WriteBufLen[ch] = 0;
+    }
+    PacketList &toSend = s.LL_ToSend[ch];
+    PacketList &sent = s.LL_Sent[ch];
+    while (toSend.count + sent.count < kMaxInFlight && s.LL_Write[ch].head)
+        moveNode(takeHead(&s.LL_Write[ch]), &toSend);
+
+    std::uint16_t &window = s.SlidWindowSize[ch];
+    bool sentOne = false;
+    std::uint32_t last = 0;
+    while (toSend.head) {
+        const std::uint32_t i = toSend.head->index;
+        if (sentOne && i != last + 1) {
+            // A gap in the run: the packets ahead went out before. When they lie
+            // far past the oldest unacknowledged one, the window is too wide.
+            if (sent.head && indexDistance(i, sent.head->index) > window + 10 && window > 0)
+                window = static_cast<std::uint16_t>(window * 80 / 100);
+            break;
+        }
+        PacketNode *node = takeHead(&toSend);
+        (void)sendDrw(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(i), node->data,
+                      static_cast<int>(node->size));
+        moveNode(node, &sent);
+        sentOne = true;
+        last = i;
+        if (sent.count > static_cast<std::uint32_t>(window) + 10)
+            break;
+    }
+    if (s.AckCount[ch] > 0) {
+        (void)sendDrwAck(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), s.AckIndex[ch], s.AckCount[ch]);
+        s.AckCount[ch] = 0;
+    }
+}
+
+void onData(Session &s, const std::uint8_t *payload, int size)
+{
+    st_QRVN_DrwHeader h;
+    if (!readDrwHeader(payload, &h))
+        return;
+    const int dataSize = size - st_QRVN_DrwHeader::kSize;
+    // More than ReadBuf holds is as malformed as a channel out of range.
+    if (h.channel >= kChannels || dataSize > kMaxDataBytes) {
+        failRemote(s);
+        return;
+    }
+    if (dataSize <= 0)
+        return;
+    const int ch = h.channel;
+    const std::uint16_t i = h.indexOrCount;
+    PacketList &recv = s.LL_Recv[ch];
+    if (recv.bytes > kRecvBacklog && indexDistance(i, s.ReadIndex[ch]) > 0)
+        return;
+    if (s.AckCount[ch] >= kAckMax)
+        return;
+    // Acknowledge only what is kept: a packet lost here is sent again.
+    if (indexDistance(s.ReadIndex[ch], i) <= 0) {
+        PacketNode *node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
+        if (!node) {
+            markBufferFailure(s);
+            return;
+        }
+        if (insertSorted(&recv, node) == kInsertRefused)
+            return;
+    }
+    s.AckIndex[ch][s.AckCount[ch]++] = i;
+    if (s.AckCount[ch] >= QRVN_DRW_MUST_ACK_SIZE) {
+        (void)sendDrwAck(s.Skt.load(), s.RemoteAddr, static_cast<std::uint8_t>(ch), s.AckIndex[ch], s.AckCount[ch]);
+        s.AckCount[ch] = 0;
+    }
+}
+
+void onAck(Session &s, const st_QRVN_DrwHeader &h, const std::uint8_t *indexes)
+{
+    const int ch = h.channel;
+    const int n = h.indexOrCount;
+    std::uint16_t &window = s.SlidWindowSize[ch];
+    if (n * 10 > 7 * (window + 10)) {
+        const int grown = window * 120 / 100 + 1;
+        window = static_cast<std::uint16_t>(grown > 100 ? 100 : grown);
+    }
+    PacketList &sent = s.LL_Sent[ch];
+    PacketList &toSend = s.LL_ToSend[ch];
+    for (int k = 0; k < n; ++k) {
+        const std::uint32_t acked = static_cast<std::uint32_t>(indexes[2 * k] << 8 | indexes[2 * k + 1]);
+        freePacket(findAndUnlink(&sent, acked));
+        freePacket(findAndUnlink(&toSend, acked));
+        // Older packets still unacknowledged were passed over: send them again.
+        while (sent.head && indexDistance(sent.head->index, acked) <= 0)
+            moveNode(takeHead(&sent), &toSend);
+    }
+}
+
+void onAlive(Session &s)
+{
+    (void)sendAliveAck(s.Skt.load(), s.RemoteAddr);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        PacketList &sent = s.LL_Sent[ch];
+        int budget = 3;
+        while (budget >= 1) {
+            PacketNode *node = takeHead(&sent);
+            if (!node)
+                break;
+            const std::uint32_t moved = node->index;
+            moveNode(node, &s.LL_ToSend[ch]);
+            if (!sent.head)
+                break;
+            if (moved == ((sent.head->index + 1) & 0xFFFF))
+                budget -= 1;
+            else
+                budget /= 2;
+        }
+    }
+}
+
+} // namespace
+
+int QRVN_Write_Block(int handle, int channel, const void *data, int size)
+{
+    Session &s = gSession[handle];
+    if (s.LL_Write[channel].count >= kWriteQueueLimit)
+        return -1;
+    PacketNode *node = makePacket(s.WriteIndex[channel], data, static_cast<std::uint32_t>(size));
+    if (!node)
+        return -1;
+    if (insertSorted(&s.LL_Write[channel], node) != kInserted)
+        return -1;
+    s.WriteIndex[channel] = static_cast<std::uint16_t>(s.WriteIndex[channel] + 1);
+    return size;
+}
+
+void sendPass(Session &s, std::uint16_t *passCounter)
+{
+    if (*passCounter % kAlivePasses == 0)
+        (void)sendAlive(s.Skt.load(), s.RemoteAddr);
+    *passCounter = static_cast<std::uint16_t>(*passCounter + 1);
+    for (int ch = 0; ch < kChannels && !s.bBufferFailure; ++ch)
+        sendChannel(s, ch);
+}
+
+void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+                       std::uint16_t *aliveCounter, int *timeoutCounter)
+{
+    const int minimum = minimumPayload(type);
+    if (minimum > 0 && size < minimum)
+        return;
+    switch (type) {
+    case MSG_DRW:
+        *aliveCounter = 0;
+        *timeoutCounter = 0;
+        onData(s, payload, size);
+        break;
+    case MSG_DRW_ACK: {
+        st_QRVN_DrwHeader h;
+        const bool marked = readDrwHeader(payload, &h);
+        const bool malformed = marked && (h.channel >= kChannels || h.indexOrCount >= kAckMax);
+        // A list that is not exactly its count long is dropped unread.
+        if (marked && !malformed && size != st_QRVN_DrwHeader::kSize + 2 * h.indexOrCount)
+            return;
+        *aliveCounter = 0;
+        *timeoutCounter = 0;
+        if (malformed)
+            failRemote(s);
+        else if (marked)
+            onAck(s, h, payload + st_QRVN_DrwHeader::kSize);
+        break;
+    }
+    case MSG_ALIVE:
+        *timeoutCounter = 0;
+        onAlive(s);
+        break;
+    case MSG_ALIVE_ACK:
+        *timeoutCounter = 0;
+        break;
+    case MSG_CLOSE:
+        failRemote(s);
+        break;
+    default:
+        break;
+    }
+}
+
+unsigned long QRVN_thread_send_DRW(void *arg)
+{
+    Session &s = gSession[handleOf(arg)];
+    std::uint16_t passes = 0;
+    while (!s.bExit_DRW) {
+        sleepFor(10);
+        platform::Locker lock(sessionMutex());
+        if (s.bExit_DRW)
+            break;
+        sendPass(s, &passes);
+    }
+    return 0;
+}
+
+unsigned long QRVN_thread_recv_DRW(void *arg)
+{
+    Session &s = gSession[handleOf(arg)];
+    std::uint16_t aliveCounter = 0;
+    int timeoutCounter = 0;
+    std::uint8_t payload[kReceiveBuffer];
+    while (!s.bExit_DRW) {
+        ReceivedMessage msg;
+        const int rc = QRVN_Proto_Recv_ALL(s.Skt.load(), realWaitMs(40), payload, sizeof payload, &msg, &s.waker);
+        platform::Locker lock(sessionMutex());
+        if (s.bExit_DRW)
+            break;
+        if (rc == -1 || rc == -2) {
+            if (aliveCounter % kAliveWaits == 0) {
+                (void)sendAlive(s.Skt.load(), s.RemoteAddr);
+                if (++timeoutCounter > kTimeoutAlives) {
+                    s.bSessionTimeout = 1;
+                    s.bExit_DRW = 1;
+                }
+            }
+            aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
+            continue;
+        }
+        // Only the peer (or its relay) speaks on this socket.
+        if (rc != 0 || msg.from.address != s.RemoteAddr.address || msg.from.port != s.RemoteAddr.port)
+            continue;
+        handleDataMessage(s, msg.type, payload, msg.payloadSize, &aliveCounter, &timeoutCounter);
+    }
+    return 0;
+}
+
+} // namespace tessline

@@ -1,0 +1,28 @@
+// The two data threads of a session and the packet maker they share with writes.
+#pragma once
+
+#include <cstdint>
+
+namespace tessline {
+
+struct Session;
+
+// Makes a packet of size bytes with the channel's next write index and queues
+// it in LL_Write. size, or -1 when memory runs out or the queue is full.
+// Called with gSessionMutex held.
+int QRVN_Write_Block(int handle, int channel, const void *data, int size);
+
+// Packets LL_Write may hold before its sorted insert would refuse the next one.
+constexpr std::uint32_t kWriteQueueLimit = 0x10000 / 3 + 1;
+
+unsigned long QRVN_thread_send_DRW(void *arg);
+unsigned long QRVN_thread_recv_DRW(void *arg);
+
+// The protocol step of one received message, with gSessionMutex held; split out
+// so the rules can be driven directly.
+void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+                       std::uint16_t *aliveCounter, int *timeoutCounter);
+// One pass of the send thread over every channel, with gSessionMutex held.
+void sendPass(Session &s, std::uint16_t *passCounter);
+
+} // namespace tessline

@@ -1,0 +1,52 @@
+// The library-wide state that Tessline_Initialize resets, and the one mutex.
+#pragma once
+
+#include "tessline/tessline_api.h"
+
+#include "platform/lock.h"
+#include "platform/udp.h"
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+
+namespace tessline {
+
+constexpr int kServerCount = 3;
+constexpr std::uint16_t kServerPort = 32100;
+constexpr std::size_t kServerStringCopy = 256;
+constexpr std::size_t kHostNameLength = 255;
+constexpr std::size_t kDecodedServerSize = 1024;
+constexpr std::size_t kLoginKeySize = 256;
+
+struct LibraryState {
+    std::atomic<bool> initialised{false};
+    char serverString[kServerStringCopy + 1] = {};
+    char hostNames[kServerCount][kHostNameLength + 1] = {};
+    platform::Ipv4Endpoint serverAddrs[kServerCount];
+    st_Tessline_NetInfo netInfo = {};
+    std::uint32_t lastDetectionTime = 0;
+    int lastSlot = 0;
+    std::uint16_t portFrom = 0;
+    std::uint16_t portTo = 0;
+    std::uint16_t portNext = 0;
+    std::atomic<std::uint8_t> connectBreak{0};
+    std::atomic<std::uint8_t> listenBreak{0};
+    std::uint32_t listenTimeoutSec = 0;
+    std::uint32_t lastLoginTime = 0;
+    char loginKey[kLoginKeySize] = {};
+};
+
+LibraryState &library();
+// gSessionMutex: guards the slot table and every session's lists and buffers.
+// Never held across a sleep or a wait.
+platform::CriticalSection &sessionMutex();
+
+// The library's own copy of the login key (empty when none was given).
+void setLoginKey(const char *key);
+void copyLoginKey(char *out, std::size_t size);
+
+// Decodes a server string and cuts it into at most three host names.
+void splitServerNames(const char *serverString, char names[kServerCount][kHostNameLength + 1]);
+
+} // namespace tessline

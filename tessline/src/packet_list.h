@@ -1,0 +1,43 @@
+// Doubly linked lists of data packets, kept in ascending index order where the
+// index wraps at the list's modulus.
+#pragma once
+
+#include <cstdint>
+
+namespace tessline {
+
+constexpr std::uint32_t kIndexModulus = 0x10000;
+
+struct PacketNode {
+    std::uint32_t index = 0;
+    std::uint32_t size = 0;
+    std::uint8_t *data = nullptr;
+    PacketNode *prev = nullptr;
+    PacketNode *next = nullptr;
+};
+
+struct PacketList {
+    PacketNode *head = nullptr;
+    PacketNode *tail = nullptr;
+    std::uint32_t count = 0;
+    std::uint32_t bytes = 0;
+    std::uint32_t modulus = kIndexModulus;
+};
+
+// d(a, b) in wrap-around order: positive when a is after b, between -m/2 and m/2.
+int indexDistance(std::uint32_t a, std::uint32_t b, std::uint32_t m = kIndexModulus);
+
+// A node with its own copy of size bytes, or null when memory runs out.
+PacketNode *makePacket(std::uint32_t index, const void *data, std::uint32_t size);
+void freePacket(PacketNode *node);
+
+enum InsertResult { kInsertRefused = -1, kInsertDuplicate = 0, kInserted = 1 };
+// Inserts in index order. The node is freed when it is a duplicate or refused
+// (more than a third of the index space away from the list's ends).
+int insertSorted(PacketList *list, PacketNode *node);
+PacketNode *takeHead(PacketList *list);
+// Unlinks the node with this index, or returns null when there is none.
+PacketNode *findAndUnlink(PacketList *list, std::uint32_t index);
+void clearList(PacketList *list);
+
+} // namespace tessline

@@ -1,0 +1,125 @@
+// The session table gSession: 128 records, a handle is an index. Slot choice and
+// release, the checks every handle-taking call makes, opening a session on a
+// bound socket, and closing it.
+#pragma once
+
+#include "did.h"
+#include "packet_list.h"
+
+#include "platform/thread.h"
+#include "platform/udp.h"
+
+#include <atomic>
+#include <cstdint>
+
+namespace tessline {
+
+constexpr int kSessionCount = 128;
+constexpr int kChannels = 8;
+constexpr int kBlockSize = 1024;
+constexpr int kAckMax = 82;
+constexpr int QRVN_DRW_MUST_ACK_SIZE = 79;
+constexpr int kSlotFree = -1;
+constexpr int kSlotReserved = -2;
+// How long a close waits for acknowledgements when it must end on its own: the
+// receiver's silence time-out, 151 empty waits of 40 ms.
+constexpr int kSilenceTimeoutMs = 151 * 40;
+
+struct Session {
+    std::atomic<int> Skt{kSlotFree};
+    platform::Ipv4Endpoint RemoteAddr;
+    platform::Ipv4Endpoint MyLocalAddr;
+    platform::Ipv4Endpoint MyWanAddr;
+    std::uint32_t ConnectTime = 0;
+    char DID[kDidTextSize] = {};
+    std::uint8_t ClientOrDevice = 0;
+    std::uint8_t ConnectionMode = 0;
+    std::atomic<std::uint8_t> bExit_recv_proto{0};
+    std::atomic<std::uint8_t> bExit_DRW{0};
+    std::atomic<std::uint8_t> bSessionReady{0};
+    std::atomic<std::uint8_t> bSessionTimeout{0};
+    std::atomic<std::uint8_t> bRemoteClosed{0};
+    std::atomic<std::uint8_t> bLocalClosed{0};
+    std::atomic<std::uint8_t> bBufferFailure{0};
+    std::int8_t bNeedRelayServer = 0;
+    platform::ThreadHandle *hthread_recv_proto = nullptr;
+    platform::ThreadHandle *hthread_recv_LanSearch = nullptr;
+    platform::ThreadHandle *hthread_recv_DRW = nullptr;
+    platform::ThreadHandle *hthread_send_DRW = nullptr;
+    platform::Ipv4Endpoint P2PAddr1, P2PAddr2, P2PAddr3;
+    platform::Ipv4Endpoint RLYAddr;
+    std::atomic<std::uint8_t> P2PReqResult{1};
+    std::atomic<std::uint8_t> LoginResult{1};
+    std::atomic<std::uint8_t> RLYReqResult{0};
+    DidParts did;
+    std::uint32_t MagicWord = 0;
+
+    PacketList LL_Write[kChannels];
+    PacketList LL_ToSend[kChannels];
+    PacketList LL_Sent[kChannels];
+    PacketList LL_Recv[kChannels];
+    std::uint16_t WriteIndex[kChannels] = {};
+    std::uint16_t ReadIndex[kChannels] = {};
+    std::uint8_t WriteBuf[kChannels][kBlockSize] = {};
+    std::uint8_t ReadBuf[kChannels][kBlockSize] = {};
+    std::uint16_t WriteBufLen[kChannels] = {};
+    std::uint16_t ReadBufPos[kChannels] = {};
+    std::uint16_t ReadBufLen[kChannels] = {};
+    std::uint16_t AckIndex[kChannels][kAckMax] = {};
+    std::uint16_t AckCount[kChannels] = {};
+    std::uint16_t SlidWindowSize[kChannels] = {};
+
+    // Set once the lists are set up and the data threads run; the calls on a
+    // handle touch nothing before.
+    bool listsReady = false;
+    // One close at a time per handle.
+    bool closing = false;
+    // Wakes the data receiver out of its wait when the session ends.
+    platform::Waker waker;
+};
+
+extern Session gSession[kSessionCount];
+
+// What the opener needs: a bound UDP socket and where the peer is.
+struct SessionSetup {
+    int socket = -1;
+    platform::Ipv4Endpoint remote;
+    platform::Ipv4Endpoint wan; // own address as the servers saw it; zero when unknown
+    std::uint8_t clientOrDevice = 0;
+    std::uint8_t connectionMode = 0;
+    DidParts did;
+};
+
+// Under gSessionMutex: the first free slot after the last one handed out, marked
+// reserved and cleared; -17 when none is free.
+int chooseSlot();
+// Clears a chosen slot and frees it (every failure after chooseSlot).
+void releaseSlot(int handle);
+// The last step of a connect or listen on a chosen slot: fills the record, sets
+// up the lists and starts the two data threads. 0, or a negative code (the slot
+// stays chosen and the socket stays the caller's).
+int startSession(int handle, const SessionSetup &setup);
+// chooseSlot and startSession: the handle, or a negative code (the socket stays
+// the caller's then).
+int openSession(const SessionSetup &setup);
+
+// Open: a socket, ready and its lists set up. Reads atomics only.
+bool isOpen(int handle);
+// -11, -14, -20, -13, -12 in that order, or 0.
+int checkSession(int handle);
+
+// A packet could not be made: the session is unusable (-20) and its data threads stop.
+inline void markBufferFailure(Session &s)
+{
+    s.bBufferFailure = 1;
+    s.bExit_DRW = 1;
+}
+
+// Closes an open session: waits for every written byte to be acknowledged
+// (never when force is set; at most waitBoundMs when that is not negative, then
+// as force), sends MSG_CLOSE, stops the data threads, clears the lists and
+// closes the socket. 0, or -11 when the handle is not open or already closing.
+// A forced close during a waiting one ends that wait and returns after it.
+int closeSession(int handle, bool force, int waitBoundMs);
+
+} // namespace tessline

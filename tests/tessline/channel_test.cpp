@@ -1,0 +1,340 @@
+// Sessions carrying data between two ends in this process, or between a session
+// and a raw socket that plays a misbehaving peer.
+#include "data_channel.h"
+#include "library_state.h"
+#include "session_fixture.h"
+#include "wire.h"
+
+#include <atomic>
+#include <cstring>
+#include <thread>
+
+using namespace tessline;
+using namespace tessline_test;
+using Bytes = std::vector<std::uint8_t>;
+
+namespace {
+
+// A peer driven by hand: it sends what the test tells it and records the rest.
+class RawPeer {
+public:
+    LoopbackSocket sock;
+    platform::Ipv4Endpoint session;
+
+    void data(int ch, std::uint16_t index, const std::string &bytes)
+    {
+        sendDrw(sock.fd(), session, static_cast<std::uint8_t>(ch), index, bytes.data(), static_cast<int>(bytes.size()));
+    }
+    void send(std::uint8_t type) { sendMessage(sock.fd(), session, type, nullptr, 0); }
+    // Data packets (channel, size) that arrive within waitMs; other types are counted.
+    std::vector<std::pair<int, int>> collect(int waitMs, int *closes = nullptr)
+    {
+        std::vector<std::pair<int, int>> out;
+        for (Bytes d = sock.receive(waitMs); !d.empty(); d = sock.receive(waitMs)) {
+            if (d[1] == MSG_DRW)
+                out.emplace_back(d[5], static_cast<int>(d.size()) - 8);
+            if (d[1] == MSG_CLOSE && closes)
+                ++*closes;
+        }
+        return out;
+    }
+};
+
+// Sends MSG_ALIVE every 50 ms of the library's clock until stopped.
+class KeepAliveSender {
+public:
+    explicit KeepAliveSender(RawPeer &peer)
+        : peer_(peer), thread_([this] {
+              while (!stop_) {
+                  peer_.send(MSG_ALIVE);
+                  sleepFor(50);
+              }
+          })
+    {
+    }
+    ~KeepAliveSender()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+
+private:
+    RawPeer &peer_;
+    std::atomic<bool> stop_{false};
+    std::thread thread_;
+};
+
+class Channel : public SessionTest {
+protected:
+    RawPeer peer;
+    int h = -1;
+    // A raw peer stays silent: a slower clock keeps a loaded machine from
+    // timing the session out under a test that is not about silence.
+    void SetUp() override
+    {
+        SessionTest::SetUp();
+        setTimeScale(2);
+    }
+    void openToPeer()
+    {
+        h = open(peer.sock.endpoint(), 0, &peer.session);
+        ASSERT_GE(h, 0);
+    }
+    std::uint32_t pendingWrite(int ch)
+    {
+        std::uint32_t w = 0;
+        std::uint32_t r = 0;
+        EXPECT_EQ(Tessline_Check_Buffer(h, static_cast<std::uint8_t>(ch), &w, &r), 0);
+        return w;
+    }
+    std::uint32_t pendingRead(int ch)
+    {
+        std::uint32_t w = 0;
+        std::uint32_t r = 0;
+        EXPECT_EQ(Tessline_Check_Buffer(h, static_cast<std::uint8_t>(ch), &w, &r), 0);
+        return r;
+    }
+};
+
+} // namespace
+
+TEST_F(SessionTest, EightChannelsBothWays)
+{
+    int client = -1;
+    int device = -1;
+    openPair(&client, &device);
+    constexpr std::size_t kSize = 200 * 1024;
+    std::vector<std::string> sent;
+    for (int ch = 0; ch < kChannels; ++ch)
+        sent.push_back(pattern(kSize, static_cast<unsigned>(ch)));
+    std::thread writer([&] {
+        for (std::size_t off = 0; off < kSize; off += 3000) {
+            for (int ch = 0; ch < kChannels; ++ch) {
+                const int n = static_cast<int>(std::min<std::size_t>(3000, kSize - off));
+                ASSERT_EQ(Tessline_Write(client, static_cast<std::uint8_t>(ch), sent[ch].data() + off, n), n);
+                ASSERT_EQ(Tessline_Write(device, static_cast<std::uint8_t>(ch), sent[7 - ch].data() + off, n), n);
+            }
+        }
+    });
+    std::vector<std::thread> readers;
+    std::vector<std::string> atDevice(kChannels);
+    std::vector<std::string> atClient(kChannels);
+    for (int ch = 0; ch < kChannels; ++ch) {
+        readers.emplace_back([&, ch] { atDevice[ch] = readAll(device, ch, kSize); });
+        readers.emplace_back([&, ch] { atClient[ch] = readAll(client, ch, kSize); });
+    }
+    writer.join();
+    for (std::thread &t : readers)
+        t.join();
+    for (int ch = 0; ch < kChannels; ++ch) {
+        EXPECT_TRUE(atDevice[ch] == sent[ch]) << "channel " << ch;
+        EXPECT_TRUE(atClient[ch] == sent[7 - ch]) << "channel " << ch;
+    }
+    // Everything written gets acknowledged.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            std::uint32_t w = 1;
+            std::uint32_t r = 1;
+            Tessline_Check_Buffer(client, 3, &w, &r);
+            return w == 0 && r == 0;
+        },
+        5000));
+    EXPECT_EQ(Tessline_Close(client), 0);
+    int n = 8;
+    char buf[8];
+    EXPECT_TRUE(waitFor([&] { return Tessline_Read(device, 0, buf, &n, 0) == TESSLINE_ERR_REMOTE_CLOSED; }, 5000));
+    EXPECT_EQ(n, 0);
+}
+
+TEST_F(Channel, AWriteIsCutInto1024BytePackets)
+{
+    openToPeer();
+    const std::string bytes = pattern(3000, 1);
+    ASSERT_EQ(Tessline_Write(h, 2, bytes.data(), 3000), 3000);
+    // Two packets at once; the rest waits in the staging buffer, which is not counted.
+    const std::uint32_t right = pendingWrite(2);
+    EXPECT_TRUE(right == 2048u || right == 3000u) << right;
+    EXPECT_TRUE(waitFor([&] { return pendingWrite(2) == 3000u; }, 2000));
+    EXPECT_EQ(peer.collect(300), (std::vector<std::pair<int, int>>{{2, 1024}, {2, 1024}, {2, 952}}));
+}
+
+TEST_F(Channel, AWriteOfTheFreeSpaceMakesNoPacketAtOnce)
+{
+    openToPeer();
+    const std::string bytes = pattern(1024, 2);
+    {
+        // Hold the send thread off so the staging buffer is seen full.
+        platform::Locker lock(sessionMutex());
+        ASSERT_EQ(Tessline_Write(h, 0, bytes.data(), 1000), 1000);
+        ASSERT_EQ(Tessline_Write(h, 0, bytes.data() + 1000, 24), 24);
+        EXPECT_EQ(gSession[h].WriteBufLen[0], 1024);
+        EXPECT_EQ(gSession[h].LL_Write[0].count, 0u);
+    }
+    EXPECT_EQ(peer.collect(300), (std::vector<std::pair<int, int>>{{0, 1024}}));
+}
+
+TEST_F(Channel, AShortPacketAndNothingMoreTimesOut)
+{
+    openToPeer();
+    peer.data(0, 0, pattern(60, 3));
+    char buf[100];
+    int n = 100;
+    EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 500), TESSLINE_ERR_TIME_OUT);
+    EXPECT_EQ(n, 60);
+    EXPECT_EQ(std::string(buf, 60), pattern(60, 3));
+}
+
+TEST_F(Channel, AReadServedWholeFromTheReadBufferSucceedsWhateverItsBudget)
+{
+    openToPeer();
+    peer.data(1, 0, pattern(60, 4));
+    char buf[60];
+    int n = 10;
+    ASSERT_EQ(Tessline_Read(h, 1, buf, &n, 2000), 0);
+    ASSERT_EQ(n, 10);
+    // Mended: a read that delivered everything wanted is 0, even with a budget under 10 ms.
+    n = 50;
+    EXPECT_EQ(Tessline_Read(h, 1, buf + 10, &n, 0), 0);
+    EXPECT_EQ(n, 50);
+    EXPECT_EQ(std::string(buf, 60), pattern(60, 4));
+}
+
+TEST_F(Channel, PacketsAheadOfAGapWaitAndAreCounted)
+{
+    openToPeer();
+    peer.data(3, 1, "world");
+    ASSERT_TRUE(waitFor([&] { return pendingRead(3) == 5; }, 2000));
+    char buf[10];
+    int n = 10;
+    EXPECT_EQ(Tessline_Read(h, 3, buf, &n, 100), TESSLINE_ERR_TIME_OUT);
+    EXPECT_EQ(n, 0);
+    peer.data(3, 0, "hello");
+    n = 10;
+    EXPECT_EQ(Tessline_Read(h, 3, buf, &n, 2000), 0);
+    EXPECT_EQ(std::string(buf, 10), "helloworld");
+}
+
+TEST_F(Channel, AfterARemoteCloseTheReaderDrainsFirst)
+{
+    openToPeer();
+    peer.data(4, 0, pattern(60, 5));
+    peer.data(4, 1, pattern(40, 6));
+    peer.data(4, 3, "ahead of a gap");
+    char buf[1000];
+    int n = 30;
+    ASSERT_EQ(Tessline_Read(h, 4, buf, &n, 2000), 0);
+    peer.send(MSG_CLOSE);
+    st_Tessline_SessionInfo info;
+    ASSERT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_REMOTE_CLOSED; }, 3000));
+    char more[8];
+    EXPECT_EQ(Tessline_Write(h, 4, more, 8), TESSLINE_ERR_REMOTE_CLOSED);
+
+    // Mended: ReadBuf's rest comes first, then LL_Recv in order; 0 with fewer bytes than wanted.
+    n = 1000;
+    EXPECT_EQ(Tessline_Read(h, 4, buf + 30, &n, 2000), 0);
+    EXPECT_EQ(n, 70);
+    EXPECT_EQ(std::string(buf, 100), pattern(60, 5) + pattern(40, 6));
+    n = 1000;
+    EXPECT_EQ(Tessline_Read(h, 4, buf, &n, 2000), TESSLINE_ERR_REMOTE_CLOSED);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+TEST_F(Channel, ASilentPeerTimesOutAfterAboutSixSeconds)
+{
+    setTimeScale(kTestTimeScale);
+    openToPeer();
+    peer.data(5, 0, "last words");
+    const std::uint64_t start = nowMs();
+    st_Tessline_SessionInfo info;
+    ASSERT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000));
+    const std::uint64_t silent = nowMs() - start;
+    // Never before the 151st empty 40 ms wait; a loaded machine only stretches the waits.
+    EXPECT_GE(silent, 5500u);
+    EXPECT_LE(silent, 40000u);
+    // What arrived before the silence is still handed out, then the time-out.
+    char buf[32];
+    int n = 32;
+    EXPECT_EQ(Tessline_Read(h, 5, buf, &n, 1000), 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), "last words");
+    n = 32;
+    EXPECT_EQ(Tessline_Read(h, 5, buf, &n, 1000), TESSLINE_ERR_SESSION_TIMEOUT);
+    EXPECT_EQ(n, 0);
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+TEST_F(Channel, KeepAlivesAloneKeepTheSessionOpen)
+{
+    setTimeScale(kTestTimeScale);
+    openToPeer();
+    KeepAliveSender alive(peer);
+    const std::uint64_t start = nowMs();
+    st_Tessline_SessionInfo info;
+    while (nowMs() - start < 15000) {
+        ASSERT_EQ(Tessline_Check(h, &info), 0);
+        sleepFor(500);
+    }
+}
+
+TEST_F(Channel, DeInitializeEndsAPeerThatNeverAcknowledges)
+{
+    setTimeScale(kTestTimeScale);
+    openToPeer();
+    KeepAliveSender alive(peer);
+    const std::string bytes = pattern(50000, 7);
+    ASSERT_EQ(Tessline_Write(h, 0, bytes.data(), 50000), 50000);
+    // Drained as it comes: resends on every keep-alive would fill the socket.
+    int closes = 0;
+    std::thread collector([&] { peer.collect(1000, &closes); });
+    const std::uint64_t start = nowMs();
+    EXPECT_EQ(Tessline_DeInitialize(), 0);
+    const std::uint64_t took = nowMs() - start;
+    collector.join();
+    EXPECT_GE(took, static_cast<std::uint64_t>(kSilenceTimeoutMs));
+    // The keep-alives would hold an unbounded close open for ever.
+    EXPECT_LE(took, static_cast<std::uint64_t>(kSilenceTimeoutMs) + 20000);
+    EXPECT_EQ(closes, 1);
+    EXPECT_EQ(gSession[h].Skt.load(), kSlotFree);
+    ASSERT_EQ(Tessline_Initialize(""), 0); // for the fixture's own end
+}
+
+TEST_F(Channel, OneCloseAtATimeAndForceCloseEndsAWaitingOne)
+{
+    openToPeer();
+    KeepAliveSender alive(peer);
+    const std::string bytes = pattern(5000, 8);
+    ASSERT_EQ(Tessline_Write(h, 6, bytes.data(), 5000), 5000);
+    std::atomic<int> closed{1};
+    std::thread closer([&] { closed = Tessline_Close(h); });
+    ASSERT_TRUE(waitFor([&] { return gSession[h].bLocalClosed.load() != 0; }, 2000));
+    char buf[4];
+    int n = 4;
+    EXPECT_EQ(Tessline_Write(h, 0, buf, 4), TESSLINE_ERR_CLOSED_LOCALLY);
+    EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 0), TESSLINE_ERR_CLOSED_LOCALLY);
+    EXPECT_EQ(Tessline_Close(h), TESSLINE_ERR_INVALID_HANDLE);
+    EXPECT_EQ(closed.load(), 1); // still waiting for acknowledgements
+    EXPECT_EQ(Tessline_ForceClose(h), 0);
+    closer.join();
+    EXPECT_EQ(closed.load(), 0);
+    EXPECT_EQ(Tessline_Close(h), TESSLINE_ERR_INVALID_HANDLE);
+    int closes = 0;
+    peer.collect(200, &closes);
+    EXPECT_EQ(closes, 1);
+}
+
+TEST_F(Channel, AWriteTooFarAheadIsRefusedWhole)
+{
+    // More packets than the queue's sorted insert takes: nothing is queued.
+    const std::size_t size = (kWriteQueueLimit + 1) * 1024;
+    const std::string bytes(size, 'x');
+    openToPeer();
+    KeepAliveSender alive(peer);
+    EXPECT_EQ(Tessline_Write(h, 0, bytes.data(), static_cast<int>(size)), TESSLINE_ERR_OUT_OF_MEMORY);
+    EXPECT_EQ(gSession[h].LL_Write[0].count, 0u);
+    st_Tessline_SessionInfo info;
+    EXPECT_EQ(Tessline_Check(h, &info), TESSLINE_ERR_OUT_OF_MEMORY);
+    char buf[4];
+    int n = 4;
+    EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 0), TESSLINE_ERR_OUT_OF_MEMORY);
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
