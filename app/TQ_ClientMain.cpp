@@ -43,7 +43,6 @@ int runClient(int argc, char *argv[], const std::function<void()> &afterStart)
         auto *mainWidget = new MainWidget(nullptr);
         sizeMainWindow(mainWidget);
         TQ_AppManager::getInstance()->setMainWidget(mainWidget);
-        TQ_DBManager *db = TQ_AppManager::getDBManager();
         placeMainWindow(mainWidget);
 
         if (argc > 1 && QString::fromLocal8Bit(argv[1]) == QLatin1String("//min"))
@@ -52,7 +51,7 @@ int runClient(int argc, char *argv[], const std::function<void()> &afterStart)
         mainWidget->showOrAskLogin();
         zel_pub_deleteTraceLock();
 
-        const bool autoRunning = db->getSettingValue(QStringLiteral("bAutoRunning")).toInt(nullptr, 10) != 0;
+        const bool autoRunning = TQ_AppManager::getInstance()->isAutoRunning();
         const int status = QApplication::exec();
         // Every camera stops, disconnects and waits for its callbacks before the application goes.
         TQ_DeviceManger::destroyInstance();

@@ -26,6 +26,11 @@ int TQ_Camera::startSDRecordPlay(const QString &fileName, int startSecond)
 {
     if (!isOnline())
         return kNotOnline;
+    // Another file while a replay runs: the old replay ends on both sides
+    // first, so the new one starts on an empty lane from its own key frame,
+    // and a refused request leaves no half of the old one running.
+    if (sdVideoRunning() || sdAudioRunning())
+        stopSDPlay();
     m_sdFileName = fileName;
     // The picture lane runs before the request goes out: the device streams
     // right after its reply, and a first key frame that finds no lane is lost

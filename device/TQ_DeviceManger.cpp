@@ -234,6 +234,7 @@ int TQ_DeviceManger::deleteGroup(TQ_GroupInfo *group)
     }
     for (TQ_Camera *c : moved)
         group->removeCamera(c);
+    // Gone from the lists before the moves are announced (see deviceMoved).
     if (m_groups.removeAll(group) > 0)
         m_removedGroups.append(group);
     for (TQ_Camera *c : moved)

@@ -72,6 +72,9 @@ signals:
     void deviceAdded(TQ_Camera *camera);
     // The record changed (name, password, address, resolution...), not its group.
     void deviceChanged(TQ_Camera *camera);
+    // A move out of a deleted group comes after the group has left the
+    // lists: getGroupById(fromGroupId) is then null, which tells it from a
+    // user's move.
     void deviceMoved(TQ_Camera *camera, int fromGroupId, int toGroupId);
     void deviceRemoved(TQ_Camera *camera);
     void groupAdded(TQ_GroupInfo *group);

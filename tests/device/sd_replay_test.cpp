@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 using namespace devtest;
@@ -238,4 +239,28 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
         else
             EXPECT_LT(stamps[i], 30000) << "kind " << kinds[i];
     }
+}
+
+TEST_F(SDReplayTest, ASecondFileReplacesTheReplayAndARefusedOneLeavesNothingRunning)
+{
+    ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindSDAudio) == 1; }));
+
+    // Another file: the device ends the first replay and plays the second from second 70.
+    ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_05.mp4"), 70), 1);
+    ASSERT_TRUE(waitUntil([&] {
+        QMutexLocker l(&mutex);
+        return std::any_of(clocks.begin(), clocks.end(), [](int c) { return c >= 700 && c <= 720; });
+    })) << "no picture of the second file";
+    EXPECT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindSDAudio) == 1; }));
+    EXPECT_EQ(device->sdCard().activeReplays(), 1);
+
+    // A refused file while that replay runs: neither the device nor the camera keeps any part of it.
+    const int replies = log->messages(427).size();
+    ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_99.mp4"), 0), 1);
+    ASSERT_TRUE(waitUntil([&] { return log->messages(427).size() > replies; }));
+    EXPECT_EQ(log->messages(427).last().at(0), 1);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDVideo), 0);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindSDAudio), 0);
+    EXPECT_TRUE(waitUntil([&] { return device->sdCard().activeReplays() == 0; }));
 }
