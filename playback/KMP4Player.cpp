@@ -1,5 +1,6 @@
 #include "KMP4Player.h"
 #include "KMP4Pacer.h"
+#include "ui/main/TQ_UiLog.h"
 
 #include "app/TQ_AppManager.h"
 #include "device/TQ_PcmPlayback.h"
@@ -65,7 +66,7 @@ void KMP4Player::setClock(std::shared_ptr<KMP4Clock> clock)
 
 const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
 {
-    qDebug() << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
+    qCDebug(lcUi) << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
     if (!path || m_reader == 0)
         return nullptr;
     std::memset(&m_fileInfo, 0, sizeof m_fileInfo);
@@ -74,16 +75,16 @@ const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
         QMutexLocker l(&m_mutex);
         ret = KVMP4Read_OpenMp4File(m_reader, path, &m_fileInfo);
     }
-    qDebug() << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
+    qCDebug(lcUi) << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
     if (ret >= 0) {
         m_haveFirstStamp = false;
         const TQ_MP4FileInfo &i = m_fileInfo;
         emit sig_getTotalTime(i.nDurationInSecond);
         emit sig_openFileSucceed(i.nVideoAVCodecID, i.nVideoWidth, i.nVideoHeight, i.nAudioAVCodeID, i.nAudioSamplerate,
                                  i.nAudioDatabit, i.nAudioChannels, i.nDurationInSecond, i.nFileSizeInByte);
-        qDebug() << "KMP4Player::GetTheFileInfo() 视频" << i.nVideoAVCodecID << i.nVideoWidth << i.nVideoHeight
-                 << "音频" << i.nAudioAVCodeID << i.nAudioSamplerate << i.nAudioDatabit << i.nAudioChannels << "时长"
-                 << i.nDurationInSecond << "大小" << i.nFileSizeInByte;
+        qCDebug(lcUi) << "KMP4Player::GetTheFileInfo() 视频" << i.nVideoAVCodecID << i.nVideoWidth << i.nVideoHeight
+                      << "音频" << i.nAudioAVCodeID << i.nAudioSamplerate << i.nAudioDatabit << i.nAudioChannels
+                      << "时长" << i.nDurationInSecond << "大小" << i.nFileSizeInByte;
         return &m_fileInfo;
     }
     if (ret == KVMP4_ERR_NO_FILE_NAME)
@@ -98,11 +99,11 @@ const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
 
 bool KMP4Player::StartVideo(const char *path)
 {
-    qDebug() << "KMP4Player::StartVideo() 文件" << (path ? path : "(null)");
+    qCDebug(lcUi) << "KMP4Player::StartVideo() 文件" << (path ? path : "(null)");
     if (!path || m_videoRunning || m_reader == 0)
         return false;
     if (!GetTheFileInfo(path)) {
-        qDebug() << "GetTheFileInfo() == NULL";
+        qCDebug(lcUi) << "GetTheFileInfo() == NULL";
         return false;
     }
     if (m_videoThread.held())
@@ -164,7 +165,7 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
     const int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), static_cast<int>(buffer.size()));
     if (n < 0) {
         l.unlock();
-        qDebug() << "KMP4Player::VideoProcess() 文件结束" << n;
+        qCDebug(lcUi) << "KMP4Player::VideoProcess() 文件结束" << n;
         m_endOfFile = true;
         m_pause = false;
         emit sig_videoStatusChanged(0);
@@ -194,7 +195,7 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
 
 void KMP4Player::VideoProcess()
 {
-    qDebug() << "KMP4Player::VideoProcess() 开始";
+    qCDebug(lcUi) << "KMP4Player::VideoProcess() 开始";
     std::vector<char> buffer(kReadBufferSize);
     KMP4Pacer pacer;
     std::shared_ptr<KMP4Clock> clock = m_clock;
@@ -229,7 +230,7 @@ void KMP4Player::VideoProcess()
     emit sig_videoStatusChanged(1);
     loop.run();
     emit sig_videoStatusChanged(0);
-    qDebug() << "KMP4Player::VideoProcess() 结束";
+    qCDebug(lcUi) << "KMP4Player::VideoProcess() 结束";
 }
 
 void KMP4Player::post(TQ_PictureGroup &&group)
@@ -306,7 +307,7 @@ bool KMP4Player::StopAudio()
 
 void KMP4Player::AudioProcess()
 {
-    qDebug() << "KMP4Player::AudioProcess() 开始";
+    qCDebug(lcUi) << "KMP4Player::AudioProcess() 开始";
     TQ_StreamBufTool *ring;
     {
         QMutexLocker l(&m_mutex);
@@ -315,10 +316,10 @@ void KMP4Player::AudioProcess()
     if (!ring)
         return;
     const QAudioFormat format = TQ_DevicePcmFormat(m_fileInfo.nAudioSamplerate);
-    qDebug() << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize() << "采样率"
-             << format.sampleRate();
+    qCDebug(lcUi) << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize()
+                  << "采样率" << format.sampleRate();
     if (!QAudioDeviceInfo::defaultOutputDevice().isFormatSupported(format))
-        qWarning() << "raw audio format not supported by backend, cannot play audio.";
+        qCWarning(lcUi) << "raw audio format not supported by backend, cannot play audio.";
     TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
     m_audioRunning = 1;
     emit sig_audioStatusChanged(1);
@@ -351,5 +352,5 @@ void KMP4Player::AudioProcess()
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 
     emit sig_audioStatusChanged(0);
-    qDebug() << "KMP4Player::AudioProcess() 结束";
+    qCDebug(lcUi) << "KMP4Player::AudioProcess() 结束";
 }

@@ -23,6 +23,7 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QtTest>
+#include <dlfcn.h>
 
 #include <cmath>
 
@@ -121,6 +122,9 @@ private:
 
 void TestMP4PlayerWnd::initTestCase()
 {
+    // Keep Mesa's software driver loaded to the end, so the leak checker
+    // can still name it (and its known leaks) when the program exits.
+    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
     TQ_AppManager::getInstance()->setAllowRGB(0);
     m_alaw = recordFromEmulator(258, 4);
     m_aac = recordFromEmulator(259, 3);
