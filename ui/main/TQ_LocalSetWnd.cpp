@@ -7,6 +7,7 @@
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
 #include "live/TQ_WatchVideoWnd.h"
+#include "ui/framework/TQ_PasswordButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui_TQ_LocalSetWnd.h"
 
@@ -494,12 +495,7 @@ void TQ_LocalSetWnd::slot_fileDialogFileSelected() {}
 
 void TQ_LocalSetWnd::setPasswordButtonSelected(bool selected)
 {
-    const QString file = selected ? QStringLiteral("icon_hidepwd_46.png") : QStringLiteral("icon_showpwd_46.png");
-    QString path = TQ_AppManager::getSkinImageDir() + QDir::separator() + file;
-    if (QImage(path, "PNG").isNull())
-        path = QStringLiteral(":/resource/Res/image/1/") + file;
-    path = convertPathToSlashes(path);
-    ui->pushButton_showPassword->setStyleSheet(QStringLiteral("border-image: url(%1); ").arg(path));
+    ::setPasswordButtonSelected(ui->pushButton_showPassword, selected);
 }
 
 void TQ_LocalSetWnd::retranslateTheUI()

@@ -5,11 +5,14 @@
 #include "TestHome.h"
 #include "ui/framework/IconHelper.h"
 #include "ui/framework/TQ_ImageCutLabel.h"
+#include "ui/framework/TQ_PasswordButton.h"
 #include "ui/framework/TQ_SwitchButton.h"
 
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPainter>
+#include <QPushButton>
 #include <QSignalSpy>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -78,6 +81,7 @@ private slots:
     void cropLabelDragsClampAtTheEdges();
     void cropLabelEmitsOnEveryRelease();
     void cropLabelIgnoresInputBeforeAPicture();
+    void passwordButtonFollowsTheField();
     void screenshots();
 };
 
@@ -317,6 +321,35 @@ void SmallWidgetsTest::cropLabelIgnoresInputBeforeAPicture()
     QCOMPARE(cuts.count(), 0);
     QVERIFY(!label.cropFrame());
     QVERIFY(label.cutPixmap().isNull());
+}
+
+// The button shows the picture of what a press will do, and a page that
+// hides its field on show never leaves the text in the clear.
+void SmallWidgetsTest::passwordButtonFollowsTheField()
+{
+    QLineEdit edit;
+    QPushButton button;
+    edit.setEchoMode(QLineEdit::Password);
+    setPasswordButtonSelected(&button, false);
+    QVERIFY(button.styleSheet().startsWith(QStringLiteral("border-image: url(")));
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+
+    QVERIFY(togglePasswordShown(&edit, &button));
+    QCOMPARE(edit.echoMode(), QLineEdit::Normal);
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_hidepwd_46.png")));
+
+    QVERIFY(!togglePasswordShown(&edit, &button));
+    QCOMPARE(edit.echoMode(), QLineEdit::Password);
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+
+    edit.setEchoMode(QLineEdit::Normal);
+    hidePassword(&edit, &button);
+    QCOMPARE(edit.echoMode(), QLineEdit::Password);
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+
+    // Neither picture in the skin folder of a bare test home: the compiled-in one.
+    QVERIFY(button.styleSheet().contains(QStringLiteral(":/resource/Res/image/1/")) ||
+            QFile::exists(button.styleSheet().section(QLatin1Char('('), 1).section(QLatin1Char(')'), 0, 0)));
 }
 
 void SmallWidgetsTest::screenshots()
