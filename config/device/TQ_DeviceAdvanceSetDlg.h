@@ -9,6 +9,7 @@ class TQ_Camera;
 class TQ_DAS_DeviceInfoWnd;
 class TQ_DAS_OtherSetWnd;
 class TQ_DAS_TimeSetWnd;
+class TQ_DAS_UserSetWnd;
 
 namespace Ui {
 class TQ_DeviceAdvanceSetDlg;
@@ -26,6 +27,7 @@ public:
     QStackedWidget *stack() const { return m_pStackedWidget; }
     TQ_DAS_DeviceInfoWnd *deviceInfoPage() const { return m_pDeviceInfoWnd; }
     TQ_DAS_TimeSetWnd *timePage() const { return m_pTimeSetWnd; }
+    TQ_DAS_UserSetWnd *userPage() const { return m_pUserSetWnd; }
     TQ_DAS_OtherSetWnd *otherPage() const { return m_pOtherSetWnd; }
 
 public slots:
@@ -66,8 +68,8 @@ private:
     QStackedWidget *m_pStackedWidget = nullptr;
     TQ_DAS_DeviceInfoWnd *m_pDeviceInfoWnd = nullptr;
     TQ_DAS_TimeSetWnd *m_pTimeSetWnd = nullptr;
-    // The users, Wi-Fi and memory-card pages are placeholders for now.
-    QWidget *m_pUserSetWnd = nullptr;
+    TQ_DAS_UserSetWnd *m_pUserSetWnd = nullptr;
+    // The Wi-Fi and memory-card pages are placeholders for now.
     QWidget *m_pWiFiSetWnd = nullptr;
     QWidget *m_pSDCardSetWnd = nullptr;
     TQ_DAS_OtherSetWnd *m_pOtherSetWnd = nullptr;
