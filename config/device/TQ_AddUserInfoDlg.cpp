@@ -129,36 +129,6 @@ void TQ_AddUserInfoDlg::slot_hidepwd()
     setPasswordButtonSelected(true);
 }
 
-void TQ_AddUserInfoDlg::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
-}
-
-void TQ_AddUserInfoDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-}
-
-void TQ_AddUserInfoDlg::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void TQ_AddUserInfoDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-}
-
-void TQ_AddUserInfoDlg::enterEvent(QEvent *event)
-{
-    QWidget::enterEvent(event);
-}
-
-void TQ_AddUserInfoDlg::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-}
-
 void TQ_AddUserInfoDlg::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
@@ -172,11 +142,6 @@ void TQ_AddUserInfoDlg::closeEvent(QCloseEvent *event)
 void TQ_AddUserInfoDlg::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-}
-
-void TQ_AddUserInfoDlg::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
 }
 
 void TQ_AddUserInfoDlg::changeEvent(QEvent *event)

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "app/TQ_AppManager.h"
+#include "device/TQ_DeviceManger.h"
 #include "emulator/emulator.h"
+#include "store/TQ_DBSchema.h"
 #include "ui/framework/KTipsDialog.h"
 
 #include <QAbstractButton>
@@ -19,6 +21,20 @@
 #include <vector>
 
 namespace pagetest {
+
+// Enrols an emulated address-and-port device as the user "admin".
+inline TQ_Camera *addCamera(emulator::EmulatedDevice *dev, const QString &name, const QString &password)
+{
+    TQ_DeviceInfo r;
+    r.name = name;
+    r.did = QStringLiteral("127.0.0.1");
+    r.port = dev->port();
+    r.isp2p = 0;
+    r.user = QStringLiteral("admin");
+    r.pwd = password;
+    r.dev_group_id = GROUP_ID_DEFAULT_IP;
+    return TQ_DeviceManger::getInstance()->addDevice(r);
+}
 
 inline QString lastTip()
 {

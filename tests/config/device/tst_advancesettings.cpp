@@ -63,20 +63,13 @@ class TestAdvanceSettings : public QObject {
     enum { DevL, DevX, DevQuiet, DevOffline, DevReboot, DevCount };
     TQ_Camera *cams[DevCount] = {};
     TQ_Camera *p2p = nullptr;
+    pagetest::DebugCapture *capture = nullptr;
 
     emulator::EmulatedDevice *dev(int i) { return emu.device(static_cast<std::size_t>(i)); }
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("settings-admin");
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return registry->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("cam %1").arg(device), QStringLiteral("settings-admin"));
     }
 
     // The records of one type a device received since mark.
@@ -87,9 +80,17 @@ class TestAdvanceSettings : public QObject {
     std::size_t mark(int device) { return pagetest::mark(dev(device)); }
 
 private slots:
+    void cleanupTestCase()
+    {
+        for (const QString &line : pagetest::DebugCapture::lines())
+            QVERIFY2(!line.contains(QLatin1String("settings-admin")), qPrintable(line));
+        delete capture;
+    }
+
     void initTestCase()
     {
         // A fixed zone for Synchronize: eight hours east, no daylight saving.
+        capture = new pagetest::DebugCapture;
         qputenv("TZ", "CST-8");
         qApp->setQuitOnLastWindowClosed(false);
         QVERIFY(

@@ -64,15 +64,8 @@ class TestUserPage : public QObject {
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QString::fromLatin1(kAdminPassword);
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return TQ_DeviceManger::getInstance()->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("cam %1").arg(device),
+                                   QString::fromLatin1(kAdminPassword));
     }
 
     // A page whose own request for the list has been answered; call it
@@ -150,6 +143,12 @@ private slots:
         QCOMPARE(rowOf(t, "visitor")->text(2), QStringLiteral(" "));
         QCOMPARE(child<QLabel>(&page, "label_tips")->text(), QStringLiteral("Current Login User: (admin)"));
         QCOMPARE(child<QLineEdit>(&page, "lineEdit_username_p2p")->text(), QStringLiteral("admin"));
+        QCOMPARE(child<QLineEdit>(&page, "lineEdit_password_p2p")->echoMode(), QLineEdit::Password);
+        // Shown on request, hidden again the next time the page shows.
+        press(child<QPushButton>(&page, "pushButton_showpwd"));
+        QCOMPARE(child<QLineEdit>(&page, "lineEdit_password_p2p")->echoMode(), QLineEdit::Normal);
+        page.hide();
+        page.show();
         QCOMPARE(child<QLineEdit>(&page, "lineEdit_password_p2p")->echoMode(), QLineEdit::Password);
     }
 

@@ -72,15 +72,7 @@ class TestWiFiAndCard : public QObject {
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("card-admin-pw");
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return TQ_DeviceManger::getInstance()->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("cam %1").arg(device), QStringLiteral("card-admin-pw"));
     }
 
     QTableView *table(QWidget *page) { return child<QTableView>(page, "tableView_wifiList_p2p"); }
