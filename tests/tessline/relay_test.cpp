@@ -35,6 +35,8 @@ protected:
 TEST_F(RelayTest, SessionThroughTheRelayingDevice)
 {
     startRelayOnly();
+    platform::Ipv4Endpoint relay;
+    ASSERT_TRUE(server_->relayOnline(&relay));
     // Ten direct cycles find nothing, then the relay phase.
     const int client = Tessline_Connect(kDeviceDid, 2, 0);
     ASSERT_GE(client, 0);
@@ -48,9 +50,9 @@ TEST_F(RelayTest, SessionThroughTheRelayingDevice)
     EXPECT_EQ(di.ConnectionMode, 1);
     EXPECT_EQ(di.ClientOrDevice, 1);
     EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
-    platform::Ipv4Endpoint relay;
-    ASSERT_TRUE(server_->relayOnline(&relay));
     EXPECT_EQ(ntohs(ci.RemoteAddr.sin_port), relay.port);
+    // Arranged once, the relay leaves the servers' list.
+    EXPECT_FALSE(server_->relayOnline());
     EXPECT_TRUE(echoes(client, dev, pattern(300000, 5)));
 
     // Sharing switched on again still stops the running relay, and waits for it.
