@@ -3,9 +3,11 @@
 #include "tessline_server.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -42,6 +44,29 @@ bool waitForText(const std::string &path, const std::string &text, int realMs)
 pid_t spawnLogged(netlab::Lab &lab, const std::string &ns, const std::string &command, const std::string &out)
 {
     return lab.spawn(ns, {"sh", "-c", "exec " + command + " >" + out + " 2>&1"});
+}
+
+pid_t spawnHere(const std::string &command, const std::string &out)
+{
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+        const std::string line = "exec " + command + " >" + out + " 2>&1";
+        ::execl("/bin/sh", "sh", "-c", line.c_str(), static_cast<char *>(nullptr));
+        ::_exit(127);
+    }
+    return pid;
+}
+
+void stopHere(pid_t pid)
+{
+    if (pid <= 0)
+        return;
+    ::kill(pid, SIGTERM);
+    if (waitExit(pid, 2000) == -1) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, nullptr, 0);
+    }
 }
 
 int waitExit(pid_t pid, int realMs)

@@ -16,6 +16,11 @@ std::string readFile(const std::string &path);
 bool waitForText(const std::string &path, const std::string &text, int realMs);
 // A process in a namespace whose output goes to a file.
 pid_t spawnLogged(netlab::Lab &lab, const std::string &ns, const std::string &command, const std::string &out);
+// A process on this host (no namespace) whose output goes to a file; ends with
+// this one.
+pid_t spawnHere(const std::string &command, const std::string &out);
+// Ends a process started by spawnHere.
+void stopHere(pid_t pid);
 // A spawned process's exit status, or -1 when it outlives realMs.
 int waitExit(pid_t pid, int realMs);
 // The server string for dotted addresses.
