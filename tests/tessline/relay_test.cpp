@@ -81,7 +81,8 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
     ASSERT_TRUE(eventually([] { return tessline::relayState() == tessline::RelayLoggedIn; }, 2000));
-    ASSERT_TRUE(eventually([&] { return server_->relayOnline(); }, 2000));
+    // The relay's login reaches all three servers.
+    ASSERT_TRUE(eventually([&] { return received(tessline::MSG_SDEV_LGN_CRC) == 3; }, 2000));
     const int logins = received(tessline::MSG_SDEV_LGN_CRC);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
