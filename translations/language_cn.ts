@@ -1901,6 +1901,125 @@
     </message>
 </context>
 <context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称:</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP端口:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>设备类型:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>分组:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>非P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>用户名无效！</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>设备名称无效！</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>DID无效！</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>IP无效！</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>用户名超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>用户名不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>用户名对设备来说太长！</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>密码对设备来说太长！</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>保存设备成功！</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>确定要删除该设备吗？</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>删除失败！</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2573,10 +2692,6 @@
     <message>
         <source>add device</source>
         <translation>添加设备</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>编辑设备</translation>
     </message>
 </context>
 <context>

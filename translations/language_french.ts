@@ -1901,6 +1901,125 @@
     </message>
 </context>
 <context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP :</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Type d&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Groupe :</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>Modifier l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Sans P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>Nom d&apos;utilisateur non valide !</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>Nom d&apos;appareil non valide !</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>DID non valide !</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>IP non valide !</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>Le nom d&apos;utilisateur est trop long pour l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>Le mot de passe est trop long pour l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Échec de l&apos;enregistrement !</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>Appareil enregistré !</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer l&apos;appareil ?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Échec de la suppression !</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2573,10 +2692,6 @@
     <message>
         <source>add device</source>
         <translation>ajout d&apos;appareil</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>modification d&apos;appareil</translation>
     </message>
 </context>
 <context>

@@ -1901,6 +1901,125 @@
     </message>
 </context>
 <context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Gerätetyp:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Gruppe:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Kein P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>Ungültiger Benutzername!</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>Ungültiger Gerätename!</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>Ungültige DID!</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>Ungültige IP!</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Der Benutzername darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>Der Benutzername ist für das Gerät zu lang!</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>Das Passwort ist für das Gerät zu lang!</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>Gerät gespeichert!</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>Soll das Gerät wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Löschen fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2573,10 +2692,6 @@
     <message>
         <source>add device</source>
         <translation>Gerät hinzufügen</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>Gerät bearbeiten</translation>
     </message>
 </context>
 <context>

@@ -1901,6 +1901,125 @@
     </message>
 </context>
 <context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2572,10 +2691,6 @@
     </message>
     <message>
         <source>add device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>edit device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
