@@ -49,7 +49,8 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, std::unique_ptr<session::Transport> transport)
+        : dev_(dev), transport_(std::move(transport)), io_(transport_)
     {
     }
 
@@ -388,15 +389,22 @@ void EmulatedDevice::acceptLoop()
                 platform::sleepMs(20);
             continue;
         }
-        if (!online_ || pendingLogins() >= kMaxPendingLogins)
-            continue; // closes the socket
-        auto s = std::make_shared<Session>(*this, std::move(sock));
-        {
-            std::lock_guard<std::mutex> g(mutex_);
-            sessions_.push_back(s);
-        }
-        s->start();
+        (void)serve(std::make_unique<session::TcpTransport>(std::move(sock)));
     }
+}
+
+bool EmulatedDevice::serve(std::unique_ptr<session::Transport> transport)
+{
+    if (!online_ || pendingLogins() >= kMaxPendingLogins)
+        return false;
+    auto s = std::make_shared<Session>(*this, std::move(transport));
+    // Checked under the lock stop() reaps under, so no session outlives it.
+    std::lock_guard<std::mutex> g(mutex_);
+    if (!running_)
+        return false;
+    sessions_.push_back(s);
+    s->start();
+    return true;
 }
 
 void EmulatedDevice::reap(bool all)

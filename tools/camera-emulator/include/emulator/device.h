@@ -9,6 +9,8 @@
 #include "emulator/records.h"
 #include "emulator/sd_card.h"
 
+#include "session/transport.h"
+
 #include "platform/socket.h"
 
 #include <atomic>
@@ -62,6 +64,10 @@ public:
 
     bool start(std::string *error = nullptr);
     void stop();
+    // Serves one client over a byte stream that is ready, as a connection the
+    // listener took is served. False (the stream is dropped) while the device
+    // is stopped or offline, or while too many clients are still logging in.
+    bool serve(std::unique_ptr<session::Transport> transport);
 
     const DeviceConfig &config() const { return config_; }
     std::uint16_t port() const { return port_; }
