@@ -4,16 +4,12 @@
 
 #include "media/kv_mp4.h"
 #include "session/kvp2p_appsdk.h"
+#include "session/p2p_servers.h"
 #include "session/rq_appsdk.h"
 
 #include <cstring>
 
 namespace {
-
-// Server data of the peer-to-peer library, in its own encoding.
-const char *const kViewInit = "MBGCFOBJDPJEOLDHFNHDBGGOCOOAOAEIDBOIKHNCFLJGJNOEHCPBINHJCCKNHDGFNHMJMBFABLLIOKFJKALH";
-const char *const kCameraInit =
-    "BBAOILAKEKCGOFJJBAGFHGDJCLIMMBDHALAMCCGKJEHEEODPJKKCKKGNGKOBIEGBLKJGOACGHFDBEPBGJDDJAODN";
 
 class SessionSdkBackend : public TQ_DeviceSdkBackend {
 public:
@@ -23,9 +19,9 @@ public:
         TQ_P2PInitEntry table[3];
         std::memset(table, 0, sizeof(table));
         std::strncpy(table[0].prefix, "VIEW", sizeof(table[0].prefix) - 1);
-        std::strncpy(table[0].initString, kViewInit, sizeof(table[0].initString) - 1);
+        std::strncpy(table[0].initString, session::kViewInit, sizeof(table[0].initString) - 1);
         std::strncpy(table[1].prefix, "CAMERA", sizeof(table[1].prefix) - 1);
-        std::strncpy(table[1].initString, kCameraInit, sizeof(table[1].initString) - 1);
+        std::strncpy(table[1].initString, session::kCameraInit, sizeof(table[1].initString) - 1);
         return KVP2P_Initialize(table, 2);
     }
     void deinitialize() override {}
