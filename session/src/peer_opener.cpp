@@ -2,6 +2,9 @@
 
 #include "session/tessline_transport.h"
 
+#include "connect_listen.h"
+#include "did.h"
+
 #include "tessline/tessline_api.h"
 
 #include "platform/time.h"
@@ -20,11 +23,11 @@ std::atomic<bool> g_lanSearch{false};
 // breaking the connects of other cameras.
 int connectPeer(const std::string &did, std::uint8_t flags, const std::atomic<bool> &cancel)
 {
-    (void)did;
-    (void)flags;
-    (void)cancel;
-    // The library cannot connect as a client yet: nothing answers.
-    return TESSLINE_ERR_TIME_OUT;
+    tessline::DidParts parts;
+    const int rc = tessline::QRVN_ParseDid(did.c_str(), &parts);
+    if (rc != 0)
+        return rc;
+    return tessline::QRVN_Connect_Do(parts, flags, 0, nullptr, &cancel);
 }
 
 // Sets its flag once the caller's cancel is set or the time is up.

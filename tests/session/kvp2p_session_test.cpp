@@ -4,11 +4,8 @@
 #include "session/p2p_servers.h"
 #include "session/tessline_transport.h"
 
-#include "clock.h"
-#include "library_state.h"
-#include "loopback.h"
 #include "peer_opener.h"
-#include "session.h"
+#include "server_fixture.h"
 
 #include "emulator/emulator.h"
 #include "media/kv_audio_codec.h"
@@ -33,22 +30,29 @@ using sessiontest::Recorder;
 using sessiontest::StatusRecord;
 
 constexpr char kDid[] = "VLDN-000042-TESTS";
-constexpr int kLibraryTimeScale = 10;
+// Known to the servers, never logged in.
+constexpr char kOfflineDid[] = "VLDN-000254-OFFLN";
+constexpr char kKey[] = "device-key";
+constexpr int kLibraryTimeScale = 20;
 
-int initialise()
+int initialise(const char *servers = "")
 {
     TQ_P2PInitEntry entries[2];
     std::memset(entries, 0, sizeof(entries));
     std::strcpy(entries[0].prefix, "VIEW");
+    std::strncpy(entries[0].initString, servers, sizeof(entries[0].initString) - 1);
     std::strcpy(entries[1].prefix, "CAMERA");
     return KVP2P_Initialize(entries, 2);
 }
 
-emulator::DeviceConfig cameraConfig()
+emulator::DeviceConfig cameraConfig(const std::string &servers)
 {
     emulator::DeviceConfig c;
     c.name = "p2p";
     c.family = "p2p";
+    c.did = kDid;
+    c.p2pKey = std::string("emulator:") + kKey;
+    c.p2pServers = servers;
     c.users = {{"admin", "right-pw", 1}};
     c.resolution = 1;
     c.fps = 25;
@@ -58,47 +62,38 @@ emulator::DeviceConfig cameraConfig()
     return c;
 }
 
-// The camera reached over a pair of library sessions made on loopback: the
-// device's end goes to the emulated camera, the client's end to the session.
+// The test server on loopback addresses of this process, the emulated camera
+// listening through the library, and the client's layer in the same process:
+// they share one library, started with the server's string.
 class Kvp2pSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
         tessline::setTimeScale(kLibraryTimeScale);
-        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(1000), testsupport::scaledMs(2000));
-        ASSERT_EQ(initialise(), 0);
-        ASSERT_TRUE(emu.start({cameraConfig()}));
+        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(3000), testsupport::scaledMs(2000));
+        tessline_server::Config config;
+        config.addresses = {tessline_test::loopbackAddress(1), tessline_test::loopbackAddress(2),
+                            tessline_test::loopbackAddress(3)};
+        for (const char *did : {kDid, kOfflineDid}) {
+            tessline_server::DeviceEntry e;
+            e.did = did;
+            e.key = kKey;
+            config.devices.push_back(e);
+        }
+        server = std::make_unique<tessline_server::Server>(config);
+        ASSERT_TRUE(server->start());
+        ASSERT_TRUE(emu.start({cameraConfig(server->serverString())}));
         dev = emu.device(0);
-        session::setPeerOpener([this](const std::string &did, const std::atomic<bool> &, const session::Timing &) {
-            EXPECT_EQ(did, kDid);
-            session::ClientSession::OpenResult r;
-            tessline_test::LoopbackSocket a, b;
-            tessline::SessionSetup client, device;
-            client.socket = a.fd();
-            client.remote = b.endpoint();
-            device.socket = b.fd();
-            device.remote = a.endpoint();
-            device.clientOrDevice = 1;
-            const int c = tessline::openSession(client);
-            if (c < 0)
-                return r;
-            a.release();
-            auto clientEnd = std::make_unique<session::TesslineTransport>(c);
-            const int d = tessline::openSession(device);
-            if (d < 0)
-                return r;
-            b.release();
-            if (dev->serve(std::make_unique<session::TesslineTransport>(d)))
-                r.transport = std::move(clientEnd);
-            return r;
-        });
+        ASSERT_EQ(initialise(server->serverString().c_str()), 0);
+        ASSERT_TRUE(testsupport::waitUntil([&] { return server->deviceOnline(kDid); }, kWaitMs));
         rec = std::make_unique<Recorder>(kDid);
     }
     void TearDown() override
     {
         KVP2P_Disconnect(kDid);
         emu.stop();
-        session::setPeerOpener(session::tesslineOpener());
+        if (server)
+            server->stop();
         tessline::setTimeScale(1);
     }
     void connectOnline(const char *password = "right-pw")
@@ -114,6 +109,7 @@ protected:
         rec = std::move(next);
     }
 
+    std::unique_ptr<tessline_server::Server> server;
     emulator::Emulator emu;
     emulator::EmulatedDevice *dev = nullptr;
     std::unique_ptr<Recorder> rec;
@@ -204,6 +200,59 @@ TEST_F(Kvp2pSession, RoundsOfConnectStreamAndDisconnectLeaveNothingBehind)
         EXPECT_EQ(rec->lateCallbacks, 0);
         EXPECT_TRUE(testsupport::waitUntil([&] { return dev->sessionCount() == 0; }, kWaitMs));
     }
+}
+
+TEST_F(Kvp2pSession, TheServersAnswersAndRefusedIdsShowAsStatuses)
+{
+    const struct {
+        const char *did;
+        int status;
+    } cases[] = {
+        {kOfflineDid, SESSION_STATUS_OFFLINE},            // the servers' 254
+        {"VLDN-999999-NOONE", SESSION_STATUS_INVALID_ID}, // 255: a known prefix, an unknown DID
+        {"ZZZZ-000001-ABCDE", SESSION_STATUS_INVALID_ID}, // 253: an unknown prefix
+        {"1-BAD", SESSION_STATUS_INVALID_ID},             // the library refuses the text
+    };
+    for (const auto &c : cases) {
+        Recorder r{std::string(c.did)};
+        ASSERT_EQ(KVP2P_Connect(c.did, "admin", "right-pw"), 0) << c.did;
+        r.attach();
+        const StatusRecord s = r.waitTerminal();
+        EXPECT_EQ(s.status, c.status) << c.did;
+        EXPECT_EQ(r.statuses(), (std::vector<int>{1, c.status})) << c.did;
+        EXPECT_EQ(KVP2P_Disconnect(c.did), 0);
+    }
+}
+
+TEST_F(Kvp2pSession, WithNoServerAConnectFailsWithinTheConnectTimeOut)
+{
+    server->stop();
+    const int timeoutMs = testsupport::scaledMs(800);
+    Session_SetTimeouts(0, 0, timeoutMs, 0);
+    const std::uint64_t t0 = platform::monotonicMs();
+    ASSERT_EQ(KVP2P_Connect(kDid, "admin", "right-pw"), 0);
+    rec->attach();
+    const StatusRecord s = rec->waitTerminal();
+    EXPECT_EQ(s.status, SESSION_STATUS_CONNECT_FAILED);
+    EXPECT_EQ(s.value, SESSION_REASON_UNREACHABLE);
+    EXPECT_LT(platform::monotonicMs() - t0, static_cast<std::uint64_t>(timeoutMs + testsupport::scaledMs(500)));
+}
+
+TEST_F(Kvp2pSession, DisconnectEndsAConnectInProgressAtOnceAndNothingCallsBackAfter)
+{
+    server->setSilent(true);
+    Session_SetTimeouts(0, 0, testsupport::scaledMs(30000), 0);
+    ASSERT_EQ(KVP2P_Connect(kOfflineDid, "admin", "right-pw"), 0);
+    Recorder r{std::string(kOfflineDid)};
+    r.attach();
+    ASSERT_TRUE(r.waitStatus(1));
+    const std::uint64_t t0 = platform::monotonicMs();
+    r.closed = true;
+    EXPECT_EQ(KVP2P_Disconnect(kOfflineDid), 0);
+    EXPECT_LT(platform::monotonicMs() - t0, static_cast<std::uint64_t>(testsupport::scaledMs(200)));
+    testsupport::runFor(300);
+    EXPECT_EQ(r.lateCallbacks, 0);
+    EXPECT_EQ(r.statuses(), (std::vector<int>{1}));
 }
 
 TEST(Kvp2pLibrary, ConnectsAreNeverRefusedForWantOfATransportOnceInitialised)
