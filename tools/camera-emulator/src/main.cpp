@@ -126,7 +126,11 @@ int main(int argc, char **argv)
 
     for (std::size_t i = 0; i < emu.size(); ++i) {
         const auto *d = emu.device(i);
-        std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(), d->port());
+        if (d->isP2P())
+            std::printf("device %s listening as %s\n", d->config().name.c_str(), d->config().did.c_str());
+        else
+            std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(),
+                        d->port());
     }
     std::mutex controlMutex;
     platform::TcpListener controlListener;
