@@ -18,10 +18,7 @@ public:
         // A zeroed table of three entries; the library is told of two.
         TQ_P2PInitEntry table[3];
         std::memset(table, 0, sizeof(table));
-        std::strncpy(table[0].prefix, "VIEW", sizeof(table[0].prefix) - 1);
-        std::strncpy(table[0].initString, session::kViewInit, sizeof(table[0].initString) - 1);
-        std::strncpy(table[1].prefix, "CAMERA", sizeof(table[1].prefix) - 1);
-        std::strncpy(table[1].initString, session::kCameraInit, sizeof(table[1].initString) - 1);
+        session::fillInitEntries(table);
         return KVP2P_Initialize(table, 2);
     }
     void deinitialize() override {}

@@ -3,9 +3,7 @@
 // sped up so its silence time-out passes in well under a second.
 #include "session/tessline_transport.h"
 
-#include "clock.h"
-#include "loopback.h"
-#include "session.h"
+#include "session_fixture.h"
 
 #include "tessline/tessline_api.h"
 
@@ -26,20 +24,10 @@ namespace {
 
 using platform::IoResult;
 using session::TesslineTransport;
+using tessline_test::pattern;
 
 constexpr int kLibraryTimeScale = 10;
 constexpr int kWaitMs = testsupport::scaledMs(5000);
-
-std::string pattern(std::size_t size, unsigned seed)
-{
-    std::string out(size, '\0');
-    unsigned x = seed * 2654435761u + 1;
-    for (char &c : out) {
-        x = x * 1103515245u + 12345u;
-        c = static_cast<char>(x >> 16);
-    }
-    return out;
-}
 
 long long elapsedMs(std::chrono::steady_clock::time_point since)
 {

@@ -147,10 +147,7 @@ public:
     {
         TQ_P2PInitEntry entries[2];
         std::memset(entries, 0, sizeof(entries));
-        std::strncpy(entries[0].prefix, "VIEW", sizeof(entries[0].prefix) - 1);
-        std::strncpy(entries[0].initString, session::kViewInit, sizeof(entries[0].initString) - 1);
-        std::strncpy(entries[1].prefix, "CAMERA", sizeof(entries[1].prefix) - 1);
-        std::strncpy(entries[1].initString, session::kCameraInit, sizeof(entries[1].initString) - 1);
+        session::fillInitEntries(entries);
         const int init = KVP2P_Initialize(entries, 2);
         if (init != 0) {
             std::fprintf(stderr, "session-probe: the peer-to-peer library did not start (%d)\n", init);
