@@ -70,6 +70,11 @@ for port in $PORTS; do
         sleep 0.1
     done
 done
+# The P2P cameras are reachable once the servers acknowledged their logins (0x13, one per server).
+for _ in $(seq 100); do
+    [ "$(grep -c 'tx .*type=0x13' "$SERVER_LOG")" -ge 9 ] && break
+    sleep 0.1
+done
 echo "Emulator: nine cameras on 127.0.0.1 ports $(echo $PORTS | tr ' ' ','), three by DID ($REMOTE) (pid $EMU_PID)"
 
 "$BIN/demo-seed" "$DATA_DIR" "$PASSWORD" "GROUP=Indoor:$INDOOR" "GROUP=Outdoor:$OUTDOOR" "P2PGROUP=Remote:$REMOTE"
