@@ -4,16 +4,12 @@
 
 #include "media/kv_mp4.h"
 #include "session/kvp2p_appsdk.h"
+#include "session/p2p_servers.h"
 #include "session/rq_appsdk.h"
 
 #include <cstring>
 
 namespace {
-
-// Server data of the peer-to-peer library, in its own encoding.
-const char *const kViewInit = "MBGCFOBJDPJEOLDHFNHDBGGOCOOAOAEIDBOIKHNCFLJGJNOEHCPBINHJCCKNHDGFNHMJMBFABLLIOKFJKALH";
-const char *const kCameraInit =
-    "BBAOILAKEKCGOFJJBAGFHGDJCLIMMBDHALAMCCGKJEHEEODPJKKCKKGNGKOBIEGBLKJGOACGHFDBEPBGJDDJAODN";
 
 class SessionSdkBackend : public TQ_DeviceSdkBackend {
 public:
@@ -22,10 +18,7 @@ public:
         // A zeroed table of three entries; the library is told of two.
         TQ_P2PInitEntry table[3];
         std::memset(table, 0, sizeof(table));
-        std::strncpy(table[0].prefix, "VIEW", sizeof(table[0].prefix) - 1);
-        std::strncpy(table[0].initString, kViewInit, sizeof(table[0].initString) - 1);
-        std::strncpy(table[1].prefix, "CAMERA", sizeof(table[1].prefix) - 1);
-        std::strncpy(table[1].initString, kCameraInit, sizeof(table[1].initString) - 1);
+        session::fillInitEntries(table);
         return KVP2P_Initialize(table, 2);
     }
     void deinitialize() override {}

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
-# The live demo: installs what is missing, builds, starts nine emulated
-# cameras on loopback, enrols them in two user groups of a demo store and
-# starts the client on it with auto-play on, so live video appears by itself.
+# The live demo: installs what is missing, builds, starts the peer-to-peer
+# test servers on 127.0.0.1-127.0.0.3 and twelve emulated cameras on loopback
+# (nine by address, three by DID), enrols them in user groups of a demo store
+# and starts the client on it with auto-play on, so live video appears by itself.
 # With no display it runs under Xvfb, saves a screenshot once the pictures
 # have arrived and prints its path (VELDANOR_SCREENSHOT=<file.png> chooses the
-# file, also with a display). Stopping the demo stops the emulator.
+# file, also with a display). Stopping the demo stops the emulator and the servers.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 CLIENT_ARGS=("$@")
@@ -24,22 +25,41 @@ fi
 P=("${PORT_LIST[@]}")
 INDOOR="${P[0]},${P[1]},${P[2]},${P[3]},${P[4]}"
 OUTDOOR="${P[5]},${P[6]},${P[7]},${P[8]}"
+REMOTE=$(sed -n 's/^did = \(.*\)$/\1/p' "$CONF" | paste -sd, -)
+SERVER_CONF=$ROOT/tools/tessline-server/demo.conf
 
 DATA_DIR=${VELDANOR_DATA_DIR:-$ROOT/build/demo-data}
 mkdir -p "$DATA_DIR"
 export VELDANOR_DATA_DIR="$DATA_DIR"
 
 EMU_PID=""
+SERVER_PID=""
+SERVER_LOG=""
 RUNTIME_DIR=""
 cleanup() {
-    if [ -n "$EMU_PID" ] && kill -0 "$EMU_PID" 2>/dev/null; then
-        kill "$EMU_PID" 2>/dev/null || true
-        wait "$EMU_PID" 2>/dev/null || true
-    fi
+    for pid in "$EMU_PID" "$SERVER_PID"; do
+        if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+            kill "$pid" 2>/dev/null || true
+            wait "$pid" 2>/dev/null || true
+        fi
+    done
+    [ -n "$SERVER_LOG" ] && rm -f "$SERVER_LOG"
     [ -n "$RUNTIME_DIR" ] && rm -rf "$RUNTIME_DIR"
 }
 trap cleanup EXIT
 trap 'exit 130' INT TERM
+
+# The peer-to-peer servers first: the emulated P2P cameras log in to them.
+SERVER_LOG=$(mktemp)
+"$BIN/tessline-server" --config "$SERVER_CONF" >"$SERVER_LOG" 2>&1 &
+SERVER_PID=$!
+for _ in $(seq 100); do
+    grep -q '^ready' "$SERVER_LOG" && break
+    kill -0 "$SERVER_PID" 2>/dev/null || { echo "demo: the peer-to-peer test server stopped:" >&2; cat "$SERVER_LOG" >&2; exit 1; }
+    sleep 0.1
+done
+grep -q '^ready' "$SERVER_LOG" || { echo "demo: the peer-to-peer test server did not start" >&2; exit 1; }
+echo "Peer-to-peer test servers on 127.0.0.1-127.0.0.3 (pid $SERVER_PID)"
 
 "$BIN/camera-emulator" --config "$CONF" --no-stdin &
 EMU_PID=$!
@@ -50,9 +70,14 @@ for port in $PORTS; do
         sleep 0.1
     done
 done
-echo "Emulator: nine cameras on 127.0.0.1 ports $(echo $PORTS | tr ' ' ',') (pid $EMU_PID)"
+# The P2P cameras are reachable once the servers acknowledged their logins (0x13, one per server).
+for _ in $(seq 100); do
+    [ "$(grep -c 'tx .*type=0x13' "$SERVER_LOG")" -ge 9 ] && break
+    sleep 0.1
+done
+echo "Emulator: nine cameras on 127.0.0.1 ports $(echo $PORTS | tr ' ' ','), three by DID ($REMOTE) (pid $EMU_PID)"
 
-"$BIN/demo-seed" "$DATA_DIR" "$PASSWORD" "GROUP=Indoor:$INDOOR" "GROUP=Outdoor:$OUTDOOR"
+"$BIN/demo-seed" "$DATA_DIR" "$PASSWORD" "GROUP=Indoor:$INDOOR" "GROUP=Outdoor:$OUTDOOR" "P2PGROUP=Remote:$REMOTE"
 echo "Demo data directory: $DATA_DIR"
 
 if [ -n "${DISPLAY:-}" ] && xdpyinfo >/dev/null 2>&1 && [ -z "${VELDANOR_SCREENSHOT:-}" ]; then

@@ -162,6 +162,14 @@ void ClientSession::fail(int status, int reason)
         postStatus(status, reason);
 }
 
+void ClientSession::failClosed(const Link &l)
+{
+    if (l.transport->linkLost())
+        fail(SESSION_STATUS_TIMEOUT, SESSION_REASON_NO_ANSWER);
+    else
+        fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PEER_CLOSED);
+}
+
 void ClientSession::ioLoop()
 {
     postStatus(SESSION_STATUS_CONNECTING, 0);
@@ -199,7 +207,7 @@ bool ClientSession::login(Link &l)
         return false;
     }
     if (l.io->writeFrame(wire::Hello, body.data(), body.size(), t) != IoResult::Ok) {
-        fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PEER_CLOSED);
+        failClosed(l);
         return false;
     }
 
@@ -220,7 +228,7 @@ bool ClientSession::login(Link &l)
             fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PROTOCOL);
             return false;
         default:
-            fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PEER_CLOSED);
+            failClosed(l);
             return false;
         }
     };
@@ -234,7 +242,7 @@ bool ClientSession::login(Link &l)
         return false;
     }
     if (l.io->writeFrame(wire::Proof, proof.data(), proof.size(), t) != IoResult::Ok) {
-        fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PEER_CLOSED);
+        failClosed(l);
         return false;
     }
     l.io->setKeys(hs.keys().clientToDevice, hs.keys().deviceToClient);
@@ -305,7 +313,7 @@ void ClientSession::runOnline(Link &l)
             return;
         }
         if (rs != ReadStatus::Ok) {
-            fail(SESSION_STATUS_DISCONNECTED, SESSION_REASON_PEER_CLOSED);
+            failClosed(l);
             return;
         }
         lastRx = platform::monotonicMs();
@@ -414,8 +422,10 @@ int ClientSession::sendSealed(std::uint8_t inner, const std::uint8_t *prefix, st
     if (r == IoResult::Ok)
         return SESSION_OK;
     // A frame half written leaves the stream unusable.
-    fail(r == IoResult::Timeout ? SESSION_STATUS_TIMEOUT : SESSION_STATUS_DISCONNECTED,
-         r == IoResult::Timeout ? SESSION_REASON_NO_ANSWER : SESSION_REASON_PEER_CLOSED);
+    if (r == IoResult::Timeout)
+        fail(SESSION_STATUS_TIMEOUT, SESSION_REASON_NO_ANSWER);
+    else
+        failClosed(*l);
     return SESSION_ERR_SEND;
 }
 

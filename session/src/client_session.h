@@ -87,6 +87,8 @@ private:
     void postStatus(int status, int value);
     // Ends the session with a terminal status, once, unless stopping.
     void fail(int status, int reason);
+    // The stream ended: the peer closed it, or the link stopped answering.
+    void failClosed(const Link &l);
     std::shared_ptr<Link> link() const;
     int sendSealed(std::uint8_t inner, const std::uint8_t *prefix, std::size_t prefixLen, const char *data, int n);
 

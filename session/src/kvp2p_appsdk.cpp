@@ -5,6 +5,8 @@
 #include "peer_opener.h"
 #include "session/handshake.h"
 
+#include "tessline/tessline_api.h"
+
 #include <cstring>
 #include <map>
 #include <memory>
@@ -18,6 +20,8 @@ namespace {
 using P2PCallbacks = CallbackSet<std::string, KVP2P_StreamCallback, KVP2P_MsgCallback, KVP2P_EventCallback>;
 
 constexpr std::size_t kMaxDid = 63;
+// The entry of the client's role; the other ("CAMERA") is a device's.
+constexpr char kViewPrefix[] = "VIEW";
 
 using Peer = SessionSlot<P2PCallbacks>;
 
@@ -73,14 +77,27 @@ int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
         return SESSION_ERR_INVALID_ARG;
     if (!cryptoInit())
         return SESSION_ERR_INTERNAL;
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (g_initialised)
+        return SESSION_OK;
     std::vector<TQ_P2PInitEntry> copy(entries, entries + count);
+    const TQ_P2PInitEntry *view = nullptr;
     for (auto &e : copy) {
         // Kept NUL-terminated whatever the caller passed.
         e.prefix[sizeof(e.prefix) - 1] = '\0';
         e.initString[sizeof(e.initString) - 1] = '\0';
+        if (!view && std::strcmp(e.prefix, kViewPrefix) == 0)
+            view = &e;
     }
-    std::lock_guard<std::mutex> g(g_mutex);
+    if (!view)
+        return SESSION_ERR_INVALID_ARG;
+    // Already initialised is fine: a device in the same process may have done it.
+    const int rc = Tessline_Initialize(view->initString);
+    if (rc < 0 && rc != TESSLINE_ERR_ALREADY_INITIALIZED)
+        return SESSION_ERR_INTERNAL;
     g_servers = std::move(copy);
+    if (!g_opener)
+        g_opener = tesslineOpener();
     g_initialised = true;
     return SESSION_OK;
 }

@@ -154,21 +154,22 @@ void lanBroadcast(int fd, std::uint8_t type, std::uint16_t port)
     }
 }
 
-int QRVN_Connect_Do(const DidParts &did, std::uint8_t flags, std::uint16_t udpPort, const char *serverString)
+int QRVN_Connect_Do(const DidParts &did, std::uint8_t flags, std::uint16_t udpPort, const char *serverString,
+                    const std::atomic<bool> *cancel)
 {
     LibraryState &lib = library();
     if (!lib.initialised)
         return TESSLINE_ERR_NOT_INITIALIZED;
     ActiveCall active;
     const std::uint32_t breaks = lib.connectBreaks.load();
-    const auto broken = [&] { return lib.connectBreaks.load() != breaks; };
+    const auto broken = [&] { return lib.connectBreaks.load() != breaks || (cancel && cancel->load()); };
 
     const int h = chooseSlot();
     if (h < 0)
         return h;
     Session &s = gSession[h];
     s.did = did;
-    const int detected = detectWhenDue(udpPort, false);
+    const int detected = detectWhenDue(udpPort, false, broken);
     if (detected != 0)
         return failSetup(h, detected);
     platform::Ipv4Endpoint servers[kServerCount];

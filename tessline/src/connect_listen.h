@@ -3,11 +3,15 @@
 
 #include "did.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace tessline {
 
-int QRVN_Connect_Do(const DidParts &did, std::uint8_t flags, std::uint16_t udpPort, const char *serverString);
+// cancel, when given, ends this connect alone (-19), also while it waits for
+// the servers' detection; Tessline_Connect_Break ends every connect.
+int QRVN_Connect_Do(const DidParts &did, std::uint8_t flags, std::uint16_t udpPort, const char *serverString,
+                    const std::atomic<bool> *cancel = nullptr);
 int connectBreak();
 
 int QRVN_Listen_Do(const DidParts &did, std::uint32_t timeoutSec, std::uint16_t udpPort, std::uint8_t bEnableInternet);

@@ -139,7 +139,7 @@ bool fromServer(const platform::Ipv4Endpoint servers[kServerCount], const platfo
 }
 
 int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, const char *serverString,
-                          platform::Ipv4Endpoint servers[kServerCount])
+                          platform::Ipv4Endpoint servers[kServerCount], const std::function<bool()> &stop)
 {
     LibraryState &lib = library();
     info->InternetReachable = 0;
@@ -173,11 +173,20 @@ int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, cons
     bool otherPort = false;
     platform::Ipv4Endpoint lastAnswer;
     std::uint8_t payload[1280];
+    bool stopped = false;
     while (remaining > 0) {
         ReceivedMessage msg;
-        const int rc =
-            QRVN_Proto_Recv_ALL(fd, realWaitMs(remaining == kServerCount ? 5000 : 1000), payload, sizeof payload, &msg);
-        if (rc == -1 || rc == -2)
+        // In slices, so a caller's stop is seen within one.
+        const int waitMs = realWaitMs(remaining == kServerCount ? 5000 : 1000);
+        int rc = -1;
+        for (int waited = 0; waited < waitMs && !(stopped = stop && stop());) {
+            const int slice = std::min(waitMs - waited, realWaitMs(100));
+            rc = QRVN_Proto_Recv_ALL(fd, slice, payload, sizeof payload, &msg);
+            if (rc != -1 && rc != -2)
+                break;
+            waited += slice;
+        }
+        if (stopped || rc == -1 || rc == -2)
             break;
         if (rc != 0 || msg.type != MSG_HELLO_ACK || msg.payloadSize != st_QRVN_SockAddr::kSize ||
             !fromServer(servers, msg.from))
@@ -193,6 +202,10 @@ int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, cons
         } else {
             otherPort = true;
         }
+    }
+    if (stopped) {
+        platform::udpClose(&fd);
+        return TESSLINE_ERR_CONNECT_BROKEN;
     }
     if (info->ServerAnswered) {
         const std::uint32_t lan = platform::udpLocalAddressTowards(fd, lastAnswer);
@@ -211,7 +224,7 @@ int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, cons
     return 0;
 }
 
-int detectWhenDue(std::uint16_t udpPort, bool intoGlobal)
+int detectWhenDue(std::uint16_t udpPort, bool intoGlobal, const std::function<bool()> &stop)
 {
     LibraryState &lib = library();
     {
@@ -221,7 +234,7 @@ int detectWhenDue(std::uint16_t udpPort, bool intoGlobal)
     }
     st_Tessline_NetInfo info = {};
     platform::Ipv4Endpoint servers[kServerCount];
-    const int rc = QRVN__DoNetWorkDetect(&info, udpPort, lib.serverString, servers);
+    const int rc = QRVN__DoNetWorkDetect(&info, udpPort, lib.serverString, servers, stop);
     if (rc == 0 && intoGlobal) {
         platform::Locker lock(sessionMutex());
         lib.netInfo = info;

@@ -9,6 +9,7 @@
 #include "platform/udp.h"
 
 #include <cstdint>
+#include <functional>
 
 namespace tessline {
 
@@ -26,14 +27,15 @@ bool QRVN___ResolveHostName(const char *name, std::uint32_t *address);
 int resolveCount();
 
 // Greets the servers of serverString and reads back how they see this host:
-// 0 or -18. The three server addresses come back in servers.
+// 0 or -18. The three server addresses come back in servers. A caller's stop,
+// when given, ends the wait for the servers early: -19, nothing recorded.
 int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, const char *serverString,
-                          platform::Ipv4Endpoint servers[kServerCount]);
+                          platform::Ipv4Endpoint servers[kServerCount], const std::function<bool()> &stop = {});
 
 // Runs detection with the library's server string when it never ran or is a day
 // old. 0, or the detection's failure. intoGlobal: a listen's detection fills the
 // library's record, a connect's one of its own.
-int detectWhenDue(std::uint16_t udpPort, bool intoGlobal);
+int detectWhenDue(std::uint16_t udpPort, bool intoGlobal, const std::function<bool()> &stop = {});
 
 // The three server addresses for a call that brings its own server string: the
 // library's own for the string of Tessline_Initialize, else cached or resolved.

@@ -704,11 +704,12 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     const QString mp4 = getKVMP4SdkVersion();
     EXPECT_TRUE(QRegularExpression(QStringLiteral("^-?\\d+\\.-?\\d+\\.-?\\d+\\.-?\\d+$")).match(mp4).hasMatch())
         << mp4.toStdString();
-    // Peer-to-peer devices wait for the peer-to-peer transport: the refusal is returned, nothing changes.
+    // Peer-to-peer devices have their transport once the libraries started: the connect is accepted.
     TQ_DeviceInfo p2p;
     p2p.isp2p = 1;
     p2p.did = QStringLiteral("VLDN-000123-ABCDE");
     TQ_Camera cam(p2p);
-    EXPECT_EQ(cam.connectToDevice(), SESSION_ERR_NO_TRANSPORT);
+    EXPECT_EQ(cam.connectToDevice(), 1);
+    EXPECT_EQ(cam.disconnectFromDevice(), 1);
     EXPECT_EQ(cam.getStatus(TQ_Camera::KindConnection), 3);
 }

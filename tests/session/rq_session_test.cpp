@@ -1,5 +1,4 @@
 // The RQ session layer against the camera emulator, in process, on loopback.
-#include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
 #include "emulator/emulator.h"
@@ -10,6 +9,7 @@
 #include "platform/socket.h"
 #include "platform/time.h"
 
+#include "SessionRecorder.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
@@ -24,174 +24,11 @@
 
 namespace {
 
-// Short timers so link loss shows in well under a second; stretched in the
-// sanitizer builds, so a loaded machine does not lose links that live.
-constexpr int kKeepAliveMs = testsupport::scaledMs(150);
-constexpr int kLinkLossMs = testsupport::scaledMs(600);
-constexpr int kWaitMs = testsupport::scaledMs(5000);
-
-struct StatusRecord {
-    int status;
-    int value;
-};
-
-// Records what a handle's callbacks receive.
-class Recorder {
-public:
-    explicit Recorder(int handle) : handle_(handle) {}
-
-    void attach()
-    {
-        RQ_SetStreamCallback(handle_, &Recorder::onStream, this);
-        RQ_SetMsgCallback(handle_, &Recorder::onMessage, this);
-        RQ_SetEventCallback(handle_, &Recorder::onEvent, this);
-    }
-
-    // Waits for a status; false when it did not come in time.
-    bool waitStatus(int status, int timeoutMs = kWaitMs)
-    {
-        std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto &s : statuses_)
-                if (s.status == status)
-                    return true;
-            return false;
-        });
-    }
-    // Waits for any status after those seen so far that is not 1 or 2.
-    StatusRecord waitTerminal(int timeoutMs = kWaitMs)
-    {
-        std::unique_lock<std::mutex> l(m_);
-        StatusRecord r{-1, -1};
-        cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto &s : statuses_)
-                if (s.status != 1 && s.status != 2 && s.status != 11) {
-                    r = s;
-                    return true;
-                }
-            return false;
-        });
-        return r;
-    }
-    bool waitMessage(int type, std::vector<std::uint8_t> *out, int timeoutMs = kWaitMs)
-    {
-        std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
-            for (const auto &msg : messages_)
-                if (msg.first == type) {
-                    if (out)
-                        *out = msg.second;
-                    return true;
-                }
-            return false;
-        });
-    }
-    bool waitFrames(long n, int timeoutMs = kWaitMs)
-    {
-        std::unique_lock<std::mutex> l(m_);
-        return cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return frames_ >= n; });
-    }
-    std::vector<int> statuses()
-    {
-        std::lock_guard<std::mutex> g(m_);
-        std::vector<int> v;
-        for (const auto &s : statuses_)
-            v.push_back(s.status);
-        return v;
-    }
-    long frames()
-    {
-        std::lock_guard<std::mutex> g(m_);
-        return frames_;
-    }
-
-    std::atomic<bool> closed{false};   // set once disconnect returned
-    std::atomic<int> lateCallbacks{0}; // callbacks seen after that
-    std::atomic<std::uint64_t> streamThread{0}, messageThread{0};
-    std::function<void(int type)> onMessageHook;
-    std::function<void()> onStreamHook;
-
-    std::vector<std::pair<int, std::vector<std::uint8_t>>> waitEvents(std::size_t n, int timeoutMs = kWaitMs)
-    {
-        std::unique_lock<std::mutex> l(m_);
-        cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return events_.size() >= n; });
-        return events_;
-    }
-
-private:
-    static std::uint64_t tid() { return std::hash<std::thread::id>()(std::this_thread::get_id()); }
-
-    static int onStream(int handle, const char *frame, int len, void *user)
-    {
-        auto *r = static_cast<Recorder *>(user);
-        if (r->closed)
-            r->lateCallbacks++;
-        EXPECT_EQ(handle, r->handle_);
-        EXPECT_GE(len, 24);
-        r->streamThread = tid();
-        if (r->onStreamHook)
-            r->onStreamHook();
-        std::lock_guard<std::mutex> g(r->m_);
-        std::uint32_t payload;
-        std::memcpy(&payload, frame + 8, 4);
-        EXPECT_EQ(payload + 24u, static_cast<unsigned>(len));
-        r->frames_++;
-        if (r->blocks_.size() < 256)
-            r->blocks_.emplace_back(frame, frame + len);
-        r->cv_.notify_all();
-        return 0;
-    }
-    static int onMessage(int handle, int type, const char *rec, int len, void *user)
-    {
-        auto *r = static_cast<Recorder *>(user);
-        if (r->closed)
-            r->lateCallbacks++;
-        EXPECT_EQ(handle, r->handle_);
-        r->messageThread = tid();
-        {
-            std::lock_guard<std::mutex> g(r->m_);
-            if (type == 256) {
-                EXPECT_EQ(len, 8);
-                StatusRecord s;
-                std::memcpy(&s.status, rec, 4);
-                std::memcpy(&s.value, rec + 4, 4);
-                r->statuses_.push_back(s);
-            } else {
-                r->messages_.push_back({type, std::vector<std::uint8_t>(rec, rec + len)});
-            }
-            r->cv_.notify_all();
-        }
-        if (r->onMessageHook)
-            r->onMessageHook(type);
-        return 0;
-    }
-    static int onEvent(int, int type, const char *data, int len, void *user)
-    {
-        auto *r = static_cast<Recorder *>(user);
-        if (r->closed)
-            r->lateCallbacks++;
-        std::lock_guard<std::mutex> g(r->m_);
-        r->events_.push_back({type, std::vector<std::uint8_t>(data, data + len)});
-        r->cv_.notify_all();
-        return 0;
-    }
-
-    const int handle_;
-    std::mutex m_;
-    std::condition_variable cv_;
-    std::vector<StatusRecord> statuses_;
-    std::vector<std::pair<int, std::vector<std::uint8_t>>> messages_;
-    std::vector<std::pair<int, std::vector<std::uint8_t>>> events_;
-    long frames_ = 0;
-    std::vector<std::vector<std::uint8_t>> blocks_;
-
-public:
-    std::vector<std::vector<std::uint8_t>> blocks()
-    {
-        std::lock_guard<std::mutex> g(m_);
-        return blocks_;
-    }
-};
+using sessiontest::kKeepAliveMs;
+using sessiontest::kLinkLossMs;
+using sessiontest::kWaitMs;
+using sessiontest::Recorder;
+using sessiontest::StatusRecord;
 
 emulator::DeviceConfig cameraConfig()
 {
@@ -775,26 +612,6 @@ TEST_F(RqSession, BadArgumentsAndHandles)
     const int v = RQ_GetSdkVer(version, sizeof(version));
     EXPECT_EQ((v >> 24) & 0xff, 1);
     EXPECT_NE(std::strlen(version), 0u);
-}
-
-TEST(Kvp2pSession, ConnectRefusesUntilThePeerToPeerLibraryIsWiredIn)
-{
-    EXPECT_EQ(KVP2P_Connect("VLDN-000001-ABCDE", "admin", "pw"), SESSION_ERR_NOT_INITIALISED);
-    TQ_P2PInitEntry entries[2];
-    std::memset(entries, 0, sizeof(entries));
-    std::strcpy(entries[0].prefix, "VIEW");
-    std::strcpy(entries[1].prefix, "CAMERA");
-    EXPECT_EQ(KVP2P_Initialize(entries, 2), 0);
-    EXPECT_EQ(KVP2P_Initialize(nullptr, 2), SESSION_ERR_INVALID_ARG);
-    EXPECT_EQ(KVP2P_SetMsgCallback("VLDN-000001-ABCDE", nullptr, nullptr), 0);
-    EXPECT_EQ(KVP2P_Connect("VLDN-000001-ABCDE", "admin", "pw"), SESSION_ERR_NO_TRANSPORT);
-    EXPECT_EQ(KVP2P_Connect("", "admin", "pw"), SESSION_ERR_INVALID_ARG);
-    EXPECT_EQ(KVP2P_Disconnect("VLDN-000001-ABCDE"), SESSION_ERR_NOT_CONNECTED);
-    EXPECT_EQ(KVP2P_SendCommand("VLDN-000001-ABCDE", 288, nullptr, 0), SESSION_ERR_NOT_CONNECTED);
-    TQ_AVCodecInfo av;
-    EXPECT_EQ(KVP2P_GetAVCodecInfo("VLDN-000001-ABCDE", &av), SESSION_ERR_NOT_CONNECTED);
-    char version[256] = {};
-    EXPECT_EQ((KVP2P_GetSdkVer(version, sizeof(version)) >> 24) & 0xff, 1);
 }
 
 TEST_F(RqSession, ReleaseRacingAConnectLeavesNoSessionAndNoLateCallback)

@@ -1,5 +1,7 @@
 #include "emulator/config.h"
 
+#include "session/p2p_servers.h"
+
 #include <gtest/gtest.h>
 
 using emulator::DeviceConfig;
@@ -81,6 +83,12 @@ TEST(EmulatorConfig, RejectsBadInputWithTheLine)
         {"[device a]\nuser = a:b:1\nfield.289.4 = u8:300\n", "field"},
         {"[camera a]\n", "expected [device"},
         {"[device a]\njust words\n", "key = value"},
+        {"[device a]\nuser = a:b:1\nfamily = p2p\n", "needs a did"},
+        {"[device a]\nuser = a:b:1\np2p_key = nocolon\n", "p2p_key"},
+        {"[p2p]\nservers = ABQ\n", "line 2: servers"},
+        {"[p2p]\nservers = abcd\n", "line 2: servers"},
+        {"[p2p]\nport = 1\n", "line 2: [p2p] takes only servers"},
+        {"[p2p]\n[p2p]\n", "line 2: a second [p2p]"},
     };
     for (const auto &c : cases) {
         std::vector<DeviceConfig> d;
@@ -92,6 +100,31 @@ TEST(EmulatorConfig, RejectsBadInputWithTheLine)
     std::string error;
     EXPECT_FALSE(emulator::loadConfigFile("/nonexistent/emulator.conf", &d, &error));
     EXPECT_NE(error.find("cannot read"), std::string::npos);
+}
+
+TEST(EmulatorConfig, PeerToPeerDevicesShareTheServersOfTheP2PSection)
+{
+    const char *text = "[device a]\n"
+                       "family = p2p\n"
+                       "did = VLDN-000001-ABCDE\n"
+                       "p2p_key = demo:SECRET\n"
+                       "user = admin:pw:1\n"
+                       "[p2p]\n"
+                       "servers = ABCDEFGHIJKLMNOP\n"
+                       "[device b]\n"
+                       "user = admin:pw:1\n";
+    std::vector<DeviceConfig> d;
+    std::string error;
+    ASSERT_TRUE(emulator::parseConfig(text, &d, &error)) << error;
+    ASSERT_EQ(d.size(), 2u);
+    EXPECT_EQ(d[0].did, "VLDN-000001-ABCDE");
+    EXPECT_EQ(d[0].p2pKey, "demo:SECRET");
+    EXPECT_EQ(d[0].p2pServers, "ABCDEFGHIJKLMNOP");
+    EXPECT_EQ(d[1].p2pServers, "ABCDEFGHIJKLMNOP");
+
+    // Without the section: the client's servers.
+    ASSERT_TRUE(emulator::parseConfig("[device a]\nuser = admin:pw:1\n", &d, &error)) << error;
+    EXPECT_EQ(d[0].p2pServers, session::kCameraInit);
 }
 
 TEST(EmulatorConfig, TheDemoConfigurationLoads)

@@ -1,7 +1,9 @@
 // session-probe: connects to one device through the client's session layer
-// and prints the status progression, the audio/video record and the reply to
-// one request.
+// (by address and port, or by DID over the peer-to-peer library) and prints the
+// status progression, the audio/video record and the reply to one request.
 #include "session/device_messages.h"
+#include "session/kvp2p_appsdk.h"
+#include "session/p2p_servers.h"
 #include "session/rq_appsdk.h"
 
 #include <atomic>
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -38,6 +41,7 @@ const char *statusText(int s)
 
 int onMessage(int, int type, const char *rec, int len, void *user)
 {
+    // Shared by both paths, so the first argument is not used.
     auto *p = static_cast<Probe *>(user);
     std::lock_guard<std::mutex> g(p->m);
     if (type == SESSION_MSG_STATUS && len >= 8) {
@@ -69,12 +73,114 @@ int onEvent(int, int type, const char *, int len, void *)
     return 0;
 }
 
+int onDidMessage(const char *, int type, const char *rec, int len, void *user)
+{
+    return onMessage(0, type, rec, len, user);
+}
+int onDidStream(const char *, const char *frame, int len, void *user)
+{
+    return onStream(0, frame, len, user);
+}
+int onDidEvent(const char *, int type, const char *data, int len, void *user)
+{
+    return onEvent(0, type, data, len, user);
+}
+
+// One device session, by handle or by DID.
+class Target {
+public:
+    virtual ~Target() = default;
+    // 0 when the connect was accepted; the callbacks are registered after it.
+    virtual int connect(const std::string &user, const char *password, Probe *probe) = 0;
+    virtual int avInfo(TQ_AVCodecInfo *av) = 0;
+    virtual int command(int type, const char *record, int length) = 0;
+    virtual void close() = 0;
+};
+
+class AddressTarget : public Target {
+public:
+    AddressTarget(std::string address, std::uint16_t port) : address_(std::move(address)), port_(port) {}
+    int connect(const std::string &user, const char *password, Probe *probe) override
+    {
+        if (RQ_CreateHandle(&handle_) != 0) {
+            std::fprintf(stderr, "session-probe: no session handle\n");
+            return -1;
+        }
+        TQ_RQConnectInfo info;
+        std::memset(&info, 0, sizeof(info));
+        std::strncpy(info.address, address_.c_str(), sizeof(info.address) - 1);
+        info.port = port_;
+        std::strncpy(info.user, user.c_str(), sizeof(info.user) - 1);
+        std::strncpy(info.password, password, sizeof(info.password) - 1);
+        const int rc = RQ_Connect(handle_, &info);
+        std::memset(&info, 0, sizeof(info));
+        if (rc == 0) {
+            RQ_SetStreamCallback(handle_, onStream, probe);
+            RQ_SetMsgCallback(handle_, onMessage, probe);
+            RQ_SetEventCallback(handle_, onEvent, probe);
+        }
+        return rc;
+    }
+    int avInfo(TQ_AVCodecInfo *av) override { return RQ_GetAVCodecInfo(handle_, av); }
+    int command(int type, const char *record, int length) override
+    {
+        return RQ_SendCommand(handle_, type, record, length);
+    }
+    void close() override
+    {
+        if (!handle_)
+            return;
+        RQ_Disconnect(handle_);
+        RQ_ReleaseHandle(&handle_);
+    }
+
+private:
+    std::string address_;
+    std::uint16_t port_;
+    int handle_ = 0;
+};
+
+class DidTarget : public Target {
+public:
+    explicit DidTarget(std::string did) : did_(std::move(did)) {}
+    int connect(const std::string &user, const char *password, Probe *probe) override
+    {
+        TQ_P2PInitEntry entries[2];
+        std::memset(entries, 0, sizeof(entries));
+        session::fillInitEntries(entries);
+        const int init = KVP2P_Initialize(entries, 2);
+        if (init != 0) {
+            std::fprintf(stderr, "session-probe: the peer-to-peer library did not start (%d)\n", init);
+            return init;
+        }
+        const int rc = KVP2P_Connect(did_.c_str(), user.c_str(), password);
+        if (rc == 0) {
+            KVP2P_SetStreamCallback(did_.c_str(), onDidStream, probe);
+            KVP2P_SetMsgCallback(did_.c_str(), onDidMessage, probe);
+            KVP2P_SetEventCallback(did_.c_str(), onDidEvent, probe);
+        }
+        return rc;
+    }
+    int avInfo(TQ_AVCodecInfo *av) override { return KVP2P_GetAVCodecInfo(did_.c_str(), av); }
+    int command(int type, const char *record, int length) override
+    {
+        return KVP2P_SendCommand(did_.c_str(), type, record, length);
+    }
+    void close() override { KVP2P_Disconnect(did_.c_str()); }
+
+private:
+    std::string did_;
+};
+
 void usage()
 {
-    std::fprintf(stderr, "usage: session-probe --address HOST --port PORT --user NAME [--password-env VAR]\n"
-                         "                     [--request TYPE [--record HEX]] [--stream SECONDS] [--timeout MS]\n"
-                         "  The password is read from the environment variable VAR (default\n"
-                         "  VELDANOR_PROBE_PASSWORD), so it never shows in the process list.\n");
+    std::fprintf(stderr,
+                 "usage: session-probe (--address HOST --port PORT | --did DID) --user NAME [--password-env VAR]\n"
+                 "                     [--request TYPE [--record HEX]] [--stream SECONDS] [--timeout MS]\n"
+                 "  --did connects through the peer-to-peer library, with the client's\n"
+                 "  servers (the test server on 127.0.0.1 to 127.0.0.3).\n"
+                 "  The password is read from the environment variable VAR (default\n"
+                 "  VELDANOR_PROBE_PASSWORD), so it never shows in the process list.\n");
 }
 
 bool parseHex(const std::string &s, std::vector<char> *out)
@@ -94,7 +200,7 @@ bool parseHex(const std::string &s, std::vector<char> *out)
 
 int main(int argc, char **argv)
 {
-    std::string address, user, passwordEnv = "VELDANOR_PROBE_PASSWORD";
+    std::string address, did, user, passwordEnv = "VELDANOR_PROBE_PASSWORD";
     long port = 0, request = 0, streamSeconds = 0, timeoutMs = 15000;
     std::vector<char> record;
     for (int i = 1; i < argc; ++i) {
@@ -102,6 +208,8 @@ int main(int argc, char **argv)
         const bool hasValue = i + 1 < argc;
         if (a == "--address" && hasValue)
             address = argv[++i];
+        else if (a == "--did" && hasValue)
+            did = argv[++i];
         else if (a == "--port" && hasValue)
             port = std::strtol(argv[++i], nullptr, 10);
         else if (a == "--user" && hasValue)
@@ -125,8 +233,10 @@ int main(int argc, char **argv)
         }
     }
     const char *password = std::getenv(passwordEnv.c_str());
-    if (address.empty() || address.size() > 31 || port <= 0 || port > 65535 || user.empty() || user.size() > 31 ||
-        !password || std::strlen(password) > 31 || timeoutMs <= 0) {
+    const bool byAddress = did.empty() && !address.empty() && address.size() <= 31 && port > 0 && port <= 65535;
+    const bool byDid = address.empty() && !did.empty() && did.size() <= 63;
+    if (byAddress == byDid || user.empty() || user.size() > 31 || !password || std::strlen(password) > 31 ||
+        timeoutMs <= 0) {
         usage();
         return 2;
     }
@@ -137,28 +247,18 @@ int main(int argc, char **argv)
 
     Probe probe;
     probe.request = static_cast<int>(request);
-    int handle = 0;
-    if (RQ_CreateHandle(&handle) != 0) {
-        std::fprintf(stderr, "session-probe: no session handle\n");
-        return 1;
-    }
-    TQ_RQConnectInfo info;
-    std::memset(&info, 0, sizeof(info));
-    std::strncpy(info.address, address.c_str(), sizeof(info.address) - 1);
-    info.port = static_cast<uint16_t>(port);
-    std::strncpy(info.user, user.c_str(), sizeof(info.user) - 1);
-    std::strncpy(info.password, password, sizeof(info.password) - 1);
-    const int rc = RQ_Connect(handle, &info);
-    std::memset(&info, 0, sizeof(info));
+    std::unique_ptr<Target> target;
+    if (byDid)
+        target = std::make_unique<DidTarget>(did);
+    else
+        target = std::make_unique<AddressTarget>(address, static_cast<std::uint16_t>(port));
+    // The callbacks are registered after connect, as the client does; no status is lost.
+    const int rc = target->connect(user, password, &probe);
     if (rc != 0) {
         std::printf("connect refused: %d\n", rc);
-        RQ_ReleaseHandle(&handle);
+        target->close();
         return 1;
     }
-    // Registered after connect, as the client does; no status is lost.
-    RQ_SetStreamCallback(handle, onStream, &probe);
-    RQ_SetMsgCallback(handle, onMessage, &probe);
-    RQ_SetEventCallback(handle, onEvent, &probe);
 
     int exitCode = 0;
     {
@@ -172,7 +272,7 @@ int main(int argc, char **argv)
     if (exitCode == 0) {
         TQ_AVCodecInfo av;
         std::memset(&av, 0, sizeof(av));
-        if (RQ_GetAVCodecInfo(handle, &av) == 0) {
+        if (target->avInfo(&av) == 0) {
             std::printf("av video_codec=%d audio_codec=%d resolutions=", av.videoCodec, av.audioCodec);
             for (int r : av.resolutions)
                 if (r > 0)
@@ -180,8 +280,8 @@ int main(int argc, char **argv)
             std::printf("audio_format=%u device_type=%u channels=%u\n", av.audioFormat, av.deviceType, av.channelCount);
         }
         if (request) {
-            const int sent = RQ_SendCommand(handle, static_cast<int>(request), record.empty() ? nullptr : record.data(),
-                                            static_cast<int>(record.size()));
+            const int sent = target->command(static_cast<int>(request), record.empty() ? nullptr : record.data(),
+                                             static_cast<int>(record.size()));
             std::unique_lock<std::mutex> l(probe.m);
             if (sent != 0 ||
                 !probe.cv.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] { return probe.replied; })) {
@@ -195,13 +295,12 @@ int main(int argc, char **argv)
         }
         if (streamSeconds > 0) {
             const char open[TQ_MsgSize::StreamCtrl] = {};
-            RQ_SendCommand(handle, TQ_Msg::OpenVideo, open, sizeof(open));
+            target->command(TQ_Msg::OpenVideo, open, sizeof(open));
             std::this_thread::sleep_for(std::chrono::seconds(streamSeconds));
             std::printf("frames %ld\n", probe.frames.load());
         }
     }
-    RQ_Disconnect(handle);
-    RQ_ReleaseHandle(&handle);
+    target->close();
     std::fflush(stdout);
     return exitCode;
 }

@@ -1,6 +1,5 @@
 /* Device sessions addressed by device identifier (DID, 1 to 63 bytes), over the
- * peer-to-peer library. Until that library is wired in, connect refuses with
- * SESSION_ERR_NO_TRANSPORT and changes nothing. Results are SESSION_OK or a negative
+ * peer-to-peer library, which is linked in. Results are SESSION_OK or a negative
  * SESSION_ERR_* (session_types.h). Sessions, threads and callbacks work as in
  * rq_appsdk.h, with the DID in place of the handle: the did, frame and record
  * pointers handed to a callback are valid only during the call. */
@@ -26,13 +25,17 @@ typedef int (*KVP2P_EventCallback)(const char *did, int eventType, const char *d
  * length > 0 also writes "veldanor P2P session a.b.c.d", cut to fit. */
 int KVP2P_GetSdkVer(char *buffer, int length);
 /* Keeps a copy of the 1 to 16 server entries (the caller's array stays its own) and
- * readies the library; a later call replaces them. Returns SESSION_OK,
- * SESSION_ERR_INVALID_ARG, or SESSION_ERR_INTERNAL when the crypto library cannot start. */
+ * starts the peer-to-peer library with the init string of the "VIEW" entry (the
+ * client's role); a library already started in this process is used as it is. A
+ * later call changes nothing and returns SESSION_OK. Returns SESSION_OK,
+ * SESSION_ERR_INVALID_ARG (no "VIEW" entry among them), or SESSION_ERR_INTERNAL when
+ * the crypto or the peer-to-peer library cannot start. */
 int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count);
 /* Starts a session to the DID, replacing its current one; the texts are read during
  * the call only. Returns at once: SESSION_OK, then the status records follow as for
- * RQ_Connect. SESSION_ERR_INVALID_ARG for a bad DID, a null text or a user longer than
- * 31 bytes; SESSION_ERR_NOT_INITIALISED before KVP2P_Initialize; SESSION_ERR_NO_TRANSPORT. */
+ * RQ_Connect (session/PROTOCOL.md, "Peer-to-peer sessions", for the library's
+ * results). SESSION_ERR_INVALID_ARG for a bad DID, a null text or a user longer than
+ * 31 bytes; SESSION_ERR_NOT_INITIALISED before KVP2P_Initialize. */
 int KVP2P_Connect(const char *did, const char *user, const char *password);
 /* Ends the DID's session as RQ_Disconnect does. Returns SESSION_OK, or
  * SESSION_ERR_NOT_CONNECTED when the DID has no session (a bad DID included). */

@@ -68,7 +68,7 @@ typedef struct TQ_P2PInitEntry {
 #define SESSION_ERR_NOT_CONNECTED (-3)
 #define SESSION_ERR_TOO_LARGE (-4)
 #define SESSION_ERR_SEND (-5)
-#define SESSION_ERR_NO_TRANSPORT (-6) /* no transport for this device family yet */
+#define SESSION_ERR_NO_TRANSPORT (-6) /* no transport for this device family */
 #define SESSION_ERR_NOT_INITIALISED (-7)
 #define SESSION_ERR_NO_DATA (-8) /* the record has not arrived yet */
 #define SESSION_ERR_INTERNAL (-9)
@@ -85,6 +85,11 @@ typedef struct TQ_P2PInitEntry {
  * disconnect waits 1000 ms for a callback still running. Values <= 0 keep the
  * current setting. Tests shorten them; the client keeps the defaults. */
 void Session_SetTimeouts(int keepAliveMs, int linkLossMs, int connectTimeoutMs, int callbackWaitMs);
+
+/* Whether peer-to-peer connects search the local network first (non-zero: on).
+ * Off by default: the search broadcasts on every adapter. Takes effect with the
+ * next connect. */
+void Session_SetP2PLanSearch(int on);
 
 #ifdef __cplusplus
 }

@@ -1,5 +1,5 @@
-// A reliable byte stream under a session: TCP today, the peer-to-peer
-// library's data channel later.
+// A reliable byte stream under a session: TCP, or a channel of the
+// peer-to-peer library.
 #pragma once
 
 #include "platform/socket.h"
@@ -17,6 +17,9 @@ public:
     virtual platform::IoResult waitReadable(int timeoutMs) = 0;
     // Wakes blocked readers and writers; later calls fail.
     virtual void shutdown() = 0;
+    // After a failed call: true when the link stopped answering, false when
+    // the peer closed it (or the transport cannot tell the two apart).
+    virtual bool linkLost() const { return false; }
 };
 
 class TcpTransport : public Transport {

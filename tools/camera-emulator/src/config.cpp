@@ -1,7 +1,9 @@
 #include "emulator/config.h"
 
 #include "session/device_messages.h"
+#include "session/p2p_servers.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
@@ -96,6 +98,10 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
         if (value.size() > 63)
             return bad("did longer than 63 characters");
         d.did = value;
+    } else if (key == "p2p_key") {
+        if (value.size() > 255 || value.find(':') == std::string::npos)
+            return bad("p2p_key must be TEXT:KEY, at most 255 characters");
+        d.p2pKey = value;
     } else if (key == "address") {
         if (value.empty() || value.size() > 31)
             return bad("address must have 1 to 31 characters");
@@ -199,6 +205,8 @@ bool parseConfig(const std::string &text, std::vector<DeviceConfig> *out, std::s
     std::string line;
     int lineNo = 0;
     DeviceConfig *cur = nullptr;
+    bool inP2P = false, sawP2P = false;
+    std::string servers = session::kCameraInit;
     out->clear();
     auto fail = [&](const std::string &what) {
         if (error)
@@ -213,9 +221,17 @@ bool parseConfig(const std::string &text, std::vector<DeviceConfig> *out, std::s
         line = trim(line);
         if (line.empty())
             continue;
+        if (line == "[p2p]") {
+            if (sawP2P)
+                return fail("a second [p2p] section");
+            inP2P = sawP2P = true;
+            cur = nullptr;
+            continue;
+        }
         if (line.front() == '[') {
             if (line.back() != ']' || line.rfind("[device", 0) != 0)
-                return fail("expected [device NAME]");
+                return fail("expected [device NAME] or [p2p]");
+            inP2P = false;
             out->emplace_back();
             cur = &out->back();
             const std::string name = trim(line.substr(7, line.size() - 8));
@@ -225,18 +241,32 @@ bool parseConfig(const std::string &text, std::vector<DeviceConfig> *out, std::s
         const auto eq = line.find('=');
         if (eq == std::string::npos)
             return fail("expected key = value");
+        if (inP2P) {
+            if (trim(line.substr(0, eq)) != "servers")
+                return fail("[p2p] takes only servers");
+            servers = trim(line.substr(eq + 1));
+            if (!validP2PServers(servers))
+                return fail("servers must be an even number of letters A to P, at most 256");
+            continue;
+        }
         if (!cur)
             return fail("key outside a [device] section");
         std::string why;
         if (!applyKey(*cur, trim(line.substr(0, eq)), trim(line.substr(eq + 1)), &why))
             return fail(why);
     }
-    for (const auto &d : *out) {
+    for (auto &d : *out) {
         if (d.users.empty()) {
             if (error)
                 *error = "device " + d.name + ": needs at least one user";
             return false;
         }
+        if (d.family == "p2p" && d.did.empty()) {
+            if (error)
+                *error = "device " + d.name + ": a p2p device needs a did";
+            return false;
+        }
+        d.p2pServers = servers;
     }
     if (out->empty())
         return fail("no [device] section");
@@ -254,6 +284,12 @@ bool loadConfigFile(const std::string &path, std::vector<DeviceConfig> *out, std
     std::stringstream ss;
     ss << f.rdbuf();
     return parseConfig(ss.str(), out, error);
+}
+
+bool validP2PServers(const std::string &text)
+{
+    return text.size() % 2 == 0 && text.size() <= 256 &&
+           std::all_of(text.begin(), text.end(), [](char c) { return c >= 'A' && c <= 'P'; });
 }
 
 void resolutionSize(int index, int *width, int *height)

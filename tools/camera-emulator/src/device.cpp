@@ -4,7 +4,10 @@
 #include "session/frame_io.h"
 #include "session/handshake.h"
 #include "session/session_types.h"
+#include "session/tessline_transport.h"
 #include "session/wire.h"
+
+#include "tessline/tessline_api.h"
 
 #include "platform/time.h"
 
@@ -38,6 +41,8 @@ constexpr int kMaxPendingLogins = 16;
 constexpr int kSpoofedStatuses[] = {8, 4, 7, 3, 6, 11};
 constexpr std::uint64_t kSpoofPeriodMs = 100;
 constexpr int kHugePicture = 65500;
+// A peer-to-peer device listens this long (library seconds) before it listens again.
+constexpr std::uint32_t kListenSeconds = 600;
 
 void putLe32(std::uint8_t *p, std::uint32_t v)
 {
@@ -49,7 +54,8 @@ void putLe32(std::uint8_t *p, std::uint32_t v)
 
 class EmulatedDevice::Session {
 public:
-    Session(EmulatedDevice &dev, platform::TcpSocket socket) : dev_(dev), transport_(std::move(socket)), io_(transport_)
+    Session(EmulatedDevice &dev, std::unique_ptr<session::Transport> transport)
+        : dev_(dev), transport_(std::move(transport)), io_(transport_)
     {
     }
 
@@ -313,6 +319,15 @@ EmulatedDevice::~EmulatedDevice()
 
 bool EmulatedDevice::listen(std::string *error)
 {
+    if (isP2P()) {
+        // One library per process: a client or another device may have started it.
+        const int rc = Tessline_Initialize(config_.p2pServers.c_str());
+        if (rc == 0 || rc == TESSLINE_ERR_ALREADY_INITIALIZED)
+            return true;
+        if (error)
+            *error = "device " + config_.name + ": the peer-to-peer library did not start";
+        return false;
+    }
     std::lock_guard<std::mutex> g(listenMutex_);
     if (!listener_.listen(config_.address, port_ ? port_ : config_.port)) {
         if (error)
@@ -337,7 +352,14 @@ bool EmulatedDevice::start(std::string *error)
         return false;
     running_ = true;
     online_ = true;
-    acceptThread_ = std::thread([this] { acceptLoop(); });
+    acceptLoopDone_ = false;
+    acceptThread_ = std::thread([this] {
+        if (isP2P())
+            p2pListenLoop();
+        else
+            acceptLoop();
+        acceptLoopDone_ = true;
+    });
     streamThread_ = std::thread([this] { streamLoop(); });
     return true;
 }
@@ -359,6 +381,11 @@ void EmulatedDevice::stop()
     }
     streamCv_.notify_all();
     sdCard_.stopAll();
+    // A listen that began just after a break is broken again.
+    while (isP2P() && !acceptLoopDone_) {
+        (void)Tessline_Listen_Break();
+        platform::sleepMs(10);
+    }
     if (acceptThread_.joinable())
         acceptThread_.join();
     if (streamThread_.joinable())
@@ -388,15 +415,39 @@ void EmulatedDevice::acceptLoop()
                 platform::sleepMs(20);
             continue;
         }
-        if (!online_ || pendingLogins() >= kMaxPendingLogins)
-            continue; // closes the socket
-        auto s = std::make_shared<Session>(*this, std::move(sock));
-        {
-            std::lock_guard<std::mutex> g(mutex_);
-            sessions_.push_back(s);
-        }
-        s->start();
+        (void)serve(std::make_unique<session::TcpTransport>(std::move(sock)));
     }
+}
+
+void EmulatedDevice::p2pListenLoop()
+{
+    const std::string key = config_.p2pKey.empty() ? "emulator:" + config_.did : config_.p2pKey;
+    while (running_) {
+        reap(false);
+        if (!online_) {
+            platform::sleepMs(20);
+            continue;
+        }
+        const int h = Tessline_Listen(config_.did.c_str(), kListenSeconds, 0, 1, key.c_str());
+        if (h >= 0)
+            (void)serve(std::make_unique<session::TesslineTransport>(h));
+        else if (h != TESSLINE_ERR_LISTEN_BROKEN)
+            platform::sleepMs(100); // no servers yet, or a refused login: try again soon
+    }
+}
+
+bool EmulatedDevice::serve(std::unique_ptr<session::Transport> transport)
+{
+    if (!online_ || pendingLogins() >= kMaxPendingLogins)
+        return false;
+    auto s = std::make_shared<Session>(*this, std::move(transport));
+    // Checked under the lock stop() reaps under, so no session outlives it.
+    std::lock_guard<std::mutex> g(mutex_);
+    if (!running_)
+        return false;
+    sessions_.push_back(s);
+    s->start();
+    return true;
 }
 
 void EmulatedDevice::reap(bool all)
@@ -464,6 +515,8 @@ bool EmulatedDevice::setOnline(bool online)
         return true;
     if (!online) {
         online_ = false;
+        if (isP2P())
+            (void)Tessline_Listen_Break();
         {
             std::lock_guard<std::mutex> g(listenMutex_);
             listener_.shutdown();

@@ -6,7 +6,7 @@ namespace emulator {
 
 namespace {
 
-const char *kHelp = "devices                       list devices, ports and sessions\n"
+const char *kHelp = "devices                       list devices, ports (or DIDs) and sessions\n"
                     "online DEV | offline DEV      listen again / stop listening and close sessions\n"
                     "drop DEV                      links go silent (clients see link loss)\n"
                     "close DEV                     end sessions (clients see a disconnect)\n"
@@ -100,8 +100,12 @@ std::string Emulator::control(const std::string &line)
         std::ostringstream out;
         for (std::size_t i = 0; i < devices_.size(); ++i) {
             const auto &d = *devices_[i];
-            out << i << " " << d.config().name << " " << d.config().address << ":" << d.port()
-                << " sessions=" << d.sessionCount() << " viewers=" << d.videoViewers()
+            out << i << " " << d.config().name << " ";
+            if (d.isP2P())
+                out << d.config().did;
+            else
+                out << d.config().address << ":" << d.port();
+            out << " sessions=" << d.sessionCount() << " viewers=" << d.videoViewers()
                 << (d.online() ? " online" : " offline") << "\n";
         }
         return out.str() + "ok\n";

@@ -69,10 +69,10 @@ platform::IoResult TrickleTransport::sendAll(const void *data, std::size_t n, in
 {
     const int pause = pauseMs_;
     if (pause <= 0)
-        return inner_.sendAll(data, n, timeoutMs);
+        return inner_->sendAll(data, n, timeoutMs);
     const auto *p = static_cast<const std::uint8_t *>(data);
     for (std::size_t i = 0; i < n; ++i) {
-        const platform::IoResult r = inner_.sendAll(p + i, 1, timeoutMs);
+        const platform::IoResult r = inner_->sendAll(p + i, 1, timeoutMs);
         if (r != platform::IoResult::Ok)
             return r;
         for (int waited = 0; waited < pause && !down_; waited += 10)

@@ -25,9 +25,11 @@ void onSignal(int)
 
 void usage()
 {
-    std::fprintf(stderr, "usage: camera-emulator --config FILE [--control-port PORT] [--no-stdin]\n"
-                         "  Plays the devices listed in FILE. Commands (type 'help') come on standard\n"
-                         "  input and, with --control-port, on 127.0.0.1:PORT (0 picks a port).\n");
+    std::fprintf(stderr,
+                 "usage: camera-emulator --config FILE [--control-port PORT] [--no-stdin] [--p2p-servers TEXT]\n"
+                 "  Plays the devices listed in FILE. Commands (type 'help') come on standard\n"
+                 "  input and, with --control-port, on 127.0.0.1:PORT (0 picks a port).\n"
+                 "  --p2p-servers replaces the peer-to-peer servers of FILE's [p2p] section.\n");
 }
 
 // One line-based client of the control port at a time.
@@ -73,6 +75,7 @@ int main(int argc, char **argv)
     std::string config;
     int controlPort = -1;
     bool useStdin = true;
+    std::string p2pServers;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         if (a == "--config" && i + 1 < argc) {
@@ -85,6 +88,12 @@ int main(int argc, char **argv)
                 return 2;
             }
             controlPort = static_cast<int>(p);
+        } else if (a == "--p2p-servers" && i + 1 < argc) {
+            p2pServers = argv[++i];
+            if (!emulator::validP2PServers(p2pServers)) {
+                usage();
+                return 2;
+            }
         } else if (a == "--no-stdin") {
             useStdin = false;
         } else {
@@ -102,6 +111,10 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "camera-emulator: %s\n", error.c_str());
         return 1;
     }
+    if (!p2pServers.empty()) {
+        for (auto &c : configs)
+            c.p2pServers = p2pServers;
+    }
     emulator::Emulator emu;
     if (!emu.start(configs, &error)) {
         std::fprintf(stderr, "camera-emulator: %s\n", error.c_str());
@@ -113,7 +126,11 @@ int main(int argc, char **argv)
 
     for (std::size_t i = 0; i < emu.size(); ++i) {
         const auto *d = emu.device(i);
-        std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(), d->port());
+        if (d->isP2P())
+            std::printf("device %s listening as %s\n", d->config().name.c_str(), d->config().did.c_str());
+        else
+            std::printf("device %s listening on %s:%u\n", d->config().name.c_str(), d->config().address.c_str(),
+                        d->port());
     }
     std::mutex controlMutex;
     platform::TcpListener controlListener;

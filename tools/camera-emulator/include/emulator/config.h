@@ -20,6 +20,11 @@ struct DeviceConfig {
     std::string name = "camera";
     std::string family = "rq"; // rq: address and port; p2p: known by DID
     std::string did;
+    // p2p: the login key text handed to the peer-to-peer library ("anything:KEY").
+    std::string p2pKey;
+    // p2p: the servers, in the library's encoding. One library per process, so
+    // every device of an emulator has the same ("[p2p]" section, servers = ...).
+    std::string p2pServers;
     std::string address = "127.0.0.1";
     std::uint16_t port = 0; // 0: any free port
     std::vector<UserConfig> users;
@@ -46,9 +51,15 @@ struct DeviceConfig {
 };
 
 // Parses the configuration text. Sections "[device NAME]" hold "key = value"
-// lines; '#' starts a comment. False with a message naming the line on error.
+// lines; '#' starts a comment. One "[p2p]" section may name the peer-to-peer
+// servers for every device ("servers = TEXT"; default: the client's). False
+// with a message naming the line on error.
 bool parseConfig(const std::string &text, std::vector<DeviceConfig> *out, std::string *error);
 bool loadConfigFile(const std::string &path, std::vector<DeviceConfig> *out, std::string *error);
+
+// True for a server string in the peer-to-peer library's encoding: an even
+// number of letters A to P, at most 256.
+bool validP2PServers(const std::string &text);
 
 // Pixel size of a resolution index; 320x240 for an unknown one.
 void resolutionSize(int index, int *width, int *height);

@@ -9,6 +9,8 @@
 #include "emulator/records.h"
 #include "emulator/sd_card.h"
 
+#include "session/transport.h"
+
 #include "platform/socket.h"
 
 #include <atomic>
@@ -62,8 +64,14 @@ public:
 
     bool start(std::string *error = nullptr);
     void stop();
+    // Serves one client over a byte stream that is ready, as a connection the
+    // listener took is served. False (the stream is dropped) while the device
+    // is stopped or offline, or while too many clients are still logging in.
+    bool serve(std::unique_ptr<session::Transport> transport);
 
     const DeviceConfig &config() const { return config_; }
+    // Known by DID through the peer-to-peer library rather than by address and port.
+    bool isP2P() const { return config_.family == "p2p"; }
     std::uint16_t port() const { return port_; }
     RecordStore &records() { return records_; }
     SDCard &sdCard() { return sdCard_; }
@@ -117,6 +125,8 @@ private:
     friend class Session;
 
     void acceptLoop();
+    // Keeps one listen of the peer-to-peer library running and serves what it accepts.
+    void p2pListenLoop();
     void streamLoop();
     void reap(bool all);
     bool passwordKey(const std::string &user, std::uint8_t *salt, std::uint8_t *key);
@@ -151,6 +161,7 @@ private:
     std::mutex listenMutex_;
     platform::TcpListener listener_;
     std::thread acceptThread_;
+    std::atomic<bool> acceptLoopDone_{false};
     std::thread streamThread_;
     std::mutex streamMutex_;
     std::condition_variable streamCv_;

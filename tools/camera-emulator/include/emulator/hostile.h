@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -36,24 +37,25 @@ std::vector<std::uint8_t> jpegClaimingSize(const std::vector<std::uint8_t> &jpeg
 // A TCP transport that, while trickling, sends one byte per pause.
 class TrickleTransport : public session::Transport {
 public:
-    explicit TrickleTransport(platform::TcpSocket socket) : inner_(std::move(socket)) {}
+    explicit TrickleTransport(std::unique_ptr<session::Transport> inner) : inner_(std::move(inner)) {}
     void setTrickle(int pauseMs) { pauseMs_ = pauseMs; }
     bool trickling() const { return pauseMs_ > 0; }
 
     platform::IoResult sendAll(const void *data, std::size_t n, int timeoutMs) override;
     platform::IoResult recvAll(void *data, std::size_t n, int timeoutMs) override
     {
-        return inner_.recvAll(data, n, timeoutMs);
+        return inner_->recvAll(data, n, timeoutMs);
     }
-    platform::IoResult waitReadable(int timeoutMs) override { return inner_.waitReadable(timeoutMs); }
+    platform::IoResult waitReadable(int timeoutMs) override { return inner_->waitReadable(timeoutMs); }
     void shutdown() override
     {
         down_ = true;
-        inner_.shutdown();
+        inner_->shutdown();
     }
+    bool linkLost() const override { return inner_->linkLost(); }
 
 private:
-    session::TcpTransport inner_;
+    std::unique_ptr<session::Transport> inner_;
     std::atomic<int> pauseMs_{0};
     std::atomic<bool> down_{false};
 };

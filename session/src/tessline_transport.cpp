@@ -1,0 +1,185 @@
+#include "session/tessline_transport.h"
+
+#include "session.h" // the library's own close, bounded in time
+
+#include "tessline/tessline_api.h"
+
+#include "platform/time.h"
+
+#include <algorithm>
+#include <climits>
+
+namespace session {
+
+using platform::IoResult;
+
+namespace {
+
+constexpr std::uint8_t kChannel = 0;
+// Writes go in pieces so the backlog is checked often during a large frame.
+constexpr std::size_t kWritePiece = 64u * 1024;
+// Each library call waits at most this long, so shutdown finds no caller
+// inside the library for longer.
+constexpr int kStepMs = 10;
+constexpr int kCloseAckWaitMs = 200;
+
+class Deadline {
+public:
+    explicit Deadline(int timeoutMs)
+        : end_(platform::monotonicMs() + static_cast<std::uint64_t>(std::max(0, timeoutMs)))
+    {
+    }
+    int left() const
+    {
+        const std::uint64_t now = platform::monotonicMs();
+        return now >= end_ ? 0 : static_cast<int>(std::min<std::uint64_t>(end_ - now, INT_MAX));
+    }
+
+private:
+    std::uint64_t end_;
+};
+
+} // namespace
+
+TesslineTransport::TesslineTransport(int handle) : handle_(handle) {}
+
+TesslineTransport::~TesslineTransport()
+{
+    shutdown();
+}
+
+bool TesslineTransport::enter()
+{
+    std::lock_guard<std::mutex> g(mutex_);
+    if (down_)
+        return false;
+    ++calls_;
+    return true;
+}
+
+void TesslineTransport::leave()
+{
+    std::lock_guard<std::mutex> g(mutex_);
+    if (--calls_ == 0)
+        idle_.notify_all();
+}
+
+IoResult TesslineTransport::failure(int rc)
+{
+    if (rc == TESSLINE_ERR_REMOTE_CLOSED)
+        return IoResult::Closed;
+    if (rc == TESSLINE_ERR_SESSION_TIMEOUT)
+        lost_ = true;
+    return IoResult::Error;
+}
+
+IoResult TesslineTransport::sendAll(const void *data, std::size_t n, int timeoutMs)
+{
+    if (!enter())
+        return IoResult::Error;
+    const Deadline deadline(timeoutMs);
+    const char *p = static_cast<const char *>(data);
+    IoResult result = IoResult::Ok;
+    while (n > 0) {
+        if (down_) {
+            result = IoResult::Error;
+            break;
+        }
+        std::uint32_t pending = 0;
+        const int rc = Tessline_Check_Buffer(handle_, kChannel, &pending, nullptr);
+        if (rc < 0) {
+            result = failure(rc);
+            break;
+        }
+        if (pending > kSendBacklog) {
+            if (deadline.left() == 0) {
+                result = IoResult::Timeout;
+                break;
+            }
+            platform::sleepMs(static_cast<std::uint32_t>(std::min(kStepMs, deadline.left())));
+            continue;
+        }
+        const std::size_t piece = std::min(n, kWritePiece);
+        const int written = Tessline_Write(handle_, kChannel, p, static_cast<std::int32_t>(piece));
+        if (written < 0) {
+            result = failure(written);
+            break;
+        }
+        p += piece;
+        n -= piece;
+    }
+    leave();
+    return result;
+}
+
+IoResult TesslineTransport::recvAll(void *data, std::size_t n, int timeoutMs)
+{
+    if (!enter())
+        return IoResult::Error;
+    const Deadline deadline(timeoutMs);
+    char *p = static_cast<char *>(data);
+    IoResult result = IoResult::Ok;
+    while (n > 0) {
+        if (down_) {
+            result = IoResult::Error;
+            break;
+        }
+        std::int32_t got = static_cast<std::int32_t>(std::min<std::size_t>(n, INT_MAX));
+        const int rc = Tessline_Read(handle_, kChannel, p, &got,
+                                     static_cast<std::uint32_t>(std::max(1, std::min(kStepMs, deadline.left()))));
+        p += got;
+        n -= static_cast<std::size_t>(got);
+        if (rc == 0 || (rc == TESSLINE_ERR_TIME_OUT && deadline.left() > 0))
+            continue;
+        result = rc == TESSLINE_ERR_TIME_OUT ? IoResult::Timeout : failure(rc);
+        break;
+    }
+    leave();
+    return result;
+}
+
+IoResult TesslineTransport::waitReadable(int timeoutMs)
+{
+    if (!enter())
+        return IoResult::Error;
+    const Deadline deadline(timeoutMs);
+    IoResult result = IoResult::Timeout;
+    for (;;) {
+        if (down_) {
+            result = IoResult::Error;
+            break;
+        }
+        std::uint32_t readable = 0;
+        const int rc = Tessline_Check_Buffer(handle_, kChannel, nullptr, &readable);
+        // At the end of the stream a read returns at once: the rest, then the end.
+        if (rc == TESSLINE_ERR_REMOTE_CLOSED || rc == TESSLINE_ERR_SESSION_TIMEOUT || (rc == 0 && readable > 0)) {
+            result = IoResult::Ok;
+            break;
+        }
+        if (rc < 0) {
+            result = failure(rc);
+            break;
+        }
+        const int left = deadline.left();
+        if (left == 0)
+            break;
+        platform::sleepMs(static_cast<std::uint32_t>(std::min(kStepMs, left)));
+    }
+    leave();
+    return result;
+}
+
+void TesslineTransport::shutdown()
+{
+    std::unique_lock<std::mutex> l(mutex_);
+    down_ = true;
+    if (closed_)
+        return;
+    closed_ = true;
+    idle_.wait(l, [this] { return calls_ == 0; });
+    l.unlock();
+    // Lets a last frame (a Bye) reach the peer before the close.
+    (void)tessline::closeSession(handle_, false, kCloseAckWaitMs);
+}
+
+} // namespace session
