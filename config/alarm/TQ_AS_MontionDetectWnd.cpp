@@ -66,7 +66,7 @@ TQ_AS_MontionDetectWnd::TQ_AS_MontionDetectWnd(TQ_Camera *camera, QWidget *paren
 TQ_AS_MontionDetectWnd::~TQ_AS_MontionDetectWnd()
 {
     m_snapshotTimer->stop();
-    m_snapshotTimer->deleteLater();
+    delete m_snapshotTimer;
     delete ui;
 }
 

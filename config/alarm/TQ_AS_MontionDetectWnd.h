@@ -101,6 +101,6 @@ private:
     int m_shownSensitivity[kAreaCount] = {};
     QStringList m_sensitivityTexts;
     QImage m_lastSnapshot;
-    QTimer *m_snapshotTimer; // no parent: stopped and deleted later by the destructor
+    QTimer *m_snapshotTimer; // no parent: the destructor stops and deletes it
     bool m_pointerInside = false;
 };

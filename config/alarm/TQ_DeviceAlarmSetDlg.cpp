@@ -149,7 +149,7 @@ void TQ_DeviceAlarmSetDlg::slot_recevieMsgCallBack(QString, int type, QByteArray
         emit sig_update();
     } else if (type == TQ_Msg::SetAlarmReply) {
         emit sig_showTip(TQ_SettingsPageLink::setResult(message) == 0 ? tr("The alarm setting is successful!")
-                                                                   : tr("Alarm setting failed!"));
+                                                                      : tr("Alarm setting failed!"));
     }
 }
 

@@ -491,6 +491,21 @@ private slots:
         QVERIFY(sent(DevQuiet, TQ_Msg::SetAlarm, before).empty());
     }
 
+    void withoutACameraTheDialogOnlyGathers()
+    {
+        TQ_DeviceAlarmSetDlg dialog(nullptr, nullptr);
+        dialog.show();
+        QCOMPARE(dialog.record().encode(), TQ_AlarmInfo().encode());
+        QCOMPARE(dialog.motionPage()->m_resolutionIndex, 0);
+        QCOMPARE(dialog.motionPage()->m_deviceSeries, 0);
+        QVERIFY(!child<QCheckBox>(dialog.motionPage(), "checkBox_p2p_wnd2")->isEnabled());
+        click(child<QCheckBox>(dialog.ioPage(), "checkBox_p2p_iocheck"));
+        press(child<QPushButton>(&dialog, "pushButton_refresh"));
+        press(child<QPushButton>(&dialog, "pushButton_save"));
+        QCOMPARE(dialog.record().inputOn, 1);
+        QCOMPARE(lastTip(), QString());
+    }
+
     void aShortRecordIsIgnored()
     {
         TQ_DeviceAlarmSetDlg dialog(cams[DevX], nullptr);
@@ -787,6 +802,12 @@ private slots:
             QVERIFY(waitForRecord(dialog, updates, withMarkers(seededRecord())));
             enter(dialog.motionPage());
             QVERIFY(waitUntil([&] { return !dialog.motionPage()->editor()->background().isNull(); }));
+            // All four areas on, over the snapshot.
+            for (int i = 2; i <= 4; i += 2)
+                click(child<QCheckBox>(dialog.motionPage(), "checkBox_p2p_wnd" + QByteArray::number(i)));
+            TQ_AlarmMontionWndDraw *editor = dialog.motionPage()->editor();
+            editor->resizeWnd(1, QRect(400, 60, 120, 70));
+            editor->resizeWnd(3, QRect(150, 250, 160, 60));
             auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
             for (int i = 0; i < 4; ++i) {
                 tabs->setCurrentIndex(i);
