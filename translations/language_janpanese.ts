@@ -1911,6 +1911,13 @@
     </message>
 </context>
 <context>
+    <name>ZELQRDialog</name>
+    <message>
+        <source>Make QR for</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>ZELWaitDialog</name>
     <message>
         <source>Remain</source>
