@@ -5,6 +5,7 @@
 #include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
+#include "TipText.h"
 
 #include "app/TQ_AppManager.h"
 #include "config/alarm/TQ_AS_IODetectWnd.h"
@@ -21,7 +22,6 @@
 #include "emulator/emulator.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"
-#include "ui/framework/KTipsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -41,18 +41,6 @@ namespace {
 
 using testsupport::runFor;
 using testsupport::waitUntil;
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 2);
-}
 
 template <typename T> T *child(QObject *parent, const char *name)
 {
