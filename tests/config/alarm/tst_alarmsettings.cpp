@@ -2,10 +2,10 @@
 // pages against emulated cameras: the record shown and sent back whole, the
 // set results and refusals, the motion snapshots and area dragging, and the
 // small pages' rules on values their controls cannot show.
+#include "../device/SettingsPageTest.h"
 #include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
-#include "TipText.h"
 
 #include "app/TQ_AppManager.h"
 #include "config/alarm/TQ_AS_IODetectWnd.h"
@@ -39,28 +39,17 @@
 
 namespace {
 
+using pagetest::child;
+using pagetest::clearTip;
+using pagetest::lastTip;
+using pagetest::press;
 using testsupport::runFor;
 using testsupport::waitUntil;
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
 
 // A click as the user's: the button toggles and emits clicked().
 void click(QAbstractButton *button)
 {
     button->click();
-}
-
-// On the mouse, for push buttons that act on the press.
-void press(QAbstractButton *button)
-{
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::mouseRelease(button, Qt::LeftButton);
 }
 
 QString noSnapshotYet()
@@ -225,27 +214,15 @@ class TestAlarmSettings : public QObject {
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("alarm cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("alarm-admin");
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return registry->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("alarm cam %1").arg(device),
+                                   QStringLiteral("alarm-admin"));
     }
 
-    std::size_t mark(int device) { return dev(device)->commands().size(); }
+    std::size_t mark(int device) { return pagetest::mark(dev(device)); }
 
     std::vector<std::vector<std::uint8_t>> sent(int device, int type, std::size_t from = 0)
     {
-        std::vector<std::vector<std::uint8_t>> out;
-        const auto all = dev(device)->commands();
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (all[i].type == type)
-                out.push_back(all[i].record);
-        return out;
+        return pagetest::sent(dev(device), type, from);
     }
 
     void putRecord(int device, const TQ_AlarmInfo &r)
