@@ -11,7 +11,7 @@
 #include <QDir>
 
 TQ_AS_IODetectWnd::TQ_AS_IODetectWnd(TQ_Camera *camera, QWidget *parent)
-    : QWidget(parent), ui(new Ui::TQ_AS_IODetectWnd), m_pCamera(camera)
+    : TQ_AlarmValuePage(parent), ui(new Ui::TQ_AS_IODetectWnd), m_pCamera(camera)
 {
     ui->setupUi(this);
     if (m_pCamera)
@@ -40,11 +40,6 @@ void TQ_AS_IODetectWnd::getUIInput()
 {
     m_inputEnabled = ui->checkBox_p2p_iocheck->isChecked() ? 1 : 0;
     m_sensorType = ui->radioButton_p2p_sensorOpen->isChecked() ? 1 : 0;
-}
-
-void TQ_AS_IODetectWnd::slot_showTip(QString text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
 }
 
 void TQ_AS_IODetectWnd::slot_checkBoxIOCheckClicked(bool) {}

@@ -2,7 +2,7 @@
 // of the alarm settings dialog's record; the dialog writes and reads them.
 #pragma once
 
-#include <QWidget>
+#include "TQ_AlarmValuePage.h"
 
 class TQ_Camera;
 
@@ -10,7 +10,7 @@ namespace Ui {
 class TQ_AS_IODetectWnd;
 }
 
-class TQ_AS_IODetectWnd : public QWidget {
+class TQ_AS_IODetectWnd : public TQ_AlarmValuePage {
     Q_OBJECT
 
 public:
@@ -20,16 +20,9 @@ public:
     int m_inputEnabled = 0;
     int m_sensorType = 0; // 1 "Always open", 0 "Always close"
 
-signals:
-    void sig_update();
-    void sig_showTip(QString text);
-
 public slots:
-    void updateTheUI();
-    void getUIInput();
-    void slot_showTip(QString text);
-    void slot_btnRefreshClicked() {}
-    void slot_btnSaveClicked() {}
+    void updateTheUI() override;
+    void getUIInput() override;
     void slot_checkBoxIOCheckClicked(bool checked);
     void slot_radioOpenClicked(bool checked);
     void slot_radioCloseClicked(bool checked);

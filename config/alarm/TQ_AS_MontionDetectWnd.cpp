@@ -17,7 +17,7 @@
 #include <QTimer>
 
 TQ_AS_MontionDetectWnd::TQ_AS_MontionDetectWnd(TQ_Camera *camera, QWidget *parent)
-    : QWidget(parent), ui(new Ui::TQ_AS_MontionDetectWnd), m_pCamera(camera),
+    : TQ_AlarmValuePage(parent), ui(new Ui::TQ_AS_MontionDetectWnd), m_pCamera(camera),
       m_link(new TQ_SettingsPageLink(camera, this, TQ_SettingsPageLink::Refresh::Queued)), m_snapshotTimer(new QTimer)
 {
     ui->setupUi(this);
@@ -66,7 +66,7 @@ TQ_AS_MontionDetectWnd::TQ_AS_MontionDetectWnd(TQ_Camera *camera, QWidget *paren
 TQ_AS_MontionDetectWnd::~TQ_AS_MontionDetectWnd()
 {
     m_snapshotTimer->stop();
-    m_snapshotTimer->deleteLater();
+    delete m_snapshotTimer;
     delete ui;
 }
 
@@ -246,11 +246,6 @@ void TQ_AS_MontionDetectWnd::slot_updateLanguage()
     for (QLabel *label : m_rectLabels)
         label->clear();
     fillSensitivityTexts();
-}
-
-void TQ_AS_MontionDetectWnd::slot_showTip(QString text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
 }
 
 void TQ_AS_MontionDetectWnd::changeEvent(QEvent *event)

@@ -4,11 +4,11 @@
 // while the pointer is over it.
 #pragma once
 
+#include "TQ_AlarmValuePage.h"
 #include <QImage>
 #include <QRect>
 #include <QSize>
 #include <QStringList>
-#include <QWidget>
 
 class QCheckBox;
 class QComboBox;
@@ -22,7 +22,7 @@ namespace Ui {
 class TQ_AS_MontionDetectWnd;
 }
 
-class TQ_AS_MontionDetectWnd : public QWidget {
+class TQ_AS_MontionDetectWnd : public TQ_AlarmValuePage {
     Q_OBJECT
 
 public:
@@ -53,13 +53,11 @@ public:
     int m_deviceSeries = 0;
 
 signals:
-    void sig_update();
-    void sig_showTip(QString text);
     void sig_updatePic();
 
 public slots:
-    void updateTheUI();
-    void getUIInput();
+    void updateTheUI() override;
+    void getUIInput() override;
     void onTimerOut();
     void slot_recevieMsgCallBack(QString did, int type, QByteArray message, void *camera);
     void slot_updatePic();
@@ -75,9 +73,6 @@ public slots:
     QString getSensitivityDescribe(int value) const;
     int getSensitivityValueByIndex(int index) const;
     void slot_updateLanguage();
-    void slot_showTip(QString text);
-    void slot_btnRefreshClicked() {}
-    void slot_btnSaveClicked() {}
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -101,6 +96,6 @@ private:
     int m_shownSensitivity[kAreaCount] = {};
     QStringList m_sensitivityTexts;
     QImage m_lastSnapshot;
-    QTimer *m_snapshotTimer; // no parent: stopped and deleted later by the destructor
+    QTimer *m_snapshotTimer; // no parent: the destructor stops and deletes it
     bool m_pointerInside = false;
 };

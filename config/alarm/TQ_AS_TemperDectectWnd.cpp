@@ -26,7 +26,7 @@ bool readLimit(const QLineEdit *edit, int *out)
 } // namespace
 
 TQ_AS_TemperDectectWnd::TQ_AS_TemperDectectWnd(TQ_Camera *camera, QWidget *parent)
-    : QWidget(parent), ui(new Ui::TQ_AS_TemperDectectWnd), m_pCamera(camera)
+    : TQ_AlarmValuePage(parent), ui(new Ui::TQ_AS_TemperDectectWnd), m_pCamera(camera)
 {
     ui->setupUi(this);
     connect(ui->radioButton_p2p_humidity_open, &QRadioButton::clicked, this,
@@ -76,11 +76,6 @@ void TQ_AS_TemperDectectWnd::getUIInput()
     m_tempHigh = limits[1];
     m_humidityLow = limits[2];
     m_humidityHigh = limits[3];
-}
-
-void TQ_AS_TemperDectectWnd::slot_showTip(QString text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
 }
 
 void TQ_AS_TemperDectectWnd::slot_radioBtnHumdityOpenChecked(bool checked)

@@ -2,7 +2,7 @@
 // and an upper limit. It holds values of the alarm settings dialog's record.
 #pragma once
 
-#include <QWidget>
+#include "TQ_AlarmValuePage.h"
 
 class QLineEdit;
 class TQ_Camera;
@@ -11,7 +11,7 @@ namespace Ui {
 class TQ_AS_TemperDectectWnd;
 }
 
-class TQ_AS_TemperDectectWnd : public QWidget {
+class TQ_AS_TemperDectectWnd : public TQ_AlarmValuePage {
     Q_OBJECT
 
 public:
@@ -30,16 +30,9 @@ public:
 
     static QString invalidLimitText();
 
-signals:
-    void sig_update();
-    void sig_showTip(QString text);
-
 public slots:
-    void updateTheUI();
-    void getUIInput();
-    void slot_showTip(QString text);
-    void slot_btnRefreshClicked() {}
-    void slot_btnSaveClicked() {}
+    void updateTheUI() override;
+    void getUIInput() override;
     void slot_radioBtnHumdityOpenChecked(bool checked);
     void slot_radioBtnHumdityCloseChecked(bool checked);
 

@@ -10,7 +10,7 @@
 #include <QDir>
 
 TQ_AS_VoiceDectectWnd::TQ_AS_VoiceDectectWnd(TQ_Camera *camera, QWidget *parent)
-    : QWidget(parent), ui(new Ui::TQ_AS_VoiceDectectWnd), m_pCamera(camera)
+    : TQ_AlarmValuePage(parent), ui(new Ui::TQ_AS_VoiceDectectWnd), m_pCamera(camera)
 {
     ui->setupUi(this);
     if (m_pCamera)
@@ -42,11 +42,6 @@ void TQ_AS_VoiceDectectWnd::updateTheUI()
 void TQ_AS_VoiceDectectWnd::getUIInput()
 {
     m_open = ui->radioButton_p2p_voice_open->isChecked();
-}
-
-void TQ_AS_VoiceDectectWnd::slot_showTip(QString text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
 }
 
 // The page's own moves of the slider leave the sensitivity alone: the slider

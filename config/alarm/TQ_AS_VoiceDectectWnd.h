@@ -2,7 +2,7 @@
 // the sound sensitivity of the alarm settings dialog's record.
 #pragma once
 
-#include <QWidget>
+#include "TQ_AlarmValuePage.h"
 
 class TQ_Camera;
 
@@ -10,7 +10,7 @@ namespace Ui {
 class TQ_AS_VoiceDectectWnd;
 }
 
-class TQ_AS_VoiceDectectWnd : public QWidget {
+class TQ_AS_VoiceDectectWnd : public TQ_AlarmValuePage {
     Q_OBJECT
 
 public:
@@ -23,16 +23,9 @@ public:
     int m_sensitivity = 0;
     int m_savedSensitivity = 0; // the value "Open" brings back
 
-signals:
-    void sig_update();
-    void sig_showTip(QString text);
-
 public slots:
-    void updateTheUI();
-    void getUIInput();
-    void slot_showTip(QString text);
-    void slot_btnRefreshClicked() {}
-    void slot_btnSaveClicked() {}
+    void updateTheUI() override;
+    void getUIInput() override;
     void slot_sliderValueChange(int value);
     void slot_radioOpenClicked(bool checked);
     void slot_radioCloseClicked(bool checked);

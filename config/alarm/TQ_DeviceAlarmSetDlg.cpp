@@ -48,30 +48,22 @@ TQ_DeviceAlarmSetDlg::~TQ_DeviceAlarmSetDlg()
     delete ui;
 }
 
-void TQ_DeviceAlarmSetDlg::putInTab(QWidget *page, QWidget *tab)
+// Each page once, with the camera and the dialog as parent, alone in its tab.
+template <typename Page> void TQ_DeviceAlarmSetDlg::buildPage(Page *&page, QWidget *tab)
 {
+    if (page)
+        return;
+    page = new Page(m_pCamera, this);
     auto *layout = new QHBoxLayout(tab);
     layout->addWidget(page);
 }
 
 void TQ_DeviceAlarmSetDlg::buildPages()
 {
-    if (!m_pMontionDetectWnd) {
-        m_pMontionDetectWnd = new TQ_AS_MontionDetectWnd(m_pCamera, this);
-        putInTab(m_pMontionDetectWnd, ui->tab_1);
-    }
-    if (!m_pIODetectWnd) {
-        m_pIODetectWnd = new TQ_AS_IODetectWnd(m_pCamera, this);
-        putInTab(m_pIODetectWnd, ui->tab_2);
-    }
-    if (!m_pTemperDectectWnd) {
-        m_pTemperDectectWnd = new TQ_AS_TemperDectectWnd(m_pCamera, this);
-        putInTab(m_pTemperDectectWnd, ui->tab_3);
-    }
-    if (!m_pVoiceDectectWnd) {
-        m_pVoiceDectectWnd = new TQ_AS_VoiceDectectWnd(m_pCamera, this);
-        putInTab(m_pVoiceDectectWnd, ui->tab_4);
-    }
+    buildPage(m_pMontionDetectWnd, ui->tab_1);
+    buildPage(m_pIODetectWnd, ui->tab_2);
+    buildPage(m_pTemperDectectWnd, ui->tab_3);
+    buildPage(m_pVoiceDectectWnd, ui->tab_4);
 }
 
 void TQ_DeviceAlarmSetDlg::updateTheUI()
@@ -149,7 +141,7 @@ void TQ_DeviceAlarmSetDlg::slot_recevieMsgCallBack(QString, int type, QByteArray
         emit sig_update();
     } else if (type == TQ_Msg::SetAlarmReply) {
         emit sig_showTip(TQ_SettingsPageLink::setResult(message) == 0 ? tr("The alarm setting is successful!")
-                                                                   : tr("Alarm setting failed!"));
+                                                                      : tr("Alarm setting failed!"));
     }
 }
 

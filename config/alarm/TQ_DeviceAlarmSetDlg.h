@@ -47,7 +47,7 @@ protected:
 
 private:
     void buildPages();
-    void putInTab(QWidget *page, QWidget *tab);
+    template <typename Page> void buildPage(Page *&page, QWidget *tab);
     // False when a page holds a value the record cannot take; a tip says why.
     bool gatherPages();
 

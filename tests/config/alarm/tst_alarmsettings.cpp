@@ -2,6 +2,7 @@
 // pages against emulated cameras: the record shown and sent back whole, the
 // set results and refusals, the motion snapshots and area dragging, and the
 // small pages' rules on values their controls cannot show.
+#include "../device/SettingsPageTest.h"
 #include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -21,7 +22,6 @@
 #include "emulator/emulator.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"
-#include "ui/framework/KTipsDialog.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -39,40 +39,17 @@
 
 namespace {
 
+using pagetest::child;
+using pagetest::clearTip;
+using pagetest::lastTip;
+using pagetest::press;
 using testsupport::runFor;
 using testsupport::waitUntil;
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 2);
-}
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    T *found = parent->findChild<T *>(QString::fromLatin1(name));
-    if (!found)
-        qWarning("no child %s", name);
-    return found;
-}
 
 // A click as the user's: the button toggles and emits clicked().
 void click(QAbstractButton *button)
 {
     button->click();
-}
-
-// On the mouse, for push buttons that act on the press.
-void press(QAbstractButton *button)
-{
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::mouseRelease(button, Qt::LeftButton);
 }
 
 QString noSnapshotYet()
@@ -237,27 +214,15 @@ class TestAlarmSettings : public QObject {
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("alarm cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("alarm-admin");
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return registry->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("alarm cam %1").arg(device),
+                                   QStringLiteral("alarm-admin"));
     }
 
-    std::size_t mark(int device) { return dev(device)->commands().size(); }
+    std::size_t mark(int device) { return pagetest::mark(dev(device)); }
 
     std::vector<std::vector<std::uint8_t>> sent(int device, int type, std::size_t from = 0)
     {
-        std::vector<std::vector<std::uint8_t>> out;
-        const auto all = dev(device)->commands();
-        for (std::size_t i = from; i < all.size(); ++i)
-            if (all[i].type == type)
-                out.push_back(all[i].record);
-        return out;
+        return pagetest::sent(dev(device), type, from);
     }
 
     void putRecord(int device, const TQ_AlarmInfo &r)
@@ -489,6 +454,21 @@ private slots:
         QCOMPARE(lastTip(), noSnapshotYet());
         runFor(200);
         QVERIFY(sent(DevQuiet, TQ_Msg::SetAlarm, before).empty());
+    }
+
+    void withoutACameraTheDialogOnlyGathers()
+    {
+        TQ_DeviceAlarmSetDlg dialog(nullptr, nullptr);
+        dialog.show();
+        QCOMPARE(dialog.record().encode(), TQ_AlarmInfo().encode());
+        QCOMPARE(dialog.motionPage()->m_resolutionIndex, 0);
+        QCOMPARE(dialog.motionPage()->m_deviceSeries, 0);
+        QVERIFY(!child<QCheckBox>(dialog.motionPage(), "checkBox_p2p_wnd2")->isEnabled());
+        click(child<QCheckBox>(dialog.ioPage(), "checkBox_p2p_iocheck"));
+        press(child<QPushButton>(&dialog, "pushButton_refresh"));
+        press(child<QPushButton>(&dialog, "pushButton_save"));
+        QCOMPARE(dialog.record().inputOn, 1);
+        QCOMPARE(lastTip(), QString());
     }
 
     void aShortRecordIsIgnored()
@@ -787,6 +767,12 @@ private slots:
             QVERIFY(waitForRecord(dialog, updates, withMarkers(seededRecord())));
             enter(dialog.motionPage());
             QVERIFY(waitUntil([&] { return !dialog.motionPage()->editor()->background().isNull(); }));
+            // All four areas on, over the snapshot.
+            for (int i = 2; i <= 4; i += 2)
+                click(child<QCheckBox>(dialog.motionPage(), "checkBox_p2p_wnd" + QByteArray::number(i)));
+            TQ_AlarmMontionWndDraw *editor = dialog.motionPage()->editor();
+            editor->resizeWnd(1, QRect(400, 60, 120, 70));
+            editor->resizeWnd(3, QRect(150, 250, 160, 60));
             auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
             for (int i = 0; i < 4; ++i) {
                 tabs->setCurrentIndex(i);
