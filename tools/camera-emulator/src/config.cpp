@@ -165,6 +165,9 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "reboot_ms") {
         if (!toInt(value, 0, 600000, &d.rebootMs))
             return bad("reboot_ms must be 0..600000");
+    } else if (key == "mail_test_ms") {
+        if (!toInt(value, 0, 600000, &d.mailTestMs))
+            return bad("mail_test_ms must be 0..600000");
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;

@@ -37,6 +37,7 @@ struct DeviceConfig {
     HostileMode hostile = HostileMode::None;
     int trickleMs = 250; // slow_loris: pause after each byte
     int rebootMs = 3000; // how long a reboot (406) keeps the device offline
+    int mailTestMs = 0;  // a test mail reports "still running" (4) this long after its 370
     // Starting contents of device records, keyed by the reply type that carries them.
     std::map<int, std::vector<std::uint8_t>> records;
     // Field overrides applied after the records: (type, offset) -> bytes.
