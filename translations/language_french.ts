@@ -186,6 +186,123 @@
     </message>
 </context>
 <context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>Choisir le fichier</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>Réglage des heures d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>Heures d&apos;alarme :</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Toute la semaine</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>Tout effacer</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>Réglage des alarmes liées</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>Envoyer une image par e-mail lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>Réglages e-mail</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>Envoyer une image au serveur FTP lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>Réglages FTP</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>Envoyer une vidéo au serveur FTP lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>Enregistrer une image sur la carte mémoire lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>Enregistrer une vidéo sur la carte mémoire lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>Activer la sortie E/S lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>Durée de sortie :</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>Aller à une position prédéfinie lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>Position prédéfinie :</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>Déclencher le haut-parleur lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>Durée :</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>Mode de déclenchement des alarmes liées</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>Déclenchement seul</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>Déclenchement combiné</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1049,6 +1166,184 @@
     </message>
 </context>
 <context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>Informations de l&apos;expéditeur</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>Type de sécurité :</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>Port du serveur :</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>E-mail de l&apos;expéditeur :</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>Activer l&apos;authentification :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Compte :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Serveur :</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>Informations des destinataires</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>Objet de l&apos;e-mail :</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>Contenu de l&apos;e-mail :</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>Destinataire 1 :</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>Destinataire 2 :</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>Tester l&apos;e-mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>Réglages e-mail</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>Veuillez saisir un port de serveur e-mail valide !</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>Test en cours !</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>Test en cours... Veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>Test de l&apos;e-mail réussi !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur de connexion !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur d&apos;authentification !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>Échec du test de l&apos;e-mail : test toujours en cours !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>Échec du test de l&apos;e-mail !</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>Échec du réglage de l&apos;e-mail !</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>Réglages e-mail enregistrés !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>Réglages du serveur FTP</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>Adresse du serveur FTP :</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>Port du serveur FTP :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Chemin :</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>Tester le FTP</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>Réglages FTP</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>Veuillez saisir un port FTP valide !</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>Réglages FTP enregistrés !</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>Échec du réglage FTP !</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -1434,6 +1729,25 @@
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
     </message>
 </context>
 <context>

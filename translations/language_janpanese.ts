@@ -186,6 +186,123 @@
     </message>
 </context>
 <context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1049,6 +1166,184 @@
     </message>
 </context>
 <context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -1433,6 +1728,25 @@
     <name>TQ_MonitorTopWgt</name>
     <message>
         <source>Form</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
