@@ -241,8 +241,9 @@ TEST_F(EmulatorControl, ATestMailRunsForItsTimeThenReportsTheState)
     ASSERT_TRUE(inbox.take(371, 5000, &m));
     EXPECT_EQ(m[0], 0);
     int result = testResult();
-    if (platform::monotonicMs() - t0 < 350)
+    if (platform::monotonicMs() - t0 < 350) {
         EXPECT_EQ(result, 4);
+    }
     while (result == 4 && platform::monotonicMs() - t0 < 5000) {
         platform::sleepMs(50);
         result = testResult();
