@@ -2,12 +2,10 @@
 
 #include "ui_TQ_AS_LinkageAlarmWnd.h"
 
+#include "TQ_AlarmRecordPages.h"
 #include "TQ_EmailSetDlg.h"
 #include "TQ_FTPSetDlg.h"
 #include "app/TQ_AppManager.h"
-#include "device/TQ_Camera.h"
-#include "device/TQ_ConfigRecords.h"
-#include "session/device_messages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>
@@ -52,10 +50,7 @@ void TQ_AS_LinkageAlarmWnd::loadCachedRecord()
 {
     if (!m_camera)
         return;
-    const QByteArray rec = m_camera->cachedReply(TQ_Msg::Alarm);
-    TQ_AlarmInfo a;
-    if (!TQ_AlarmInfo::decode(rec.constData(), rec.size(), &a))
-        return;
+    const TQ_AlarmInfo a = TQ_AlarmRecordPages::cached(m_camera);
     // Trigger method and speaker stay at their starting values.
     m_picToEmail = a.mailPicture != 0;
     m_picToFTP = a.ftpPicture != 0;

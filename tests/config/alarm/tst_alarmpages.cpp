@@ -9,6 +9,7 @@
 #include "config/alarm/TQMDSnapWgt.h"
 #include "config/alarm/TQ_AS_AlarmTimeWnd.h"
 #include "config/alarm/TQ_AS_LinkageAlarmWnd.h"
+#include "config/alarm/TQ_DeviceAlarmSetDlg.h"
 #include "config/alarm/TQ_EmailSetDlg.h"
 #include "config/alarm/TQ_FTPSetDlg.h"
 #include "device/TQ_Camera.h"
@@ -500,6 +501,132 @@ private slots:
         for (int w = 0; w < 21; ++w)
             if (w != 7)
                 QCOMPARE(page.m_schedule[w], 0u);
+    }
+
+    // ---- both pages in the alarm settings dialog
+
+    void theDialogSpreadsAndSavesTheLinkage_data()
+    {
+        QTest::addColumn<int>("flag");
+        QTest::addColumn<int>("preset");
+        QTest::addColumn<int>("outputTime");
+        QTest::addColumn<int>("speakerTime");
+        QTest::addColumn<int>("trigger");
+        QTest::newRow("flags 0, preset 0") << 0 << 0 << 10 << 20 << 1;
+        QTest::newRow("flags 3, preset 5") << 3 << 5 << 30 << 5 << 0;
+        QTest::newRow("preset 12, output 15, speaker 0, trigger 2") << 3 << 12 << 15 << 0 << 2;
+    }
+
+    void theDialogSpreadsAndSavesTheLinkage()
+    {
+        QFETCH(int, flag);
+        QFETCH(int, preset);
+        QFETCH(int, outputTime);
+        QFETCH(int, speakerTime);
+        QFETCH(int, trigger);
+        TQ_AlarmInfo a;
+        a.mailPicture = flag;
+        a.ftpPicture = flag;
+        a.ftpVideo = flag;
+        a.cardPicture = flag;
+        a.cardVideo = flag;
+        a.outputOn = flag;
+        a.preset = preset;
+        a.outputTime = static_cast<std::uint8_t>(outputTime);
+        a.speakerOn = 1;
+        a.speakerTime = static_cast<std::uint8_t>(speakerTime);
+        a.trigger = static_cast<std::uint8_t>(trigger);
+        a.schedule[0] = 1;
+        const QByteArray bytes = a.encode();
+        QVERIFY(dev(DevPlain)->records().put(TQ_Msg::Alarm, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+        TQ_DeviceAlarmSetDlg dialog(cams[DevPlain], nullptr);
+        dialog.show();
+        QVERIFY(waitUntil([&] { return dialog.record().encode() == bytes; }));
+        runFor(50); // the queued spread
+        TQ_AS_LinkageAlarmWnd *page = dialog.linkagePage();
+        QVERIFY(page && page->parentWidget() == child<QWidget>(&dialog, "tab_5"));
+        QVERIFY(dialog.alarmTimePage() && dialog.alarmTimePage()->parentWidget() == child<QWidget>(&dialog, "tab_6"));
+        QCOMPARE(child<QCheckBox>(page, "checkBox_p2p_PictureToEmail")->isChecked(), flag != 0);
+        QCOMPARE(child<QCheckBox>(page, "checkBox_p2p_linkagePresetBit")->isChecked(), preset != 0);
+        QVERIFY(child<QCheckBox>(page, "checkBox_p2p_linkageSpearker")->isChecked());
+        // Only Sunday 00:00 to 00:15 is armed.
+        int armed = 0;
+        for (int d = 0; d < PlanRecordWgt::kDays; ++d)
+            for (int s = 0; s < PlanRecordWgt::kSlots; ++s)
+                armed += dialog.alarmTimePage()->grid()->cell(d, s);
+        QCOMPARE(armed, 1);
+        QCOMPARE(dialog.alarmTimePage()->grid()->cell(0, 0), 1);
+
+        std::size_t before = mark(DevPlain);
+        press(child<QPushButton>(&dialog, "pushButton_save"));
+        QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
+        TQ_AlarmInfo saved;
+        auto decodeSent = [&] {
+            const auto set = sent(DevPlain, TQ_Msg::SetAlarm, before).front();
+            return TQ_AlarmInfo::decode(reinterpret_cast<const char *>(set.data()), static_cast<int>(set.size()),
+                                        &saved);
+        };
+        QVERIFY(decodeSent());
+        const int savedFlag = flag != 0 ? 1 : 0;
+        for (std::int32_t f :
+             {saved.mailPicture, saved.ftpPicture, saved.ftpVideo, saved.cardPicture, saved.cardVideo, saved.outputOn})
+            QCOMPARE(int(f), savedFlag);
+        // Values no item shows go back as received.
+        QCOMPARE(int(saved.preset), preset);
+        QCOMPARE(int(saved.outputTime), outputTime);
+        QCOMPARE(int(saved.speakerTime), speakerTime);
+        QCOMPARE(int(saved.trigger), trigger);
+        QCOMPARE(int(saved.speakerOn), 1);
+        QCOMPARE(saved.schedule[0], 1u);
+        for (int w = 1; w < 21; ++w)
+            QCOMPARE(saved.schedule[static_cast<std::size_t>(w)], 0u);
+
+        // The user's changes are applied.
+        auto *output = child<QComboBox>(page, "comboBox_p2p_outputTime");
+        output->setCurrentIndex(2);
+        emit output->activated(2);
+        QTest::mouseClick(child<QRadioButton>(page, "radioButton_p2p_combinationTrigger"), Qt::LeftButton);
+        QTest::mouseClick(child<QCheckBox>(page, "checkBox_p2p_videoToFTP"), Qt::LeftButton);
+        before = mark(DevPlain);
+        press(child<QPushButton>(&dialog, "pushButton_save"));
+        QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
+        QVERIFY(decodeSent());
+        QCOMPARE(int(saved.outputTime), 20);
+        QCOMPARE(int(saved.trigger), 1);
+        QCOMPARE(int(saved.ftpVideo), flag != 0 ? 0 : 1);
+        QCOMPARE(int(saved.preset), preset);
+        QCOMPARE(int(saved.speakerTime), speakerTime);
+    }
+
+    void theDialogSavesAndRefreshesTheAlarmTime()
+    {
+        TQ_AlarmInfo a;
+        a.schedule[0] = 1;
+        const QByteArray bytes = a.encode();
+        QVERIFY(dev(DevPlain)->records().put(TQ_Msg::Alarm, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+        TQ_DeviceAlarmSetDlg dialog(cams[DevPlain], nullptr);
+        dialog.show();
+        QVERIFY(waitUntil([&] { return dialog.record().encode() == bytes; }));
+        runFor(50);
+        TQ_AS_AlarmTimeWnd *page = dialog.alarmTimePage();
+        const struct {
+            const char *button;
+            std::uint32_t word;
+        } steps[] = {{"pushButton_p2p_allTime", 0xFFFFFFFFu}, {"pushButton_p2p_clearTime", 0u}};
+        for (const auto &step : steps) {
+            press(child<QPushButton>(page, step.button));
+            QCOMPARE(dialog.record().schedule[0], 1u); // only Save gathers
+            const std::size_t before = mark(DevPlain);
+            press(child<QPushButton>(&dialog, "pushButton_save"));
+            QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
+            const auto stored = dev(DevPlain)->records().get(TQ_Msg::Alarm);
+            for (int w = 0; w < 21; ++w)
+                QCOMPARE(static_cast<std::uint32_t>(le32(stored, TQ_AlarmInfo::OffSchedule + 4 * w)), step.word);
+            // Back to the camera's week for the next step.
+            QVERIFY(dev(DevPlain)->records().put(TQ_Msg::Alarm, std::vector<std::uint8_t>(bytes.begin(), bytes.end())));
+            press(child<QPushButton>(&dialog, "pushButton_refresh"));
+            QVERIFY(waitUntil([&] { return page->grid()->cell(0, 0) == 1 && page->grid()->cell(3, 40) == 0; }));
+        }
     }
 
     // ---- e-mail dialog
