@@ -167,6 +167,16 @@ class TestAlarmPages : public QObject {
         return registry->addDevice(r);
     }
 
+    // Shows the e-mail dialog until it holds the camera's own record, then
+    // types the port when one is given.
+    void showMail(TQ_EmailSetDlg &dialog, int device, const QString &port = QString())
+    {
+        dialog.show();
+        waitForEmailRecord(dialog, device);
+        if (!port.isEmpty())
+            child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(port);
+    }
+
     // The e-mail dialog once it shows the camera's own record.
     void waitForEmailRecord(TQ_EmailSetDlg &dialog, int device)
     {
@@ -665,16 +675,14 @@ private slots:
     void aCameraWithoutTheTestShowsNoTestButton()
     {
         TQ_EmailSetDlg dialog(cams[DevPlain], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevPlain);
+        showMail(dialog, DevPlain);
         QVERIFY(!child<QPushButton>(&dialog, "pushButton_p2p_testEmail")->isVisible());
     }
 
     void saveSendsTheFormAndKeepsTheOtherBytes()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
+        showMail(dialog, DevMail);
         const auto received = dev(DevMail)->records().get(TQ_Msg::Email);
         child<QLineEdit>(&dialog, "lineEdit_p2p_server")->setText(QStringLiteral("smtp.changed.test"));
         child<QLineEdit>(&dialog, "lineEdit_p2p_account")->setText(QStringLiteral("new.account"));
@@ -789,8 +797,7 @@ private slots:
         QFETCH(QString, server);
         QFETCH(QString, tip);
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
+        showMail(dialog, DevMail);
         child<QLineEdit>(&dialog, "lineEdit_p2p_account")->setText(account);
         child<QLineEdit>(&dialog, "lineEdit_p2p_password")->setText(password);
         child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(port);
@@ -824,8 +831,7 @@ private slots:
     void aReceivedSecurityNoItemShowsIsKept()
     {
         TQ_EmailSetDlg dialog(cams[DevOdd], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevOdd);
+        showMail(dialog, DevOdd);
         auto *security = child<QComboBox>(&dialog, "comboBox_p2p_authorType");
         QCOMPARE(security->currentIndex(), -1);
         std::size_t before = mark(DevOdd);
@@ -883,9 +889,7 @@ private slots:
     void aTestRunsUntilItsFinalResultInOneWaitDialog()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
-        child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(QStringLiteral("25"));
+        showMail(dialog, DevMail, QStringLiteral("25"));
         // "Still running" for 5 s at a twentieth, then success.
         dev(DevMail)->setEmailTestState(0);
         dev(DevMail)->setEmailTestDuration(250);
@@ -928,9 +932,7 @@ private slots:
     void aGetReplyDuringATestKeepsItATest()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
-        child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(QStringLiteral("25"));
+        showMail(dialog, DevMail, QStringLiteral("25"));
         dev(DevMail)->refuseReplies(TQ_Msg::SetEmail);
         const std::size_t before = mark(DevMail);
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
@@ -948,9 +950,7 @@ private slots:
     void withoutAnswerTheWaitDialogGivesUp()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
-        child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(QStringLiteral("25"));
+        showMail(dialog, DevMail, QStringLiteral("25"));
         dev(DevMail)->refuseReplies(TQ_Msg::TestEmail);
         QElapsedTimer t;
         t.start();
@@ -966,9 +966,7 @@ private slots:
     void aSecondTestCancelsTheFirstsTimers()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
-        child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(QStringLiteral("25"));
+        showMail(dialog, DevMail, QStringLiteral("25"));
         dev(DevMail)->refuseReplies(TQ_Msg::TestEmail);
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
         runFor(900);
@@ -984,9 +982,7 @@ private slots:
     void aTestWithABadPortOpensNoWaitDialog()
     {
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
-        dialog.show();
-        waitForEmailRecord(dialog, DevMail);
-        child<QLineEdit>(&dialog, "lineEdit_p2p_serverPort")->setText(QStringLiteral("70000"));
+        showMail(dialog, DevMail, QStringLiteral("70000"));
         const std::size_t before = mark(DevMail);
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
         QCOMPARE(lastTip(), QStringLiteral("Please input valid E-mail Server port!"));
