@@ -26,7 +26,8 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "commands DEV                  the request types received so far\n"
                     "talk DEV                      talk audio received\n"
                     "mailtest DEV STATE [MS]       what e-mail tests report (0..255), after MS of\n"
-                    "                              \"still running\" (4) from each test's start\n";
+                    "                              \"still running\" (4) from each test's start\n"
+                    "manage DEV 0|1                whether the user list lets the user add and delete users\n";
 
 bool parseHexArg(const std::string &s, std::vector<std::uint8_t> *out)
 {
@@ -199,6 +200,8 @@ std::string Emulator::control(const std::string &line)
         d->setEmailTestState(static_cast<int>(n));
         if (w.size() == 4)
             d->setEmailTestDuration(static_cast<int>(ms));
+    } else if (cmd == "manage" && w.size() == 3 && (w[2] == "0" || w[2] == "1")) {
+        d->records().setManageUsers(w[2] == "1");
     } else if (cmd == "commands") {
         std::ostringstream out;
         for (const auto &c : d->commands())
