@@ -1667,7 +1667,7 @@
         <translation>确定要删除该用户吗？</translation>
     </message>
     <message>
-        <source>Current user can&apos;t be deleted!</source>
+        <source>Current user can't be deleted!</source>
         <translation>当前用户不能删除！</translation>
     </message>
     <message>
@@ -2253,7 +2253,7 @@
         <translation>保存失败！</translation>
     </message>
     <message>
-        <source>Record path can&apos;t be empty!</source>
+        <source>Record path can't be empty!</source>
         <translation>录像路径不能为空！</translation>
     </message>
     <message>
@@ -2693,6 +2693,10 @@
         <source>add device</source>
         <translation>添加设备</translation>
     </message>
+<message>
+        <source>edit device</source>
+        <translation>编辑设备</translation>
+    </message>
 </context>
 <context>
     <name>ZELQRDialog</name>
@@ -2733,6 +2737,320 @@
     <message>
         <source>Delete</source>
         <translation>删除</translation>
+    </message>
+</context>
+<context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>选择文件路径</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>报警时间设置</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>报警时间：</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>全部时间</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>清除时间</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>联动报警设置</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>报警时发送图片到邮箱。</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>邮件设置</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>报警时发送图片到FTP服务器。</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>FTP设置</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>报警时发送视频到FTP服务器。</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>报警时保存图片到存储卡。</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>报警时保存视频到存储卡。</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>报警时联动I/O输出。</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>输出时间：</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>报警时联动预置位。</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>预置位：</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>报警时联动喇叭。</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>时长：</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>联动报警触发方式</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>单独触发</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>组合触发</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>发件人信息</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>加密类型：</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>服务器端口：</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>发件人邮箱：</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>开启邮件认证：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>账号：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>服务器：</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>收件人信息</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>邮件主题：</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>邮件内容：</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>收件人1：</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>收件人2：</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>测试邮件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>邮件设置</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>请输入有效的邮件服务器端口！</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>测试中！</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>正在测试……请稍候。</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>测试邮件成功！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>测试邮件失败：出错！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>测试邮件失败：连接错误！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>测试邮件失败：认证错误！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>测试邮件失败：仍在测试！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>测试邮件失败！</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>设置邮件信息失败！</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>设置邮件信息成功！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>FTP服务器设置</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>FTP服务器地址：</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>FTP服务器端口：</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>路径：</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>测试FTP</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>FTP设置</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>请输入有效的FTP端口！</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>FTP信息设置成功！</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>FTP信息设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>用户名超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>用户名不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
     </message>
 </context>
 </TS>

@@ -1667,7 +1667,7 @@
         <translation>Möchten Sie den Benutzer wirklich löschen?</translation>
     </message>
     <message>
-        <source>Current user can&apos;t be deleted!</source>
+        <source>Current user can't be deleted!</source>
         <translation>Der aktuelle Benutzer kann nicht gelöscht werden!</translation>
     </message>
     <message>
@@ -2253,7 +2253,7 @@
         <translation>Speichern fehlgeschlagen!</translation>
     </message>
     <message>
-        <source>Record path can&apos;t be empty!</source>
+        <source>Record path can't be empty!</source>
         <translation>Der Aufnahmeordner darf nicht leer sein!</translation>
     </message>
     <message>
@@ -2693,6 +2693,10 @@
         <source>add device</source>
         <translation>Gerät hinzufügen</translation>
     </message>
+<message>
+        <source>edit device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
 </context>
 <context>
     <name>ZELQRDialog</name>
@@ -2733,6 +2737,320 @@
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>Dateipfad wählen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>Alarmzeiten</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>Alarmzeit:</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Ganze Zeit</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>Zeiten löschen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>Alarmverknüpfung</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>Bei Alarm ein Bild per E-Mail senden.</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>E-Mail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>Bei Alarm ein Bild an den FTP-Server senden.</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>FTP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>Bei Alarm ein Video an den FTP-Server senden.</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>Bei Alarm ein Bild auf der Speicherkarte sichern.</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>Bei Alarm ein Video auf der Speicherkarte sichern.</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>Bei Alarm den E/A-Ausgang schalten.</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>Ausgabedauer:</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>Bei Alarm eine Preset-Position anfahren.</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>Preset-Position:</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>Bei Alarm den Lautsprecher auslösen.</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>Dauer:</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>Auslöseart der Alarmverknüpfung</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>Einzeln auslösen</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>Kombiniert auslösen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>Absenderangaben</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>Sicherheitstyp:</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>Server-Port:</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>Absender-E-Mail:</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>E-Mail-Anmeldung:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Konto:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>Empfängerangaben</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>E-Mail-Betreff:</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>E-Mail-Inhalt:</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>Empfänger 1:</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>Empfänger 2:</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>E-Mail testen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>E-Mail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>Bitte einen gültigen Port des E-Mail-Servers eingeben!</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>Test läuft!</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>Test läuft... Bitte einen Moment warten.</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>E-Mail-Test erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Fehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Verbindungsfehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Anmeldefehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Test läuft noch!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>E-Mail-Test fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>Einstellen der E-Mail-Angaben fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>E-Mail-Angaben erfolgreich eingestellt!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>FTP-Server-Einstellungen</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>FTP-Server-Adresse:</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>FTP-Server-Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>FTP testen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>FTP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>Bitte einen gültigen FTP-Port eingeben!</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>FTP-Angaben erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>Einstellen der FTP-Angaben fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Der Benutzername darf diese Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf diese Zeichen nicht enthalten:</translation>
     </message>
 </context>
 </TS>

@@ -1,10 +1,14 @@
 #include "TQ_AlarmRecordPages.h"
 
+#include "TQ_AS_AlarmTimeWnd.h"
 #include "TQ_AS_IODetectWnd.h"
+#include "TQ_AS_LinkageAlarmWnd.h"
 #include "TQ_AS_MontionDetectWnd.h"
 #include "TQ_AS_TemperDectectWnd.h"
 #include "TQ_AS_VoiceDectectWnd.h"
 #include "device/TQ_Camera.h"
+
+#include <algorithm>
 
 namespace TQ_AlarmRecordPages {
 
@@ -101,6 +105,48 @@ void gather(const TQ_AS_VoiceDectectWnd *page, TQ_AlarmInfo *record)
 {
     // "Close" turns sound detection off whatever the slider shows.
     record->soundSensitivity = page->m_open ? low8(page->m_sensitivity) : 0;
+}
+
+void spread(const TQ_AlarmInfo &record, TQ_AS_LinkageAlarmWnd *page)
+{
+    page->m_picToEmail = record.mailPicture != 0;
+    page->m_picToFTP = record.ftpPicture != 0;
+    page->m_videoToFTP = record.ftpVideo != 0;
+    page->m_picToCard = record.cardPicture != 0;
+    page->m_videoToCard = record.cardVideo != 0;
+    page->m_ioOutput = record.outputOn != 0;
+    page->m_presetOn = record.preset != 0;
+    page->m_presetNumber = record.preset;
+    page->m_triggerMethod = record.trigger;
+    page->m_outputTime = record.outputTime;
+    page->m_speakerOn = record.speakerOn != 0;
+    page->m_speakerTime = record.speakerTime;
+}
+
+void gather(const TQ_AS_LinkageAlarmWnd *page, TQ_AlarmInfo *record)
+{
+    record->mailPicture = page->m_picToEmail ? 1 : 0;
+    record->ftpPicture = page->m_picToFTP ? 1 : 0;
+    record->ftpVideo = page->m_videoToFTP ? 1 : 0;
+    record->cardPicture = page->m_picToCard ? 1 : 0;
+    record->cardVideo = page->m_videoToCard ? 1 : 0;
+    record->outputOn = page->m_ioOutput ? 1 : 0;
+    // The preset number alone says whether a preset is linked.
+    record->preset = page->m_presetNumber;
+    record->trigger = low8(page->m_triggerMethod);
+    record->outputTime = low8(page->m_outputTime);
+    record->speakerOn = page->m_speakerOn ? 1 : 0;
+    record->speakerTime = low8(page->m_speakerTime);
+}
+
+void spread(const TQ_AlarmInfo &record, TQ_AS_AlarmTimeWnd *page)
+{
+    std::copy(record.schedule.begin(), record.schedule.end(), page->m_schedule);
+}
+
+void gather(const TQ_AS_AlarmTimeWnd *page, TQ_AlarmInfo *record)
+{
+    std::copy(page->m_schedule, page->m_schedule + TQ_AS_AlarmTimeWnd::kWords, record->schedule.begin());
 }
 
 } // namespace TQ_AlarmRecordPages

@@ -5,7 +5,9 @@
 
 #include "device/TQ_ConfigRecords.h"
 
+class TQ_AS_AlarmTimeWnd;
 class TQ_AS_IODetectWnd;
+class TQ_AS_LinkageAlarmWnd;
 class TQ_AS_MontionDetectWnd;
 class TQ_AS_TemperDectectWnd;
 class TQ_AS_VoiceDectectWnd;
@@ -24,5 +26,9 @@ void spread(const TQ_AlarmInfo &record, TQ_AS_TemperDectectWnd *page);
 void gather(const TQ_AS_TemperDectectWnd *page, TQ_AlarmInfo *record);
 void spread(const TQ_AlarmInfo &record, TQ_AS_VoiceDectectWnd *page);
 void gather(const TQ_AS_VoiceDectectWnd *page, TQ_AlarmInfo *record);
+void spread(const TQ_AlarmInfo &record, TQ_AS_LinkageAlarmWnd *page);
+void gather(const TQ_AS_LinkageAlarmWnd *page, TQ_AlarmInfo *record);
+void spread(const TQ_AlarmInfo &record, TQ_AS_AlarmTimeWnd *page);
+void gather(const TQ_AS_AlarmTimeWnd *page, TQ_AlarmInfo *record);
 
 } // namespace TQ_AlarmRecordPages

@@ -2,7 +2,9 @@
 
 #include "ui_TQ_DeviceAlarmSetDlg.h"
 
+#include "TQ_AS_AlarmTimeWnd.h"
 #include "TQ_AS_IODetectWnd.h"
+#include "TQ_AS_LinkageAlarmWnd.h"
 #include "TQ_AS_MontionDetectWnd.h"
 #include "TQ_AS_TemperDectectWnd.h"
 #include "TQ_AS_VoiceDectectWnd.h"
@@ -64,6 +66,8 @@ void TQ_DeviceAlarmSetDlg::buildPages()
     buildPage(m_pIODetectWnd, ui->tab_2);
     buildPage(m_pTemperDectectWnd, ui->tab_3);
     buildPage(m_pVoiceDectectWnd, ui->tab_4);
+    buildPage(m_pLinkageAlarmWnd, ui->tab_5);
+    buildPage(m_pAlarmTimeWnd, ui->tab_6);
 }
 
 void TQ_DeviceAlarmSetDlg::updateTheUI()
@@ -89,6 +93,14 @@ void TQ_DeviceAlarmSetDlg::updateTheUI()
         TQ_AlarmRecordPages::spread(m_record, m_pVoiceDectectWnd);
         m_pVoiceDectectWnd->updateTheUI();
     }
+    if (m_pLinkageAlarmWnd) {
+        TQ_AlarmRecordPages::spread(m_record, m_pLinkageAlarmWnd);
+        m_pLinkageAlarmWnd->updateTheUI();
+    }
+    if (m_pAlarmTimeWnd) {
+        TQ_AlarmRecordPages::spread(m_record, m_pAlarmTimeWnd);
+        m_pAlarmTimeWnd->updateTheUI();
+    }
 }
 
 bool TQ_DeviceAlarmSetDlg::gatherPages()
@@ -113,6 +125,14 @@ bool TQ_DeviceAlarmSetDlg::gatherPages()
     if (m_pVoiceDectectWnd) {
         m_pVoiceDectectWnd->getUIInput();
         TQ_AlarmRecordPages::gather(m_pVoiceDectectWnd, &m_record);
+    }
+    if (m_pLinkageAlarmWnd) {
+        m_pLinkageAlarmWnd->getUIInput();
+        TQ_AlarmRecordPages::gather(m_pLinkageAlarmWnd, &m_record);
+    }
+    if (m_pAlarmTimeWnd) {
+        m_pAlarmTimeWnd->getRecordData();
+        TQ_AlarmRecordPages::gather(m_pAlarmTimeWnd, &m_record);
     }
     return true;
 }

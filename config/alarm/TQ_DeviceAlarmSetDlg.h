@@ -6,7 +6,9 @@
 #include "device/TQ_ConfigRecords.h"
 
 class QWidget;
+class TQ_AS_AlarmTimeWnd;
 class TQ_AS_IODetectWnd;
+class TQ_AS_LinkageAlarmWnd;
 class TQ_AS_MontionDetectWnd;
 class TQ_AS_TemperDectectWnd;
 class TQ_AS_VoiceDectectWnd;
@@ -29,6 +31,8 @@ public:
     TQ_AS_IODetectWnd *ioPage() const { return m_pIODetectWnd; }
     TQ_AS_TemperDectectWnd *temperaturePage() const { return m_pTemperDectectWnd; }
     TQ_AS_VoiceDectectWnd *voicePage() const { return m_pVoiceDectectWnd; }
+    TQ_AS_LinkageAlarmWnd *linkagePage() const { return m_pLinkageAlarmWnd; }
+    TQ_AS_AlarmTimeWnd *alarmTimePage() const { return m_pAlarmTimeWnd; }
 
 signals:
     void sig_update();
@@ -58,5 +62,7 @@ private:
     TQ_AS_IODetectWnd *m_pIODetectWnd = nullptr;
     TQ_AS_TemperDectectWnd *m_pTemperDectectWnd = nullptr;
     TQ_AS_VoiceDectectWnd *m_pVoiceDectectWnd = nullptr;
+    TQ_AS_LinkageAlarmWnd *m_pLinkageAlarmWnd = nullptr;
+    TQ_AS_AlarmTimeWnd *m_pAlarmTimeWnd = nullptr;
     TQ_AlarmInfo m_record;
 };

@@ -226,3 +226,41 @@ TEST_F(EmulatorControl, CommandLogStaysBoundedUnderBigCommands)
     EXPECT_EQ(log.back().type, last);
     EXPECT_LT(log.size(), std::size_t(kCommands));
 }
+
+TEST_F(EmulatorControl, ATestMailRunsForItsTimeThenReportsTheState)
+{
+    for (const char *bad : {"mailtest cam1 256", "mailtest cam1 3 -1", "mailtest cam1 3 soon"})
+        EXPECT_EQ(emu.control(bad).rfind("error", 0), 0u) << bad;
+    ASSERT_EQ(emu.control("mailtest cam1 3 400"), "ok\n");
+    auto testResult = [&] {
+        std::vector<std::uint8_t> m;
+        EXPECT_EQ(RQ_SendCommand(handle, 372, nullptr, 0), 0);
+        EXPECT_TRUE(inbox.take(373, 5000, &m));
+        return m.empty() ? -1 : static_cast<int>(m[0]);
+    };
+    // No test started yet: the state at once.
+    EXPECT_EQ(testResult(), 3);
+
+    std::vector<std::uint8_t> mail(656, 0);
+    std::vector<std::uint8_t> m;
+    // A plain save starts nothing.
+    ASSERT_EQ(RQ_SendCommand(handle, 370, reinterpret_cast<const char *>(mail.data()), 656), 0);
+    ASSERT_TRUE(inbox.take(371, 5000, &m));
+    EXPECT_EQ(testResult(), 3);
+
+    mail[648] = 1;
+    const std::uint64_t t0 = platform::monotonicMs();
+    ASSERT_EQ(RQ_SendCommand(handle, 370, reinterpret_cast<const char *>(mail.data()), 656), 0);
+    ASSERT_TRUE(inbox.take(371, 5000, &m));
+    EXPECT_EQ(m[0], 0);
+    int result = testResult();
+    if (platform::monotonicMs() - t0 < 350) {
+        EXPECT_EQ(result, 4);
+    }
+    while (result == 4 && platform::monotonicMs() - t0 < 5000) {
+        platform::sleepMs(50);
+        result = testResult();
+    }
+    EXPECT_EQ(result, 3);
+    EXPECT_GE(platform::monotonicMs() - t0, 400u);
+}

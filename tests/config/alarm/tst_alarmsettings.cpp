@@ -8,7 +8,9 @@
 #include "TestWait.h"
 
 #include "app/TQ_AppManager.h"
+#include "config/alarm/TQ_AS_AlarmTimeWnd.h"
 #include "config/alarm/TQ_AS_IODetectWnd.h"
+#include "config/alarm/TQ_AS_LinkageAlarmWnd.h"
 #include "config/alarm/TQ_AS_MontionDetectWnd.h"
 #include "config/alarm/TQ_AS_TemperDectectWnd.h"
 #include "config/alarm/TQ_AS_VoiceDectectWnd.h"
@@ -292,8 +294,8 @@ private slots:
         QCOMPARE(dialog.ioPage()->parentWidget(), tabs->widget(1));
         QCOMPARE(dialog.temperaturePage()->parentWidget(), tabs->widget(2));
         QCOMPARE(dialog.voicePage()->parentWidget(), tabs->widget(3));
-        QVERIFY(tabs->widget(4)->findChildren<QWidget *>().isEmpty());
-        QVERIFY(tabs->widget(5)->findChildren<QWidget *>().isEmpty());
+        QCOMPARE(dialog.linkagePage()->parentWidget(), tabs->widget(4));
+        QCOMPARE(dialog.alarmTimePage()->parentWidget(), tabs->widget(5));
         QVERIFY(dev(DevX)->waitForCommand(TQ_Msg::GetAlarm, 3000));
         QCOMPARE(sent(DevX, TQ_Msg::GetAlarm, before).size(), std::size_t(1));
 

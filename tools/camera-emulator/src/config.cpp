@@ -171,6 +171,9 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "reboot_ms") {
         if (!toInt(value, 0, 600000, &d.rebootMs))
             return bad("reboot_ms must be 0..600000");
+    } else if (key == "mail_test_ms") {
+        if (!toInt(value, 0, 600000, &d.mailTestMs))
+            return bad("mail_test_ms must be 0..600000");
     } else if (key == "manage_users") {
         if (!toInt(value, 0, 1, &v))
             return bad("manage_users must be 0 or 1");

@@ -43,6 +43,9 @@ constexpr std::uint64_t kSpoofPeriodMs = 100;
 constexpr int kHugePicture = 65500;
 // A peer-to-peer device listens this long (library seconds) before it listens again.
 constexpr std::uint32_t kListenSeconds = 600;
+// Byte 648 of a set e-mail record starts a test mail; 373 reports 4 while it runs.
+constexpr std::size_t kEmailTestRequestOffset = 648;
+constexpr int kEmailTestRunning = 4;
 
 void putLe32(std::uint8_t *p, std::uint32_t v)
 {
@@ -305,7 +308,7 @@ void EmulatedDevice::Session::sendMalformed(Malformed kind)
 
 EmulatedDevice::EmulatedDevice(DeviceConfig config, std::shared_ptr<FrameSource> source)
     : config_(std::move(config)), source_(std::move(source)), records_(config_), sdCard_(source_),
-      rebootMs_(config_.rebootMs)
+      emailTestMs_(config_.mailTestMs), rebootMs_(config_.rebootMs)
 {
     session::cryptoInit();
     randombytes_buf(salt_, sizeof(salt_));
@@ -731,6 +734,8 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         result(false);
         return;
     }
+    if (type == TQ_Msg::SetEmail && record.size() > kEmailTestRequestOffset && record[kEmailTestRequestOffset] != 0)
+        emailTestDoneMs_ = platform::monotonicMs() + static_cast<std::uint64_t>(emailTestMs_.load());
 
     switch (type) {
     case TQ_Msg::OpenVideo:
@@ -791,7 +796,9 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         return;
     }
     case TQ_Msg::TestEmail: {
-        const std::uint8_t state[4] = {static_cast<std::uint8_t>(emailTestState_.load()), 0, 0, 0};
+        const bool running = platform::monotonicMs() < emailTestDoneMs_.load();
+        const std::uint8_t state[4] = {static_cast<std::uint8_t>(running ? kEmailTestRunning : emailTestState_.load()),
+                                       0, 0, 0};
         s.sendMessage(TQ_Msg::TestEmailReply, state, sizeof(state));
         return;
     }

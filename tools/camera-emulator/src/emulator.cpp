@@ -25,7 +25,8 @@ const char *kHelp = "devices                       list devices, ports (or DIDs)
                     "dump DEV TYPE                 print a record (secrets masked)\n"
                     "commands DEV                  the request types received so far\n"
                     "talk DEV                      talk audio received\n"
-                    "mailtest DEV STATE            what the next e-mail test reports (0..4)\n"
+                    "mailtest DEV STATE [MS]       what e-mail tests report (0..255), after MS of\n"
+                    "                              \"still running\" (4) from each test's start\n"
                     "manage DEV 0|1                whether the user list lets the user add and delete users\n";
 
 bool parseHexArg(const std::string &s, std::vector<std::uint8_t> *out)
@@ -196,8 +197,13 @@ std::string Emulator::control(const std::string &line)
         if (hex.empty())
             return "error: no record " + w[2] + "\n";
         return hex + "\nok\n";
-    } else if (cmd == "mailtest" && w.size() == 3 && parseNum(w[2], &n) && n >= 0 && n <= 255) {
+    } else if (cmd == "mailtest" && (w.size() == 3 || w.size() == 4) && parseNum(w[2], &n) && n >= 0 && n <= 255) {
+        long ms = 0;
+        if (w.size() == 4 && !(parseNum(w[3], &ms) && ms >= 0 && ms <= 600000))
+            return "error: mailtest time must be 0..600000 ms\n";
         d->setEmailTestState(static_cast<int>(n));
+        if (w.size() == 4)
+            d->setEmailTestDuration(static_cast<int>(ms));
     } else if (cmd == "manage" && w.size() == 3 && (w[2] == "0" || w[2] == "1")) {
         d->records().setManageUsers(w[2] == "1");
     } else if (cmd == "commands") {

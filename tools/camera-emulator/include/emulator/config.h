@@ -42,6 +42,7 @@ struct DeviceConfig {
     HostileMode hostile = HostileMode::None;
     int trickleMs = 250; // slow_loris: pause after each byte
     int rebootMs = 3000; // how long a reboot (406) keeps the device offline
+    int mailTestMs = 0;  // a test mail reports "still running" (4) this long after its 370
     // Byte 2 of the user list: whether the session user may add and delete users.
     bool manageUsers = true;
     // Starting contents of device records, keyed by the reply type that carries them.

@@ -94,6 +94,10 @@ public:
     void setVideoBurst(int frames) { videoBurst_ = frames < 1 ? 1 : frames; }
     // What the next e-mail test reports (reply 373): 0 success .. 4 still running.
     void setEmailTestState(int state) { emailTestState_ = state; }
+    // How long after a set request that starts a test mail (370 with byte
+    // 648 set) the test reports "still running" before that state. No mail
+    // is ever sent.
+    void setEmailTestDuration(int ms) { emailTestMs_ = ms < 0 ? 0 : ms; }
     // Turns the device hostile (or back to None); slow_loris pauses trickleMs
     // after each byte, from the next login on and in sessions already open.
     void setHostile(HostileMode mode, int trickleMs = 250);
@@ -148,6 +152,9 @@ private:
     std::atomic<int> replyDelayMs_{0};
     std::atomic<int> videoBurst_{1};
     std::atomic<int> emailTestState_{0};
+    std::atomic<int> emailTestMs_{0};
+    // When the running test mail reports its state; 0 when none runs.
+    std::atomic<std::uint64_t> emailTestDoneMs_{0};
     std::atomic<HostileMode> hostile_{HostileMode::None};
     std::atomic<int> trickleMs_{250};
     std::atomic<std::uint64_t> framesSent_{0};
