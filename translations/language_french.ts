@@ -186,6 +186,142 @@
     </message>
 </context>
 <context>
+    <name>TQ_AS_IODetectWnd</name>
+    <message>
+        <source>IO Dection Setting</source>
+        <translation>Réglage de la détection E/S</translation>
+    </message>
+    <message>
+        <source>I/O setting:</source>
+        <translation>Réglage E/S :</translation>
+    </message>
+    <message>
+        <source>IO Check</source>
+        <translation>Contrôle E/S</translation>
+    </message>
+    <message>
+        <source>Sensor type:</source>
+        <translation>Type de capteur :</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_MontionDetectWnd</name>
+    <message>
+        <source>Motion Dectect Setting</source>
+        <translation>Réglage de la détection de mouvement</translation>
+    </message>
+    <message>
+        <source>Window1</source>
+        <translation>Zone 1</translation>
+    </message>
+    <message>
+        <source>Sensitivity:</source>
+        <translation>Sensibilité :</translation>
+    </message>
+    <message>
+        <source>Window2</source>
+        <translation>Zone 2</translation>
+    </message>
+    <message>
+        <source>Window3</source>
+        <translation>Zone 3</translation>
+    </message>
+    <message>
+        <source>Window4</source>
+        <translation>Zone 4</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Faible</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_TemperDectectWnd</name>
+    <message>
+        <source>Temperature Dectect Setting</source>
+        <translation>Réglage de la détection de température</translation>
+    </message>
+    <message>
+        <source>Temperature alarm check:</source>
+        <translation>Détection d&apos;alarme de température :</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+    <message>
+        <source>Lower than:</source>
+        <translation>Inférieur à :</translation>
+    </message>
+    <message>
+        <source>Higher than:</source>
+        <translation>Supérieur à :</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm Check:</source>
+        <translation>Détection d&apos;alarme d&apos;humidité :</translation>
+    </message>
+    <message>
+        <source>Always Open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always Close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+    <message>
+        <source> Lower than:</source>
+        <translation> Inférieur à :</translation>
+    </message>
+    <message>
+        <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
+        <translation>Les limites de température et d&apos;humidité doivent être des nombres entiers de -32768 à 32767.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_VoiceDectectWnd</name>
+    <message>
+        <source>Voice Dectect Setting</source>
+        <translation>Réglage de la détection sonore</translation>
+    </message>
+    <message>
+        <source>Voice detect:</source>
+        <translation>Détection sonore :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Voice detect sensitivity:</source>
+        <translation>Sensibilité de la détection sonore :</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AddDeviceDlg</name>
     <message>
         <source>Add Devices</source>
@@ -205,7 +341,7 @@
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d&apos;utilisateur :</translation>
+        <translation>Nom d'utilisateur :</translation>
     </message>
     <message>
         <source>Camera type:</source>
@@ -245,7 +381,7 @@
     </message>
     <message>
         <source>App firmware version:</source>
-        <translation>Version du micrologiciel d&apos;application :</translation>
+        <translation>Version du micrologiciel d'application :</translation>
     </message>
     <message>
         <source>IP address:</source>
@@ -313,7 +449,7 @@
     </message>
     <message>
         <source>Device name</source>
-        <translation>Nom de l&apos;appareil</translation>
+        <translation>Nom de l'appareil</translation>
     </message>
     <message>
         <source>IP address</source>
@@ -333,7 +469,7 @@
     </message>
     <message>
         <source>Device Name</source>
-        <translation>Nom de l&apos;appareil</translation>
+        <translation>Nom de l'appareil</translation>
     </message>
     <message>
         <source>IP Address</source>
@@ -357,7 +493,7 @@
     </message>
     <message>
         <source>user name cannot be empty!</source>
-        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
+        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
     </message>
     <message>
         <source>input did invalid!</source>
@@ -365,7 +501,7 @@
     </message>
     <message>
         <source>IP input invalid!</source>
-        <translation>L&apos;adresse IP saisie est invalide !</translation>
+        <translation>L'adresse IP saisie est invalide !</translation>
     </message>
     <message>
         <source>input camera name invalid!</source>
@@ -373,7 +509,7 @@
     </message>
     <message>
         <source>The address is longer than 31 bytes!</source>
-        <translation>L&apos;adresse dépasse 31 octets !</translation>
+        <translation>L'adresse dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The port must be between 1 and 65535!</source>
@@ -381,7 +517,7 @@
     </message>
     <message>
         <source>The user name is longer than 31 bytes!</source>
-        <translation>Le nom d&apos;utilisateur dépasse 31 octets !</translation>
+        <translation>Le nom d'utilisateur dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The password is longer than 31 bytes!</source>
@@ -389,11 +525,11 @@
     </message>
     <message>
         <source>Save failed for the device already exists!</source>
-        <translation>Échec de l&apos;enregistrement : l&apos;appareil existe déjà !</translation>
+        <translation>Échec de l'enregistrement : l'appareil existe déjà !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation>Échec de l&apos;enregistrement !</translation>
+        <translation>Échec de l'enregistrement !</translation>
     </message>
     <message>
         <source>Save Success, Do you want close the dialog?</source>
@@ -401,7 +537,7 @@
     </message>
     <message>
         <source>Do you sure to setting the device information?</source>
-        <translation>Voulez-vous vraiment modifier les informations de l&apos;appareil ?</translation>
+        <translation>Voulez-vous vraiment modifier les informations de l'appareil ?</translation>
     </message>
     <message>
         <source>Subnet mask input invalid!</source>
@@ -417,11 +553,11 @@
     </message>
     <message>
         <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>Le nom d&apos;utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
+        <translation>Le nom d'utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
     </message>
     <message>
         <source>Set up the device information failed!</source>
-        <translation>Échec de la configuration des informations de l&apos;appareil !</translation>
+        <translation>Échec de la configuration des informations de l'appareil !</translation>
     </message>
     <message>
         <source>Succeed!</source>
@@ -437,7 +573,7 @@
     </message>
     <message>
         <source>Username or password wrong!</source>
-        <translation>Nom d&apos;utilisateur ou mot de passe incorrect !</translation>
+        <translation>Nom d'utilisateur ou mot de passe incorrect !</translation>
     </message>
     <message>
         <source>Need authentication!</source>
@@ -457,11 +593,11 @@
     </message>
     <message>
         <source>Successfully set up the device information!</source>
-        <translation>Informations de l&apos;appareil configurées avec succès !</translation>
+        <translation>Informations de l'appareil configurées avec succès !</translation>
     </message>
     <message>
         <source>The device did not answer.</source>
-        <translation>L&apos;appareil n&apos;a pas répondu.</translation>
+        <translation>L'appareil n'a pas répondu.</translation>
     </message>
     <message>
         <source>Set up information successfully!</source>
@@ -469,7 +605,7 @@
     </message>
     <message>
         <source>Device is restarting...,Please try again later.</source>
-        <translation>L&apos;appareil redémarre... Veuillez réessayer plus tard.</translation>
+        <translation>L'appareil redémarre... Veuillez réessayer plus tard.</translation>
     </message>
 </context>
 <context>
@@ -1336,6 +1472,53 @@
     </message>
 </context>
 <context>
+    <name>TQ_DeviceAlarmSetDlg</name>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Détection de mouvement</translation>
+    </message>
+    <message>
+        <source>I/O Detect</source>
+        <translation>Détection E/S</translation>
+    </message>
+    <message>
+        <source>Temperature Detect</source>
+        <translation>Détection de température</translation>
+    </message>
+    <message>
+        <source>Voice Detect</source>
+        <translation>Détection sonore</translation>
+    </message>
+    <message>
+        <source>Linkage Alarm</source>
+        <translation>Alarme liée</translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation>Horaire d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Alarm Settings</source>
+        <translation>Paramètres d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>The alarm setting is successful!</source>
+        <translation>Le réglage de l&apos;alarme a réussi !</translation>
+    </message>
+    <message>
+        <source>Alarm setting failed!</source>
+        <translation>Échec du réglage de l&apos;alarme !</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2009,9 +2192,12 @@
         <source>edit device</source>
         <translation>modification d&apos;appareil</translation>
     </message>
+</context>
+<context>
+    <name>ZELQRDialog</name>
     <message>
-        <source>alarm settings</source>
-        <translation>paramètres d&apos;alarme</translation>
+        <source>Make QR for</source>
+        <translation>Créer le code QR pour</translation>
     </message>
 </context>
 <context>
