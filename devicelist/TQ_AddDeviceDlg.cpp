@@ -8,6 +8,7 @@
 #include "store/TQ_DeviceInfo.h"
 #include "ui/framework/TQ_PasswordButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
+#include "ui/framework/ZELQRDialog.h"
 #include "ui/framework/ZELWaitDialog.h"
 #include "ui_TQ_AddDeviceDlg.h"
 
@@ -630,7 +631,14 @@ void TQ_AddDeviceDlg::slot_btnMakeQRClicked()
     ShowMakeQRImageDlg(m_currentDid);
 }
 
-void TQ_AddDeviceDlg::ShowMakeQRImageDlg(const QString &) {}
+void TQ_AddDeviceDlg::ShowMakeQRImageDlg(const QString &text)
+{
+    auto *dialog = new ZELQRDialog(this, text);
+    dialog->setFixedSize(350, 350);
+    dialog->setModal(false);
+    dialog->show();
+    m_pQRDlg = dialog;
+}
 
 // ---- network settings
 

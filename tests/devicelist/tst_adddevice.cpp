@@ -22,6 +22,8 @@
 #include "store/TQ_DBSchema.h"
 #include "store/TQ_DeviceInfo.h"
 #include "ui/framework/KTipsDialog.h"
+#include "ui/framework/ZELQRDialog.h"
+#include "ui/framework/ZELQRWidget.h"
 #include "ui/framework/ZELWaitDialog.h"
 
 #include <QCheckBox>
@@ -291,6 +293,15 @@ void TestAddDevice::clickProposesTheNameAndTheRememberedPassword()
     QCOMPARE(child<QLabel>(&dlg, "label_p2p_systemFirmwareVer_value")->text(), QStringLiteral("1.2.3.4"));
     QCOMPARE(child<QLabel>(&dlg, "label_edit_DID")->text(), QStringLiteral("DID"));
     QVERIFY(child<QLineEdit>(&dlg, "lineEdit_edit_Port")->isHidden());
+
+    // The QR code of the clicked DID: a modeless 350 x 350 dialog the dialog keeps.
+    child<QPushButton>(&dlg, "pushButton_MakeQR")->click();
+    QDialog *qr = dlg.qrDialog();
+    QVERIFY(qr);
+    QVERIFY(qr->isVisible() && !qr->isModal());
+    QCOMPARE(qr->parentWidget(), &dlg);
+    QCOMPARE(qr->size(), QSize(350, 350));
+    QCOMPARE(qr->findChild<ZELQRWidget *>()->text(), QLatin1String(kDid));
 
     // A DID without two hyphens leaves the name as it was.
     name->setText(QStringLiteral("kept"));
@@ -946,6 +957,9 @@ void TestAddDevice::screenshots()
         if (language == 0)
             QCOMPARE(child<QPushButton>(&dlg, "pushButton_edit_add")->text() == QStringLiteral("Add"), false);
         QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_did_") + lang).isEmpty());
+        child<QPushButton>(&dlg, "pushButton_MakeQR")->click();
+        QVERIFY(dlg.qrDialog() && QTest::qWaitForWindowExposed(dlg.qrDialog()));
+        QVERIFY(!saveScreenshot(dlg.qrDialog(), QStringLiteral("add_device_qr_") + lang).isEmpty());
         QVERIFY(searchIp(dlg, 2));
         dlg.slot_SingleClickedIPTableItem(dlg.ipModel()->index(0, 0));
         QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_ip_") + lang).isEmpty());
