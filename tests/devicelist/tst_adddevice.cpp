@@ -71,21 +71,6 @@ void clearTip()
     TQ_AppManager::getInstance()->showTips(QStringLiteral("-"));
 }
 
-std::string escape(const std::string &s)
-{
-    std::string out;
-    for (unsigned char c : s) {
-        if (c <= ' ' || c == '%' || c >= 0x7f) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
-}
-
 std::vector<std::uint8_t> unhex(const std::string &hex)
 {
     std::vector<std::uint8_t> out;
@@ -583,16 +568,16 @@ void TestAddDevice::hostileRepliesAreRefusedOrShownSafely()
 {
     const std::string html = "<b>Bold</b>\"quoted'";
     // "../" and spaces break the DID rule; the others are stored and shown as plain text.
-    QVERIFY(respond("proto=P2P mac=00:1A:2B:3C:4D:01 id=VLDN-000301-ABCDE name=" + escape(html) +
+    QVERIFY(respond("proto=P2P mac=00:1A:2B:3C:4D:01 id=VLDN-000301-ABCDE name=" + netlab::caseValue(html) +
                     " password=devsecret\n"
                     "proto=P2P mac=00:1A:2B:3C:4D:02 id=" +
-                    escape("../../etc/x") +
+                    netlab::caseValue("../../etc/x") +
                     "\n"
                     "proto=P2P mac=00:1A:2B:3C:4D:03 id=" +
-                    escape("VLDN 000302 <i>") +
+                    netlab::caseValue("VLDN 000302 <i>") +
                     "\n"
                     "proto=X ip=10.77.0.57 mac=00:1A:2B:3C:4D:04 id=" +
-                    escape("../x") + " name=" + escape(html) +
+                    netlab::caseValue("../x") + " name=" + netlab::caseValue(html) +
                     " password=xsecret\n"
                     "proto=X ip=10.77.0.58 mac=00:1A:2B:3C:4D:05 name=" +
                     std::string(40, 'N') + "\n"));
