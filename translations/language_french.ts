@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d&apos;utilisateur :</translation>
+        <translation>Nom d'utilisateur :</translation>
     </message>
     <message>
         <source>Camera type:</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>App firmware version:</source>
-        <translation>Version du micrologiciel d&apos;application :</translation>
+        <translation>Version du micrologiciel d'application :</translation>
     </message>
     <message>
         <source>IP address:</source>
@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>Device name</source>
-        <translation>Nom de l&apos;appareil</translation>
+        <translation>Nom de l'appareil</translation>
     </message>
     <message>
         <source>IP address</source>
@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>Device Name</source>
-        <translation>Nom de l&apos;appareil</translation>
+        <translation>Nom de l'appareil</translation>
     </message>
     <message>
         <source>IP Address</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>user name cannot be empty!</source>
-        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
+        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
     </message>
     <message>
         <source>input did invalid!</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>IP input invalid!</source>
-        <translation>L&apos;adresse IP saisie est invalide !</translation>
+        <translation>L'adresse IP saisie est invalide !</translation>
     </message>
     <message>
         <source>input camera name invalid!</source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>The address is longer than 31 bytes!</source>
-        <translation>L&apos;adresse dépasse 31 octets !</translation>
+        <translation>L'adresse dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The port must be between 1 and 65535!</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>The user name is longer than 31 bytes!</source>
-        <translation>Le nom d&apos;utilisateur dépasse 31 octets !</translation>
+        <translation>Le nom d'utilisateur dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The password is longer than 31 bytes!</source>
@@ -525,11 +525,11 @@
     </message>
     <message>
         <source>Save failed for the device already exists!</source>
-        <translation>Échec de l&apos;enregistrement : l&apos;appareil existe déjà !</translation>
+        <translation>Échec de l'enregistrement : l'appareil existe déjà !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation>Échec de l&apos;enregistrement !</translation>
+        <translation>Échec de l'enregistrement !</translation>
     </message>
     <message>
         <source>Save Success, Do you want close the dialog?</source>
@@ -537,7 +537,7 @@
     </message>
     <message>
         <source>Do you sure to setting the device information?</source>
-        <translation>Voulez-vous vraiment modifier les informations de l&apos;appareil ?</translation>
+        <translation>Voulez-vous vraiment modifier les informations de l'appareil ?</translation>
     </message>
     <message>
         <source>Subnet mask input invalid!</source>
@@ -553,11 +553,11 @@
     </message>
     <message>
         <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>Le nom d&apos;utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
+        <translation>Le nom d'utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
     </message>
     <message>
         <source>Set up the device information failed!</source>
-        <translation>Échec de la configuration des informations de l&apos;appareil !</translation>
+        <translation>Échec de la configuration des informations de l'appareil !</translation>
     </message>
     <message>
         <source>Succeed!</source>
@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>Username or password wrong!</source>
-        <translation>Nom d&apos;utilisateur ou mot de passe incorrect !</translation>
+        <translation>Nom d'utilisateur ou mot de passe incorrect !</translation>
     </message>
     <message>
         <source>Need authentication!</source>
@@ -593,11 +593,11 @@
     </message>
     <message>
         <source>Successfully set up the device information!</source>
-        <translation>Informations de l&apos;appareil configurées avec succès !</translation>
+        <translation>Informations de l'appareil configurées avec succès !</translation>
     </message>
     <message>
         <source>The device did not answer.</source>
-        <translation>L&apos;appareil n&apos;a pas répondu.</translation>
+        <translation>L'appareil n'a pas répondu.</translation>
     </message>
     <message>
         <source>Set up information successfully!</source>
@@ -605,7 +605,46 @@
     </message>
     <message>
         <source>Device is restarting...,Please try again later.</source>
-        <translation>L&apos;appareil redémarre... Veuillez réessayer plus tard.</translation>
+        <translation>L'appareil redémarre... Veuillez réessayer plus tard.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AddUserInfoDlg</name>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rôle :</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrateur</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Invité</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Ajouter un utilisateur</translation>
     </message>
 </context>
 <context>
@@ -752,6 +791,208 @@
     </message>
 </context>
 <context>
+    <name>TQ_DAS_AudioSetWnd</name>
+    <message>
+        <source>Video Codec</source>
+        <translation>Codec vidéo</translation>
+    </message>
+    <message>
+        <source>Picture  rate:</source>
+        <translation>Cadence d&apos;image :</translation>
+    </message>
+    <message>
+        <source>First Stream Settings</source>
+        <translation>Paramètres du premier flux</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Résolution :</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Fréquence d&apos;images :</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Débit binaire :</translation>
+    </message>
+    <message>
+        <source>Rate Control:</source>
+        <translation>Contrôle du débit :</translation>
+    </message>
+    <message>
+        <source>Sound Open:</source>
+        <translation>Son activé :</translation>
+    </message>
+    <message>
+        <source>Second Stream Settings</source>
+        <translation>Paramètres du deuxième flux</translation>
+    </message>
+    <message>
+        <source>Third Stream Settings</source>
+        <translation>Paramètres du troisième flux</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Audio Set</source>
+        <translation>Réglage audio</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Paramètres audio</translation>
+    </message>
+    <message>
+        <source>Audio codec:</source>
+        <translation>Codec audio :</translation>
+    </message>
+    <message>
+        <source>Microphone volume:</source>
+        <translation>Volume du microphone :</translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation>Volume du haut-parleur :</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Overlay device name:</source>
+        <translation>Afficher le nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Overlay device time:</source>
+        <translation>Afficher l&apos;heure de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Overlay temperature:</source>
+        <translation>Afficher la température :</translation>
+    </message>
+    <message>
+        <source>Night Vision</source>
+        <translation>Vision nocturne</translation>
+    </message>
+    <message>
+        <source>Switch Model:</source>
+        <translation>Mode de bascule :</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Switch the brightness:</source>
+        <translation>Luminosité de bascule :</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>Manually:</source>
+        <translation>Manuel :</translation>
+    </message>
+    <message>
+        <source>Night model</source>
+        <translation>Mode nuit</translation>
+    </message>
+    <message>
+        <source>Day model</source>
+        <translation>Mode jour</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Programmé</translation>
+    </message>
+    <message>
+        <source>Night time:</source>
+        <translation>Heures de nuit :</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_DDNSSetWnd</name>
+    <message>
+        <source>Dynamic DNS Settings</source>
+        <translation>Paramètres DNS dynamique</translation>
+    </message>
+    <message>
+        <source>Manufacturer dynamic DNS</source>
+        <translation>DNS dynamique du fabricant</translation>
+    </message>
+    <message>
+        <source>DDNS sevice:</source>
+        <translation>Service DDNS :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>DDNS :</source>
+        <translation>DDNS :</translation>
+    </message>
+    <message>
+        <source>Third party dynamic DNS</source>
+        <translation>DNS dynamique tiers</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS sevice</source>
+        <translation>Service DNS dynamique</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS server:</source>
+        <translation>Serveur DNS dynamique :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation>DDNS :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
@@ -879,6 +1120,77 @@
     </message>
 </context>
 <context>
+    <name>TQ_DAS_NetworkSetWnd</name>
+    <message>
+        <source>Network Settings</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>Auto get</source>
+        <translation>Obtenir automatiquement</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Masque de sous-réseau :</translation>
+    </message>
+    <message>
+        <source>Default gateway:</source>
+        <translation>Passerelle par défaut :</translation>
+    </message>
+    <message>
+        <source>DDNS1:</source>
+        <translation>DDNS1 :</translation>
+    </message>
+    <message>
+        <source>DDNS2:</source>
+        <translation>DDNS2 :</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Port mapping:</source>
+        <translation>Redirection de port :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>RTSP check:</source>
+        <translation>Vérification RTSP :</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>Port RTSP :</translation>
+    </message>
+    <message>
+        <source>Omvif</source>
+        <translation>Omvif</translation>
+    </message>
+    <message>
+        <source>Omvif setting:</source>
+        <translation>Réglage Omvif :</translation>
+    </message>
+    <message>
+        <source>Omvif check:</source>
+        <translation>Vérification Omvif :</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_OtherSetWnd</name>
     <message>
         <source>OSD Setting</source>
@@ -959,6 +1271,117 @@
     <message>
         <source>Setting camera information failed!</source>
         <translation>Échec du réglage de la caméra !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_SDCardSetWnd</name>
+    <message>
+        <source>SD/TF card management</source>
+        <translation>Gestion de la carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF card status:</source>
+        <translation>État de la carte SD/TF :</translation>
+    </message>
+    <message>
+        <source>Total capacity:</source>
+        <translation>Capacité totale :</translation>
+    </message>
+    <message>
+        <source>Surplus capacity:</source>
+        <translation>Capacité restante :</translation>
+    </message>
+    <message>
+        <source>Find SD/TF record</source>
+        <translation>Chercher les vidéos SD/TF</translation>
+    </message>
+    <message>
+        <source>Find SD/TF picture</source>
+        <translation>Chercher les images SD/TF</translation>
+    </message>
+    <message>
+        <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
+        <translation>Si vous insérez une carte de plus de 64 Go, formatez d&apos;abord la carte SD/TF, puis consultez l&apos;état de la carte SD/TF.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Format SD/TF card</source>
+        <translation>Formater la carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>Enregistrement sur carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF Plan Record</source>
+        <translation>Enregistrement planifié SD/TF</translation>
+    </message>
+    <message>
+        <source>Plan record:</source>
+        <translation>Enregistrement planifié :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Record file time:</source>
+        <translation>Durée d&apos;un fichier :</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes</source>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes</translation>
+    </message>
+    <message>
+        <source>Video stream:</source>
+        <translation>Flux vidéo :</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insérée</translation>
+    </message>
+    <message>
+        <source>No Insert</source>
+        <translation>Non insérée</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes!</source>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes !</translation>
+    </message>
+    <message>
+        <source>Do you sure to format memory card?</source>
+        <translation>Voulez-vous vraiment formater la carte mémoire ?</translation>
+    </message>
+    <message>
+        <source>Set memory card information succced!</source>
+        <translation>Réglage de la carte mémoire réussi !</translation>
+    </message>
+    <message>
+        <source>Set memory card information failed!</source>
+        <translation>Échec du réglage de la carte mémoire !</translation>
     </message>
 </context>
 <context>
@@ -1438,6 +1861,252 @@
     <message>
         <source>datetimeZone_x79</source>
         <translation>(UTC+13:00) Tongatapu</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_UserSetWnd</name>
+    <message>
+        <source>User Setting</source>
+        <translation>Paramètres utilisateur</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rôle :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrateur</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Invité</translation>
+    </message>
+    <message>
+        <source>Current Login User</source>
+        <translation>Utilisateur connecté</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>Type d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>login user</source>
+        <translation>utilisateur connecté</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>More than the maximum number of users.</source>
+        <translation>Nombre maximal d&apos;utilisateurs atteint.</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the user?</source>
+        <translation>Voulez-vous vraiment supprimer cet utilisateur ?</translation>
+    </message>
+    <message>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation>L&apos;utilisateur actuel ne peut pas être supprimé !</translation>
+    </message>
+    <message>
+        <source>Add user information succeed!</source>
+        <translation>Utilisateur ajouté avec succès !</translation>
+    </message>
+    <message>
+        <source>Add user information failed!</source>
+        <translation>Échec de l&apos;ajout de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Delete user information succeed!</source>
+        <translation>Utilisateur supprimé avec succès !</translation>
+    </message>
+    <message>
+        <source>Delete user information failed!</source>
+        <translation>Échec de la suppression de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Set user information failed!</source>
+        <translation>Échec du réglage de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Edit user information succeed!</source>
+        <translation>Utilisateur modifié avec succès !</translation>
+    </message>
+    <message>
+        <source>Edit user information failed!</source>
+        <translation>Échec de la modification de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Set user information succeed!</source>
+        <translation>Réglage de l&apos;utilisateur réussi !</translation>
+    </message>
+    <message>
+        <source>Device is rebooting, please wait a moment!</source>
+        <translation>L&apos;appareil redémarre, veuillez patienter !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_WiFiSetWnd</name>
+    <message>
+        <source>WiFi Setting</source>
+        <translation>Paramètres WiFi</translation>
+    </message>
+    <message>
+        <source>WiFi search list:</source>
+        <translation>Réseaux WiFi trouvés :</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Open WiFi:</source>
+        <translation>Activer le WiFi :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Encrypt:</source>
+        <translation>Chiffrement :</translation>
+    </message>
+    <message>
+        <source>WiFi password:</source>
+        <translation>Mot de passe WiFi :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation>Type de chiffrement</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>Puissance du signal</translation>
+    </message>
+    <message>
+        <source>SSID can not be empty!</source>
+        <translation>Le SSID ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID exceeds the maximum number of characters!</source>
+        <translation>Le SSID WiFi dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID cannot contain charracter:</source>
+        <translation>Le SSID WiFi ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>Test WiFi success!</source>
+        <translation>Test WiFi réussi !</translation>
+    </message>
+    <message>
+        <source>Test WiFi failed!</source>
+        <translation>Échec du test WiFi !</translation>
+    </message>
+    <message>
+        <source>Set WiFi information to success!</source>
+        <translation>Réglage WiFi réussi !</translation>
+    </message>
+    <message>
+        <source>Set WiFi information failed!</source>
+        <translation>Échec du réglage WiFi !</translation>
+    </message>
+    <message>
+        <source>Device rebooting,please wait a moment!</source>
+        <translation>Redémarrage de l&apos;appareil, veuillez patienter !</translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation>Type de chiffrement</translation>
+    </message>
+    <message>
+        <source>Signal strength</source>
+        <translation>Puissance du signal</translation>
     </message>
 </context>
 <context>
