@@ -341,7 +341,7 @@
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Camera type:</source>
@@ -381,7 +381,7 @@
     </message>
     <message>
         <source>App firmware version:</source>
-        <translation>Version du micrologiciel d'application :</translation>
+        <translation>Version du micrologiciel d&apos;application :</translation>
     </message>
     <message>
         <source>IP address:</source>
@@ -449,7 +449,7 @@
     </message>
     <message>
         <source>Device name</source>
-        <translation>Nom de l'appareil</translation>
+        <translation>Nom de l&apos;appareil</translation>
     </message>
     <message>
         <source>IP address</source>
@@ -469,7 +469,7 @@
     </message>
     <message>
         <source>Device Name</source>
-        <translation>Nom de l'appareil</translation>
+        <translation>Nom de l&apos;appareil</translation>
     </message>
     <message>
         <source>IP Address</source>
@@ -493,7 +493,7 @@
     </message>
     <message>
         <source>user name cannot be empty!</source>
-        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
+        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
     </message>
     <message>
         <source>input did invalid!</source>
@@ -501,7 +501,7 @@
     </message>
     <message>
         <source>IP input invalid!</source>
-        <translation>L'adresse IP saisie est invalide !</translation>
+        <translation>L&apos;adresse IP saisie est invalide !</translation>
     </message>
     <message>
         <source>input camera name invalid!</source>
@@ -509,7 +509,7 @@
     </message>
     <message>
         <source>The address is longer than 31 bytes!</source>
-        <translation>L'adresse dépasse 31 octets !</translation>
+        <translation>L&apos;adresse dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The port must be between 1 and 65535!</source>
@@ -517,7 +517,7 @@
     </message>
     <message>
         <source>The user name is longer than 31 bytes!</source>
-        <translation>Le nom d'utilisateur dépasse 31 octets !</translation>
+        <translation>Le nom d&apos;utilisateur dépasse 31 octets !</translation>
     </message>
     <message>
         <source>The password is longer than 31 bytes!</source>
@@ -525,11 +525,11 @@
     </message>
     <message>
         <source>Save failed for the device already exists!</source>
-        <translation>Échec de l'enregistrement : l'appareil existe déjà !</translation>
+        <translation>Échec de l&apos;enregistrement : l&apos;appareil existe déjà !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation>Échec de l'enregistrement !</translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
         <source>Save Success, Do you want close the dialog?</source>
@@ -537,7 +537,7 @@
     </message>
     <message>
         <source>Do you sure to setting the device information?</source>
-        <translation>Voulez-vous vraiment modifier les informations de l'appareil ?</translation>
+        <translation>Voulez-vous vraiment modifier les informations de l&apos;appareil ?</translation>
     </message>
     <message>
         <source>Subnet mask input invalid!</source>
@@ -553,11 +553,11 @@
     </message>
     <message>
         <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>Le nom d'utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
+        <translation>Le nom d&apos;utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
     </message>
     <message>
         <source>Set up the device information failed!</source>
-        <translation>Échec de la configuration des informations de l'appareil !</translation>
+        <translation>Échec de la configuration des informations de l&apos;appareil !</translation>
     </message>
     <message>
         <source>Succeed!</source>
@@ -573,7 +573,7 @@
     </message>
     <message>
         <source>Username or password wrong!</source>
-        <translation>Nom d'utilisateur ou mot de passe incorrect !</translation>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect !</translation>
     </message>
     <message>
         <source>Need authentication!</source>
@@ -593,11 +593,11 @@
     </message>
     <message>
         <source>Successfully set up the device information!</source>
-        <translation>Informations de l'appareil configurées avec succès !</translation>
+        <translation>Informations de l&apos;appareil configurées avec succès !</translation>
     </message>
     <message>
         <source>The device did not answer.</source>
-        <translation>L'appareil n'a pas répondu.</translation>
+        <translation>L&apos;appareil n&apos;a pas répondu.</translation>
     </message>
     <message>
         <source>Set up information successfully!</source>
@@ -605,7 +605,7 @@
     </message>
     <message>
         <source>Device is restarting...,Please try again later.</source>
-        <translation>L'appareil redémarre... Veuillez réessayer plus tard.</translation>
+        <translation>L&apos;appareil redémarre... Veuillez réessayer plus tard.</translation>
     </message>
 </context>
 <context>
