@@ -10,6 +10,7 @@
 #include "device/TQ_DeviceManger.h"
 #include "devicelist/CDeviceTree.h"
 #include "devicelist/CGroupRowWgt.h"
+#include "devicelist/TQ_AddDeviceDlg.h"
 #include "devicelist/TQ_DeviceEditDlg.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "store/TQ_DBSchema.h"
@@ -412,16 +413,11 @@ void TQ_WatchVideoWnd::slot_rightDoubleClicked_device(TQ_Camera *, void *) {}
 
 bool TQ_WatchVideoWnd::openWebPage(const QString &host, int port)
 {
-    // Built from a checked host and port with a fixed scheme, never from a translated template.
-    QUrl url;
-    url.setScheme(QStringLiteral("http"));
-    url.setHost(host.trimmed(), QUrl::StrictMode);
-    const bool hostOk = !host.trimmed().isEmpty() && !url.host().isEmpty() && url.isValid();
-    if (!hostOk || port < 1 || port > 65535) {
+    const QUrl url = webPageUrl(host, port);
+    if (!url.isValid()) {
         QMessageBox::about(nullptr, tr("Tips"), tr("Please select a device!"));
         return false;
     }
-    url.setPort(port);
     QDesktopServices::openUrl(url);
     return true;
 }
@@ -556,9 +552,12 @@ void TQ_WatchVideoWnd::showUnavailableDialog(const QString &name)
     TQ_AppManager::showInformationBox(tr("The %1 dialog is not available yet.").arg(name));
 }
 
-void TQ_WatchVideoWnd::showAddDeviceDlg(TQ_GroupInfo *)
+void TQ_WatchVideoWnd::showAddDeviceDlg(TQ_GroupInfo *group)
 {
-    showUnavailableDialog(tr("add device"));
+    TQ_AddDeviceDlg dialog(nullptr);
+    if (group)
+        dialog.setDefaultGroup(group->group_id);
+    dialog.exec();
 }
 
 void TQ_WatchVideoWnd::showDeviceEditDlg(TQ_Camera *camera)

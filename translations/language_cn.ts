@@ -3053,4 +3053,291 @@
         <translation>密码不能包含字符：</translation>
     </message>
 </context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>摄像机名称：</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>摄像机类型：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>摄像机分组：</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>局域网搜索</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID(P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>系统固件版本：</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>应用固件版本：</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP端口：</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>MAC地址：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1：</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2：</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>生成DID二维码</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>自动获取IP地址</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP端口：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>非P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>HTTP端口</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP端口</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>输入的DID无效！</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>输入的IP无效！</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>输入的摄像机名称无效！</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>地址超过31个字节！</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>端口必须在1到65535之间！</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>用户名超过31个字节！</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>密码超过31个字节！</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>保存失败，设备已存在！</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>保存成功，是否关闭对话框？</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>确定要设置设备信息吗？</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>输入的子网掩码无效！</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>输入的网关无效！</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>输入的DNS无效！</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>用户名和密码最多63个字节！</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>设置设备信息失败！</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>未初始化！</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>参数无效！</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>用户名或密码错误！</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>需要认证！</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>没有网卡！</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>获取网卡失败！</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>创建套接字失败！</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>设置设备信息成功！</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>设备没有应答。</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>设置信息成功！</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>设备正在重启……请稍后再试。</translation>
+    </message>
+</context>
 </TS>

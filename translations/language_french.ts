@@ -3053,4 +3053,291 @@
         <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
     </message>
 </context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>Ajouter des appareils</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>Nom de la caméra :</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID :</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d'utilisateur :</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>Type de caméra :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>Groupe de caméras :</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Mémoriser le mot de passe</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>Recherche sur le réseau local</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID (P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>Version du micrologiciel système :</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>Version du micrologiciel d'application :</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1 :</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2 :</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Masque de sous-réseau :</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>Créer le code QR du DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>Modifier l’IP</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>Obtenir une adresse IP automatiquement</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP :</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Sans P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Nom de l'appareil</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>Port HTTP</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Nom de l'appareil</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>Port HTTP</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>Le DID saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>L'adresse IP saisie est invalide !</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>Le nom de caméra saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>L'adresse dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>Le port doit être compris entre 1 et 65535 !</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>Le nom d'utilisateur dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>Le mot de passe dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>Échec de l'enregistrement : l'appareil existe déjà !</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Échec de l'enregistrement !</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>Enregistrement réussi. Voulez-vous fermer la boîte de dialogue ?</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>Voulez-vous vraiment modifier les informations de l'appareil ?</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>Le masque de sous-réseau saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>La passerelle saisie est invalide !</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>Le DNS saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>Le nom d'utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>Échec de la configuration des informations de l'appareil !</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>Réussi !</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>Non initialisé !</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>Paramètre invalide !</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>Nom d'utilisateur ou mot de passe incorrect !</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>Authentification requise !</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>Aucune carte réseau !</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>Échec de la lecture des cartes réseau !</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>Échec de la création du socket !</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>Informations de l'appareil configurées avec succès !</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>L'appareil n'a pas répondu.</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>Informations configurées avec succès !</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>L'appareil redémarre... Veuillez réessayer plus tard.</translation>
+    </message>
+</context>
 </TS>

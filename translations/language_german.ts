@@ -3053,4 +3053,291 @@
         <translation>Das Passwort darf diese Zeichen nicht enthalten:</translation>
     </message>
 </context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>Geräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>Kameraname:</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>Kameratyp:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>Kameragruppe:</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Passwort merken</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>LAN-Suche</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID (P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>Systemfirmware-Version:</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>Anwendungsfirmware-Version:</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1:</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2:</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>QR-Code der DID erstellen</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>IP ändern</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>IP-Adresse automatisch beziehen</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Kein P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Der Benutzername darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>Die eingegebene DID ist ungültig!</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>Die eingegebene IP ist ungültig!</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>Der eingegebene Kameraname ist ungültig!</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>Die Adresse ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>Der Port muss zwischen 1 und 65535 liegen!</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>Der Benutzername ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>Das Passwort ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>Speichern fehlgeschlagen, das Gerät existiert bereits!</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>Erfolgreich gespeichert. Möchten Sie den Dialog schließen?</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>Möchten Sie die Geräteinformationen wirklich ändern?</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>Die eingegebene Subnetzmaske ist ungültig!</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>Das eingegebene Gateway ist ungültig!</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>Der eingegebene DNS ist ungültig!</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>Benutzername und Passwort dürfen höchstens 63 Bytes lang sein!</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>Das Einstellen der Geräteinformationen ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>Erfolgreich!</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>Nicht initialisiert!</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>Ungültiger Parameter!</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>Benutzername oder Passwort falsch!</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>Authentifizierung erforderlich!</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>Kein Netzwerkadapter!</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>Netzwerkadapter konnten nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>Socket konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>Geräteinformationen erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>Informationen erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>Das Gerät startet neu... Bitte versuchen Sie es später erneut.</translation>
+    </message>
+</context>
 </TS>

@@ -3053,4 +3053,291 @@
         <translation type="unfinished" />
     </message>
 </context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Series</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
 </TS>

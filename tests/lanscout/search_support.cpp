@@ -17,17 +17,7 @@ std::uint64_t wallClockNs()
 
 std::string escape(const std::string &s)
 {
-    std::string out;
-    for (unsigned char c : s) {
-        if (c <= ' ' || c == '%' || c >= 0x7f) {
-            char buf[4];
-            std::snprintf(buf, sizeof buf, "%%%02X", c);
-            out += buf;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    return out;
+    return netlab::caseValue(s);
 }
 
 std::ostream &operator<<(std::ostream &o, const Destination &d)

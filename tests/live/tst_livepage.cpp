@@ -27,10 +27,12 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QTabWidget>
 #include <QTreeWidget>
 #include <QtTest>
 #include <dlfcn.h>
@@ -387,6 +389,42 @@ private slots:
         page->slot_DeleteOneGroup(registry->getGroupById(GROUP_ID_DEFAULT_IP));
         QCOMPARE(answer.texts(), QStringList{"Can not delete the default group!"});
         QVERIFY(registry->getGroupById(GROUP_ID_DEFAULT_IP));
+    }
+
+    // "Add device" runs the add-device dialog on the group it was asked on;
+    // the top bar's button runs it on no group.
+    void addDeviceRunsTheDialog()
+    {
+        struct Seen {
+            QString group;
+            int tab = -1;
+        };
+        auto run = [&](const std::function<void()> &open) {
+            Seen seen;
+            QTimer poll;
+            poll.setInterval(20);
+            connect(&poll, &QTimer::timeout, [&] {
+                auto *dlg = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+                if (!dlg || dlg->objectName() != QLatin1String("TQ_AddDeviceDlg") || !dlg->isVisible())
+                    return;
+                seen.group = dlg->findChild<QComboBox *>(QStringLiteral("comboBox_edit_CameraGroup"))->currentText();
+                seen.tab = dlg->findChild<QTabWidget *>(QStringLiteral("tabWidget_lanSearch"))->currentIndex();
+                QVERIFY(dlg->parentWidget() == nullptr);
+                dlg->reject();
+            });
+            poll.start();
+            open();
+            return seen;
+        };
+        const Seen onHall = run([&] {
+            MenuPeek peek(QStringLiteral("Add device"));
+            page->slot_groupRButtonClicked(tree()->findGroupRow(hall->group_id));
+        });
+        QCOMPARE(onHall.group, QStringLiteral("Hall"));
+        QCOMPARE(onHall.tab, 1);
+        const Seen plain = run([&] { page->slot_btnAddCameraClicked(); });
+        QCOMPARE(plain.group, QStringLiteral("Default P2P Group"));
+        QCOMPARE(plain.tab, 0);
     }
 
     void addGroupOpensItsRenamePage()

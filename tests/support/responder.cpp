@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -123,6 +124,21 @@ bool Responder::waitReceived(std::size_t n, std::uint16_t port, int timeoutMs) c
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     return received(port).size() >= n;
+}
+
+std::string caseValue(const std::string &s)
+{
+    std::string out;
+    for (unsigned char c : s) {
+        if (c <= ' ' || c == '%' || c >= 0x7f) {
+            char buf[4];
+            std::snprintf(buf, sizeof buf, "%%%02X", c);
+            out += buf;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
 }
 
 } // namespace netlab

@@ -48,4 +48,8 @@ private:
 
 std::string scratchPath(const std::string &stem);
 
+// A value as a case file carries it: blanks, '%' and bytes outside printable
+// ASCII percent-encoded.
+std::string caseValue(const std::string &s);
+
 } // namespace netlab

@@ -59,3 +59,15 @@ void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append)
         text.prepend(widget->styleSheet());
     widget->setStyleSheet(text);
 }
+
+QUrl webPageUrl(const QString &host, int port)
+{
+    // Built from checked parts with a fixed scheme, never from a text template.
+    QUrl url;
+    url.setScheme(QStringLiteral("http"));
+    url.setHost(host.trimmed(), QUrl::StrictMode);
+    if (host.trimmed().isEmpty() || url.host().isEmpty() || !url.isValid() || port < 1 || port > 65535)
+        return QUrl();
+    url.setPort(port);
+    return url;
+}

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QUrl>
 
 class QLayout;
 class QWidget;
@@ -18,3 +19,7 @@ void clearLayoutMargins(QLayout *layout);
 void loadStyleSheet(QWidget *widget, const QString &filePath, bool append);
 // The same without token replacement, UTF-8 up to the first zero byte.
 void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append);
+
+// The address of a device's web page: http, a host that passes the strict
+// check, a port 1 to 65535. Invalid (empty) when any part fails.
+QUrl webPageUrl(const QString &host, int port);
