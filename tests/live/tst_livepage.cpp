@@ -123,12 +123,25 @@ QString rowStatus(CDeviceTreeRow *row)
 }
 
 // Every row of a plain tree as its path: "IP Device/Hall/cam 0".
+// A device tree's rows carry their names in their row widgets.
+QString itemName(const QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    if (const auto *devices = qobject_cast<const CDeviceTree *>(tree)) {
+        auto *it = const_cast<QTreeWidgetItem *>(item);
+        if (CGroupRowWgt *group = devices->groupRow(it))
+            return group->nameLabel()->text();
+        if (CDeviceTreeRow *row = devices->deviceRow(it))
+            return row->camera() ? row->camera()->getDeviceInfo().name : QString();
+    }
+    return item->text(0);
+}
+
 QStringList treePaths(const QTreeWidget *tree)
 {
     QStringList paths;
     std::function<void(const QTreeWidgetItem *, const QString &)> walk = [&](const QTreeWidgetItem *item,
                                                                              const QString &prefix) {
-        const QString path = prefix.isEmpty() ? item->text(0) : prefix + QLatin1Char('/') + item->text(0);
+        const QString path = prefix.isEmpty() ? itemName(tree, item) : prefix + QLatin1Char('/') + itemName(tree, item);
         paths.append(path);
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i), path);
@@ -168,13 +181,18 @@ class TestLivePage : public QObject {
     CDeviceTree *tree() const { return page->deviceTree(); }
     TQ_MutiVideoWnd *grid() const { return page->videoGrid(); }
 
-    // Both playback trees (local records, card records) hold the path or not.
+    // Both playback trees (local records, card records) hold the path or not;
+    // the card tree lists only peer-to-peer cameras, so these address cameras
+    // show there as their group alone.
     bool playbackShows(const QString &path) const
     {
-        const auto trees = playback->findChildren<QTreeWidget *>();
-        if (trees.size() != 2)
+        const QStringList local = treePaths(playback->localTree());
+        const QStringList card = treePaths(playback->sdTree());
+        if (!local.contains(path))
             return false;
-        return treePaths(trees[0]).contains(path) && treePaths(trees[1]).contains(path);
+        if (card.contains(path))
+            return path.count(QLatin1Char('/')) < 2;
+        return path.count(QLatin1Char('/')) == 2 && card.contains(path.section(QLatin1Char('/'), 0, 1));
     }
     bool playbackLacks(const QString &path) const
     {

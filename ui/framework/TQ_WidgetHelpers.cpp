@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLayout>
 #include <QWidget>
 
@@ -58,4 +59,18 @@ void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append)
     if (append)
         text.prepend(widget->styleSheet());
     widget->setStyleSheet(text);
+}
+
+QString skinPicturePath(const QString &file)
+{
+    QString path = CMainWindowSkinManager::getInstance()->getImageDir() + QDir::separator() + file;
+    if (QImage(path, "PNG").isNull())
+        path = QStringLiteral(":/resource/Res/image/1/") + file;
+    return convertPathToSlashes(path);
+}
+
+void setSkinBorderImage(QWidget *widget, const QString &file)
+{
+    if (widget)
+        widget->setStyleSheet(QStringLiteral("border-image: url(%1); ").arg(skinPicturePath(file)));
 }

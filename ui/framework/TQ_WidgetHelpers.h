@@ -18,3 +18,9 @@ void clearLayoutMargins(QLayout *layout);
 void loadStyleSheet(QWidget *widget, const QString &filePath, bool append);
 // The same without token replacement, UTF-8 up to the first zero byte.
 void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append);
+
+// The skin's picture as a style-sheet path with forward slashes; the
+// compiled-in fallback when the skin's file does not load as a PNG.
+QString skinPicturePath(const QString &file);
+// "border-image: url(...); " with that picture as the widget's style sheet.
+void setSkinBorderImage(QWidget *widget, const QString &file);
