@@ -80,9 +80,8 @@ void CPictureViewer::slot_updateTable(QString day)
 
 void CPictureViewer::refreshTable(bool checked)
 {
-    ui->tableWidget->setRowCount(0);
-    for (const QFileInfo &f : qAsConst(m_dayPictures))
-        TQ_FileTable::appendRow(ui->tableWidget, f, checked, m_thumbnails.icon(f));
+    TQ_FileTable::fill(ui->tableWidget, m_dayPictures, checked,
+                       [this](const QFileInfo &f) { return m_thumbnails.icon(f); });
 }
 
 void CPictureViewer::slot_clearTable()

@@ -100,9 +100,7 @@ void TQLocalRecordListWgt::filterByDay()
 
 void TQLocalRecordListWgt::fillTable(bool checked)
 {
-    ui->tableWidget->setRowCount(0);
-    for (const QFileInfo &f : qAsConst(m_dayFiles))
-        TQ_FileTable::appendRow(ui->tableWidget, f, checked);
+    TQ_FileTable::fill(ui->tableWidget, m_dayFiles, checked);
 }
 
 void TQLocalRecordListWgt::slot_clearTable()

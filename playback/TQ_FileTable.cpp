@@ -21,18 +21,24 @@ void setUp(QTableWidget *table)
     table->setContextMenuPolicy(Qt::ActionsContextMenu);
 }
 
-QTableWidgetItem *appendRow(QTableWidget *table, const QFileInfo &file, bool checked, const QIcon &icon)
+void fill(QTableWidget *table, const QList<QFileInfo> &files, bool checked,
+          const std::function<QIcon(const QFileInfo &)> &icon)
 {
-    auto *item = new QTableWidgetItem(icon, file.baseName());
-    item->setData(Qt::UserRole, file.absoluteFilePath());
-    item->setToolTip(QCoreApplication::translate("TQ_FileTable", "Directory") + QLatin1Char(':') +
-                     QDir::toNativeSeparators(file.absolutePath()));
-    item->setFlags((item->flags() & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable);
-    item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
-    const int row = table->rowCount();
-    table->insertRow(row);
-    table->setItem(row, 0, item);
-    return item;
+    // Rows made in one go: inserting them one by one costs a relayout each.
+    table->setUpdatesEnabled(false);
+    table->setRowCount(0);
+    table->setRowCount(files.size());
+    const QString directory = QCoreApplication::translate("TQ_FileTable", "Directory") + QLatin1Char(':');
+    for (int row = 0; row < files.size(); ++row) {
+        const QFileInfo &file = files.at(row);
+        auto *item = new QTableWidgetItem(icon ? icon(file) : QIcon(), file.baseName());
+        item->setData(Qt::UserRole, file.absoluteFilePath());
+        item->setToolTip(directory + QDir::toNativeSeparators(file.absolutePath()));
+        item->setFlags((item->flags() & ~Qt::ItemIsEditable) | Qt::ItemIsUserCheckable);
+        item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
+        table->setItem(row, 0, item);
+    }
+    table->setUpdatesEnabled(true);
 }
 
 void toggle(QTableWidgetItem *item)

@@ -4,7 +4,10 @@
 
 #include <QFileInfo>
 #include <QIcon>
+#include <QList>
 #include <QStringList>
+
+#include <functional>
 
 class QTableWidget;
 class QTableWidgetItem;
@@ -13,9 +16,10 @@ namespace TQ_FileTable {
 
 // One stretched column, no vertical header, items not editable.
 void setUp(QTableWidget *table);
-// Text: the base name; user data: the absolute path; tooltip: "Directory:"
-// and the folder.
-QTableWidgetItem *appendRow(QTableWidget *table, const QFileInfo &file, bool checked, const QIcon &icon = QIcon());
+// One row per file, all ticked or not. Text: the base name; user data: the
+// absolute path; tooltip: "Directory:" and the folder; icon: icon(file) when given.
+void fill(QTableWidget *table, const QList<QFileInfo> &files, bool checked,
+          const std::function<QIcon(const QFileInfo &)> &icon = {});
 // Ticked becomes unticked, anything else ticked.
 void toggle(QTableWidgetItem *item);
 int checkedCount(const QTableWidget *table);

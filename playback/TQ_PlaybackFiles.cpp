@@ -2,9 +2,13 @@
 
 #include "app/core/TQ_ClientCore.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QRegularExpression>
+#include <QVector>
+
+#include <algorithm>
 
 namespace TQ_PlaybackFiles {
 
@@ -27,14 +31,24 @@ QList<QFileInfo> scanFolder(const QString &dir, Kind kind, const QString &hidden
         return out;
     const QString filter = kind == Kind::Recording ? QStringLiteral("*.mp4") : QStringLiteral("*.png");
     const QString skip = hidden.isEmpty() ? QString() : QFileInfo(hidden).absoluteFilePath();
-    const QFileInfoList entries = d.entryInfoList({filter}, QDir::Files | QDir::NoSymLinks, QDir::Time);
+    // Sorted here, each time read once: QDir's own sort by time stats the
+    // files again at every comparison, seconds for ten thousand of them.
+    const QFileInfoList entries = d.entryInfoList({filter}, QDir::Files | QDir::NoSymLinks, QDir::Unsorted);
+    QVector<QPair<QDateTime, QFileInfo>> taken;
+    taken.reserve(entries.size());
     for (const QFileInfo &f : entries) {
         if (f.isSymLink() || !isOwnFileName(kind, f.fileName()))
             continue;
         if (!skip.isEmpty() && f.absoluteFilePath() == skip)
             continue;
-        out.append(f);
+        taken.append({f.lastModified(), f});
     }
+    std::stable_sort(
+        taken.begin(), taken.end(),
+        [](const QPair<QDateTime, QFileInfo> &a, const QPair<QDateTime, QFileInfo> &b) { return a.first > b.first; });
+    out.reserve(taken.size());
+    for (const auto &t : qAsConst(taken))
+        out.append(t.second);
     return out;
 }
 

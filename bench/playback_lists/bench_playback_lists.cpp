@@ -114,6 +114,7 @@ int main(int argc, char **argv)
         record.name = QStringLiteral("bench");
         record.did = QStringLiteral("127.0.0.1");
         record.port = 9; // nothing answers; the camera stays offline
+        record.isp2p = 0;
         record.dev_group_id = 4;
         camera = registry->addDevice(record);
     }
@@ -144,6 +145,7 @@ int main(int argc, char **argv)
     page.slot_radioBtnPictureClicked(true);
     std::printf("press to filled snapshot list with icons, ms (%d 1080p snapshots)\n", snapshots);
     const long rssBefore = peakRssKb();
+    page.pictureViewer()->thumbnails().clear();
     const double cold = pressMs(page, camera, pictureTable, snapshots);
     const double warm = pressMs(page, camera, pictureTable, snapshots);
     const long rssCached = peakRssKb();

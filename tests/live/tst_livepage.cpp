@@ -516,7 +516,7 @@ private slots:
         qDeleteAll(stored);
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Hall")));
         for (int i = 0; i < 4; ++i)
-            QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/cam %1").arg(i)));
+            QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Group/cam %1").arg(i)));
         // Play all still finds the moved cameras.
         page->stopAllVideoAction();
         page->playAllOnlineDevices();
@@ -571,7 +571,7 @@ private slots:
         QVERIFY(!tree()->findGroupRow(id));
         QVERIFY(rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(grid()->isCameraPlaying(cam));
-        QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/porch light")));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Group/porch light")));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Terrace")));
 
         // Moved by hand: it stops, as after an edit.
@@ -583,7 +583,7 @@ private slots:
         QVERIFY(rowUnder(yard->group_id, cam));
         QVERIFY(!rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/porch light")));
-        QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Device/porch light")));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Group/porch light")));
 
         QCOMPARE(registry->deleteDevice(cam), 1);
         QVERIFY(!tree()->findDeviceRow(cam));

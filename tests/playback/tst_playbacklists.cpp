@@ -51,6 +51,7 @@ void touch(const QString &path, int minutesAgo, const QByteArray &content = "x")
     QFile f(path);
     QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
     f.write(content);
+    f.flush(); // a later flush would set the time again
     const QDateTime when = QDateTime::currentDateTime().addSecs(-60LL * minutesAgo);
     QVERIFY(f.setFileTime(when, QFileDevice::FileModificationTime));
 }
