@@ -1,6 +1,7 @@
 #include "TQ_WatchVideoWnd.h"
 
 #include "TQ_MutiVideoWnd.h"
+#include "config/alarm/TQ_DeviceAlarmSetDlg.h"
 #include "config/device/TQ_DeviceAdvanceSetDlg.h"
 
 #include "app/TQ_AppManager.h"
@@ -573,8 +574,8 @@ void TQ_WatchVideoWnd::showAdvanceSetDlg(TQ_Camera *camera)
 
 void TQ_WatchVideoWnd::showAlarmSetDlg(TQ_Camera *camera)
 {
-    if (camera)
-        showUnavailableDialog(tr("alarm settings"));
+    TQ_DeviceAlarmSetDlg dialog(camera, this);
+    dialog.exec();
 }
 
 // ---- events

@@ -357,6 +357,142 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_AS_IODetectWnd</name>
+    <message>
+        <source>IO Dection Setting</source>
+        <translation>IO 检测设置</translation>
+    </message>
+    <message>
+        <source>I/O setting:</source>
+        <translation>I/O 设置：</translation>
+    </message>
+    <message>
+        <source>IO Check</source>
+        <translation>IO 检测</translation>
+    </message>
+    <message>
+        <source>Sensor type:</source>
+        <translation>传感器类型：</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>常闭</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_MontionDetectWnd</name>
+    <message>
+        <source>Motion Dectect Setting</source>
+        <translation>移动侦测设置</translation>
+    </message>
+    <message>
+        <source>Window1</source>
+        <translation>区域1</translation>
+    </message>
+    <message>
+        <source>Sensitivity:</source>
+        <translation>灵敏度：</translation>
+    </message>
+    <message>
+        <source>Window2</source>
+        <translation>区域2</translation>
+    </message>
+    <message>
+        <source>Window3</source>
+        <translation>区域3</translation>
+    </message>
+    <message>
+        <source>Window4</source>
+        <translation>区域4</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>高</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>中</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>低</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_TemperDectectWnd</name>
+    <message>
+        <source>Temperature Dectect Setting</source>
+        <translation>温度检测设置</translation>
+    </message>
+    <message>
+        <source>Temperature alarm check:</source>
+        <translation>温度报警检测：</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>常闭</translation>
+    </message>
+    <message>
+        <source>Lower than:</source>
+        <translation>低于：</translation>
+    </message>
+    <message>
+        <source>Higher than:</source>
+        <translation>高于：</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm Check:</source>
+        <translation>湿度报警检测：</translation>
+    </message>
+    <message>
+        <source>Always Open</source>
+        <translation>常开</translation>
+    </message>
+    <message>
+        <source>Always Close</source>
+        <translation>常闭</translation>
+    </message>
+    <message>
+        <source> Lower than:</source>
+        <translation> 低于：</translation>
+    </message>
+    <message>
+        <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
+        <translation>温度和湿度的上下限必须是 -32768 到 32767 之间的整数。</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_VoiceDectectWnd</name>
+    <message>
+        <source>Voice Dectect Setting</source>
+        <translation>声音检测设置</translation>
+    </message>
+    <message>
+        <source>Voice detect:</source>
+        <translation>声音检测：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Voice detect sensitivity:</source>
+        <translation>声音检测灵敏度：</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1220,6 +1356,53 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DeviceAlarmSetDlg</name>
+    <message>
+        <source>Motion Detect</source>
+        <translation>移动侦测</translation>
+    </message>
+    <message>
+        <source>I/O Detect</source>
+        <translation>I/O 检测</translation>
+    </message>
+    <message>
+        <source>Temperature Detect</source>
+        <translation>温度检测</translation>
+    </message>
+    <message>
+        <source>Voice Detect</source>
+        <translation>声音检测</translation>
+    </message>
+    <message>
+        <source>Linkage Alarm</source>
+        <translation>报警联动</translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation>报警时间</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Alarm Settings</source>
+        <translation>报警设置</translation>
+    </message>
+    <message>
+        <source>The alarm setting is successful!</source>
+        <translation>报警设置成功！</translation>
+    </message>
+    <message>
+        <source>Alarm setting failed!</source>
+        <translation>报警设置失败！</translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -1943,9 +2126,12 @@ End: %3</source>
         <source>edit device</source>
         <translation>编辑设备</translation>
     </message>
+</context>
+<context>
+    <name>ZELQRDialog</name>
     <message>
-        <source>alarm settings</source>
-        <translation>报警设置</translation>
+        <source>Make QR for</source>
+        <translation>生成二维码</translation>
     </message>
 </context>
 <context>

@@ -357,6 +357,142 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AS_IODetectWnd</name>
+    <message>
+        <source>IO Dection Setting</source>
+        <translation>Réglage de la détection E/S</translation>
+    </message>
+    <message>
+        <source>I/O setting:</source>
+        <translation>Réglage E/S :</translation>
+    </message>
+    <message>
+        <source>IO Check</source>
+        <translation>Contrôle E/S</translation>
+    </message>
+    <message>
+        <source>Sensor type:</source>
+        <translation>Type de capteur :</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_MontionDetectWnd</name>
+    <message>
+        <source>Motion Dectect Setting</source>
+        <translation>Réglage de la détection de mouvement</translation>
+    </message>
+    <message>
+        <source>Window1</source>
+        <translation>Zone 1</translation>
+    </message>
+    <message>
+        <source>Sensitivity:</source>
+        <translation>Sensibilité :</translation>
+    </message>
+    <message>
+        <source>Window2</source>
+        <translation>Zone 2</translation>
+    </message>
+    <message>
+        <source>Window3</source>
+        <translation>Zone 3</translation>
+    </message>
+    <message>
+        <source>Window4</source>
+        <translation>Zone 4</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Élevée</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Moyenne</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Faible</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_TemperDectectWnd</name>
+    <message>
+        <source>Temperature Dectect Setting</source>
+        <translation>Réglage de la détection de température</translation>
+    </message>
+    <message>
+        <source>Temperature alarm check:</source>
+        <translation>Détection d&apos;alarme de température :</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+    <message>
+        <source>Lower than:</source>
+        <translation>Inférieur à :</translation>
+    </message>
+    <message>
+        <source>Higher than:</source>
+        <translation>Supérieur à :</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm Check:</source>
+        <translation>Détection d&apos;alarme d&apos;humidité :</translation>
+    </message>
+    <message>
+        <source>Always Open</source>
+        <translation>Toujours ouvert</translation>
+    </message>
+    <message>
+        <source>Always Close</source>
+        <translation>Toujours fermé</translation>
+    </message>
+    <message>
+        <source> Lower than:</source>
+        <translation> Inférieur à :</translation>
+    </message>
+    <message>
+        <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
+        <translation>Les limites de température et d&apos;humidité doivent être des nombres entiers de -32768 à 32767.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_VoiceDectectWnd</name>
+    <message>
+        <source>Voice Dectect Setting</source>
+        <translation>Réglage de la détection sonore</translation>
+    </message>
+    <message>
+        <source>Voice detect:</source>
+        <translation>Détection sonore :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ouvrir</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermer</translation>
+    </message>
+    <message>
+        <source>Voice detect sensitivity:</source>
+        <translation>Sensibilité de la détection sonore :</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1220,6 +1356,53 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DeviceAlarmSetDlg</name>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Détection de mouvement</translation>
+    </message>
+    <message>
+        <source>I/O Detect</source>
+        <translation>Détection E/S</translation>
+    </message>
+    <message>
+        <source>Temperature Detect</source>
+        <translation>Détection de température</translation>
+    </message>
+    <message>
+        <source>Voice Detect</source>
+        <translation>Détection sonore</translation>
+    </message>
+    <message>
+        <source>Linkage Alarm</source>
+        <translation>Alarme liée</translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation>Horaire d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Alarm Settings</source>
+        <translation>Paramètres d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>The alarm setting is successful!</source>
+        <translation>Le réglage de l&apos;alarme a réussi !</translation>
+    </message>
+    <message>
+        <source>Alarm setting failed!</source>
+        <translation>Échec du réglage de l&apos;alarme !</translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -1943,9 +2126,12 @@ Fin : %3</translation>
         <source>edit device</source>
         <translation>modification d&apos;appareil</translation>
     </message>
+</context>
+<context>
+    <name>ZELQRDialog</name>
     <message>
-        <source>alarm settings</source>
-        <translation>paramètres d&apos;alarme</translation>
+        <source>Make QR for</source>
+        <translation>Créer le code QR pour</translation>
     </message>
 </context>
 <context>

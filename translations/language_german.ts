@@ -357,6 +357,142 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AS_IODetectWnd</name>
+    <message>
+        <source>IO Dection Setting</source>
+        <translation>Einstellung der E/A-Erkennung</translation>
+    </message>
+    <message>
+        <source>I/O setting:</source>
+        <translation>E/A-Einstellung:</translation>
+    </message>
+    <message>
+        <source>IO Check</source>
+        <translation>E/A-Prüfung</translation>
+    </message>
+    <message>
+        <source>Sensor type:</source>
+        <translation>Sensortyp:</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Immer offen</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Immer geschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_MontionDetectWnd</name>
+    <message>
+        <source>Motion Dectect Setting</source>
+        <translation>Einstellung der Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>Window1</source>
+        <translation>Bereich 1</translation>
+    </message>
+    <message>
+        <source>Sensitivity:</source>
+        <translation>Empfindlichkeit:</translation>
+    </message>
+    <message>
+        <source>Window2</source>
+        <translation>Bereich 2</translation>
+    </message>
+    <message>
+        <source>Window3</source>
+        <translation>Bereich 3</translation>
+    </message>
+    <message>
+        <source>Window4</source>
+        <translation>Bereich 4</translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation>Hoch</translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation>Mittel</translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation>Niedrig</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_TemperDectectWnd</name>
+    <message>
+        <source>Temperature Dectect Setting</source>
+        <translation>Einstellung der Temperaturerkennung</translation>
+    </message>
+    <message>
+        <source>Temperature alarm check:</source>
+        <translation>Temperaturalarm:</translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation>Immer offen</translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation>Immer geschlossen</translation>
+    </message>
+    <message>
+        <source>Lower than:</source>
+        <translation>Niedriger als:</translation>
+    </message>
+    <message>
+        <source>Higher than:</source>
+        <translation>Höher als:</translation>
+    </message>
+    <message>
+        <source>Humidity Alarm Check:</source>
+        <translation>Feuchtigkeitsalarm:</translation>
+    </message>
+    <message>
+        <source>Always Open</source>
+        <translation>Immer offen</translation>
+    </message>
+    <message>
+        <source>Always Close</source>
+        <translation>Immer geschlossen</translation>
+    </message>
+    <message>
+        <source> Lower than:</source>
+        <translation> Niedriger als:</translation>
+    </message>
+    <message>
+        <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
+        <translation>Die Temperatur- und Feuchtigkeitsgrenzen müssen ganze Zahlen von -32768 bis 32767 sein.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_VoiceDectectWnd</name>
+    <message>
+        <source>Voice Dectect Setting</source>
+        <translation>Einstellung der Geräuscherkennung</translation>
+    </message>
+    <message>
+        <source>Voice detect:</source>
+        <translation>Geräuscherkennung:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Voice detect sensitivity:</source>
+        <translation>Empfindlichkeit der Geräuscherkennung:</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1220,6 +1356,53 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DeviceAlarmSetDlg</name>
+    <message>
+        <source>Motion Detect</source>
+        <translation>Bewegungserkennung</translation>
+    </message>
+    <message>
+        <source>I/O Detect</source>
+        <translation>E/A-Erkennung</translation>
+    </message>
+    <message>
+        <source>Temperature Detect</source>
+        <translation>Temperaturerkennung</translation>
+    </message>
+    <message>
+        <source>Voice Detect</source>
+        <translation>Geräuscherkennung</translation>
+    </message>
+    <message>
+        <source>Linkage Alarm</source>
+        <translation>Alarmverknüpfung</translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation>Alarmzeit</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Alarm Settings</source>
+        <translation>Alarmeinstellungen</translation>
+    </message>
+    <message>
+        <source>The alarm setting is successful!</source>
+        <translation>Die Alarmeinstellung war erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Alarm setting failed!</source>
+        <translation>Alarmeinstellung fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -1943,9 +2126,12 @@ Ende: %3</translation>
         <source>edit device</source>
         <translation>Gerät bearbeiten</translation>
     </message>
+</context>
+<context>
+    <name>ZELQRDialog</name>
     <message>
-        <source>alarm settings</source>
-        <translation>Alarmeinstellungen</translation>
+        <source>Make QR for</source>
+        <translation>QR-Code erstellen für</translation>
     </message>
 </context>
 <context>

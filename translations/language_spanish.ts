@@ -355,6 +355,142 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_AS_IODetectWnd</name>
+    <message>
+        <source>IO Dection Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I/O setting:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IO Check</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensor type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_MontionDetectWnd</name>
+    <message>
+        <source>Motion Dectect Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sensitivity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window2</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window3</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Window4</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>High</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Middle</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Low</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_TemperDectectWnd</name>
+    <message>
+        <source>Temperature Dectect Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature alarm check:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Lower than:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Higher than:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Humidity Alarm Check:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Always Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> Lower than:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_VoiceDectectWnd</name>
+    <message>
+        <source>Voice Dectect Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice detect:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice detect sensitivity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -1218,6 +1354,53 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DeviceAlarmSetDlg</name>
+    <message>
+        <source>Motion Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>I/O Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Temperature Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Voice Detect</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Linkage Alarm</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Time</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The alarm setting is successful!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Alarm setting failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -1941,8 +2124,11 @@ End: %3</source>
         <source>edit device</source>
         <translation type="unfinished"></translation>
     </message>
+</context>
+<context>
+    <name>ZELQRDialog</name>
     <message>
-        <source>alarm settings</source>
+        <source>Make QR for</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

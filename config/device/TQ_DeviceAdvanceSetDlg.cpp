@@ -18,7 +18,7 @@
 #include <QTimer>
 
 TQ_DeviceAdvanceSetDlg::TQ_DeviceAdvanceSetDlg(TQ_Camera *camera, QWidget *parent)
-    : CCustomizedDlg(parent), ui(new Ui::TQ_DeviceAdvanceSetDlg), m_pCamera(camera)
+    : TQ_PlainEventDlg(parent), ui(new Ui::TQ_DeviceAdvanceSetDlg), m_pCamera(camera)
 {
     ui->setupUi(this);
     setWindowTitle(tr("Advanced Settings"));
@@ -174,54 +174,4 @@ void TQ_DeviceAdvanceSetDlg::changeEvent(QEvent *event)
     if (event->type() == QEvent::LanguageChange)
         retranslateTheUI();
     CCustomizedDlg::changeEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::mousePressEvent(QMouseEvent *event)
-{
-    QWidget::mousePressEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::mouseMoveEvent(QMouseEvent *event)
-{
-    QWidget::mouseMoveEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::mouseReleaseEvent(QMouseEvent *event)
-{
-    QWidget::mouseReleaseEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::mouseDoubleClickEvent(QMouseEvent *event)
-{
-    QWidget::mouseDoubleClickEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::enterEvent(QEvent *event)
-{
-    QWidget::enterEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::leaveEvent(QEvent *event)
-{
-    QWidget::leaveEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::resizeEvent(QResizeEvent *event)
-{
-    QWidget::resizeEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::showEvent(QShowEvent *event)
-{
-    QWidget::showEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::hideEvent(QHideEvent *event)
-{
-    QWidget::hideEvent(event);
-}
-
-void TQ_DeviceAdvanceSetDlg::closeEvent(QCloseEvent *event)
-{
-    QWidget::closeEvent(event);
 }

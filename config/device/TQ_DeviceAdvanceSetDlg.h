@@ -2,7 +2,7 @@
 // asking the camera for its page's record and bringing the page forward.
 #pragma once
 
-#include "ui/framework/CCustomizedDlg.h"
+#include "TQ_PlainEventDlg.h"
 
 class QStackedWidget;
 class TQ_Camera;
@@ -14,7 +14,7 @@ namespace Ui {
 class TQ_DeviceAdvanceSetDlg;
 }
 
-class TQ_DeviceAdvanceSetDlg : public CCustomizedDlg {
+class TQ_DeviceAdvanceSetDlg : public TQ_PlainEventDlg {
     Q_OBJECT
 
 public:
@@ -43,18 +43,6 @@ public slots:
 
 protected:
     void changeEvent(QEvent *event) override;
-    // Plain widget handling: the base's press bookkeeping and the dialog's
-    // own show, resize and close handling stay out.
-    void mousePressEvent(QMouseEvent *event) override;
-    void mouseMoveEvent(QMouseEvent *event) override;
-    void mouseReleaseEvent(QMouseEvent *event) override;
-    void mouseDoubleClickEvent(QMouseEvent *event) override;
-    void enterEvent(QEvent *event) override;
-    void leaveEvent(QEvent *event) override;
-    void resizeEvent(QResizeEvent *event) override;
-    void showEvent(QShowEvent *event) override;
-    void hideEvent(QHideEvent *event) override;
-    void closeEvent(QCloseEvent *event) override;
 
 private:
     void buildPages();

@@ -96,6 +96,21 @@ std::uint16_t udpLocalPort(int fd)
     return ntohs(sa.sin_port);
 }
 
+std::uint32_t udpLocalAddressTowards(int fd, const Ipv4Endpoint &to)
+{
+    sockaddr_in sa{};
+    sa.sin_family = AF_INET;
+    sa.sin_addr.s_addr = to.address;
+    sa.sin_port = htons(to.port);
+    if (::connect(fd, reinterpret_cast<sockaddr *>(&sa), sizeof sa) != 0)
+        return 0;
+    sockaddr_in local{};
+    socklen_t len = sizeof local;
+    if (::getsockname(fd, reinterpret_cast<sockaddr *>(&local), &len) != 0)
+        return 0;
+    return local.sin_addr.s_addr;
+}
+
 bool udpJoinMulticast(int fd, std::uint32_t group, std::uint32_t interfaceAddress)
 {
     ip_mreq m{};

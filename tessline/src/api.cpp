@@ -2,7 +2,10 @@
 #include "tessline/tessline_api.h"
 
 #include "channel_io.h"
+#include "connect_listen.h"
 #include "library_state.h"
+#include "net_detect.h"
+#include "relay.h"
 #include "session.h"
 
 #include <cstring>
@@ -35,6 +38,8 @@ TESSLINE_API int32_t Tessline_Initialize(const char *serverString)
         return TESSLINE_ERR_ALREADY_INITIALIZED;
     lib.lastDetectionTime = 0;
     lib.lastLoginTime = 0;
+    clearServerCache();
+    resetRelay();
     std::memset(lib.serverString, 0, sizeof lib.serverString);
     std::memcpy(lib.serverString, serverString, strnlen(serverString, kServerStringCopy));
     splitServerNames(lib.serverString, lib.hostNames);
@@ -54,6 +59,9 @@ TESSLINE_API int32_t Tessline_DeInitialize(void)
 {
     if (!initialised())
         return TESSLINE_ERR_NOT_INITIALIZED;
+    // Nothing is closed under a connect, a listen or the relay still running.
+    breakAllAndWait();
+    stopRelay();
     // A peer that never acknowledges holds a close no longer than its silence time-out.
     for (int h = 0; h < kSessionCount; ++h) {
         // A close already running elsewhere is ended and waited for.
@@ -63,6 +71,94 @@ TESSLINE_API int32_t Tessline_DeInitialize(void)
     library().initialised = false;
     setLoginKey(nullptr);
     return 0;
+}
+
+TESSLINE_API int32_t Tessline_SetP2PPortRange(uint16_t portFrom, uint16_t portTo)
+{
+    return setPortRange(portFrom, portTo);
+}
+
+TESSLINE_API int32_t Tessline_NetworkDetect(st_Tessline_NetInfo *out, uint16_t udpPort)
+{
+    if (!initialised())
+        return TESSLINE_ERR_NOT_INITIALIZED;
+    if (!out)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    platform::Ipv4Endpoint servers[kServerCount];
+    return QRVN__DoNetWorkDetect(out, udpPort, library().serverString, servers);
+}
+
+TESSLINE_API int32_t Tessline_NetworkDetectByServer(st_Tessline_NetInfo *out, uint16_t udpPort,
+                                                    const char *serverString)
+{
+    if (!initialised())
+        return TESSLINE_ERR_NOT_INITIALIZED;
+    if (!out || !serverString)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    platform::Ipv4Endpoint servers[kServerCount];
+    return QRVN__DoNetWorkDetect(out, udpPort, serverString, servers);
+}
+
+TESSLINE_API int32_t Tessline_QueryDID(const char *name, char *didOut, int32_t size)
+{
+    return QRVN_QueryDID(name, didOut, size);
+}
+
+TESSLINE_API int32_t Tessline_Connect(const char *did, uint8_t flags, uint16_t udpPort)
+{
+    return Tessline_ConnectByServer(did, flags, udpPort, nullptr);
+}
+
+TESSLINE_API int32_t Tessline_ConnectByServer(const char *did, uint8_t flags, uint16_t udpPort,
+                                              const char *serverString)
+{
+    DidParts parts;
+    const int rc = QRVN_ParseDid(did, &parts);
+    if (rc != 0)
+        return rc;
+    return QRVN_Connect_Do(parts, flags, udpPort, serverString);
+}
+
+TESSLINE_API int32_t Tessline_Connect_Break(void)
+{
+    return connectBreak();
+}
+
+TESSLINE_API int32_t Tessline_Listen(const char *did, uint32_t timeoutSec, uint16_t udpPort, uint8_t bEnableInternet,
+                                     const char *loginKeyText)
+{
+    DidParts parts;
+    const int rc = QRVN_ParseDid(did, &parts);
+    if (rc != 0)
+        return rc;
+    if (initialised() && timeoutSec >= 60 && timeoutSec <= 86400) {
+        // The key is the text after the first ':'; without one there is none.
+        const char *colon = loginKeyText ? std::strchr(loginKeyText, ':') : nullptr;
+        setLoginKey(colon ? colon + 1 : nullptr);
+    }
+    return QRVN_Listen_Do(parts, timeoutSec, udpPort, bEnableInternet);
+}
+
+TESSLINE_API int32_t Tessline_Listen_Break(void)
+{
+    return listenBreak();
+}
+
+TESSLINE_API int32_t Tessline_LoginStatus_Check(char *bLoginStatus)
+{
+    if (!initialised())
+        return TESSLINE_ERR_NOT_INITIALIZED;
+    if (!bLoginStatus)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    *bLoginStatus = static_cast<char>(loginStatus());
+    return 0;
+}
+
+TESSLINE_API int32_t Tessline_Share_Bandwidth(uint8_t bOn)
+{
+    if (!initialised())
+        return TESSLINE_ERR_NOT_INITIALIZED;
+    return shareBandwidth(bOn);
 }
 
 TESSLINE_API int32_t Tessline_Check(int32_t handle, st_Tessline_SessionInfo *info)

@@ -30,10 +30,14 @@ struct LibraryState {
     std::uint16_t portFrom = 0;
     std::uint16_t portTo = 0;
     std::uint16_t portNext = 0;
-    std::atomic<std::uint8_t> connectBreak{0};
-    std::atomic<std::uint8_t> listenBreak{0};
-    std::uint32_t listenTimeoutSec = 0;
-    std::uint32_t lastLoginTime = 0;
+    // Each break call counts up; a connect or listen is broken once the count
+    // differs from the one it saw when it started.
+    std::atomic<std::uint32_t> connectBreaks{0};
+    std::atomic<std::uint32_t> listenBreaks{0};
+    std::atomic<std::uint32_t> listenTimeoutSec{0};
+    std::atomic<std::uint32_t> lastLoginTime{0};
+    // Connects and listens running; DeInitialize breaks them and waits.
+    std::atomic<int> activeCalls{0};
     char loginKey[kLoginKeySize] = {};
 };
 

@@ -54,11 +54,7 @@ void clearRecord(Session &s)
     std::memset(s.SlidWindowSize, 0, sizeof s.SlidWindowSize);
     s.listsReady = false;
     s.closing = false;
-}
-
-void *handleArg(int handle)
-{
-    return reinterpret_cast<void *>(static_cast<std::intptr_t>(handle));
+    s.trust.reset();
 }
 
 void stopDataThreads(Session &s)
@@ -88,6 +84,11 @@ bool bytesOutstanding(Session &s)
 }
 
 } // namespace
+
+void *handleArg(int handle)
+{
+    return reinterpret_cast<void *>(static_cast<std::intptr_t>(handle));
+}
 
 int chooseSlot()
 {

@@ -5,6 +5,7 @@
 
 #include "did.h"
 #include "packet_list.h"
+#include "peer_trust.h"
 
 #include "platform/thread.h"
 #include "platform/udp.h"
@@ -74,8 +75,10 @@ struct Session {
     bool listsReady = false;
     // One close at a time per handle.
     bool closing = false;
-    // Wakes the data receiver out of its wait when the session ends.
+    // Wakes the data receiver out of its wait when the session ends, and the
+    // control receiver and LAN answer thread when a connect or listen ends.
     platform::Waker waker;
+    PeerTrust trust;
 };
 
 extern Session gSession[kSessionCount];
@@ -89,6 +92,9 @@ struct SessionSetup {
     std::uint8_t connectionMode = 0;
     DidParts did;
 };
+
+// A session's index as a thread argument.
+void *handleArg(int handle);
 
 // Under gSessionMutex: the first free slot after the last one handed out, marked
 // reserved and cleared; -17 when none is free.

@@ -268,6 +268,24 @@ int sendRlyPort(int fd, const platform::Ipv4Endpoint &to)
     return sendMessage(fd, to, MSG_RLY_PORT, nullptr, 0);
 }
 
+int sendRlyHelloAck(int fd, const platform::Ipv4Endpoint &to)
+{
+    return sendMessage(fd, to, MSG_RLY_HELLO_ACK, nullptr, 0);
+}
+
+int sendRlyPortAck(int fd, const platform::Ipv4Endpoint &to, std::uint32_t magicWord, std::uint16_t relayPort)
+{
+    std::uint8_t payload[8] = {};
+    putBe32(payload, magicWord);
+    putBe16(payload + 4, relayPort);
+    return sendMessage(fd, to, MSG_RLY_PORT_ACK, payload, sizeof payload);
+}
+
+int sendRlyRdy(int fd, const platform::Ipv4Endpoint &to, const DidParts &did)
+{
+    return sendDid(fd, to, MSG_RLY_RDY, did);
+}
+
 int sendRlyReq(int fd, const platform::Ipv4Endpoint &to, const DidParts &did, const platform::Ipv4Endpoint &relay,
                std::uint32_t magicWord)
 {
@@ -357,6 +375,22 @@ int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSiz
     if (copied > 0)
         std::memcpy(payload, datagram + kHeaderSize, static_cast<std::size_t>(copied));
     return msg->payloadSize > bufferSize ? -5 : 0;
+}
+
+int setup_listen_port(std::uint16_t port)
+{
+    int fd = platform::udpCreate();
+    if (fd < 0)
+        return -1;
+    if (!platform::udpSetReuseAddress(fd, true) || !platform::udpSetBroadcast(fd, true)) {
+        platform::udpClose(&fd);
+        return -2;
+    }
+    if (!platform::udpBind(fd, 0, port)) {
+        platform::udpClose(&fd);
+        return -3;
+    }
+    return fd;
 }
 
 int QRVN_BindPort(int fd, std::uint16_t port, platform::Ipv4Endpoint *bound)

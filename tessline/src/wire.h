@@ -118,6 +118,9 @@ int sendP2PRdy(int fd, const platform::Ipv4Endpoint &to, const DidParts &did);
 int sendListReq1(int fd, const platform::Ipv4Endpoint &to, const DidParts &did);
 int sendRlyHello(int fd, const platform::Ipv4Endpoint &to);
 int sendRlyPort(int fd, const platform::Ipv4Endpoint &to);
+int sendRlyHelloAck(int fd, const platform::Ipv4Endpoint &to);
+int sendRlyPortAck(int fd, const platform::Ipv4Endpoint &to, std::uint32_t magicWord, std::uint16_t relayPort);
+int sendRlyRdy(int fd, const platform::Ipv4Endpoint &to, const DidParts &did);
 int sendRlyReq(int fd, const platform::Ipv4Endpoint &to, const DidParts &did, const platform::Ipv4Endpoint &relay,
                std::uint32_t magicWord);
 int sendRlyPkt(int fd, const platform::Ipv4Endpoint &to, std::uint32_t magicWord, const DidParts &did,
@@ -141,6 +144,10 @@ struct ReceivedMessage {
 // than the buffer (the buffer is filled).
 int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSize, ReceivedMessage *msg,
                         const platform::Waker *waker = nullptr);
+
+// A socket with address reuse and broadcast, bound to any local address and
+// port: the socket, or -1 (none), -2 (an option failed), -3 (bind failed).
+int setup_listen_port(std::uint16_t port);
 
 // Binds to any local address and port (0 refused): the port, or -1.
 int QRVN_BindPort(int fd, std::uint16_t port, platform::Ipv4Endpoint *bound);

@@ -337,6 +337,14 @@ private slots:
             QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
             QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")});
         }
+        {
+            ModalAnswer answer(QMessageBox::Ok);
+            answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceAlarmSetDlg")};
+            deviceMenu(online[0], QStringLiteral("Alarm settings"));
+            QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
+            QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAlarmSetDlg")});
+            QVERIFY(answer.texts().isEmpty()); // the dialog itself, no stand-in box
+        }
         deviceMenu(online[2], QStringLiteral("Play"));
         QVERIFY(waitUntil([&] { return grid()->isCameraPlaying(online[2]); }));
         QCOMPARE(deviceMenu(online[2]).at(4), QStringLiteral("Stop"));

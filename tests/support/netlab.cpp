@@ -161,6 +161,18 @@ bool Lab::ip(const std::string &ns, const std::string &args)
     return run("ip -n " + ns + " " + args);
 }
 
+bool Lab::makeRouter(const std::string &ns, const std::string &wanIf, Nat kind)
+{
+    const std::string in = "ip netns exec " + ns + " ";
+    // Without the INPUT rule an unanswered punch can leave a conntrack entry that
+    // makes the NAT pick another port for the reply punch.
+    return run(in + "sysctl -qw net.ipv4.ip_forward=1") &&
+           run(in + "iptables -t nat -A POSTROUTING -o " + wanIf + " -j MASQUERADE" +
+               (kind == Nat::Symmetric ? " --random-fully" : "")) &&
+           run(in + "iptables -A INPUT -i " + wanIf + " -m conntrack --ctstate NEW -j DROP") &&
+           run(in + "iptables -A FORWARD -i " + wanIf + " -m conntrack --ctstate NEW -j DROP");
+}
+
 pid_t Lab::spawn(const std::string &ns, const std::vector<std::string> &argv)
 {
     std::vector<std::string> full = {"ip", "netns", "exec", ns};

@@ -35,6 +35,13 @@ public:
     // Runs `ip -n ns ARGS`.
     bool ip(const std::string &ns, const std::string &args);
 
+    // Makes `ns` a home router towards `wanIf`: forwarding on, its LAN masqueraded
+    // behind its WAN address (a cone NAT keeps ports where it can, a symmetric one
+    // picks a fresh random port per destination), and new connections from the WAN
+    // side dropped. The rules go with the namespace.
+    enum class Nat { Cone, Symmetric };
+    bool makeRouter(const std::string &ns, const std::string &wanIf, Nat kind);
+
     // Starts argv inside `ns`; returns its pid or -1.
     pid_t spawn(const std::string &ns, const std::vector<std::string> &argv);
     // Ends a process started by spawn (terminate, then kill after a bounded wait).

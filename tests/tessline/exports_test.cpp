@@ -11,13 +11,30 @@
 #include <set>
 #include <string>
 
-TEST(TesslineExports, TheLibraryExportsExactlyTheNineFunctions)
+TEST(TesslineExports, TheLibraryExportsExactlyTheTwentyFunctions)
 {
     std::set<std::string> names;
     ASSERT_TRUE(testsupport::exportedSymbols(TESSLINE_LIBRARY_PATH, &names));
-    EXPECT_EQ(names, (std::set<std::string>{"Tessline_GetAPIVersion", "Tessline_Initialize", "Tessline_DeInitialize",
-                                            "Tessline_Check", "Tessline_Check_Buffer", "Tessline_Read",
-                                            "Tessline_Write", "Tessline_Close", "Tessline_ForceClose"}));
+    EXPECT_EQ(names, (std::set<std::string>{"Tessline_GetAPIVersion",
+                                            "Tessline_Initialize",
+                                            "Tessline_DeInitialize",
+                                            "Tessline_Check",
+                                            "Tessline_Check_Buffer",
+                                            "Tessline_Read",
+                                            "Tessline_Write",
+                                            "Tessline_Close",
+                                            "Tessline_ForceClose",
+                                            "Tessline_SetP2PPortRange",
+                                            "Tessline_NetworkDetect",
+                                            "Tessline_NetworkDetectByServer",
+                                            "Tessline_QueryDID",
+                                            "Tessline_Connect",
+                                            "Tessline_ConnectByServer",
+                                            "Tessline_Connect_Break",
+                                            "Tessline_Listen",
+                                            "Tessline_Listen_Break",
+                                            "Tessline_LoginStatus_Check",
+                                            "Tessline_Share_Bandwidth"}));
 }
 
 TEST(TesslineRecords, FieldsSitAtTheirFixedOffsets)

@@ -31,6 +31,9 @@ bool udpSetReceiveBufferSize(int fd, int bytes);
 bool udpBind(int fd, std::uint32_t address, std::uint16_t port);
 // The port the socket is bound to (0 when unbound or on failure).
 std::uint16_t udpLocalPort(int fd);
+// Connects the socket to `to` and returns the local address the system chose for
+// it (network order), 0 on failure. The socket then only talks to `to`.
+std::uint32_t udpLocalAddressTowards(int fd, const Ipv4Endpoint &to);
 // Joins a multicast group on the interface with the given address (0: any).
 bool udpJoinMulticast(int fd, std::uint32_t group, std::uint32_t interfaceAddress);
 // Makes udpReceive report each datagram's destination address.

@@ -74,6 +74,25 @@ TESSLINE_API int32_t Tessline_GetAPIVersion(void);
 TESSLINE_API int32_t Tessline_Initialize(const char *serverString);
 TESSLINE_API int32_t Tessline_DeInitialize(void);
 
+/* Works with or without Tessline_Initialize; the span must be 128 ports or more. */
+TESSLINE_API int32_t Tessline_SetP2PPortRange(uint16_t portFrom, uint16_t portTo);
+TESSLINE_API int32_t Tessline_Share_Bandwidth(uint8_t bOn);
+TESSLINE_API int32_t Tessline_NetworkDetect(st_Tessline_NetInfo *out, uint16_t udpPort);
+TESSLINE_API int32_t Tessline_NetworkDetectByServer(st_Tessline_NetInfo *out, uint16_t udpPort,
+                                                    const char *serverString);
+/* didOut receives at most size - 1 characters and a terminator. */
+TESSLINE_API int32_t Tessline_QueryDID(const char *name, char *didOut, int32_t size);
+/* flags bit 0: search the LAN first; bits 1-4: length of the server phase. */
+TESSLINE_API int32_t Tessline_Connect(const char *did, uint8_t flags, uint16_t udpPort);
+TESSLINE_API int32_t Tessline_ConnectByServer(const char *did, uint8_t flags, uint16_t udpPort,
+                                              const char *serverString);
+TESSLINE_API int32_t Tessline_Connect_Break(void);
+/* loginKeyText: the login key is the text after its first ':'. */
+TESSLINE_API int32_t Tessline_Listen(const char *did, uint32_t timeoutSec, uint16_t udpPort, uint8_t bEnableInternet,
+                                     const char *loginKeyText);
+TESSLINE_API int32_t Tessline_Listen_Break(void);
+TESSLINE_API int32_t Tessline_LoginStatus_Check(char *bLoginStatus);
+
 TESSLINE_API int32_t Tessline_Check(int32_t handle, st_Tessline_SessionInfo *info);
 TESSLINE_API int32_t Tessline_Check_Buffer(int32_t handle, uint8_t channel, uint32_t *writeSize, uint32_t *readSize);
 /* *size holds the bytes wanted and receives the bytes delivered. */

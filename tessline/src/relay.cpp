@@ -1,0 +1,293 @@
+#include "relay.h"
+
+#include "clock.h"
+#include "library_state.h"
+#include "net_detect.h"
+#include "scrambler.h"
+#include "wire.h"
+
+#include "platform/random.h"
+#include "platform/thread.h"
+#include "platform/udp.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+
+namespace tessline {
+namespace {
+
+constexpr int kBindTries = 1000;
+constexpr int kIdleLimit = 50;
+constexpr int kReceiveBuffer = 1280;
+
+struct RelayBlock {
+    std::atomic<std::uint8_t> share{0};
+    std::atomic<std::uint8_t> state{RelayIdle};
+    platform::ThreadHandle *thread = nullptr; // under gRelayMutex
+    DidParts ownDid;                          // written before the thread starts
+};
+
+std::mutex gRelayMutex;
+RelayBlock gRelay;
+
+bool sameEndpoint(const platform::Ipv4Endpoint &a, const platform::Ipv4Endpoint &b)
+{
+    return a.address == b.address && a.port == b.port;
+}
+
+std::uint32_t randomWord()
+{
+    std::uint32_t r = 0;
+    (void)platform::randomBytes(&r, sizeof r);
+    return r;
+}
+
+int bindRelaySocket()
+{
+    int fd = platform::udpCreate();
+    if (fd < 0)
+        return -1;
+    (void)platform::udpSetBroadcast(fd, true);
+    for (int i = 0; i < kBindTries; ++i) {
+        if (platform::udpBind(fd, 0, static_cast<std::uint16_t>(2000 + randomWord() % 7000)))
+            return fd;
+    }
+    platform::udpClose(&fd);
+    return -1;
+}
+
+void ackHelloTo(int fd, const std::uint8_t *p)
+{
+    const platform::Ipv4Endpoint a = readSockAddr(p);
+    const platform::Ipv4Endpoint b = readSockAddr(p + 16);
+    for (int i = 0; i < 4; ++i) {
+        if (i)
+            sleepFor(10);
+        (void)sendHelloToAck(fd, a);
+        (void)sendHelloToAck(fd, b);
+    }
+}
+
+struct Relay {
+    int fd = -1;
+    platform::Ipv4Endpoint servers[kServerCount];
+    platform::Ipv4Endpoint wan;
+    std::uint32_t magicWord = 0;
+    platform::Ipv4Endpoint client, device;
+    bool haveClient = false, haveDevice = false;
+    DidParts clientDid;
+    std::uint8_t payload[kReceiveBuffer];
+
+    bool fromServer(const platform::Ipv4Endpoint &from) const { return tessline::fromServer(servers, from); }
+
+    void login()
+    {
+        std::uint8_t plain[st_QRVN_DeviceID::kSize];
+        writeDeviceId(gRelay.ownDid, plain);
+        char key[kLoginKeySize];
+        copyLoginKey(key, sizeof key);
+        std::uint8_t scrambled[st_QRVN_DeviceID::kSize + 4];
+        const int n = QRVN_ScramblePacket(plain, sizeof plain, scrambled, sizeof scrambled, key);
+        for (const platform::Ipv4Endpoint &s : servers) {
+            if (s.address)
+                (void)sendSdevLoginCrc(fd, s, scrambled, n);
+        }
+    }
+
+    void loginPhase()
+    {
+        for (int i = 0; gRelay.state == RelayLoggedIn && gRelay.share; ++i) {
+            if (i % 400 == 0)
+                login();
+            ReceivedMessage m;
+            if (QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m) != 0)
+                continue;
+            if (m.type == MSG_HELLO_TO && m.payloadSize == 32 && fromServer(m.from)) {
+                ackHelloTo(fd, payload);
+            } else if (m.type == MSG_RLY_HELLO && m.payloadSize == 0) {
+                (void)sendRlyHelloAck(fd, m.from);
+            } else if (m.type == MSG_RLY_PORT && m.payloadSize == 0) {
+                for (int k = 0; k < 4; ++k) {
+                    if (k)
+                        sleepFor(10);
+                    (void)sendRlyPortAck(fd, m.from, magicWord, wan.port);
+                }
+                std::uint8_t expected = RelayLoggedIn;
+                gRelay.state.compare_exchange_strong(expected, RelayForwarding);
+            } else if (m.type == MSG_SDEV_LGN_ACK && m.payloadSize == 16 && fromServer(m.from)) {
+                wan = readSockAddr(payload);
+            } else if (m.type == MSG_SDEV_LGN_CRC && fromServer(m.from)) {
+                std::uint8_t plain[kReceiveBuffer + 4];
+                if (QRVN_DescrambleWithListenKey(payload, m.payloadSize, plain, sizeof plain) == 16)
+                    wan = readSockAddr(plain);
+            }
+        }
+    }
+
+    void pairingPhase()
+    {
+        int idle = 0;
+        while (gRelay.state == RelayForwarding && gRelay.share && !(haveClient && haveDevice)) {
+            ReceivedMessage m;
+            const int rc = QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m);
+            bool taken = false;
+            if (rc == 0) {
+                idle = 0;
+                if (m.type == MSG_HELLO_TO && m.payloadSize == 32 && fromServer(m.from)) {
+                    ackHelloTo(fd, payload);
+                } else if (m.type == MSG_RLY_PKT && m.payloadSize == 28) {
+                    const std::uint32_t word = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
+                                               std::uint32_t{payload[2]} << 8 | payload[3];
+                    if (word == magicWord) {
+                        taken = true;
+                        if (payload[24]) {
+                            device = m.from;
+                            haveDevice = true;
+                        } else {
+                            client = m.from;
+                            clientDid = readDeviceId(payload + 4);
+                            haveClient = true;
+                        }
+                    }
+                }
+            }
+            if (rc == -1 || rc == -2 || taken) {
+                if (idle > kIdleLimit) {
+                    std::uint8_t expected = RelayForwarding;
+                    gRelay.state.compare_exchange_strong(expected, RelayStopping);
+                }
+                ++idle;
+            }
+        }
+    }
+
+    void forwardingPhase()
+    {
+        int idle = 0;
+        bool clientHeard = false, deviceHeard = false;
+        std::uint8_t datagram[kReceiveBuffer];
+        while (gRelay.state == RelayForwarding && gRelay.share) {
+            const platform::WaitResult w = platform::waitReadable(&fd, 1, realWaitMs(100), nullptr, nullptr);
+            if (w == platform::WaitResult::Failed)
+                break;
+            if (w == platform::WaitResult::Ready) {
+                const platform::ReceivedDatagram got = platform::udpReceive(fd, datagram, sizeof datagram);
+                if (got.length < 0)
+                    break;
+                // Only the paired two: anything else is dropped, not passed to the client.
+                if (sameEndpoint(got.from, client)) {
+                    (void)platform::udpSendTo(fd, datagram, static_cast<std::size_t>(got.length), device);
+                    clientHeard = true;
+                    idle = 0;
+                } else if (sameEndpoint(got.from, device)) {
+                    (void)platform::udpSendTo(fd, datagram, static_cast<std::size_t>(got.length), client);
+                    deviceHeard = true;
+                    idle = 0;
+                }
+                continue;
+            }
+            ++idle;
+            if (idle % 5 == 0) {
+                if (!clientHeard)
+                    (void)sendRlyRdy(fd, client, clientDid);
+                if (!deviceHeard)
+                    (void)sendRlyRdy(fd, device, clientDid);
+            }
+            if (idle > kIdleLimit)
+                break;
+        }
+    }
+
+    void run()
+    {
+        fd = bindRelaySocket();
+        if (fd < 0) {
+            gRelay.state = RelayIdle;
+            return;
+        }
+        magicWord = randomWord();
+        {
+            platform::Locker lock(sessionMutex());
+            std::copy(library().serverAddrs, library().serverAddrs + kServerCount, servers);
+        }
+        loginPhase();
+        pairingPhase();
+        const bool paired = haveClient && haveDevice;
+        // A pairing that ran out reports nothing as ready.
+        if (paired && gRelay.state == RelayForwarding && gRelay.share) {
+            (void)sendRlyRdy(fd, client, clientDid);
+            (void)sendRlyRdy(fd, device, clientDid);
+            forwardingPhase();
+        }
+        gRelay.state = RelayStopping;
+        if (haveDevice)
+            (void)sendClose(fd, device);
+        if (haveClient)
+            (void)sendClose(fd, client);
+        platform::udpClose(&fd);
+        gRelay.state = RelayIdle;
+    }
+};
+
+unsigned long QRVN_thread_SuperDevice(void *)
+{
+    Relay relay;
+    relay.run();
+    return 0;
+}
+
+// Under gRelayMutex.
+void joinThread()
+{
+    if (gRelay.thread) {
+        gRelay.thread->join();
+        platform::closeThread(gRelay.thread);
+        gRelay.thread = nullptr;
+    }
+}
+
+} // namespace
+
+int shareBandwidth(std::uint8_t on)
+{
+    gRelay.share = on;
+    stopRelay();
+    return 0;
+}
+
+void startRelay(const DidParts &ownDid)
+{
+    std::lock_guard<std::mutex> lock(gRelayMutex);
+    if (!gRelay.share || gRelay.state != RelayIdle)
+        return;
+    joinThread();
+    gRelay.state = RelayLoggedIn;
+    gRelay.ownDid = ownDid;
+    gRelay.thread = platform::startThread(QRVN_thread_SuperDevice, nullptr);
+    if (!gRelay.thread)
+        gRelay.state = RelayIdle;
+}
+
+void stopRelay()
+{
+    std::lock_guard<std::mutex> lock(gRelayMutex);
+    // Never over the idle state the thread sets as it ends.
+    std::uint8_t st = gRelay.state;
+    while ((st == RelayLoggedIn || st == RelayForwarding) && !gRelay.state.compare_exchange_weak(st, RelayStopping)) {
+    }
+    joinThread();
+}
+
+void resetRelay()
+{
+    stopRelay();
+    gRelay.share = 0;
+}
+
+std::uint8_t relayState()
+{
+    return gRelay.state;
+}
+
+} // namespace tessline

@@ -1,0 +1,315 @@
+// Client, device, relaying device and servers as separate processes inside
+// private namespaces: a LAN without servers, and hole punching and relaying
+// behind home-router NATs.
+#include "clock.h"
+#include "netlab.h"
+#include "tessline_server.h"
+
+#include "tessline/tessline_api.h"
+
+#include "platform/udp.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <mutex>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kScale = 10;
+constexpr char kDid[] = "NETA-000301-QWERT";
+constexpr char kSecondDid[] = "NETA-000302-ASDFG";
+constexpr char kRelayDid[] = "NETA-000303-RELAY";
+
+#define REQUIRE_NAMESPACES()                                                                                           \
+    do {                                                                                                               \
+        std::string why_;                                                                                              \
+        if (!netlab::available(&why_)) {                                                                               \
+            if (netlab::privilegeRequired())                                                                           \
+                FAIL() << "network namespaces are required in CI: " << why_;                                           \
+            GTEST_SKIP() << "skipping: " << why_;                                                                      \
+        }                                                                                                              \
+    } while (0)
+
+std::string tempPath(const std::string &tag)
+{
+    const char *root = std::getenv("VELDANOR_TEST_TMP");
+    const std::string dir = root ? root : "/tmp";
+    (void)std::system(("mkdir -p " + dir).c_str());
+    return dir + "/tessline-" + std::to_string(::getpid()) + "-" + tag;
+}
+
+std::string readFile(const std::string &path)
+{
+    std::ifstream in(path);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+bool waitForText(const std::string &path, const std::string &text, int realMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (readFile(path).find(text) == std::string::npos) {
+        if (std::chrono::steady_clock::now() > end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+
+// A process in a namespace whose output goes to a file.
+pid_t spawnLogged(netlab::Lab &lab, const std::string &ns, const std::string &command, const std::string &out)
+{
+    return lab.spawn(ns, {"sh", "-c", "exec " + command + " >" + out + " 2>&1"});
+}
+
+std::string peer(const std::string &args)
+{
+    return std::string(TESSLINE_PEER_PATH) + " " + args + " --time-scale " + std::to_string(kScale);
+}
+
+std::string serverFor(const std::vector<std::string> &addresses)
+{
+    std::string names;
+    for (const std::string &a : addresses)
+        names += a + ",";
+    return tessline_server::encodeNames(names);
+}
+
+// Waits for a spawned process; its exit status, or -1 when it outlives realMs.
+int waitExit(pid_t pid, int realMs)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+    while (std::chrono::steady_clock::now() < end) {
+        int status = 0;
+        if (::waitpid(pid, &status, WNOHANG) == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return -1;
+}
+
+// Records the destination of every LAN search that reaches a namespace.
+class SearchWatch {
+public:
+    explicit SearchWatch(const std::string &ns) : thread_([this, ns] { run(ns); })
+    {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!ready_ && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    ~SearchWatch()
+    {
+        stop_ = true;
+        thread_.join();
+    }
+    std::vector<std::string> destinations()
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        return seen_;
+    }
+
+private:
+    void run(const std::string &ns)
+    {
+        netlab::Enter in(ns);
+        int fd = platform::udpCreate();
+        platform::udpSetReuseAddress(fd, true);
+        platform::udpSetBroadcast(fd, true);
+        platform::udpEnableDestinationInfo(fd);
+        if (!in.ok() || !platform::udpBind(fd, 0, 32108)) {
+            ready_ = true;
+            return;
+        }
+        ready_ = true;
+        std::uint8_t buf[1500];
+        while (!stop_) {
+            if (platform::waitReadable(&fd, 1, 20, nullptr, nullptr) != platform::WaitResult::Ready)
+                continue;
+            const platform::ReceivedDatagram d = platform::udpReceive(fd, buf, sizeof buf);
+            if (d.length == 4 && buf[0] == 0xF1 && buf[1] == 0x30) {
+                std::lock_guard<std::mutex> lock(mutex_);
+                seen_.push_back(platform::ipv4ToText(d.destination));
+            }
+        }
+        platform::udpClose(&fd);
+    }
+
+    std::atomic<bool> ready_{false};
+    std::atomic<bool> stop_{false};
+    std::mutex mutex_;
+    std::vector<std::string> seen_;
+    std::thread thread_;
+};
+
+} // namespace
+
+TEST(TesslineLan, ConnectWithoutAnyServer)
+{
+    REQUIRE_NAMESPACES();
+    netlab::Lab lab;
+    const std::string segA = lab.addSegment("a");
+    const std::string segB = lab.addSegment("b");
+    const std::string cli = lab.addNamespace("cli");
+    const std::string dev = lab.addNamespace("dev");
+    const std::string watch = lab.addNamespace("w");
+    ASSERT_FALSE(segA.empty() || segB.empty() || cli.empty() || dev.empty() || watch.empty());
+    ASSERT_TRUE(lab.attach(cli, segA, "eth0", "10.77.0.10/24"));
+    ASSERT_TRUE(lab.attach(cli, segB, "eth1", "172.16.5.10/16"));
+    ASSERT_TRUE(lab.attach(dev, segA, "eth0", "10.77.0.2/24"));
+    ASSERT_TRUE(lab.attach(watch, segA, "eth0", "10.77.0.100/24"));
+    ASSERT_TRUE(lab.attach(watch, segB, "eth1", "172.16.0.50/16"));
+
+    // A server on the segment that answers nothing and logs what reaches it.
+    const std::string config = tempPath("lan.conf");
+    const std::string serverLog = tempPath("lan-server.log");
+    std::ofstream(config) << "server 10.77.0.100\nsilent\n";
+    lab.spawn(watch, {"sh", "-c",
+                      std::string("exec ") + TESSLINE_SERVER_PATH + " --config " + config + " --log " + serverLog});
+    ASSERT_TRUE(waitForText(serverLog, "ready", 5000));
+    SearchWatch searches(watch);
+    const std::string servers = serverFor({"10.77.0.100"});
+
+    const std::string devOut = tempPath("lan-dev.out");
+    const std::string devOut2 = tempPath("lan-dev2.out");
+    spawnLogged(lab, dev, peer("--mode listen --internet 0 --did " + std::string(kDid) + " --server " + servers),
+                devOut);
+    spawnLogged(lab, dev, peer("--mode listen --internet 0 --did " + std::string(kSecondDid) + " --server " + servers),
+                devOut2);
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+
+    // A DID nobody has, with no server cycles: exactly the seven searches per adapter.
+    const std::string absentOut = tempPath("lan-absent.out");
+    const pid_t absent =
+        spawnLogged(lab, cli, peer("--mode connect --flags 31 --did NETA-000999-NONE --server " + servers), absentOut);
+    EXPECT_EQ(waitExit(absent, 30000), 1) << readFile(absentOut);
+    EXPECT_NE(readFile(absentOut).find("result -3"), std::string::npos) << readFile(absentOut);
+    std::vector<std::string> seen = searches.destinations();
+    int a = 0, b = 0;
+    for (const std::string &d : seen) {
+        a += d == "10.77.0.255";
+        b += d == "172.16.255.255";
+    }
+    EXPECT_EQ(a, 7);
+    EXPECT_EQ(b, 7);
+    EXPECT_EQ(a + b, static_cast<int>(seen.size()));
+
+    // Both listens on the device host answer.
+    for (const char *did : {kDid, kSecondDid}) {
+        const std::string cliOut = tempPath(std::string("lan-cli-") + did);
+        const pid_t c = spawnLogged(
+            lab, cli,
+            peer("--mode connect --flags 1 --bytes 1048576 --did " + std::string(did) + " --server " + servers),
+            cliOut);
+        EXPECT_EQ(waitExit(c, 30000), 0) << readFile(cliOut);
+        const std::string out = readFile(cliOut);
+        EXPECT_NE(out.find("mode 0 role 0"), std::string::npos) << out;
+        EXPECT_NE(out.find("echo ok 1048576"), std::string::npos) << out;
+    }
+
+    // The devices never spoke to the server.
+    const std::string log = readFile(serverLog);
+    EXPECT_EQ(log.find("src=10.77.0.2:"), std::string::npos) << log;
+    EXPECT_NE(log.find("src=10.77.0.10:"), std::string::npos) << log;
+}
+
+namespace {
+
+struct NatCase {
+    const char *name;
+    netlab::Lab::Nat nat;
+    int mode;
+    int natType;
+};
+
+class TesslineNat : public ::testing::TestWithParam<NatCase> {};
+
+} // namespace
+
+TEST_P(TesslineNat, ClientAndDeviceBehindRouters)
+{
+    REQUIRE_NAMESPACES();
+    const NatCase &c = GetParam();
+    netlab::Lab lab;
+    const std::string wan = lab.addSegment("wan");
+    const std::string lanA = lab.addSegment("la");
+    const std::string lanB = lab.addSegment("lb");
+    const std::string srv = lab.addNamespace("srv");
+    const std::string rly = lab.addNamespace("rly");
+    const std::string rtrA = lab.addNamespace("ra");
+    const std::string rtrB = lab.addNamespace("rb");
+    const std::string cli = lab.addNamespace("cli");
+    const std::string dev = lab.addNamespace("dev");
+    ASSERT_TRUE(lab.attach(srv, wan, "eth0", "100.64.0.1/24"));
+    ASSERT_TRUE(lab.addAddresses(srv, "eth0", {"100.64.0.2/24", "100.64.0.3/24"}));
+    ASSERT_TRUE(lab.attach(rly, wan, "eth0", "100.64.0.30/24"));
+    ASSERT_TRUE(lab.attach(rtrA, wan, "wan0", "100.64.0.10/24"));
+    ASSERT_TRUE(lab.attach(rtrA, lanA, "lan0", "192.168.1.1/24"));
+    ASSERT_TRUE(lab.attach(rtrB, wan, "wan0", "100.64.0.20/24"));
+    ASSERT_TRUE(lab.attach(rtrB, lanB, "lan0", "192.168.2.1/24"));
+    ASSERT_TRUE(lab.makeRouter(rtrA, "wan0", c.nat));
+    ASSERT_TRUE(lab.makeRouter(rtrB, "wan0", c.nat));
+    ASSERT_TRUE(lab.attach(cli, lanA, "eth0", "192.168.1.2/24", "192.168.1.1"));
+    ASSERT_TRUE(lab.attach(dev, lanB, "eth0", "192.168.2.2/24", "192.168.2.1"));
+
+    const std::string config = tempPath(std::string(c.name) + ".conf");
+    const std::string serverLog = tempPath(std::string(c.name) + "-server.log");
+    std::ofstream(config) << "server 100.64.0.1,100.64.0.2,100.64.0.3\n"
+                          << "device " << kDid << " key=nat-key\n"
+                          << "device " << kRelayDid << " key=nat-key relay=1\n";
+    lab.spawn(
+        srv, {"sh", "-c", std::string("exec ") + TESSLINE_SERVER_PATH + " --config " + config + " --log " + serverLog});
+    ASSERT_TRUE(waitForText(serverLog, "ready", 5000));
+    const std::string servers = serverFor({"100.64.0.1", "100.64.0.2", "100.64.0.3"});
+
+    // Detection from the client's side of its router.
+    {
+        tessline::setTimeScale(kScale);
+        netlab::Enter in(cli);
+        ASSERT_TRUE(in.ok());
+        ASSERT_EQ(Tessline_Initialize(servers.c_str()), 0);
+        st_Tessline_NetInfo info;
+        EXPECT_EQ(Tessline_NetworkDetect(&info, 0), 0);
+        EXPECT_EQ(info.NATType, c.natType);
+        EXPECT_STREQ(info.MyWanIP, "100.64.0.10");
+        EXPECT_STREQ(info.MyLanIP, "192.168.1.2");
+        EXPECT_EQ(Tessline_DeInitialize(), 0);
+        tessline::setTimeScale(1);
+    }
+
+    const std::string relayOut = tempPath(std::string(c.name) + "-relay.out");
+    const std::string devOut = tempPath(std::string(c.name) + "-dev.out");
+    spawnLogged(
+        lab, rly,
+        peer("--mode listen --share 1 --key k:nat-key --did " + std::string(kRelayDid) + " --server " + servers),
+        relayOut);
+    spawnLogged(lab, dev, peer("--mode listen --key k:nat-key --did " + std::string(kDid) + " --server " + servers),
+                devOut);
+    ASSERT_TRUE(waitForText(serverLog, "SDEV_LGN_CRC", 10000)) << readFile(serverLog);
+    ASSERT_TRUE(waitForText(serverLog, "src=100.64.0.20", 10000)) << readFile(serverLog);
+
+    const std::string cliOut = tempPath(std::string(c.name) + "-cli.out");
+    const pid_t client = spawnLogged(
+        lab, cli, peer("--mode connect --flags 0 --bytes 1048576 --did " + std::string(kDid) + " --server " + servers),
+        cliOut);
+    EXPECT_EQ(waitExit(client, 40000), 0) << readFile(cliOut) << readFile(serverLog);
+    const std::string out = readFile(cliOut);
+    EXPECT_NE(out.find("mode " + std::to_string(c.mode) + " role 0"), std::string::npos) << out;
+    EXPECT_NE(out.find("echo ok 1048576"), std::string::npos) << out;
+    EXPECT_TRUE(waitForText(devOut, "mode " + std::to_string(c.mode) + " role 1", 2000)) << readFile(devOut);
+}
+
+INSTANTIATE_TEST_SUITE_P(Routers, TesslineNat,
+                         ::testing::Values(NatCase{"Cone", netlab::Lab::Nat::Cone, 0, 2},
+                                           NatCase{"Symmetric", netlab::Lab::Nat::Symmetric, 1, 3}),
+                         [](const ::testing::TestParamInfo<NatCase> &i) { return std::string(i.param.name); });

@@ -1,0 +1,200 @@
+// The relay phase and the relaying device against the test server on loopback:
+// the client, the device and the relaying device live in this one library.
+#include "net_detect.h"
+#include "relay.h"
+#include "server_fixture.h"
+#include "session_fixture.h"
+#include "wire.h"
+
+using namespace tessline_test;
+using tessline_server::Config;
+
+namespace {
+
+class RelayTest : public ServerTest {
+protected:
+    // The servers offer only a relay; a second device lends its bandwidth.
+    void startRelayOnly(int relayRefuse = 0)
+    {
+        Config config = standardConfig();
+        config.relayOnly = true;
+        config.devices[0].relayRefuse = relayRefuse;
+        startWith(config);
+        ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
+        relayListen_ = listenAsync(kRelayDid);
+        device_ = listenAsync(kDeviceDid);
+        ASSERT_TRUE(eventually([&] { return server_->deviceOnline(kDeviceDid) && server_->relayOnline(); }, 5000));
+    }
+
+    std::shared_future<int> relayListen_;
+    std::shared_future<int> device_;
+};
+
+} // namespace
+
+TEST_F(RelayTest, SessionThroughTheRelayingDevice)
+{
+    startRelayOnly();
+    // Ten direct cycles find nothing, then the relay phase.
+    const int client = Tessline_Connect(kDeviceDid, 2, 0);
+    ASSERT_GE(client, 0);
+    ASSERT_EQ(device_.wait_for(std::chrono::seconds(5)), std::future_status::ready);
+    const int dev = device_.get();
+    ASSERT_GE(dev, 0);
+    st_Tessline_SessionInfo ci, di;
+    ASSERT_EQ(Tessline_Check(client, &ci), 0);
+    ASSERT_EQ(Tessline_Check(dev, &di), 0);
+    EXPECT_EQ(ci.ConnectionMode, 1);
+    EXPECT_EQ(di.ConnectionMode, 1);
+    EXPECT_EQ(di.ClientOrDevice, 1);
+    EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
+    platform::Ipv4Endpoint relay;
+    ASSERT_TRUE(server_->relayOnline(&relay));
+    EXPECT_EQ(ntohs(ci.RemoteAddr.sin_port), relay.port);
+    EXPECT_TRUE(echoes(client, dev, pattern(300000, 5)));
+
+    // Sharing switched on again still stops the running relay, and waits for it.
+    ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
+    EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
+    ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
+    EXPECT_TRUE(eventually([] { return tessline::relayState() == tessline::RelayLoggedIn; }, 2000));
+    (void)Tessline_ForceClose(client);
+    (void)Tessline_ForceClose(dev);
+}
+
+TEST_F(RelayTest, RefusedRelayRequestEndsWithTheServersError)
+{
+    startRelayOnly(254);
+    EXPECT_EQ(Tessline_Connect(kDeviceDid, 2, 0), TESSLINE_ERR_DEVICE_NOT_ONLINE);
+}
+
+TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
+{
+    startWith(standardConfig());
+    auto listen = listenAsync(kRelayDid);
+    ASSERT_TRUE(eventually([&] { return server_->deviceOnline(kRelayDid); }, 5000));
+    ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
+    ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
+    ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
+    ASSERT_TRUE(eventually([] { return tessline::relayState() == tessline::RelayLoggedIn; }, 2000));
+    ASSERT_TRUE(eventually([&] { return server_->relayOnline(); }, 2000));
+    const int logins = received(tessline::MSG_SDEV_LGN_CRC);
+    ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Still the one relay: no second login burst.
+    EXPECT_EQ(received(tessline::MSG_SDEV_LGN_CRC), logins);
+    ASSERT_EQ(Tessline_Share_Bandwidth(0), 0);
+    EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
+}
+
+namespace {
+
+// A hand-driven client and device towards a running relay.
+class RelayWire : public RelayTest {
+protected:
+    void SetUp() override
+    {
+        RelayTest::SetUp();
+        startWith(standardConfig());
+        ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
+        relayListen_ = listenAsync(kRelayDid);
+        ASSERT_TRUE(eventually([&] { return server_->relayOnline(&relay_); }, 5000));
+        ASSERT_EQ(tessline::QRVN_ParseDid(kDeviceDid, &did_), 0);
+    }
+
+    // Greets the relay and asks for its port; the MagicWord, or 0.
+    std::uint32_t askPort(LoopbackSocket &s)
+    {
+        (void)tessline::sendRlyHello(s.fd(), relay_);
+        if (typeOf(s.receive(500)) != tessline::MSG_RLY_HELLO_ACK)
+            return 0;
+        (void)tessline::sendRlyPort(s.fd(), relay_);
+        const std::vector<std::uint8_t> ack = s.receive(500);
+        if (typeOf(ack) != tessline::MSG_RLY_PORT_ACK || ack.size() != 12)
+            return 0;
+        return std::uint32_t{ack[4]} << 24 | std::uint32_t{ack[5]} << 16 | std::uint32_t{ack[6]} << 8 | ack[7];
+    }
+
+    static int typeOf(const std::vector<std::uint8_t> &d) { return d.size() >= 4 ? d[1] : -1; }
+
+    // Messages of one type that arrive within realMs.
+    static int count(LoopbackSocket &s, int type, int realMs)
+    {
+        int n = 0;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::vector<std::uint8_t> d = s.receive(20);
+            n += typeOf(d) == type;
+        }
+        return n;
+    }
+
+    platform::Ipv4Endpoint relay_;
+    tessline::DidParts did_;
+};
+
+} // namespace
+
+TEST_F(RelayWire, SecondPortRequestIsNotAnswered)
+{
+    LoopbackSocket client;
+    ASSERT_NE(askPort(client), 0u);
+    // The first request was answered four times.
+    EXPECT_EQ(count(client, tessline::MSG_RLY_PORT_ACK, 100), 3);
+    (void)tessline::sendRlyPort(client.fd(), relay_);
+    EXPECT_EQ(count(client, tessline::MSG_RLY_PORT_ACK, 200), 0);
+}
+
+TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
+{
+    LoopbackSocket client, device, stranger;
+    const std::uint32_t word = askPort(client);
+    ASSERT_NE(word, 0u);
+    (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
+    // Forwarding: the device speaks once, the client stays silent, a third host butts in.
+    const std::vector<std::uint8_t> data = {0xF1, 0xE0, 0x00, 0x00};
+    device.send(data, relay_);
+    stranger.send({0xF1, 0xE1, 0x00, 0x00}, relay_);
+    const auto start = std::chrono::steady_clock::now();
+    int readies = 0, deviceReadies = 0;
+    bool forwarded = false, leaked = false;
+    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30 * 100 / kServerTimeScale)) {
+        const std::vector<std::uint8_t> d = client.receive(2);
+        readies += typeOf(d) == tessline::MSG_RLY_RDY;
+        forwarded |= d == data;
+        leaked |= typeOf(d) == 0xE1;
+        deviceReadies += typeOf(device.receive(2)) == tessline::MSG_RLY_RDY;
+    }
+    EXPECT_TRUE(forwarded);
+    EXPECT_FALSE(leaked);
+    // About one every 5 idle waits of 100 ms (scaled) over 30 waits; the first at pairing.
+    EXPECT_GE(readies, 4);
+    EXPECT_LE(readies, 8);
+    // The device was heard: only the ready message of the pairing.
+    EXPECT_LE(deviceReadies, 1);
+    EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
+}
+
+TEST_F(RelayWire, FailedPairingSendsNoReady)
+{
+    LoopbackSocket client;
+    const std::uint32_t word = askPort(client);
+    ASSERT_NE(word, 0u);
+    (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
+    (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
+    // The device never comes: the pairing runs out after 51 idle waits.
+    int readies = 0, closes = 0;
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * 5100 / kServerTimeScale + 500);
+    while (std::chrono::steady_clock::now() < end && tessline::relayState() != tessline::RelayIdle) {
+        const std::vector<std::uint8_t> d = client.receive(5);
+        readies += typeOf(d) == tessline::MSG_RLY_RDY;
+        closes += typeOf(d) == tessline::MSG_CLOSE;
+    }
+    closes += count(client, tessline::MSG_CLOSE, 50);
+    EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
+    EXPECT_EQ(readies, 0);
+    EXPECT_EQ(closes, 1);
+}
