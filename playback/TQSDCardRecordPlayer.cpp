@@ -160,9 +160,12 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
 
 void TQSDCardRecordPlayer::slot_deviceStatusChange(QString, int nActionType, int, void *pUser)
 {
-    // The device finished the file: the button shows the stopped picture.
-    if (pUser != m_camera || nActionType != TQ_Camera::KindSDReplayEnd)
+    // The device finished the file. The camera's replay lane keeps running
+    // after the end, so the panel stops it: the button then shows Play.
+    if (!m_camera || pUser != m_camera || nActionType != TQ_Camera::KindSDReplayEnd)
         return;
+    if (m_replayCamera == m_camera)
+        stopReplay();
     m_replayRunning = false;
     slot_updateButtonStatus();
 }
@@ -316,33 +319,30 @@ void TQSDCardRecordPlayer::playRow(int row)
 
 void TQSDCardRecordPlayer::slot_btnPlayPreClicked()
 {
-    stopReplay();
-    if (m_camera)
-        m_camera->stopSDRecordPlay(m_fileName);
-    if (!m_camera || m_records.empty())
-        return;
-    if (m_currentRow <= 0) {
-        showTip(tr("Current file is the first video!"));
-        return;
-    }
-    playRow(m_currentRow - 1);
-    slot_updateButtonStatus();
-    QTimer::singleShot(1000, this, &TQSDCardRecordPlayer::slot_updateButtonStatus);
-    update();
+    stepRecord(-1);
 }
 
 void TQSDCardRecordPlayer::slot_btnPlayNextClicked()
+{
+    stepRecord(1);
+}
+
+void TQSDCardRecordPlayer::stepRecord(int step)
 {
     stopReplay();
     if (m_camera)
         m_camera->stopSDRecordPlay(m_fileName);
     if (!m_camera || m_records.empty())
         return;
-    if (m_currentRow >= static_cast<int>(m_records.size()) - 1) {
+    if (step < 0 && m_currentRow <= 0) {
+        showTip(tr("Current file is the first video!"));
+        return;
+    }
+    if (step > 0 && m_currentRow >= static_cast<int>(m_records.size()) - 1) {
         showTip(tr("Current file is the last video!"));
         return;
     }
-    playRow(m_currentRow + 1);
+    playRow(m_currentRow + step);
     slot_updateButtonStatus();
     QTimer::singleShot(1000, this, &TQSDCardRecordPlayer::slot_updateButtonStatus);
     update();

@@ -78,6 +78,8 @@ private:
     void startReplay(const QString &fileName, int startSecond);
     void stopReplay();
     void playRow(int row);
+    // The record above (-1) or below (+1) the current one.
+    void stepRecord(int step);
     QString playingText(const REC_FILE_INFO &record) const;
     static QString fileNameOf(const REC_FILE_INFO &record);
     void showPage(int index);

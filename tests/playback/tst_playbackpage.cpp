@@ -189,6 +189,13 @@ class TestPlaybackPage : public QObject {
         QVERIFY(waitUntil([&] { return panel.form()->tableWidget_sdcard->rowCount() > 0; }));
     }
 
+    static bool showPanel(TQSDCardRecordPlayer &panel)
+    {
+        panel.resize(990, 607);
+        panel.show();
+        return QTest::qWaitForWindowExposed(&panel);
+    }
+
     void replayRow(TQSDCardRecordPlayer &panel, int row)
     {
         panel.slot_tableWidgetCellDoubleClicked(row, 0);
@@ -435,9 +442,7 @@ private slots:
     void sdPagesThroughTheCard()
     {
         TQSDCardRecordPlayer panel;
-        panel.resize(990, 607);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel));
         emulator::EmulatedDevice &device = *m_cam.device;
         const int before = listRequests(device, 1).size();
         bindPanel(panel, camera());
@@ -475,9 +480,7 @@ private slots:
     void sdReplaySeekStopAndResume()
     {
         TQSDCardRecordPlayer panel;
-        panel.resize(990, 607);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel));
         emulator::EmulatedDevice &device = *m_cam.device;
         bindPanel(panel, camera());
         m_frames.clear();
@@ -551,6 +554,18 @@ private slots:
         QVERIFY(!saveScreenshot(&panel, QStringLiteral("playback_sd_panel_cn")).isEmpty());
         TQ_AppManager::getInstance()->setLanguage(1);
 
+        // The end of the file: the button shows Play again.
+        panel.slot_timerSliderPressed();
+        f->horizontalSlider_time->setValue(599);
+        panel.slot_timerSliderReleased();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 0; }));
+        QVERIFY(waitUntil([&] { return f->pushButton_play->styleSheet().contains(QLatin1String("sd_start.png")); }));
+        QVERIFY(!panel.isReplayRunning());
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
+        panel.slot_btnPlayClicked();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+
         // Hiding the panel stops the replay.
         const int stopsBefore = countOf(device, TQ_Msg::StopSDReplay);
         panel.hide();
@@ -564,9 +579,7 @@ private slots:
         EmulatedCamera other;
         QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
         TQSDCardRecordPlayer panel;
-        panel.resize(990, 607);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel));
         bindPanel(panel, camera());
         m_frames.clear();
         replayRow(panel, 2);
@@ -582,9 +595,7 @@ private slots:
     {
         TQ_AppManager::getInstance()->setAllowRGB(1);
         TQSDCardRecordPlayer panel;
-        panel.resize(990, 607);
-        panel.show();
-        QVERIFY(QTest::qWaitForWindowExposed(&panel));
+        QVERIFY(showPanel(panel));
         bindPanel(panel, camera());
         m_frames.clear();
         panel.slot_tableWidgetCellDoubleClicked(3, 0);
