@@ -135,6 +135,7 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
     m_records.clear();
     ui->tableWidget_sdcard->setRowCount(0);
     const int date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
+    m_askedBegin = m_begin;
     m_camera->requestSDFileList(date, m_recordType, m_begin, m_end);
 }
 
@@ -146,6 +147,9 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
     std::vector<REC_FILE_INFO> entries;
     if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(msg.constData()),
                            static_cast<std::size_t>(msg.size()), &head, &entries))
+        return;
+    // A late answer to an earlier request would mix another page into this one.
+    if (head.nBegin != m_askedBegin)
         return;
     m_begin = head.nBegin;
     m_end = head.nEnd;

@@ -93,6 +93,7 @@ private:
     std::vector<REC_FILE_INFO> m_records;
     int m_begin = 0;
     int m_end = 0;
+    int m_askedBegin = 0; // the begin of the request last sent
     int m_page = 0;
     int m_total = sdrec::kPageSize;
     bool m_firstQuery = false;

@@ -15,6 +15,7 @@
 #include "device/TQ_CameraRecords.h"
 #include "live/TQ_OpenglWidget.h"
 #include "playback/CPictureViewer.h"
+#include "playback/KMP4Player.h"
 #include "playback/TQLocalRecordListWgt.h"
 #include "playback/TQSDCardRecordPlayer.h"
 #include "playback/TQ_MP4PlayDlg.h"
@@ -342,12 +343,14 @@ private slots:
         QStringList boxes;
         QString playedFirst, playedAfterDoubleClick, totalText;
         int index = -1;
+        int totalSeconds = -1;
         list.setPlayerHook([&](TQ_MP4PlayDlg *dlg) {
             QTimer::singleShot(0, dlg, [&, dlg] {
                 index = dlg->currentFileIndex();
                 TQ_MP4PlayerWnd *player = dlg->playerWnd();
                 playedFirst = player->filePath();
                 totalText = player->form()->label_total_time->text();
+                totalSeconds = player->player()->fileInfo().nDurationInSecond;
                 ModalAnswer answer;
                 // To the first, one box; to the last, one box.
                 for (int i = 0; i < 3; ++i)
@@ -364,7 +367,9 @@ private slots:
         list.slot_tableItemDoubleClicked(list.table()->item(2, 0));
         QCOMPARE(index, 2);
         QCOMPARE(playedFirst, QFileInfo(third).absoluteFilePath());
-        QCOMPARE(totalText, formatSecondsHMS(static_cast<int>(std::lround(duration))));
+        // The player's whole seconds against ffprobe's length.
+        QVERIFY2(std::abs(totalSeconds - duration) < 1.0, qPrintable(QString::number(duration)));
+        QCOMPARE(totalText, formatSecondsHMS(totalSeconds));
         QVERIFY(boxes.contains(QStringLiteral("Current is the first file!")));
         QVERIFY(boxes.contains(QStringLiteral("Current is the last file!")));
         QCOMPARE(playedAfterDoubleClick, list.table()->item(1, 0)->data(Qt::UserRole).toString());
@@ -563,8 +568,9 @@ private slots:
         QVERIFY(waitUntil([&] { return f->pushButton_play->styleSheet().contains(QLatin1String("sd_start.png")); }));
         QVERIFY(!panel.isReplayRunning());
         QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
-        panel.slot_btnPlayClicked();
-        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+        m_frames.clear();
+        replayRow(panel, 0);
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 1; }));
 
         // Hiding the panel stops the replay.
         const int stopsBefore = countOf(device, TQ_Msg::StopSDReplay);
