@@ -10,6 +10,7 @@
 #include "device/TQ_DeviceManger.h"
 #include "devicelist/CDeviceTree.h"
 #include "devicelist/CGroupRowWgt.h"
+#include "devicelist/TQ_DeviceEditDlg.h"
 #include "playback/TQ_LocalPlanRecordDlg.h"
 #include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
@@ -562,8 +563,10 @@ void TQ_WatchVideoWnd::showAddDeviceDlg(TQ_GroupInfo *)
 
 void TQ_WatchVideoWnd::showDeviceEditDlg(TQ_Camera *camera)
 {
-    if (camera)
-        showUnavailableDialog(tr("edit device"));
+    if (!camera)
+        return;
+    TQ_DeviceEditDlg dialog(camera, this);
+    dialog.exec();
 }
 
 void TQ_WatchVideoWnd::showAdvanceSetDlg(TQ_Camera *camera)

@@ -493,6 +493,45 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_AddUserInfoDlg</name>
+    <message>
+        <source>User name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>取消</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>确定</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>访客</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>添加用户</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -636,6 +675,208 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_AudioSetWnd</name>
+    <message>
+        <source>Video Codec</source>
+        <translation>视频编码</translation>
+    </message>
+    <message>
+        <source>Picture  rate:</source>
+        <translation>图像速率：</translation>
+    </message>
+    <message>
+        <source>First Stream Settings</source>
+        <translation>主码流设置</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>分辨率：</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>帧率：</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>码率：</translation>
+    </message>
+    <message>
+        <source>Rate Control:</source>
+        <translation>码率控制：</translation>
+    </message>
+    <message>
+        <source>Sound Open:</source>
+        <translation>开启声音：</translation>
+    </message>
+    <message>
+        <source>Second Stream Settings</source>
+        <translation>子码流设置</translation>
+    </message>
+    <message>
+        <source>Third Stream Settings</source>
+        <translation>第三码流设置</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Audio Set</source>
+        <translation>音频设置</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>音频设置</translation>
+    </message>
+    <message>
+        <source>Audio codec:</source>
+        <translation>音频编码：</translation>
+    </message>
+    <message>
+        <source>Microphone volume:</source>
+        <translation>麦克风音量：</translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation>扬声器音量：</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称：</translation>
+    </message>
+    <message>
+        <source>Overlay device name:</source>
+        <translation>叠加设备名称：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Overlay device time:</source>
+        <translation>叠加设备时间：</translation>
+    </message>
+    <message>
+        <source>Overlay temperature:</source>
+        <translation>叠加温度：</translation>
+    </message>
+    <message>
+        <source>Night Vision</source>
+        <translation>夜视</translation>
+    </message>
+    <message>
+        <source>Switch Model:</source>
+        <translation>切换模式：</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>自动</translation>
+    </message>
+    <message>
+        <source>Switch the brightness:</source>
+        <translation>切换亮度：</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>手动</translation>
+    </message>
+    <message>
+        <source>Manually:</source>
+        <translation>手动：</translation>
+    </message>
+    <message>
+        <source>Night model</source>
+        <translation>夜间模式</translation>
+    </message>
+    <message>
+        <source>Day model</source>
+        <translation>白天模式</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>定时</translation>
+    </message>
+    <message>
+        <source>Night time:</source>
+        <translation>夜间时间：</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_DDNSSetWnd</name>
+    <message>
+        <source>Dynamic DNS Settings</source>
+        <translation>动态域名设置</translation>
+    </message>
+    <message>
+        <source>Manufacturer dynamic DNS</source>
+        <translation>厂商动态域名</translation>
+    </message>
+    <message>
+        <source>DDNS sevice:</source>
+        <translation>DDNS服务：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>DDNS :</source>
+        <translation>DDNS：</translation>
+    </message>
+    <message>
+        <source>Third party dynamic DNS</source>
+        <translation>第三方动态域名</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS sevice</source>
+        <translation>动态域名服务</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS server:</source>
+        <translation>动态域名服务器：</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation>DDNS：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
@@ -763,6 +1004,77 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_NetworkSetWnd</name>
+    <message>
+        <source>Network Settings</source>
+        <translation>网络设置</translation>
+    </message>
+    <message>
+        <source>Auto get</source>
+        <translation>自动获取</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>Default gateway:</source>
+        <translation>默认网关：</translation>
+    </message>
+    <message>
+        <source>DDNS1:</source>
+        <translation>DDNS1：</translation>
+    </message>
+    <message>
+        <source>DDNS2:</source>
+        <translation>DDNS2：</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP端口：</translation>
+    </message>
+    <message>
+        <source>Port mapping:</source>
+        <translation>端口映射：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>RTSP check:</source>
+        <translation>RTSP验证：</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>RTSP端口：</translation>
+    </message>
+    <message>
+        <source>Omvif</source>
+        <translation>Omvif</translation>
+    </message>
+    <message>
+        <source>Omvif setting:</source>
+        <translation>Omvif设置：</translation>
+    </message>
+    <message>
+        <source>Omvif check:</source>
+        <translation>Omvif验证：</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_OtherSetWnd</name>
     <message>
         <source>OSD Setting</source>
@@ -843,6 +1155,117 @@ End: %3</source>
     <message>
         <source>Setting camera information failed!</source>
         <translation>设置摄像机信息失败!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_SDCardSetWnd</name>
+    <message>
+        <source>SD/TF card management</source>
+        <translation>SD/TF卡管理</translation>
+    </message>
+    <message>
+        <source>SD/TF card status:</source>
+        <translation>SD/TF卡状态：</translation>
+    </message>
+    <message>
+        <source>Total capacity:</source>
+        <translation>总容量：</translation>
+    </message>
+    <message>
+        <source>Surplus capacity:</source>
+        <translation>剩余容量：</translation>
+    </message>
+    <message>
+        <source>Find SD/TF record</source>
+        <translation>查找SD/TF卡录像</translation>
+    </message>
+    <message>
+        <source>Find SD/TF picture</source>
+        <translation>查找SD/TF卡图片</translation>
+    </message>
+    <message>
+        <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
+        <translation>如果插入的卡容量大于64GB，请先使用格式化功能格式化SD/TF卡，然后再查看SD/TF卡状态。</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Format SD/TF card</source>
+        <translation>格式化SD/TF卡</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF卡录像</translation>
+    </message>
+    <message>
+        <source>SD/TF Plan Record</source>
+        <translation>SD/TF卡计划录像</translation>
+    </message>
+    <message>
+        <source>Plan record:</source>
+        <translation>计划录像：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Record file time:</source>
+        <translation>录像文件时长：</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>分钟</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes</source>
+        <translation>录像时长可设置为2到15分钟</translation>
+    </message>
+    <message>
+        <source>Video stream:</source>
+        <translation>视频码流：</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>已插入</translation>
+    </message>
+    <message>
+        <source>No Insert</source>
+        <translation>未插入</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes!</source>
+        <translation>录像时长可设置为2到15分钟！</translation>
+    </message>
+    <message>
+        <source>Do you sure to format memory card?</source>
+        <translation>确定要格式化存储卡吗？</translation>
+    </message>
+    <message>
+        <source>Set memory card information succced!</source>
+        <translation>设置存储卡信息成功！</translation>
+    </message>
+    <message>
+        <source>Set memory card information failed!</source>
+        <translation>设置存储卡信息失败！</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1748,252 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_UserSetWnd</name>
+    <message>
+        <source>User Setting</source>
+        <translation>用户设置</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>角色：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>管理员</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>操作员</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>访客</translation>
+    </message>
+    <message>
+        <source>Current Login User</source>
+        <translation>当前登录用户</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>用户类型</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>名称</translation>
+    </message>
+    <message>
+        <source>login user</source>
+        <translation>登录用户</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>用户名超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>用户名不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
+    </message>
+    <message>
+        <source>More than the maximum number of users.</source>
+        <translation>超过最大用户数。</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the user?</source>
+        <translation>确定要删除该用户吗？</translation>
+    </message>
+    <message>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation>当前用户不能删除！</translation>
+    </message>
+    <message>
+        <source>Add user information succeed!</source>
+        <translation>添加用户信息成功！</translation>
+    </message>
+    <message>
+        <source>Add user information failed!</source>
+        <translation>添加用户信息失败！</translation>
+    </message>
+    <message>
+        <source>Delete user information succeed!</source>
+        <translation>删除用户信息成功！</translation>
+    </message>
+    <message>
+        <source>Delete user information failed!</source>
+        <translation>删除用户信息失败！</translation>
+    </message>
+    <message>
+        <source>Set user information failed!</source>
+        <translation>设置用户信息失败！</translation>
+    </message>
+    <message>
+        <source>Edit user information succeed!</source>
+        <translation>修改用户信息成功！</translation>
+    </message>
+    <message>
+        <source>Edit user information failed!</source>
+        <translation>修改用户信息失败！</translation>
+    </message>
+    <message>
+        <source>Set user information succeed!</source>
+        <translation>设置用户信息成功！</translation>
+    </message>
+    <message>
+        <source>Device is rebooting, please wait a moment!</source>
+        <translation>设备正在重启，请稍候！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_WiFiSetWnd</name>
+    <message>
+        <source>WiFi Setting</source>
+        <translation>WiFi设置</translation>
+    </message>
+    <message>
+        <source>WiFi search list:</source>
+        <translation>WiFi搜索列表：</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>Open WiFi:</source>
+        <translation>开启WiFi：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID：</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>认证：</translation>
+    </message>
+    <message>
+        <source>Encrypt:</source>
+        <translation>加密：</translation>
+    </message>
+    <message>
+        <source>WiFi password:</source>
+        <translation>WiFi密码：</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>测试</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation>加密类型</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>信号强度</translation>
+    </message>
+    <message>
+        <source>SSID can not be empty!</source>
+        <translation>SSID不能为空！</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID exceeds the maximum number of characters!</source>
+        <translation>WiFi SSID超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID cannot contain charracter:</source>
+        <translation>WiFi SSID不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
+    </message>
+    <message>
+        <source>Test WiFi success!</source>
+        <translation>测试WiFi成功！</translation>
+    </message>
+    <message>
+        <source>Test WiFi failed!</source>
+        <translation>测试WiFi失败！</translation>
+    </message>
+    <message>
+        <source>Set WiFi information to success!</source>
+        <translation>设置WiFi信息成功！</translation>
+    </message>
+    <message>
+        <source>Set WiFi information failed!</source>
+        <translation>设置WiFi信息失败！</translation>
+    </message>
+    <message>
+        <source>Device rebooting,please wait a moment!</source>
+        <translation>设备重启中，请稍候！</translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation>加密类型</translation>
+    </message>
+    <message>
+        <source>Signal strength</source>
+        <translation>信号强度</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DeviceAdvanceSetDlg</name>
     <message>
         <source>Device Info</source>
@@ -1400,6 +2069,125 @@ End: %3</source>
     <message>
         <source>Alarm setting failed!</source>
         <translation>报警设置失败！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>设备名称:</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP端口:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>设备类型:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>分组:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>编辑设备</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>非P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>用户名无效！</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>设备名称无效！</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>DID无效！</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>IP无效！</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>用户名超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>用户名不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>用户名对设备来说太长！</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>密码对设备来说太长！</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>保存设备成功！</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>确定要删除该设备吗？</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>删除失败！</translation>
     </message>
 </context>
 <context>
@@ -2121,10 +2909,6 @@ End: %3</source>
     <message>
         <source>add device</source>
         <translation>添加设备</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>编辑设备</translation>
     </message>
 </context>
 <context>

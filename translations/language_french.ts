@@ -493,6 +493,45 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AddUserInfoDlg</name>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rôle :</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Annuler</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrateur</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Invité</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Ajouter un utilisateur</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -636,6 +675,208 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_AudioSetWnd</name>
+    <message>
+        <source>Video Codec</source>
+        <translation>Codec vidéo</translation>
+    </message>
+    <message>
+        <source>Picture  rate:</source>
+        <translation>Cadence d&apos;image :</translation>
+    </message>
+    <message>
+        <source>First Stream Settings</source>
+        <translation>Paramètres du premier flux</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Résolution :</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Fréquence d&apos;images :</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Débit binaire :</translation>
+    </message>
+    <message>
+        <source>Rate Control:</source>
+        <translation>Contrôle du débit :</translation>
+    </message>
+    <message>
+        <source>Sound Open:</source>
+        <translation>Son activé :</translation>
+    </message>
+    <message>
+        <source>Second Stream Settings</source>
+        <translation>Paramètres du deuxième flux</translation>
+    </message>
+    <message>
+        <source>Third Stream Settings</source>
+        <translation>Paramètres du troisième flux</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Audio Set</source>
+        <translation>Réglage audio</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Paramètres audio</translation>
+    </message>
+    <message>
+        <source>Audio codec:</source>
+        <translation>Codec audio :</translation>
+    </message>
+    <message>
+        <source>Microphone volume:</source>
+        <translation>Volume du microphone :</translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation>Volume du haut-parleur :</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Overlay device name:</source>
+        <translation>Afficher le nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Overlay device time:</source>
+        <translation>Afficher l&apos;heure de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Overlay temperature:</source>
+        <translation>Afficher la température :</translation>
+    </message>
+    <message>
+        <source>Night Vision</source>
+        <translation>Vision nocturne</translation>
+    </message>
+    <message>
+        <source>Switch Model:</source>
+        <translation>Mode de bascule :</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Auto</translation>
+    </message>
+    <message>
+        <source>Switch the brightness:</source>
+        <translation>Luminosité de bascule :</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>Manuel</translation>
+    </message>
+    <message>
+        <source>Manually:</source>
+        <translation>Manuel :</translation>
+    </message>
+    <message>
+        <source>Night model</source>
+        <translation>Mode nuit</translation>
+    </message>
+    <message>
+        <source>Day model</source>
+        <translation>Mode jour</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Programmé</translation>
+    </message>
+    <message>
+        <source>Night time:</source>
+        <translation>Heures de nuit :</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_DDNSSetWnd</name>
+    <message>
+        <source>Dynamic DNS Settings</source>
+        <translation>Paramètres DNS dynamique</translation>
+    </message>
+    <message>
+        <source>Manufacturer dynamic DNS</source>
+        <translation>DNS dynamique du fabricant</translation>
+    </message>
+    <message>
+        <source>DDNS sevice:</source>
+        <translation>Service DDNS :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>DDNS :</source>
+        <translation>DDNS :</translation>
+    </message>
+    <message>
+        <source>Third party dynamic DNS</source>
+        <translation>DNS dynamique tiers</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS sevice</source>
+        <translation>Service DNS dynamique</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS server:</source>
+        <translation>Serveur DNS dynamique :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation>DDNS :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
@@ -763,6 +1004,77 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_NetworkSetWnd</name>
+    <message>
+        <source>Network Settings</source>
+        <translation>Paramètres réseau</translation>
+    </message>
+    <message>
+        <source>Auto get</source>
+        <translation>Obtenir automatiquement</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Masque de sous-réseau :</translation>
+    </message>
+    <message>
+        <source>Default gateway:</source>
+        <translation>Passerelle par défaut :</translation>
+    </message>
+    <message>
+        <source>DDNS1:</source>
+        <translation>DDNS1 :</translation>
+    </message>
+    <message>
+        <source>DDNS2:</source>
+        <translation>DDNS2 :</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Port mapping:</source>
+        <translation>Redirection de port :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>RTSP check:</source>
+        <translation>Vérification RTSP :</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>Port RTSP :</translation>
+    </message>
+    <message>
+        <source>Omvif</source>
+        <translation>Omvif</translation>
+    </message>
+    <message>
+        <source>Omvif setting:</source>
+        <translation>Réglage Omvif :</translation>
+    </message>
+    <message>
+        <source>Omvif check:</source>
+        <translation>Vérification Omvif :</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_OtherSetWnd</name>
     <message>
         <source>OSD Setting</source>
@@ -843,6 +1155,117 @@ Fin : %3</translation>
     <message>
         <source>Setting camera information failed!</source>
         <translation>Échec du réglage de la caméra !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_SDCardSetWnd</name>
+    <message>
+        <source>SD/TF card management</source>
+        <translation>Gestion de la carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF card status:</source>
+        <translation>État de la carte SD/TF :</translation>
+    </message>
+    <message>
+        <source>Total capacity:</source>
+        <translation>Capacité totale :</translation>
+    </message>
+    <message>
+        <source>Surplus capacity:</source>
+        <translation>Capacité restante :</translation>
+    </message>
+    <message>
+        <source>Find SD/TF record</source>
+        <translation>Chercher les vidéos SD/TF</translation>
+    </message>
+    <message>
+        <source>Find SD/TF picture</source>
+        <translation>Chercher les images SD/TF</translation>
+    </message>
+    <message>
+        <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
+        <translation>Si vous insérez une carte de plus de 64 Go, formatez d&apos;abord la carte SD/TF, puis consultez l&apos;état de la carte SD/TF.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Format SD/TF card</source>
+        <translation>Formater la carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>Enregistrement sur carte SD/TF</translation>
+    </message>
+    <message>
+        <source>SD/TF Plan Record</source>
+        <translation>Enregistrement planifié SD/TF</translation>
+    </message>
+    <message>
+        <source>Plan record:</source>
+        <translation>Enregistrement planifié :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>Record file time:</source>
+        <translation>Durée d&apos;un fichier :</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>minutes</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes</source>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes</translation>
+    </message>
+    <message>
+        <source>Video stream:</source>
+        <translation>Flux vidéo :</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Insérée</translation>
+    </message>
+    <message>
+        <source>No Insert</source>
+        <translation>Non insérée</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes!</source>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes !</translation>
+    </message>
+    <message>
+        <source>Do you sure to format memory card?</source>
+        <translation>Voulez-vous vraiment formater la carte mémoire ?</translation>
+    </message>
+    <message>
+        <source>Set memory card information succced!</source>
+        <translation>Réglage de la carte mémoire réussi !</translation>
+    </message>
+    <message>
+        <source>Set memory card information failed!</source>
+        <translation>Échec du réglage de la carte mémoire !</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1748,252 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_UserSetWnd</name>
+    <message>
+        <source>User Setting</source>
+        <translation>Paramètres utilisateur</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rôle :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrateur</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Opérateur</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Invité</translation>
+    </message>
+    <message>
+        <source>Current Login User</source>
+        <translation>Utilisateur connecté</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>Type d&apos;utilisateur</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Nom</translation>
+    </message>
+    <message>
+        <source>login user</source>
+        <translation>utilisateur connecté</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>More than the maximum number of users.</source>
+        <translation>Nombre maximal d&apos;utilisateurs atteint.</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the user?</source>
+        <translation>Voulez-vous vraiment supprimer cet utilisateur ?</translation>
+    </message>
+    <message>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation>L&apos;utilisateur actuel ne peut pas être supprimé !</translation>
+    </message>
+    <message>
+        <source>Add user information succeed!</source>
+        <translation>Utilisateur ajouté avec succès !</translation>
+    </message>
+    <message>
+        <source>Add user information failed!</source>
+        <translation>Échec de l&apos;ajout de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Delete user information succeed!</source>
+        <translation>Utilisateur supprimé avec succès !</translation>
+    </message>
+    <message>
+        <source>Delete user information failed!</source>
+        <translation>Échec de la suppression de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Set user information failed!</source>
+        <translation>Échec du réglage de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Edit user information succeed!</source>
+        <translation>Utilisateur modifié avec succès !</translation>
+    </message>
+    <message>
+        <source>Edit user information failed!</source>
+        <translation>Échec de la modification de l&apos;utilisateur !</translation>
+    </message>
+    <message>
+        <source>Set user information succeed!</source>
+        <translation>Réglage de l&apos;utilisateur réussi !</translation>
+    </message>
+    <message>
+        <source>Device is rebooting, please wait a moment!</source>
+        <translation>L&apos;appareil redémarre, veuillez patienter !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_WiFiSetWnd</name>
+    <message>
+        <source>WiFi Setting</source>
+        <translation>Paramètres WiFi</translation>
+    </message>
+    <message>
+        <source>WiFi search list:</source>
+        <translation>Réseaux WiFi trouvés :</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>Open WiFi:</source>
+        <translation>Activer le WiFi :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activé</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Fermé</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID :</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Authentification :</translation>
+    </message>
+    <message>
+        <source>Encrypt:</source>
+        <translation>Chiffrement :</translation>
+    </message>
+    <message>
+        <source>WiFi password:</source>
+        <translation>Mot de passe WiFi :</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Tester</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation>Type de chiffrement</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>Puissance du signal</translation>
+    </message>
+    <message>
+        <source>SSID can not be empty!</source>
+        <translation>Le SSID ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID exceeds the maximum number of characters!</source>
+        <translation>Le SSID WiFi dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID cannot contain charracter:</source>
+        <translation>Le SSID WiFi ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>Test WiFi success!</source>
+        <translation>Test WiFi réussi !</translation>
+    </message>
+    <message>
+        <source>Test WiFi failed!</source>
+        <translation>Échec du test WiFi !</translation>
+    </message>
+    <message>
+        <source>Set WiFi information to success!</source>
+        <translation>Réglage WiFi réussi !</translation>
+    </message>
+    <message>
+        <source>Set WiFi information failed!</source>
+        <translation>Échec du réglage WiFi !</translation>
+    </message>
+    <message>
+        <source>Device rebooting,please wait a moment!</source>
+        <translation>Redémarrage de l&apos;appareil, veuillez patienter !</translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation>Type de chiffrement</translation>
+    </message>
+    <message>
+        <source>Signal strength</source>
+        <translation>Puissance du signal</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DeviceAdvanceSetDlg</name>
     <message>
         <source>Device Info</source>
@@ -1400,6 +2069,125 @@ Fin : %3</translation>
     <message>
         <source>Alarm setting failed!</source>
         <translation>Échec du réglage de l&apos;alarme !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Nom de l&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP :</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Type d&apos;appareil :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Groupe :</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>Modifier l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Sans P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>Nom d&apos;utilisateur non valide !</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>Nom d&apos;appareil non valide !</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>DID non valide !</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>IP non valide !</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>Le nom d&apos;utilisateur est trop long pour l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>Le mot de passe est trop long pour l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Échec de l&apos;enregistrement !</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>Appareil enregistré !</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>Voulez-vous vraiment supprimer l&apos;appareil ?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Échec de la suppression !</translation>
     </message>
 </context>
 <context>
@@ -2121,10 +2909,6 @@ Fin : %3</translation>
     <message>
         <source>add device</source>
         <translation>ajout d&apos;appareil</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>modification d&apos;appareil</translation>
     </message>
 </context>
 <context>

@@ -493,6 +493,45 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AddUserInfoDlg</name>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rolle:</translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation>Abbrechen</translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation>OK</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation>Benutzer hinzufügen</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -636,6 +675,208 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_AudioSetWnd</name>
+    <message>
+        <source>Video Codec</source>
+        <translation>Videocodec</translation>
+    </message>
+    <message>
+        <source>Picture  rate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+    <message>
+        <source>First Stream Settings</source>
+        <translation>Einstellungen erster Stream</translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation>Auflösung:</translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation>Bildrate:</translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation>Bitrate:</translation>
+    </message>
+    <message>
+        <source>Rate Control:</source>
+        <translation>Ratensteuerung:</translation>
+    </message>
+    <message>
+        <source>Sound Open:</source>
+        <translation>Ton ein:</translation>
+    </message>
+    <message>
+        <source>Second Stream Settings</source>
+        <translation>Einstellungen zweiter Stream</translation>
+    </message>
+    <message>
+        <source>Third Stream Settings</source>
+        <translation>Einstellungen dritter Stream</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Audio Set</source>
+        <translation>Audioeinstellung</translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation>Audioeinstellungen</translation>
+    </message>
+    <message>
+        <source>Audio codec:</source>
+        <translation>Audiocodec:</translation>
+    </message>
+    <message>
+        <source>Microphone volume:</source>
+        <translation>Mikrofonlautstärke:</translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation>Lautsprecherlautstärke:</translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation>OSD</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>Overlay device name:</source>
+        <translation>Gerätenamen einblenden:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Overlay device time:</source>
+        <translation>Gerätezeit einblenden:</translation>
+    </message>
+    <message>
+        <source>Overlay temperature:</source>
+        <translation>Temperatur einblenden:</translation>
+    </message>
+    <message>
+        <source>Night Vision</source>
+        <translation>Nachtsicht</translation>
+    </message>
+    <message>
+        <source>Switch Model:</source>
+        <translation>Umschaltmodus:</translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation>Automatisch</translation>
+    </message>
+    <message>
+        <source>Switch the brightness:</source>
+        <translation>Umschalthelligkeit:</translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation>Manuell</translation>
+    </message>
+    <message>
+        <source>Manually:</source>
+        <translation>Manuell:</translation>
+    </message>
+    <message>
+        <source>Night model</source>
+        <translation>Nachtmodus</translation>
+    </message>
+    <message>
+        <source>Day model</source>
+        <translation>Tagmodus</translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation>Zeitgesteuert</translation>
+    </message>
+    <message>
+        <source>Night time:</source>
+        <translation>Nachtzeit:</translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation>-</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_DDNSSetWnd</name>
+    <message>
+        <source>Dynamic DNS Settings</source>
+        <translation>Dynamische DNS-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Manufacturer dynamic DNS</source>
+        <translation>Dynamisches DNS des Herstellers</translation>
+    </message>
+    <message>
+        <source>DDNS sevice:</source>
+        <translation>DDNS-Dienst:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>DDNS :</source>
+        <translation>DDNS:</translation>
+    </message>
+    <message>
+        <source>Third party dynamic DNS</source>
+        <translation>Dynamisches DNS eines Drittanbieters</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS sevice</source>
+        <translation>Dynamischer DNS-Dienst</translation>
+    </message>
+    <message>
+        <source>Dynamic DNS server:</source>
+        <translation>Dynamischer DNS-Server:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation>DDNS:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
@@ -763,6 +1004,77 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_NetworkSetWnd</name>
+    <message>
+        <source>Network Settings</source>
+        <translation>Netzwerkeinstellungen</translation>
+    </message>
+    <message>
+        <source>Auto get</source>
+        <translation>Automatisch beziehen</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>Default gateway:</source>
+        <translation>Standardgateway:</translation>
+    </message>
+    <message>
+        <source>DDNS1:</source>
+        <translation>DDNS1:</translation>
+    </message>
+    <message>
+        <source>DDNS2:</source>
+        <translation>DDNS2:</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Port mapping:</source>
+        <translation>Portweiterleitung:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation>RTSP</translation>
+    </message>
+    <message>
+        <source>RTSP check:</source>
+        <translation>RTSP-Prüfung:</translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation>RTSP-Port:</translation>
+    </message>
+    <message>
+        <source>Omvif</source>
+        <translation>Omvif</translation>
+    </message>
+    <message>
+        <source>Omvif setting:</source>
+        <translation>Omvif-Einstellung:</translation>
+    </message>
+    <message>
+        <source>Omvif check:</source>
+        <translation>Omvif-Prüfung:</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_OtherSetWnd</name>
     <message>
         <source>OSD Setting</source>
@@ -843,6 +1155,117 @@ Ende: %3</translation>
     <message>
         <source>Setting camera information failed!</source>
         <translation>Einstellen der Kamera fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_SDCardSetWnd</name>
+    <message>
+        <source>SD/TF card management</source>
+        <translation>SD/TF-Kartenverwaltung</translation>
+    </message>
+    <message>
+        <source>SD/TF card status:</source>
+        <translation>Status der SD/TF-Karte:</translation>
+    </message>
+    <message>
+        <source>Total capacity:</source>
+        <translation>Gesamtkapazität:</translation>
+    </message>
+    <message>
+        <source>Surplus capacity:</source>
+        <translation>Freie Kapazität:</translation>
+    </message>
+    <message>
+        <source>Find SD/TF record</source>
+        <translation>SD/TF-Aufnahmen suchen</translation>
+    </message>
+    <message>
+        <source>Find SD/TF picture</source>
+        <translation>SD/TF-Bilder suchen</translation>
+    </message>
+    <message>
+        <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
+        <translation>Wenn Sie eine Karte mit mehr als 64 GB einsetzen, formatieren Sie zuerst die SD/TF-Karte und prüfen Sie dann den Status der SD/TF-Karte.</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Format SD/TF card</source>
+        <translation>SD/TF-Karte formatieren</translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation>SD/TF-Kartenaufnahme</translation>
+    </message>
+    <message>
+        <source>SD/TF Plan Record</source>
+        <translation>Geplante SD/TF-Aufnahme</translation>
+    </message>
+    <message>
+        <source>Plan record:</source>
+        <translation>Geplante Aufnahme:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Record file time:</source>
+        <translation>Dateidauer:</translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation>Minuten</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes</source>
+        <translation>Die Aufnahmedauer kann 2 bis 15 Minuten betragen</translation>
+    </message>
+    <message>
+        <source>Video stream:</source>
+        <translation>Videostream:</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation>Eingesetzt</translation>
+    </message>
+    <message>
+        <source>No Insert</source>
+        <translation>Nicht eingesetzt</translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes!</source>
+        <translation>Die Aufnahmedauer kann 2 bis 15 Minuten betragen!</translation>
+    </message>
+    <message>
+        <source>Do you sure to format memory card?</source>
+        <translation>Möchten Sie die Speicherkarte wirklich formatieren?</translation>
+    </message>
+    <message>
+        <source>Set memory card information succced!</source>
+        <translation>Einstellung der Speicherkarte erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Set memory card information failed!</source>
+        <translation>Einstellung der Speicherkarte fehlgeschlagen!</translation>
     </message>
 </context>
 <context>
@@ -1325,6 +1748,252 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_UserSetWnd</name>
+    <message>
+        <source>User Setting</source>
+        <translation>Benutzereinstellungen</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation>Rolle:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation>Administrator</translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation>Bediener</translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation>Gast</translation>
+    </message>
+    <message>
+        <source>Current Login User</source>
+        <translation>Angemeldeter Benutzer</translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation>Benutzertyp</translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation>Name</translation>
+    </message>
+    <message>
+        <source>login user</source>
+        <translation>angemeldeter Benutzer</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Der Benutzername darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Der Benutzername darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>More than the maximum number of users.</source>
+        <translation>Die maximale Anzahl an Benutzern ist erreicht.</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the user?</source>
+        <translation>Möchten Sie den Benutzer wirklich löschen?</translation>
+    </message>
+    <message>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation>Der aktuelle Benutzer kann nicht gelöscht werden!</translation>
+    </message>
+    <message>
+        <source>Add user information succeed!</source>
+        <translation>Benutzer erfolgreich hinzugefügt!</translation>
+    </message>
+    <message>
+        <source>Add user information failed!</source>
+        <translation>Hinzufügen des Benutzers fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Delete user information succeed!</source>
+        <translation>Benutzer erfolgreich gelöscht!</translation>
+    </message>
+    <message>
+        <source>Delete user information failed!</source>
+        <translation>Löschen des Benutzers fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set user information failed!</source>
+        <translation>Einstellung des Benutzers fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Edit user information succeed!</source>
+        <translation>Benutzer erfolgreich geändert!</translation>
+    </message>
+    <message>
+        <source>Edit user information failed!</source>
+        <translation>Ändern des Benutzers fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set user information succeed!</source>
+        <translation>Benutzer erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>Device is rebooting, please wait a moment!</source>
+        <translation>Das Gerät startet neu, bitte warten Sie einen Moment!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_WiFiSetWnd</name>
+    <message>
+        <source>WiFi Setting</source>
+        <translation>WLAN-Einstellungen</translation>
+    </message>
+    <message>
+        <source>WiFi search list:</source>
+        <translation>Gefundene WLAN-Netze:</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>Open WiFi:</source>
+        <translation>WLAN einschalten:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation>SSID:</translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation>Authentifizierung:</translation>
+    </message>
+    <message>
+        <source>Encrypt:</source>
+        <translation>Verschlüsselung:</translation>
+    </message>
+    <message>
+        <source>WiFi password:</source>
+        <translation>WLAN-Passwort:</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation>Testen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation>SSID</translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation>Verschlüsselungstyp</translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation>Signalstärke</translation>
+    </message>
+    <message>
+        <source>SSID can not be empty!</source>
+        <translation>Die SSID darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID exceeds the maximum number of characters!</source>
+        <translation>Die WLAN-SSID überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The WiFi SSID cannot contain charracter:</source>
+        <translation>Die WLAN-SSID darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>Test WiFi success!</source>
+        <translation>WLAN-Test erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Test WiFi failed!</source>
+        <translation>WLAN-Test fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set WiFi information to success!</source>
+        <translation>WLAN-Einstellung erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Set WiFi information failed!</source>
+        <translation>WLAN-Einstellung fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Device rebooting,please wait a moment!</source>
+        <translation>Gerät startet neu, bitte einen Moment warten!</translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation>Verschlüsselungstyp</translation>
+    </message>
+    <message>
+        <source>Signal strength</source>
+        <translation>Signalstärke</translation>
+    </message>
+</context>
+<context>
     <name>TQ_DeviceAdvanceSetDlg</name>
     <message>
         <source>Device Info</source>
@@ -1400,6 +2069,125 @@ Ende: %3</translation>
     <message>
         <source>Alarm setting failed!</source>
         <translation>Alarmeinstellung fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation>Gerätename:</translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation>DDNS/IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation>Gerätetyp:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzer:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation>Gruppe:</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation>Gerät bearbeiten</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Kein P2P</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation>Ungültiger Benutzername!</translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation>Ungültiger Gerätename!</translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation>Ungültige DID!</translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation>Ungültige IP!</translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Der Benutzername darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf folgende Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation>Der Benutzername ist für das Gerät zu lang!</translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation>Das Passwort ist für das Gerät zu lang!</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation>Gerät gespeichert!</translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation>Soll das Gerät wirklich gelöscht werden?</translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
+        <translation>Löschen fehlgeschlagen!</translation>
     </message>
 </context>
 <context>
@@ -2121,10 +2909,6 @@ Ende: %3</translation>
     <message>
         <source>add device</source>
         <translation>Gerät hinzufügen</translation>
-    </message>
-    <message>
-        <source>edit device</source>
-        <translation>Gerät bearbeiten</translation>
     </message>
 </context>
 <context>

@@ -491,6 +491,45 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_AddUserInfoDlg</name>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Cancel</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Ok</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add User</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_AppManager</name>
     <message>
         <source>Chinese</source>
@@ -634,6 +673,208 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_AudioSetWnd</name>
+    <message>
+        <source>Video Codec</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Picture  rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>First Stream Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Resolution:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Frame Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Bit Rate:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rate Control:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Sound Open:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Second Stream Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Third Stream Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Set</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Audio codec:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Microphone volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Speaker volume:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>OSD</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay device time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Overlay temperature:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night Vision</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch Model:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Switch the brightness:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manually:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Day model</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Timing</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Night time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>-</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_DDNSSetWnd</name>
+    <message>
+        <source>Dynamic DNS Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Manufacturer dynamic DNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS sevice:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS :</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Third party dynamic DNS</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamic DNS sevice</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Dynamic DNS server:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
@@ -761,6 +1002,77 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_NetworkSetWnd</name>
+    <message>
+        <source>Network Settings</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Auto get</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Default gateway:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS1:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS2:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Port mapping:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTSP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTSP check:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>RTSP port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Omvif</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Omvif setting:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Omvif check:</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_DAS_OtherSetWnd</name>
     <message>
         <source>OSD Setting</source>
@@ -840,6 +1152,117 @@ End: %3</source>
     </message>
     <message>
         <source>Setting camera information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_SDCardSetWnd</name>
+    <message>
+        <source>SD/TF card management</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF card status:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Total capacity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Surplus capacity:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find SD/TF record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Find SD/TF picture</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Format SD/TF card</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF card record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SD/TF Plan Record</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Plan record:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Record file time:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Video stream:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No Insert</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The record length can be set from 2 to 15 minutes!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you sure to format memory card?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set memory card information succced!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set memory card information failed!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -1323,6 +1746,252 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_DAS_UserSetWnd</name>
+    <message>
+        <source>User Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Role:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Admin</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Operator</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Guest</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current Login User</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>User Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Name</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>login user</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>More than the maximum number of users.</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the user?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add user information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Add user information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete user information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete user information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set user information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit user information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit user information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set user information succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device is rebooting, please wait a moment!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DAS_WiFiSetWnd</name>
+    <message>
+        <source>WiFi Setting</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WiFi search list:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open WiFi:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSID:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Author:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encrypt:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>WiFi password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encryption Type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal Strength</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>SSID can not be empty!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The WiFi SSID exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The WiFi SSID cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test WiFi success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Test WiFi failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set WiFi information to success!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Set WiFi information failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device rebooting,please wait a moment!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Encryption type</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Signal strength</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>TQ_DeviceAdvanceSetDlg</name>
     <message>
         <source>Device Info</source>
@@ -1397,6 +2066,125 @@ End: %3</source>
     </message>
     <message>
         <source>Alarm setting failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>TQ_DeviceEditDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DDNS/IP:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device type:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Group:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Edit Device</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Username is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Device name is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>DID is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>IP is invalid!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The username is too long for the device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>The password is too long for the device!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Save device succeed!</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Do you sure to delete the device?</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Failed to delete!</source>
         <translation type="unfinished"></translation>
     </message>
 </context>
@@ -2118,10 +2906,6 @@ End: %3</source>
     </message>
     <message>
         <source>add device</source>
-        <translation type="unfinished"></translation>
-    </message>
-    <message>
-        <source>edit device</source>
         <translation type="unfinished"></translation>
     </message>
 </context>

@@ -4,7 +4,10 @@
 
 #include "TQ_DAS_DeviceInfoWnd.h"
 #include "TQ_DAS_OtherSetWnd.h"
+#include "TQ_DAS_SDCardSetWnd.h"
 #include "TQ_DAS_TimeSetWnd.h"
+#include "TQ_DAS_UserSetWnd.h"
+#include "TQ_DAS_WiFiSetWnd.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_Camera.h"
 #include "session/device_messages.h"
@@ -61,13 +64,15 @@ void TQ_DeviceAdvanceSetDlg::buildPages()
     if (!m_pTimeSetWnd)
         m_pTimeSetWnd = new TQ_DAS_TimeSetWnd(m_pCamera, this);
     if (!m_pUserSetWnd)
-        m_pUserSetWnd = new QWidget(this);
+        m_pUserSetWnd = new TQ_DAS_UserSetWnd(m_pCamera, this);
     if (!m_pWiFiSetWnd)
-        m_pWiFiSetWnd = new QWidget(this);
+        m_pWiFiSetWnd = new TQ_DAS_WiFiSetWnd(m_pCamera, this);
     if (!m_pSDCardSetWnd)
-        m_pSDCardSetWnd = new QWidget(this);
+        m_pSDCardSetWnd = new TQ_DAS_SDCardSetWnd(m_pCamera, this);
     if (!m_pOtherSetWnd)
         m_pOtherSetWnd = new TQ_DAS_OtherSetWnd(m_pCamera, this);
+    connect(m_pUserSetWnd, &TQ_DAS_UserSetWnd::sig_setUseInfoSucced, this,
+            &TQ_DeviceAdvanceSetDlg::slot_setUseInfoSucced);
     connect(m_pOtherSetWnd, &TQ_DAS_OtherSetWnd::sig_quitSetDialog, this, &TQ_DeviceAdvanceSetDlg::slot_quitSetDialog);
 
     m_pStackedWidget->addWidget(m_pDeviceInfoWnd);

@@ -27,16 +27,6 @@ bool fromSessionServer(const Session &s, const platform::Ipv4Endpoint &from)
     return fromServer(servers, from);
 }
 
-// Once at once, then three more 10 ms apart: control messages that may be lost.
-template <typename Send> void sendFourTimes(Send send)
-{
-    for (int i = 0; i < 4; ++i) {
-        if (i)
-            sleepFor(10);
-        send();
-    }
-}
-
 void makeReady(Session &s, const platform::Ipv4Endpoint &from, std::uint8_t mode)
 {
     s.RemoteAddr = from;

@@ -1,6 +1,7 @@
 #include "relay.h"
 
 #include "clock.h"
+#include "control_receiver.h"
 #include "library_state.h"
 #include "net_detect.h"
 #include "scrambler.h"
@@ -61,12 +62,10 @@ void ackHelloTo(int fd, const std::uint8_t *p)
 {
     const platform::Ipv4Endpoint a = readSockAddr(p);
     const platform::Ipv4Endpoint b = readSockAddr(p + 16);
-    for (int i = 0; i < 4; ++i) {
-        if (i)
-            sleepFor(10);
+    sendFourTimes([&] {
         (void)sendHelloToAck(fd, a);
         (void)sendHelloToAck(fd, b);
-    }
+    });
 }
 
 struct Relay {
@@ -108,11 +107,7 @@ struct Relay {
             } else if (m.type == MSG_RLY_HELLO && m.payloadSize == 0) {
                 (void)sendRlyHelloAck(fd, m.from);
             } else if (m.type == MSG_RLY_PORT && m.payloadSize == 0) {
-                for (int k = 0; k < 4; ++k) {
-                    if (k)
-                        sleepFor(10);
-                    (void)sendRlyPortAck(fd, m.from, magicWord, wan.port);
-                }
+                sendFourTimes([&] { (void)sendRlyPortAck(fd, m.from, magicWord, wan.port); });
                 std::uint8_t expected = RelayLoggedIn;
                 gRelay.state.compare_exchange_strong(expected, RelayForwarding);
             } else if (m.type == MSG_SDEV_LGN_ACK && m.payloadSize == 16 && fromServer(m.from)) {

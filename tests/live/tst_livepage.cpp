@@ -337,6 +337,14 @@ private slots:
             QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
             QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceAdvanceSetDlg")});
         }
+        for (TQ_Camera *camera : {online[0], p2p}) {
+            ModalAnswer answer(QMessageBox::Ok);
+            answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceEditDlg")};
+            deviceMenu(camera, QStringLiteral("Edit device"));
+            QVERIFY(waitUntil([&] { return !answer.dialogs().isEmpty(); }));
+            QCOMPARE(answer.dialogs(), QStringList{QStringLiteral("TQ_DeviceEditDlg")});
+            QVERIFY(answer.texts().isEmpty()); // no stand-in box
+        }
         {
             ModalAnswer answer(QMessageBox::Ok);
             answer.m_rejectNames = QStringList{QStringLiteral("TQ_DeviceAlarmSetDlg")};

@@ -3,6 +3,7 @@
 // behind home-router NATs.
 #include "clock.h"
 #include "netlab.h"
+#include "p2p_lab.h"
 #include "tessline_server.h"
 
 #include "tessline/tessline_api.h"
@@ -14,14 +15,13 @@
 #include <atomic>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <mutex>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+using namespace p2plab;
 
 namespace {
 
@@ -40,63 +40,9 @@ constexpr char kRelayDid[] = "NETA-000303-RELAY";
         }                                                                                                              \
     } while (0)
 
-std::string tempPath(const std::string &tag)
-{
-    const char *root = std::getenv("VELDANOR_TEST_TMP");
-    const std::string dir = root ? root : "/tmp";
-    (void)std::system(("mkdir -p " + dir).c_str());
-    return dir + "/tessline-" + std::to_string(::getpid()) + "-" + tag;
-}
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path);
-    std::stringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-bool waitForText(const std::string &path, const std::string &text, int realMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (readFile(path).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
-}
-
-// A process in a namespace whose output goes to a file.
-pid_t spawnLogged(netlab::Lab &lab, const std::string &ns, const std::string &command, const std::string &out)
-{
-    return lab.spawn(ns, {"sh", "-c", "exec " + command + " >" + out + " 2>&1"});
-}
-
 std::string peer(const std::string &args)
 {
     return std::string(TESSLINE_PEER_PATH) + " " + args + " --time-scale " + std::to_string(kScale);
-}
-
-std::string serverFor(const std::vector<std::string> &addresses)
-{
-    std::string names;
-    for (const std::string &a : addresses)
-        names += a + ",";
-    return tessline_server::encodeNames(names);
-}
-
-// Waits for a spawned process; its exit status, or -1 when it outlives realMs.
-int waitExit(pid_t pid, int realMs)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
 }
 
 // Records the destination of every LAN search that reaches a namespace.
@@ -171,12 +117,8 @@ TEST(TesslineLan, ConnectWithoutAnyServer)
     ASSERT_TRUE(lab.attach(watch, segB, "eth1", "172.16.0.50/16"));
 
     // A server on the segment that answers nothing and logs what reaches it.
-    const std::string config = tempPath("lan.conf");
     const std::string serverLog = tempPath("lan-server.log");
-    std::ofstream(config) << "server 10.77.0.100\nsilent\n";
-    lab.spawn(watch, {"sh", "-c",
-                      std::string("exec ") + TESSLINE_SERVER_PATH + " --config " + config + " --log " + serverLog});
-    ASSERT_TRUE(waitForText(serverLog, "ready", 5000));
+    ASSERT_TRUE(startServer(lab, watch, TESSLINE_SERVER_PATH, "server 10.77.0.100\nsilent\n", serverLog));
     SearchWatch searches(watch);
     const std::string servers = serverFor({"10.77.0.100"});
 
@@ -241,36 +183,17 @@ TEST_P(TesslineNat, ClientAndDeviceBehindRouters)
     REQUIRE_NAMESPACES();
     const NatCase &c = GetParam();
     netlab::Lab lab;
-    const std::string wan = lab.addSegment("wan");
-    const std::string lanA = lab.addSegment("la");
-    const std::string lanB = lab.addSegment("lb");
-    const std::string srv = lab.addNamespace("srv");
-    const std::string rly = lab.addNamespace("rly");
-    const std::string rtrA = lab.addNamespace("ra");
-    const std::string rtrB = lab.addNamespace("rb");
-    const std::string cli = lab.addNamespace("cli");
-    const std::string dev = lab.addNamespace("dev");
-    ASSERT_TRUE(lab.attach(srv, wan, "eth0", "100.64.0.1/24"));
-    ASSERT_TRUE(lab.addAddresses(srv, "eth0", {"100.64.0.2/24", "100.64.0.3/24"}));
-    ASSERT_TRUE(lab.attach(rly, wan, "eth0", "100.64.0.30/24"));
-    ASSERT_TRUE(lab.attach(rtrA, wan, "wan0", "100.64.0.10/24"));
-    ASSERT_TRUE(lab.attach(rtrA, lanA, "lan0", "192.168.1.1/24"));
-    ASSERT_TRUE(lab.attach(rtrB, wan, "wan0", "100.64.0.20/24"));
-    ASSERT_TRUE(lab.attach(rtrB, lanB, "lan0", "192.168.2.1/24"));
-    ASSERT_TRUE(lab.makeRouter(rtrA, "wan0", c.nat));
-    ASSERT_TRUE(lab.makeRouter(rtrB, "wan0", c.nat));
-    ASSERT_TRUE(lab.attach(cli, lanA, "eth0", "192.168.1.2/24", "192.168.1.1"));
-    ASSERT_TRUE(lab.attach(dev, lanB, "eth0", "192.168.2.2/24", "192.168.2.1"));
-
-    const std::string config = tempPath(std::string(c.name) + ".conf");
+    NatNet net;
+    ASSERT_TRUE(buildNat(lab, c.nat, &net));
     const std::string serverLog = tempPath(std::string(c.name) + "-server.log");
-    std::ofstream(config) << "server 100.64.0.1,100.64.0.2,100.64.0.3\n"
-                          << "device " << kDid << " key=nat-key\n"
-                          << "device " << kRelayDid << " key=nat-key relay=1\n";
-    lab.spawn(
-        srv, {"sh", "-c", std::string("exec ") + TESSLINE_SERVER_PATH + " --config " + config + " --log " + serverLog});
-    ASSERT_TRUE(waitForText(serverLog, "ready", 5000));
-    const std::string servers = serverFor({"100.64.0.1", "100.64.0.2", "100.64.0.3"});
+    ASSERT_TRUE(startServer(lab, net.srv, TESSLINE_SERVER_PATH,
+                            "server 100.64.0.1,100.64.0.2,100.64.0.3\ndevice " + std::string(kDid) +
+                                " key=nat-key\ndevice " + kRelayDid + " key=nat-key relay=1\n",
+                            serverLog));
+    const std::string &servers = net.servers;
+    const std::string &cli = net.cli;
+    const std::string &dev = net.dev;
+    const std::string &rly = net.rly;
 
     // Detection from the client's side of its router.
     {
@@ -313,3 +236,35 @@ INSTANTIATE_TEST_SUITE_P(Routers, TesslineNat,
                          ::testing::Values(NatCase{"Cone", netlab::Lab::Nat::Cone, 0, 2},
                                            NatCase{"Symmetric", netlab::Lab::Nat::Symmetric, 1, 3}),
                          [](const ::testing::TestParamInfo<NatCase> &i) { return std::string(i.param.name); });
+
+// A name that cannot resolve, in a namespace with no way out, so the resolver's
+// query never leaves the machine.
+TEST(TesslineDetection, UnresolvedNameClearsOnlyItsFlag)
+{
+    REQUIRE_NAMESPACES();
+    netlab::Lab lab;
+    const std::string alone = lab.addNamespace("alone");
+    ASSERT_FALSE(alone.empty());
+    netlab::Enter in(alone);
+    ASSERT_TRUE(in.ok());
+    tessline::setTimeScale(kScale);
+    tessline_server::Config config;
+    std::uint32_t a = 0, b = 0;
+    platform::parseIpv4("127.0.0.1", &a);
+    platform::parseIpv4("127.0.0.3", &b);
+    config.addresses = {a, b};
+    tessline_server::Server server(config);
+    ASSERT_TRUE(server.start());
+    const std::string servers = tessline_server::encodeNames("127.0.0.1,no-such-server.invalid,127.0.0.3,");
+    ASSERT_EQ(Tessline_Initialize(servers.c_str()), 0);
+    st_Tessline_NetInfo info;
+    ASSERT_EQ(Tessline_NetworkDetect(&info, 0), 0);
+    EXPECT_EQ(info.ServerNamesResolved, 0);
+    EXPECT_EQ(info.ServerAnswered, 1);
+    EXPECT_EQ(info.InternetReachable, 1);
+    EXPECT_EQ(info.NATType, 2);
+    EXPECT_STREQ(info.MyWanIP, "127.0.0.1");
+    EXPECT_EQ(Tessline_DeInitialize(), 0);
+    server.stop();
+    tessline::setTimeScale(1);
+}

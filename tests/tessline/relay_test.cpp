@@ -35,6 +35,8 @@ protected:
 TEST_F(RelayTest, SessionThroughTheRelayingDevice)
 {
     startRelayOnly();
+    platform::Ipv4Endpoint relay;
+    ASSERT_TRUE(server_->relayOnline(&relay));
     // Ten direct cycles find nothing, then the relay phase.
     const int client = Tessline_Connect(kDeviceDid, 2, 0);
     ASSERT_GE(client, 0);
@@ -48,9 +50,9 @@ TEST_F(RelayTest, SessionThroughTheRelayingDevice)
     EXPECT_EQ(di.ConnectionMode, 1);
     EXPECT_EQ(di.ClientOrDevice, 1);
     EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
-    platform::Ipv4Endpoint relay;
-    ASSERT_TRUE(server_->relayOnline(&relay));
     EXPECT_EQ(ntohs(ci.RemoteAddr.sin_port), relay.port);
+    // Arranged once, the relay leaves the servers' list.
+    EXPECT_FALSE(server_->relayOnline());
     EXPECT_TRUE(echoes(client, dev, pattern(300000, 5)));
 
     // Sharing switched on again still stops the running relay, and waits for it.
@@ -79,7 +81,8 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
     ASSERT_TRUE(eventually([] { return tessline::relayState() == tessline::RelayLoggedIn; }, 2000));
-    ASSERT_TRUE(eventually([&] { return server_->relayOnline(); }, 2000));
+    // The relay's login reaches all three servers.
+    ASSERT_TRUE(eventually([&] { return received(tessline::MSG_SDEV_LGN_CRC) == 3; }, 2000));
     const int logins = received(tessline::MSG_SDEV_LGN_CRC);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
     std::this_thread::sleep_for(std::chrono::milliseconds(100));

@@ -198,6 +198,8 @@ int runMode(const ModeOptions &o)
             const bool ok = echoCheck(rc, o.bytes);
             (void)Tessline_Close(rc);
             rc = ok ? 0 : 1;
+        } else {
+            rc = 1;
         }
     } else {
         // A relaying device listens on: each listen serves one client, then the next.

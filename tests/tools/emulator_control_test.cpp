@@ -100,6 +100,19 @@ TEST_F(EmulatorControl, AnswersAndRejectsCommands)
     EXPECT_EQ(emu.control(""), "");
 }
 
+TEST_F(EmulatorControl, TheManageFlagReachesTheUserList)
+{
+    std::vector<std::uint8_t> list;
+    for (const char *flag : {"0", "1"}) {
+        ASSERT_EQ(emu.control(std::string("manage cam1 ") + flag), "ok\n");
+        ASSERT_EQ(RQ_SendCommand(handle, 324, nullptr, 0), 0);
+        ASSERT_TRUE(inbox.take(325, 3000, &list));
+        ASSERT_EQ(list.size(), 584u);
+        EXPECT_EQ(list[2], flag[0] - '0');
+    }
+    EXPECT_EQ(emu.control("manage cam1 2").rfind("error", 0), 0u);
+}
+
 TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
 {
     ASSERT_EQ(emu.control("refuse cam1 288"), "ok\n");

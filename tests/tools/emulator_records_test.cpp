@@ -53,6 +53,24 @@ TEST(EmulatorRecords, DefaultsHaveTheirSizesAndTheConfiguredValues)
     EXPECT_EQ(users[8 + 72 + 64], 2);
 }
 
+TEST(EmulatorRecords, TheManageFlagIsADeviceSetting)
+{
+    emulator::DeviceConfig c = config();
+    EXPECT_EQ(emulator::RecordStore(c).userList("admin")[2], 1);
+    c.manageUsers = false;
+    emulator::RecordStore r(c);
+    EXPECT_EQ(r.userList("admin")[2], 0);
+    r.setManageUsers(true);
+    EXPECT_EQ(r.userList("admin")[2], 1);
+    r.factoryReset(); // back to the configured value
+    EXPECT_EQ(r.userList("admin")[2], 0);
+    std::vector<emulator::DeviceConfig> parsed;
+    std::string error;
+    ASSERT_TRUE(emulator::parseConfig("[device a]\nuser = a:b:1\nmanage_users = 0\n", &parsed, &error)) << error;
+    EXPECT_FALSE(parsed[0].manageUsers);
+    EXPECT_FALSE(emulator::parseConfig("[device a]\nuser = a:b:1\nmanage_users = 2\n", &parsed, &error));
+}
+
 TEST(EmulatorRecords, CameraParamSetsApplyOnlyTheMaskedFields)
 {
     const struct {

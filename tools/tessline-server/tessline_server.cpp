@@ -432,13 +432,18 @@ struct Server::Impl {
         std::uint8_t both[32];
         writeSockAddr(from, both);
         writeSockAddr(online.wan, both + 16);
-        // The relay is reached where it logged in, which is where the client greeted it.
+        // The relay is reached where it logged in. It serves this one pair and
+        // needs a new MSG_SDEV_RUN afterwards, so it leaves the list.
         Ipv4Endpoint relayLogin = relay;
         {
             std::lock_guard<std::mutex> lock(mutex);
-            for (const auto &r : relays) {
-                if (fresh(r.second) && r.second.wan.address == relay.address)
-                    relayLogin = r.second.wan;
+            for (auto it = relays.begin(); it != relays.end();) {
+                if (it->second.wan.address == relay.address) {
+                    relayLogin = it->second.wan;
+                    it = relays.erase(it);
+                } else {
+                    ++it;
+                }
             }
         }
         send(server, relayLogin, MSG_HELLO_TO, both, sizeof both);

@@ -17,7 +17,7 @@ void hidePassword(QLineEdit *edit, QAbstractButton *button)
 {
     if (edit)
         edit->setEchoMode(QLineEdit::Password);
-    setPasswordButtonSelected(button, false);
+    setPasswordButtonSelected(button, true);
 }
 
 bool togglePasswordShown(QLineEdit *edit, QAbstractButton *button)
@@ -26,6 +26,6 @@ bool togglePasswordShown(QLineEdit *edit, QAbstractButton *button)
         return false;
     const bool shown = edit->echoMode() != QLineEdit::Normal;
     edit->setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password);
-    setPasswordButtonSelected(button, shown);
+    setPasswordButtonSelected(button, !shown);
     return shown;
 }

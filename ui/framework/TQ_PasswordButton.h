@@ -6,8 +6,8 @@
 class QAbstractButton;
 class QLineEdit;
 
-// Sets the button's picture: the "hide" picture while the text is shown
-// (selected), the "show" picture while it is hidden.
+// Sets the button's picture: the "hide" picture while the text is hidden
+// (selected), the "show" picture while it is shown.
 void setPasswordButtonSelected(QAbstractButton *button, bool selected);
 
 // Hides the text of the field and sets the button to match; used when a page

@@ -2,6 +2,7 @@
 // their requests, the device information, time and other settings pages, the
 // offline refusals and the checks made before a set request is built.
 #include "ModalAnswer.h"
+#include "SettingsPageTest.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -34,21 +35,10 @@
 #include <functional>
 #include <memory>
 
-namespace {
-
+using namespace pagetest;
 using testsupport::waitUntil;
 
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 2);
-}
+namespace {
 
 emulator::DeviceConfig deviceConfig(const std::string &name, char series)
 {
@@ -63,32 +53,6 @@ emulator::DeviceConfig deviceConfig(const std::string &name, char series)
     return c;
 }
 
-std::int32_t le32(const std::vector<std::uint8_t> &r, int off)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(r[static_cast<std::size_t>(off + i)]) << (8 * i);
-    return static_cast<std::int32_t>(v);
-}
-
-void putLe32(std::vector<std::uint8_t> &r, int off, std::int32_t v)
-{
-    for (int i = 0; i < 4; ++i)
-        r[static_cast<std::size_t>(off + i)] = static_cast<std::uint8_t>(static_cast<std::uint32_t>(v) >> (8 * i));
-}
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
-}
-
-void press(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::mouseRelease(button, Qt::LeftButton);
-}
-
 } // namespace
 
 class TestAdvanceSettings : public QObject {
@@ -99,45 +63,34 @@ class TestAdvanceSettings : public QObject {
     enum { DevL, DevX, DevQuiet, DevOffline, DevReboot, DevCount };
     TQ_Camera *cams[DevCount] = {};
     TQ_Camera *p2p = nullptr;
+    pagetest::DebugCapture *capture = nullptr;
 
     emulator::EmulatedDevice *dev(int i) { return emu.device(static_cast<std::size_t>(i)); }
 
     TQ_Camera *addCamera(int device)
     {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("cam %1").arg(device);
-        r.did = QStringLiteral("127.0.0.1");
-        r.port = dev(device)->port();
-        r.isp2p = 0;
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("settings-admin");
-        r.dev_group_id = GROUP_ID_DEFAULT_IP;
-        return registry->addDevice(r);
+        return pagetest::addCamera(dev(device), QStringLiteral("cam %1").arg(device), QStringLiteral("settings-admin"));
     }
 
     // The records of one type a device received since mark.
-    std::vector<std::vector<std::uint8_t>> sent(int device, int type, std::size_t mark = 0)
+    std::vector<std::vector<std::uint8_t>> sent(int device, int type, std::size_t since = 0)
     {
-        std::vector<std::vector<std::uint8_t>> out;
-        const auto all = dev(device)->commands();
-        for (std::size_t i = mark; i < all.size(); ++i)
-            if (all[i].type == type)
-                out.push_back(all[i].record);
-        return out;
+        return pagetest::sent(dev(device), type, since);
     }
-    std::size_t mark(int device) { return dev(device)->commands().size(); }
-
-    static void shoot(QWidget *w, const QString &name)
-    {
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        w->grab().save(dir + QStringLiteral("/advance_") + name + QStringLiteral(".png"));
-    }
+    std::size_t mark(int device) { return pagetest::mark(dev(device)); }
 
 private slots:
+    void cleanupTestCase()
+    {
+        for (const QString &line : pagetest::DebugCapture::lines())
+            QVERIFY2(!line.contains(QLatin1String("settings-admin")), qPrintable(line));
+        delete capture;
+    }
+
     void initTestCase()
     {
         // A fixed zone for Synchronize: eight hours east, no daylight saving.
+        capture = new pagetest::DebugCapture;
         qputenv("TZ", "CST-8");
         qApp->setQuitOnLastWindowClosed(false);
         QVERIFY(

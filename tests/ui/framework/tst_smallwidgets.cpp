@@ -323,29 +323,29 @@ void SmallWidgetsTest::cropLabelIgnoresInputBeforeAPicture()
     QVERIFY(label.cutPixmap().isNull());
 }
 
-// The button shows the picture of what a press will do, and a page that
+// The button shows the hidden picture while the text is hidden, and a page that
 // hides its field on show never leaves the text in the clear.
 void SmallWidgetsTest::passwordButtonFollowsTheField()
 {
     QLineEdit edit;
     QPushButton button;
     edit.setEchoMode(QLineEdit::Password);
-    setPasswordButtonSelected(&button, false);
+    setPasswordButtonSelected(&button, true);
     QVERIFY(button.styleSheet().startsWith(QStringLiteral("border-image: url(")));
-    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_hidepwd_46.png")));
 
     QVERIFY(togglePasswordShown(&edit, &button));
     QCOMPARE(edit.echoMode(), QLineEdit::Normal);
-    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_hidepwd_46.png")));
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
 
     QVERIFY(!togglePasswordShown(&edit, &button));
     QCOMPARE(edit.echoMode(), QLineEdit::Password);
-    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_hidepwd_46.png")));
 
     edit.setEchoMode(QLineEdit::Normal);
     hidePassword(&edit, &button);
     QCOMPARE(edit.echoMode(), QLineEdit::Password);
-    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_showpwd_46.png")));
+    QVERIFY(button.styleSheet().contains(QStringLiteral("icon_hidepwd_46.png")));
 
     // Neither picture in the skin folder of a bare test home: the compiled-in one.
     QVERIFY(button.styleSheet().contains(QStringLiteral(":/resource/Res/image/1/")) ||

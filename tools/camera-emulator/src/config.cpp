@@ -165,6 +165,10 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
     } else if (key == "reboot_ms") {
         if (!toInt(value, 0, 600000, &d.rebootMs))
             return bad("reboot_ms must be 0..600000");
+    } else if (key == "manage_users") {
+        if (!toInt(value, 0, 1, &v))
+            return bad("manage_users must be 0 or 1");
+        d.manageUsers = v != 0;
     } else if (key.rfind("record.", 0) == 0) {
         int type;
         std::vector<std::uint8_t> bytes;

@@ -668,6 +668,9 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     if (fail && type == TQ_Msg::ChangeUsers) {
         std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {1};
         reply[2] = record.size() > 1 ? record[1] : 0;
+        // The account the request named, as a refusing device reports it.
+        if (record.size() >= 80)
+            std::memcpy(reply + 16, record.data() + 76, 4);
         s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
         return;
     }

@@ -25,7 +25,8 @@ const char *kHelp = "devices                       list devices, ports and sessi
                     "dump DEV TYPE                 print a record (secrets masked)\n"
                     "commands DEV                  the request types received so far\n"
                     "talk DEV                      talk audio received\n"
-                    "mailtest DEV STATE            what the next e-mail test reports (0..4)\n";
+                    "mailtest DEV STATE            what the next e-mail test reports (0..4)\n"
+                    "manage DEV 0|1                whether the user list lets the user add and delete users\n";
 
 bool parseHexArg(const std::string &s, std::vector<std::uint8_t> *out)
 {
@@ -193,6 +194,8 @@ std::string Emulator::control(const std::string &line)
         return hex + "\nok\n";
     } else if (cmd == "mailtest" && w.size() == 3 && parseNum(w[2], &n) && n >= 0 && n <= 255) {
         d->setEmailTestState(static_cast<int>(n));
+    } else if (cmd == "manage" && w.size() == 3 && (w[2] == "0" || w[2] == "1")) {
+        d->records().setManageUsers(w[2] == "1");
     } else if (cmd == "commands") {
         std::ostringstream out;
         for (const auto &c : d->commands())

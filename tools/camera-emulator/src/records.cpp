@@ -130,6 +130,7 @@ RecordStore::RecordStore(const DeviceConfig &config) : defaults_(config)
 void RecordStore::load(const DeviceConfig &config)
 {
     users_ = config.users;
+    manageUsers_ = config.manageUsers;
     records_.clear();
     for (int type : kStoredRecords)
         records_.emplace_back(type, defaultRecord(type, config));
@@ -253,12 +254,18 @@ int RecordStore::resolution() const
     return v;
 }
 
+void RecordStore::setManageUsers(bool on)
+{
+    std::lock_guard<std::mutex> g(m_);
+    manageUsers_ = on;
+}
+
 std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) const
 {
     std::lock_guard<std::mutex> g(m_);
     std::vector<std::uint8_t> r(TQ_MsgSize::UserList, 0);
     r[0] = static_cast<std::uint8_t>(users_.size());
-    r[2] = 1; // users may be added and deleted
+    r[2] = manageUsers_ ? 1 : 0;
     const bool admin = isAdministrator(sessionUser);
     for (std::size_t i = 0; i < users_.size() && i < 8; ++i) {
         const std::size_t off = 8 + 72 * i;

@@ -37,6 +37,8 @@ struct DeviceConfig {
     HostileMode hostile = HostileMode::None;
     int trickleMs = 250; // slow_loris: pause after each byte
     int rebootMs = 3000; // how long a reboot (406) keeps the device offline
+    // Byte 2 of the user list: whether the session user may add and delete users.
+    bool manageUsers = true;
     // Starting contents of device records, keyed by the reply type that carries them.
     std::map<int, std::vector<std::uint8_t>> records;
     // Field overrides applied after the records: (type, offset) -> bytes.

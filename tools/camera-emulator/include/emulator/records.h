@@ -41,6 +41,8 @@ public:
     // only an administrator sees the other users' passwords.
     std::vector<std::uint8_t> userList(const std::string &sessionUser) const;
     int resolution() const;
+    // The manage flag the user list carries (byte 2); starts as configured.
+    void setManageUsers(bool on);
 
     // Applies a user change request (326) of the session's user: add, delete
     // or edit one user. False when that user is no administrator, the request
@@ -70,6 +72,7 @@ private:
     std::vector<UserConfig> users_;
     DeviceConfig defaults_;
     std::int64_t clockSkew_ = 0;
+    bool manageUsers_ = true;
     void load(const DeviceConfig &config);
     std::vector<std::uint8_t> *find(int type);
     const std::vector<std::uint8_t> *find(int type) const;
