@@ -274,11 +274,7 @@ void TQ_MP4PlayerWnd::slot_updateAudioButtonStatus(bool bStart)
 
 void TQ_MP4PlayerWnd::setButtonPicture(QWidget *button, const QString &file)
 {
-    QString path = getImageDir() + QDir::separator() + file;
-    QImage probe;
-    if (!probe.load(path, "PNG"))
-        path = QStringLiteral(":/resource/Res/image/1/") + file;
-    button->setStyleSheet(QStringLiteral("border-image: url(%1); ").arg(convertPathToSlashes(path)));
+    setSkinBorderImage(button, file);
     button->setFixedSize(30, 30);
 }
 

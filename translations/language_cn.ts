@@ -52,6 +52,56 @@
     </message>
 </context>
 <context>
+    <name>CPictureViewer</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>图片</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>&amp;Show Big...</source>
+        <translation>查看大图(&amp;S)...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>删除(&amp;D)</translation>
+    </message>
+</context>
+<context>
+    <name>CSDRecordItem</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>下载</translation>
+    </message>
+</context>
+<context>
     <name>CTopBigButton</name>
     <message>
         <source>Form</source>
@@ -183,6 +233,127 @@
     <message>
         <source>Sunday</source>
         <translation>星期日</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordListWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>全选</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>清除</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>全部清除</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>视频</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>在文件夹中显示</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>TQSDCardRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>窗体</translation>
+    </message>
+    <message>
+        <source>File: %1
+Begin: %2
+End: %3</source>
+        <translation>文件：%1
+开始：%2
+结束：%3</translation>
+    </message>
+    <message>
+        <source>Current is the first page!</source>
+        <translation>当前已是第一页！</translation>
+    </message>
+    <message>
+        <source>Current is the last page!</source>
+        <translation>当前已是最后一页！</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>正在播放</translation>
+    </message>
+    <message>
+        <source>Current file is the first video!</source>
+        <translation>当前文件已是第一个视频！</translation>
+    </message>
+    <message>
+        <source>Current file is the last video!</source>
+        <translation>当前文件已是最后一个视频！</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>停止</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>播放</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>抓拍图片保存成功!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>抓拍图片保存失败!</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>第一页</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>最后一页</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>下一页</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>上一页</translation>
+    </message>
+    <message>
+        <source>Play next video</source>
+        <translation>播放下一个视频</translation>
+    </message>
+    <message>
+        <source>Play previous video</source>
+        <translation>播放上一个视频</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>抓拍一张图片</translation>
     </message>
 </context>
 <context>
@@ -2020,6 +2191,21 @@
     </message>
 </context>
 <context>
+    <name>TQ_FileTable</name>
+    <message>
+        <source>Directory</source>
+        <translation>目录</translation>
+    </message>
+    <message>
+        <source>Please choose one item?</source>
+        <translation>请选择一项！</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected items?</source>
+        <translation>确定要删除所选项吗？</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2446,20 +2632,8 @@
         <translation>报警</translation>
     </message>
     <message>
-        <source>No pictures</source>
-        <translation>无图片</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>无播放器</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>无录像</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>无 SD 卡录像</translation>
+        <source>Please choose one device!</source>
+        <translation>请选择一个设备！</translation>
     </message>
 </context>
 <context>
@@ -2550,6 +2724,49 @@
     <message>
         <source>The text is too long: at most %1 bytes.</source>
         <translation>文本过长: 最多 %1 字节。</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_ShowBigImageDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>对话框</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>删除</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>本地图片</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2：%3</translation>
+    </message>
+    <message>
+        <source>Cannot load</source>
+        <translation>无法加载</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>已打开</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>位深</translation>
+    </message>
+    <message>
+        <source>Current file is the first picture!</source>
+        <translation>当前文件已是第一张图片！</translation>
+    </message>
+    <message>
+        <source>Current file is the last picture!</source>
+        <translation>当前文件已是最后一张图片！</translation>
     </message>
 </context>
 <context>

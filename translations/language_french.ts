@@ -52,6 +52,56 @@
     </message>
 </context>
 <context>
+    <name>CPictureViewer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Image</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>&amp;Show Big...</source>
+        <translation>&amp;Afficher en grand...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Supprimer</translation>
+    </message>
+</context>
+<context>
+    <name>CSDRecordItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Télécharger</translation>
+    </message>
+</context>
+<context>
     <name>CTopBigButton</name>
     <message>
         <source>Form</source>
@@ -183,6 +233,127 @@
     <message>
         <source>Sunday</source>
         <translation>Dimanche</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordListWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Tout sélectionner</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Effacer</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Supprimer</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Tout effacer</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Vidéo</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>Afficher dans le dossier</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQSDCardRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formulaire</translation>
+    </message>
+    <message>
+        <source>File: %1
+Begin: %2
+End: %3</source>
+        <translation>Fichier : %1
+Début : %2
+Fin : %3</translation>
+    </message>
+    <message>
+        <source>Current is the first page!</source>
+        <translation>Vous êtes à la première page !</translation>
+    </message>
+    <message>
+        <source>Current is the last page!</source>
+        <translation>Vous êtes à la dernière page !</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Lecture</translation>
+    </message>
+    <message>
+        <source>Current file is the first video!</source>
+        <translation>Le fichier actuel est la première vidéo !</translation>
+    </message>
+    <message>
+        <source>Current file is the last video!</source>
+        <translation>Le fichier actuel est la dernière vidéo !</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Arrêter</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Lire</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Photo enregistrée avec succès !</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Échec de l&apos;enregistrement de la photo !</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Première page</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Dernière page</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Page suivante</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Page précédente</translation>
+    </message>
+    <message>
+        <source>Play next video</source>
+        <translation>Lire la vidéo suivante</translation>
+    </message>
+    <message>
+        <source>Play previous video</source>
+        <translation>Lire la vidéo précédente</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Prendre une photo</translation>
     </message>
 </context>
 <context>
@@ -2020,6 +2191,21 @@
     </message>
 </context>
 <context>
+    <name>TQ_FileTable</name>
+    <message>
+        <source>Directory</source>
+        <translation>Dossier</translation>
+    </message>
+    <message>
+        <source>Please choose one item?</source>
+        <translation>Veuillez choisir un élément.</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected items?</source>
+        <translation>Voulez-vous vraiment supprimer les éléments sélectionnés ?</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2446,20 +2632,8 @@
         <translation>Alarme</translation>
     </message>
     <message>
-        <source>No pictures</source>
-        <translation>Aucune image</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>Aucun lecteur</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>Aucun enregistrement</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>Aucun enregistrement sur la carte SD</translation>
+        <source>Please choose one device!</source>
+        <translation>Veuillez choisir un appareil !</translation>
     </message>
 </context>
 <context>
@@ -2550,6 +2724,49 @@
     <message>
         <source>The text is too long: at most %1 bytes.</source>
         <translation>Texte trop long : %1 octets au plus.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_ShowBigImageDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialogue</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>supprimer</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>Image locale</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2 : %3</translation>
+    </message>
+    <message>
+        <source>Cannot load</source>
+        <translation>Impossible de charger</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>Ouvert</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Profondeur</translation>
+    </message>
+    <message>
+        <source>Current file is the first picture!</source>
+        <translation>Le fichier actuel est la première image !</translation>
+    </message>
+    <message>
+        <source>Current file is the last picture!</source>
+        <translation>Le fichier actuel est la dernière image !</translation>
     </message>
 </context>
 <context>

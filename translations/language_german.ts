@@ -52,6 +52,56 @@
     </message>
 </context>
 <context>
+    <name>CPictureViewer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle leeren</translation>
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation>Bild</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>&amp;Show Big...</source>
+        <translation>&amp;Groß anzeigen...</translation>
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation>&amp;Löschen</translation>
+    </message>
+</context>
+<context>
+    <name>CSDRecordItem</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Down</source>
+        <translation>Laden</translation>
+    </message>
+</context>
+<context>
     <name>CTopBigButton</name>
     <message>
         <source>Form</source>
@@ -183,6 +233,127 @@
     <message>
         <source>Sunday</source>
         <translation>Sonntag</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordListWgt</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation>Alle auswählen</translation>
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation>Leeren</translation>
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation>Löschen</translation>
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation>Alle leeren</translation>
+    </message>
+    <message>
+        <source>Video</source>
+        <translation>Video</translation>
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation>Im Ordner zeigen</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>TQSDCardRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation>Formular</translation>
+    </message>
+    <message>
+        <source>File: %1
+Begin: %2
+End: %3</source>
+        <translation>Datei: %1
+Beginn: %2
+Ende: %3</translation>
+    </message>
+    <message>
+        <source>Current is the first page!</source>
+        <translation>Dies ist die erste Seite!</translation>
+    </message>
+    <message>
+        <source>Current is the last page!</source>
+        <translation>Dies ist die letzte Seite!</translation>
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Current file is the first video!</source>
+        <translation>Die aktuelle Datei ist das erste Video!</translation>
+    </message>
+    <message>
+        <source>Current file is the last video!</source>
+        <translation>Die aktuelle Datei ist das letzte Video!</translation>
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation>Stopp</translation>
+    </message>
+    <message>
+        <source>Play</source>
+        <translation>Wiedergabe</translation>
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation>Foto erfolgreich gespeichert!</translation>
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation>Foto konnte nicht gespeichert werden!</translation>
+    </message>
+    <message>
+        <source>First page</source>
+        <translation>Erste Seite</translation>
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation>Letzte Seite</translation>
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation>Nächste Seite</translation>
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation>Vorherige Seite</translation>
+    </message>
+    <message>
+        <source>Play next video</source>
+        <translation>Nächstes Video abspielen</translation>
+    </message>
+    <message>
+        <source>Play previous video</source>
+        <translation>Vorheriges Video abspielen</translation>
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation>Ein Bild aufnehmen</translation>
     </message>
 </context>
 <context>
@@ -2020,6 +2191,21 @@
     </message>
 </context>
 <context>
+    <name>TQ_FileTable</name>
+    <message>
+        <source>Directory</source>
+        <translation>Ordner</translation>
+    </message>
+    <message>
+        <source>Please choose one item?</source>
+        <translation>Bitte wählen Sie einen Eintrag.</translation>
+    </message>
+    <message>
+        <source>Are you sure to delete the selected items?</source>
+        <translation>Sollen die ausgewählten Einträge wirklich gelöscht werden?</translation>
+    </message>
+</context>
+<context>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
@@ -2446,20 +2632,8 @@
         <translation>Alarm</translation>
     </message>
     <message>
-        <source>No pictures</source>
-        <translation>Keine Bilder</translation>
-    </message>
-    <message>
-        <source>No player</source>
-        <translation>Kein Player</translation>
-    </message>
-    <message>
-        <source>No recordings</source>
-        <translation>Keine Aufnahmen</translation>
-    </message>
-    <message>
-        <source>No SD card records</source>
-        <translation>Keine SD-Karten-Aufnahmen</translation>
+        <source>Please choose one device!</source>
+        <translation>Bitte wählen Sie ein Gerät!</translation>
     </message>
 </context>
 <context>
@@ -2550,6 +2724,49 @@
     <message>
         <source>The text is too long: at most %1 bytes.</source>
         <translation>Der Text ist zu lang: höchstens %1 Bytes.</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_ShowBigImageDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation>Dialog</translation>
+    </message>
+    <message>
+        <source>save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>delete</source>
+        <translation>löschen</translation>
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation>Lokales Bild</translation>
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation>%1 %2: %3</translation>
+    </message>
+    <message>
+        <source>Cannot load</source>
+        <translation>Laden nicht möglich</translation>
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation>Geöffnet</translation>
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation>Tiefe</translation>
+    </message>
+    <message>
+        <source>Current file is the first picture!</source>
+        <translation>Die aktuelle Datei ist das erste Bild!</translation>
+    </message>
+    <message>
+        <source>Current file is the last picture!</source>
+        <translation>Die aktuelle Datei ist das letzte Bild!</translation>
     </message>
 </context>
 <context>

@@ -2461,6 +2461,10 @@
         <source>No SD card records</source>
         <translation type="unfinished" />
     </message>
+<message>
+        <source>Please choose one device!</source>
+        <translation type="unfinished" />
+    </message>
 </context>
 <context>
     <name>TQ_RGBVideoPlayer</name>
@@ -3337,6 +3341,233 @@
     </message>
     <message>
         <source>Device is restarting...,Please try again later.</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CPictureViewer</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Show Big...</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>&amp;Delete</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>CSDRecordItem</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Down</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordListWgt</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Select All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Clear All</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Show Finder</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TQLocalRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TQSDCardRecordPlayer</name>
+    <message>
+        <source>Form</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>File: %1
+Begin: %2
+End: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current is the first page!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current is the last page!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Playing</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current file is the first video!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current file is the last video!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Stop</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Play</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save snap photos successfully!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Save snap photos failed!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>First page</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Last page</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Next page</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Previous page</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Play next video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Play previous video</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Snap one picture</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TQ_FileTable</name>
+    <message>
+        <source>Directory</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Please choose one item?</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Are you sure to delete the selected items?</source>
+        <translation type="unfinished" />
+    </message>
+</context>
+<context>
+    <name>TQ_ShowBigImageDlg</name>
+    <message>
+        <source>Dialog</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>save</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>delete</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Local Picture</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>%1 %2: %3</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Cannot load</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Opened</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Depth</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current file is the first picture!</source>
+        <translation type="unfinished" />
+    </message>
+    <message>
+        <source>Current file is the last picture!</source>
         <translation type="unfinished" />
     </message>
 </context>

@@ -125,12 +125,25 @@ QString rowStatus(CDeviceTreeRow *row)
 }
 
 // Every row of a plain tree as its path: "IP Device/Hall/cam 0".
+// A device tree's rows carry their names in their row widgets.
+QString itemName(const QTreeWidget *tree, const QTreeWidgetItem *item)
+{
+    if (const auto *devices = qobject_cast<const CDeviceTree *>(tree)) {
+        auto *it = const_cast<QTreeWidgetItem *>(item);
+        if (CGroupRowWgt *group = devices->groupRow(it))
+            return group->nameLabel()->text();
+        if (CDeviceTreeRow *row = devices->deviceRow(it))
+            return row->camera() ? row->camera()->getDeviceInfo().name : QString();
+    }
+    return item->text(0);
+}
+
 QStringList treePaths(const QTreeWidget *tree)
 {
     QStringList paths;
     std::function<void(const QTreeWidgetItem *, const QString &)> walk = [&](const QTreeWidgetItem *item,
                                                                              const QString &prefix) {
-        const QString path = prefix.isEmpty() ? item->text(0) : prefix + QLatin1Char('/') + item->text(0);
+        const QString path = prefix.isEmpty() ? itemName(tree, item) : prefix + QLatin1Char('/') + itemName(tree, item);
         paths.append(path);
         for (int i = 0; i < item->childCount(); ++i)
             walk(item->child(i), path);
@@ -170,13 +183,18 @@ class TestLivePage : public QObject {
     CDeviceTree *tree() const { return page->deviceTree(); }
     TQ_MutiVideoWnd *grid() const { return page->videoGrid(); }
 
-    // Both playback trees (local records, card records) hold the path or not.
+    // Both playback trees (local records, card records) hold the path or not;
+    // the card tree lists only peer-to-peer cameras, so these address cameras
+    // show there as their group alone.
     bool playbackShows(const QString &path) const
     {
-        const auto trees = playback->findChildren<QTreeWidget *>();
-        if (trees.size() != 2)
+        const QStringList local = treePaths(playback->localTree());
+        const QStringList card = treePaths(playback->sdTree());
+        if (!local.contains(path))
             return false;
-        return treePaths(trees[0]).contains(path) && treePaths(trees[1]).contains(path);
+        if (card.contains(path))
+            return path.count(QLatin1Char('/')) < 2;
+        return path.count(QLatin1Char('/')) == 2 && card.contains(path.section(QLatin1Char('/'), 0, 1));
     }
     bool playbackLacks(const QString &path) const
     {
@@ -552,7 +570,7 @@ private slots:
         qDeleteAll(stored);
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Hall")));
         for (int i = 0; i < 4; ++i)
-            QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/cam %1").arg(i)));
+            QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Group/cam %1").arg(i)));
         // Play all still finds the moved cameras.
         page->stopAllVideoAction();
         page->playAllOnlineDevices();
@@ -607,7 +625,7 @@ private slots:
         QVERIFY(!tree()->findGroupRow(id));
         QVERIFY(rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(grid()->isCameraPlaying(cam));
-        QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Device/porch light")));
+        QVERIFY(playbackShows(QStringLiteral("IP Device/Default IP Group/porch light")));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Terrace")));
 
         // Moved by hand: it stops, as after an edit.
@@ -619,7 +637,7 @@ private slots:
         QVERIFY(rowUnder(yard->group_id, cam));
         QVERIFY(!rowUnder(GROUP_ID_DEFAULT_IP, cam));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/porch light")));
-        QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Device/porch light")));
+        QVERIFY(playbackLacks(QStringLiteral("IP Device/Default IP Group/porch light")));
 
         QCOMPARE(registry->deleteDevice(cam), 1);
         QVERIFY(!tree()->findDeviceRow(cam));

@@ -1,11 +1,8 @@
 #include "TQ_PasswordButton.h"
 
-#include "CMainWindowSkinManager.h"
-#include "app/core/TQ_CommonFunc.h"
+#include "TQ_WidgetHelpers.h"
 
 #include <QAbstractButton>
-#include <QDir>
-#include <QImage>
 #include <QLineEdit>
 
 void setPasswordButtonSelected(QAbstractButton *button, bool selected)
@@ -13,11 +10,7 @@ void setPasswordButtonSelected(QAbstractButton *button, bool selected)
     if (!button)
         return;
     const QString file = selected ? QStringLiteral("icon_hidepwd_46.png") : QStringLiteral("icon_showpwd_46.png");
-    QString path = CMainWindowSkinManager::getInstance()->getImageDir() + QDir::separator() + file;
-    if (QImage(path, "PNG").isNull())
-        path = QStringLiteral(":/resource/Res/image/1/") + file;
-    path = convertPathToSlashes(path);
-    button->setStyleSheet(QStringLiteral("border-image: url(%1); ").arg(path));
+    setSkinBorderImage(button, file);
 }
 
 void hidePassword(QLineEdit *edit, QAbstractButton *button)

@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QLayout>
 #include <QWidget>
 
@@ -70,4 +71,18 @@ QUrl webPageUrl(const QString &host, int port)
         return QUrl();
     url.setPort(port);
     return url;
+}
+
+QString skinPicturePath(const QString &file)
+{
+    QString path = CMainWindowSkinManager::getInstance()->getImageDir() + QDir::separator() + file;
+    if (QImage(path, "PNG").isNull())
+        path = QStringLiteral(":/resource/Res/image/1/") + file;
+    return convertPathToSlashes(path);
+}
+
+void setSkinBorderImage(QWidget *widget, const QString &file)
+{
+    if (widget)
+        widget->setStyleSheet(QStringLiteral("border-image: url(%1); ").arg(skinPicturePath(file)));
 }

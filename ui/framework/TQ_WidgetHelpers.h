@@ -23,3 +23,8 @@ void loadStyleSheetRaw(QWidget *widget, const QString &filePath, bool append);
 // The address of a device's web page: http, a host that passes the strict
 // check, a port 1 to 65535. Invalid (empty) when any part fails.
 QUrl webPageUrl(const QString &host, int port);
+// The skin's picture as a style-sheet path with forward slashes; the
+// compiled-in fallback when the skin's file does not load as a PNG.
+QString skinPicturePath(const QString &file);
+// "border-image: url(...); " with that picture as the widget's style sheet.
+void setSkinBorderImage(QWidget *widget, const QString &file);

@@ -1,0 +1,107 @@
+// The SD-card panel of the playback page: one camera's card recordings of a
+// day and record type, 20 to a page, and the device's replay of one of them
+// shown on the OpenGL or the picture surface.
+#pragma once
+
+#include "session/sd_records.h"
+
+#include <QMutex>
+#include <QString>
+#include <QWidget>
+
+#include <vector>
+
+namespace Ui {
+class TQSDCardRecordPlayer;
+}
+class TQ_Camera;
+
+class TQSDCardRecordPlayer : public QWidget {
+    Q_OBJECT
+public:
+    explicit TQSDCardRecordPlayer(QWidget *parent = nullptr);
+    ~TQSDCardRecordPlayer() override;
+
+    TQ_Camera *camera() const { return m_camera; }
+    const std::vector<REC_FILE_INFO> &records() const { return m_records; }
+    int page() const { return m_page; }
+    int pageCount() const;
+    int total() const { return m_total; }
+    int recordType() const { return m_recordType; }
+    QString day() const { return m_day; }
+    QString currentFileName() const { return m_fileName; }
+    int currentRow() const { return m_currentRow; }
+    int position() const { return m_position; }
+    bool isReplayRunning() const { return m_replayRunning; }
+    bool isListHidden() const { return m_listHidden; }
+    Ui::TQSDCardRecordPlayer *form() const { return ui; }
+
+signals:
+    void sig_updateTime(int seconds);
+    void sig_updateRecordNum();
+
+public slots:
+    void slot_getSDFiles(int nRecordType, QString sdate, TQ_Camera *camera);
+    void slot_getSDFilesByDate(int nRecordType, QString sdate);
+    void slot_sendGetSDFileReq();
+    void slot_recevieMsgCallBack(QString sDID, int nMsgType, QByteArray msg, void *pUser);
+    void slot_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
+    void slot_receiveOneVideoFrame(QString sDID, int dataType, QByteArray frame, int nDataLength, int nWidth,
+                                   int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
+    void slot_updateTableView();
+    void slot_updateRecordNum();
+    void slot_updateUI();
+    void slot_updateButtonStatus();
+    void slot_updateTimestamp(int curPos, int total);
+    void slot_updateTime(int seconds);
+    void slot_tableWidgetCellDoubleClicked(int row, int column);
+    void slot_btnPlayClicked();
+    void slot_btnSnapClicked();
+    void slot_btnPlayPreClicked();
+    void slot_btnPlayNextClicked();
+    void slot_btnShowListClicked();
+    void slot_btnFirstPageClicked();
+    void slot_btnPreClicked();
+    void slot_btnNextClicked();
+    void slot_btnLastPageClicked();
+    void slot_timerSliderPressed();
+    void slot_timerSliderReleased();
+
+protected:
+    void hideEvent(QHideEvent *event) override;
+    void changeEvent(QEvent *event) override;
+
+private:
+    void bindCamera(TQ_Camera *camera);
+    void firstQuery(int recordType, const QString &day);
+    void askPage(int page);
+    void startReplay(const QString &fileName, int startSecond);
+    void stopReplay();
+    void playRow(int row);
+    // The record above (-1) or below (+1) the current one.
+    void stepRecord(int step);
+    QString playingText(const REC_FILE_INFO &record) const;
+    static QString fileNameOf(const REC_FILE_INFO &record);
+    void showPage(int index);
+
+    Ui::TQSDCardRecordPlayer *ui;
+    TQ_Camera *m_camera = nullptr;
+    // The camera a replay this panel started runs on, until it is stopped.
+    TQ_Camera *m_replayCamera = nullptr;
+    int m_recordType = 0;
+    QString m_day;
+    std::vector<REC_FILE_INFO> m_records;
+    int m_begin = 0;
+    int m_end = 0;
+    int m_askedBegin = 0; // the begin of the request last sent
+    int m_page = 0;
+    int m_total = sdrec::kPageSize;
+    bool m_firstQuery = false;
+    int m_currentRow = 0;
+    QString m_fileName;
+    int m_position = 0;
+    bool m_replayRunning = false;
+    bool m_listHidden = true;
+    bool m_firstFrameShown = false;
+    QMutex m_frameMutex;
+};

@@ -1,0 +1,655 @@
+// The playback page's lists and the SD-card panel against emulated cameras:
+// local recordings and snapshots the client made, the player opened from the
+// list, and the card's records paged, replayed, sought, stopped, snapped and
+// stopped again when the panel hides or another camera is bound; with
+// screenshots in English and Chinese.
+#include "../device/EmulatedCamera.h"
+#include "ModalAnswer.h"
+#include "PlaybackTestSupport.h"
+#include "Screenshot.h"
+#include "TestHome.h"
+#include "TestWait.h"
+
+#include "app/TQ_AppManager.h"
+#include "app/core/TQ_CommonFunc.h"
+#include "device/TQ_CameraRecords.h"
+#include "live/TQ_OpenglWidget.h"
+#include "playback/CPictureViewer.h"
+#include "playback/KMP4Player.h"
+#include "playback/TQLocalRecordListWgt.h"
+#include "playback/TQSDCardRecordPlayer.h"
+#include "playback/TQ_MP4PlayDlg.h"
+#include "playback/TQ_MP4PlayerWnd.h"
+#include "playback/TQ_ShowBigImageDlg.h"
+#include "store/TQ_DBManager.h"
+#include "ui/framework/KTipsDialog.h"
+#include "ui_TQSDCardRecordPlayer.h"
+#include "ui_TQ_MP4PlayDlg.h"
+#include "ui_TQ_MP4PlayerWnd.h"
+#include "ui_TQ_ShowBigImageDlg.h"
+
+#include <QMutex>
+#include <QProcess>
+#include <QTableWidget>
+#include <QtTest>
+#include <dlfcn.h>
+
+#include <cmath>
+
+using testsupport::waitUntil;
+
+namespace {
+
+double ffprobeDuration(const QString &path)
+{
+    QProcess p;
+    p.start(QStringLiteral("ffprobe"),
+            {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-show_entries"),
+             QStringLiteral("format=duration"), QStringLiteral("-of"), QStringLiteral("default=nw=1:nk=1"), path});
+    if (!p.waitForFinished(20000) || p.exitCode() != 0)
+        return -1;
+    return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble();
+}
+
+QString tipText()
+{
+    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
+    return tips ? tips->text() : QString();
+}
+
+QStringList rowTexts(const QTableWidget *table)
+{
+    QStringList out;
+    for (int r = 0; r < table->rowCount(); ++r)
+        out << table->item(r, 0)->text();
+    return out;
+}
+
+std::int32_t i32(const std::vector<std::uint8_t> &r, std::size_t at)
+{
+    return at + 4 <= r.size() ? sdrec::readI32(r.data() + at) : -1;
+}
+
+// The list requests a device received, as "begin-end" of the given type.
+QStringList listRequests(const emulator::EmulatedDevice &device, int recordType)
+{
+    QStringList out;
+    for (const emulator::ReceivedCommand &c : device.commands())
+        if (c.type == TQ_Msg::ListSDFiles && i32(c.record, 4) == recordType)
+            out << QStringLiteral("%1-%2").arg(i32(c.record, 8)).arg(i32(c.record, 12));
+    return out;
+}
+
+// The replay starts a device received, as "second name".
+QStringList replayStarts(const emulator::EmulatedDevice &device)
+{
+    QStringList out;
+    for (const emulator::ReceivedCommand &c : device.commands())
+        if (c.type == TQ_Msg::StartSDReplay && c.record.size() >= static_cast<std::size_t>(TQ_SDPlaybackInfo::kSize))
+            out << QStringLiteral("%1 %2")
+                       .arg(i32(c.record, 4))
+                       .arg(QString::fromUtf8(sdrec::fieldText(reinterpret_cast<const char *>(c.record.data()) +
+                                                                   TQ_SDPlaybackInfo::kNameOffset,
+                                                               TQ_SDPlaybackInfo::kNameSize)
+                                                  .c_str()));
+    return out;
+}
+
+int countOf(const emulator::EmulatedDevice &device, int type)
+{
+    int n = 0;
+    for (const emulator::ReceivedCommand &c : device.commands())
+        n += c.type == type;
+    return n;
+}
+
+// Frame stamps of one kind the camera handed out.
+struct FrameLog {
+    QMutex mutex;
+    QList<QPair<int, int>> frames; // kind, stamp
+    void attach(TQ_Camera *camera)
+    {
+        QObject::connect(
+            camera, &TQ_Camera::sig_receiveOneVideoFrame, camera,
+            [this](QString, int kind, QByteArray data, int, int w, int h, int stamp, int, int, int, void *) {
+                QMutexLocker l(&mutex);
+                frames.append({kind, stamp});
+                if (kind == TQ_FrameKind::LiveI420) {
+                    picture = data;
+                    width = w;
+                    height = h;
+                }
+            },
+            Qt::DirectConnection);
+    }
+    QByteArray picture; // the last live I420 picture
+    int width = 0;
+    int height = 0;
+    void clear()
+    {
+        QMutexLocker l(&mutex);
+        frames.clear();
+        picture.clear();
+    }
+    QByteArray lastPicture(int *w = nullptr, int *h = nullptr)
+    {
+        QMutexLocker l(&mutex);
+        if (w && h) {
+            *w = width;
+            *h = height;
+        }
+        return picture;
+    }
+    int count(int kind, int minStamp = 0)
+    {
+        QMutexLocker l(&mutex);
+        int n = 0;
+        for (const auto &f : frames)
+            n += f.first == kind && f.second >= minStamp;
+        return n;
+    }
+    int minStamp(int kind)
+    {
+        QMutexLocker l(&mutex);
+        int m = INT32_MAX;
+        for (const auto &f : frames)
+            if (f.first == kind)
+                m = std::min(m, f.second);
+        return m;
+    }
+};
+
+} // namespace
+
+class TestPlaybackPage : public QObject {
+    Q_OBJECT
+
+    EmulatedCamera m_cam;
+    QString m_day;
+    QString m_yesterday;
+    QString m_folder;
+    QStringList m_recordings; // newest first
+    FrameLog m_frames;
+
+    TQ_Camera *camera() { return m_cam.camera.get(); }
+
+    QString recordSeconds(int ms)
+    {
+        if (camera()->startRecord(3) != 1)
+            return QString();
+        QTest::qWait(ms);
+        const QString path = camera()->getRecordFilePath();
+        camera()->stopRecord();
+        return path;
+    }
+
+    // The panel bound to the camera with its list of plan records shown.
+    void bindPanel(TQSDCardRecordPlayer &panel, TQ_Camera *cam, int type = 1)
+    {
+        panel.slot_getSDFiles(type, m_day, cam);
+        QVERIFY(waitUntil([&] { return panel.form()->tableWidget_sdcard->rowCount() > 0; }));
+    }
+
+    static bool showPanel(TQSDCardRecordPlayer &panel)
+    {
+        panel.resize(990, 607);
+        panel.show();
+        return QTest::qWaitForWindowExposed(&panel);
+    }
+
+    void replayRow(TQSDCardRecordPlayer &panel, int row)
+    {
+        panel.slot_tableWidgetCellDoubleClicked(row, 0);
+        QVERIFY(waitUntil([&] { return panel.camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+        QVERIFY(waitUntil([&] { return m_frames.count(TQ_FrameKind::ReplayI420) > 0; }));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // Keep Mesa's software driver loaded to the end for the leak checker.
+        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        TQ_AppManager *app = TQ_AppManager::getInstance();
+        app->setAllowRGB(0);
+        TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"),
+                                                             QDir::homePath() + QStringLiteral("/records"));
+        QVERIFY(m_cam.start(EmulatedCamera::config(2, 1, 15)));
+        m_frames.attach(camera());
+        m_day = QDate::currentDate().toString(QStringLiteral("yyyy-MM-dd"));
+        m_yesterday = QDate::currentDate().addDays(-1).toString(QStringLiteral("yyyy-MM-dd"));
+        m_folder = camera()->getRecordDir();
+        QVERIFY(!m_folder.isEmpty());
+
+        // Three recordings of today, in different seconds.
+        QVERIFY(camera()->startVideo() == 1);
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+        QTest::qWait(300);
+        for (int i = 0; i < 3; ++i) {
+            const QString path = recordSeconds(1500);
+            QVERIFY2(QFileInfo(path).size() > 1000, qPrintable(path));
+            m_recordings.prepend(path);
+            QTest::qWait(1100);
+        }
+    }
+
+    void cleanupTestCase()
+    {
+        camera()->stopVideo();
+        TQ_AppManager::getInstance()->setLanguage(1);
+    }
+
+    // ---- local recordings
+
+    void recordingListByDayAndWhatItDeletes()
+    {
+        // Yesterday's copy of a real recording, an older modification time.
+        const QString old = m_folder + QStringLiteral("/P_%1__10-00-00.mp4").arg(m_yesterday);
+        QVERIFY(QFile::copy(m_recordings.last(), old));
+        QFile f(old);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QVERIFY(f.setFileTime(QDateTime::currentDateTime().addDays(-1), QFileDevice::FileModificationTime));
+        f.close();
+        // Another program's file, and a link named like ours pointing outside.
+        const QString outside = QDir::homePath() + QStringLiteral("/outside.mp4");
+        QVERIFY(QFile::copy(m_recordings.first(), outside));
+        QVERIFY(QFile::copy(m_recordings.first(), m_folder + QStringLiteral("/holiday.mp4")));
+        const QString link = m_folder + QStringLiteral("/A_%1__23-59-59.mp4").arg(m_day);
+        QVERIFY(QFile::link(outside, link));
+
+        TQLocalRecordListWgt list;
+        list.slot_loadFiles(camera(), m_folder, m_day);
+        QStringList expected;
+        for (const QString &p : m_recordings)
+            expected << QFileInfo(p).completeBaseName();
+        QCOMPARE(rowTexts(list.table()), expected);
+        list.slot_updateTable(m_yesterday);
+        QCOMPARE(rowTexts(list.table()), QStringList{QFileInfo(old).completeBaseName()});
+
+        // Everything ticked and deleted: only the client's own file goes.
+        list.slot_checkBoxSelectAllClicked(true);
+        {
+            ModalAnswer answer(QMessageBox::Ok);
+            list.slot_btnDeleteClicked();
+        }
+        QVERIFY(!QFileInfo::exists(old));
+        QCOMPARE(list.table()->rowCount(), 0);
+        QVERIFY(QFileInfo::exists(outside));
+        QVERIFY(QFileInfo(link).isSymLink());
+        QVERIFY(QFileInfo::exists(m_folder + QStringLiteral("/holiday.mp4")));
+        QFile::remove(link);
+        list.slot_checkBoxSelectAllClicked(false);
+    }
+
+    void fileBeingWrittenIsHiddenAndKept()
+    {
+        QVERIFY(camera()->startRecord(3) == 1);
+        const QString current = camera()->getRecordFilePath();
+        // A file with pictures in it: one without any is dropped at the stop.
+        QVERIFY(waitUntil([&] { return QFileInfo(current).size() > 1000; }));
+        // An older file, newer on disk than the one being written.
+        QFile older(m_recordings.last());
+        QVERIFY(older.open(QIODevice::ReadWrite));
+        QVERIFY(older.setFileTime(QDateTime::currentDateTime().addSecs(60), QFileDevice::FileModificationTime));
+        older.close();
+
+        TQLocalRecordListWgt list;
+        list.slot_loadFiles(camera(), m_folder, m_day);
+        QStringList shown = rowTexts(list.table());
+        QVERIFY(!shown.contains(QFileInfo(current).completeBaseName()));
+        QCOMPARE(shown.size(), m_recordings.size());
+        QCOMPARE(shown.first(), QFileInfo(m_recordings.last()).completeBaseName());
+
+        // Listed before the recording began, it is still never deleted.
+        camera()->stopRecord();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindRecording) == 0; }));
+        list.slot_loadFiles(camera(), m_folder, m_day);
+        QCOMPARE(list.table()->rowCount(), m_recordings.size() + 1);
+        QTest::qWait(1100); // a file of its own second
+        QVERIFY(camera()->startRecord(3) == 1);
+        const QString second = camera()->getRecordFilePath();
+        QVERIFY(waitUntil([&] { return QFileInfo(second).size() > 1000; }));
+        QFile::copy(second, second + QStringLiteral(".keep")); // not ours by name
+        list.slot_checkBoxSelectAllClicked(true);
+        QStringList ticked;
+        for (int r = 0; r < list.table()->rowCount(); ++r)
+            ticked << list.table()->item(r, 0)->data(Qt::UserRole).toString();
+        // Only files that existed before; the current one is not among the rows.
+        QVERIFY(!ticked.contains(second));
+        camera()->stopRecord();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindRecording) == 0; }));
+        QFile::remove(second + QStringLiteral(".keep"));
+        QVERIFY(QFileInfo::exists(current));
+        m_recordings.prepend(second);
+        m_recordings.prepend(current);
+        // The newest first again by name order of recording.
+        std::sort(m_recordings.begin(), m_recordings.end(), [](const QString &a, const QString &b) { return a > b; });
+        for (const QString &p : m_recordings) {
+            QFile r(p);
+            QVERIFY(r.open(QIODevice::ReadWrite));
+            const QDateTime t =
+                QDateTime::fromString(QFileInfo(p).completeBaseName().mid(2), QStringLiteral("yyyy-MM-dd__HH-mm-ss"));
+            QVERIFY(r.setFileTime(t, QFileDevice::FileModificationTime));
+        }
+    }
+
+    void playerOpensOnTheThirdRow()
+    {
+        TQLocalRecordListWgt list;
+        list.slot_loadFiles(camera(), m_folder, m_day);
+        QVERIFY(list.table()->rowCount() >= 4);
+        const QString third = list.table()->item(2, 0)->data(Qt::UserRole).toString();
+        const double duration = ffprobeDuration(third);
+        QVERIFY(duration > 0.5);
+        QStringList boxes;
+        QString playedFirst, playedAfterDoubleClick, totalText;
+        int index = -1;
+        int totalSeconds = -1;
+        list.setPlayerHook([&](TQ_MP4PlayDlg *dlg) {
+            QTimer::singleShot(0, dlg, [&, dlg] {
+                index = dlg->currentFileIndex();
+                TQ_MP4PlayerWnd *player = dlg->playerWnd();
+                playedFirst = player->filePath();
+                totalText = player->form()->label_total_time->text();
+                totalSeconds = player->player()->fileInfo().nDurationInSecond;
+                ModalAnswer answer;
+                // To the first, one box; to the last, one box.
+                for (int i = 0; i < 3; ++i)
+                    dlg->slot_btnPreClicked();
+                for (int i = 0; i < 10; ++i)
+                    dlg->slot_btnNextClicked();
+                boxes = answer.texts();
+                QTableWidget *table = dlg->form()->tableWidget;
+                dlg->slot_tableItemDoubleClicked(table->item(1, 0));
+                playedAfterDoubleClick = player->filePath();
+                dlg->reject();
+            });
+        });
+        list.slot_tableItemDoubleClicked(list.table()->item(2, 0));
+        QCOMPARE(index, 2);
+        QCOMPARE(playedFirst, QFileInfo(third).absoluteFilePath());
+        // The player's whole seconds against ffprobe's length.
+        QVERIFY2(std::abs(totalSeconds - duration) < 1.0, qPrintable(QString::number(duration)));
+        QCOMPARE(totalText, formatSecondsHMS(totalSeconds));
+        QVERIFY(boxes.contains(QStringLiteral("Current is the first file!")));
+        QVERIFY(boxes.contains(QStringLiteral("Current is the last file!")));
+        QCOMPARE(playedAfterDoubleClick, list.table()->item(1, 0)->data(Qt::UserRole).toString());
+    }
+
+    // ---- snapshots saved through the camera
+
+    void snapshotsOverTwoDays()
+    {
+        QStringList saved;
+        for (int i = 0; i < 2; ++i) {
+            const QString path = camera()->getSnapPictureFileName();
+            QVERIFY(!path.isEmpty());
+            // The live picture on the client's surface, saved as a tile saves it.
+            m_frames.clear();
+            QVERIFY(waitUntil([&] { return !m_frames.lastPicture().isEmpty(); }));
+            TQ_OpenglWidget surface;
+            int w = 0, h = 0;
+            const QByteArray yuv = m_frames.lastPicture(&w, &h);
+            surface.OnReadDataYUV(reinterpret_cast<const unsigned char *>(yuv.constData()), w, h);
+            QVERIFY(surface.SaveOneImage(path));
+            saved << path;
+            QTest::qWait(1100);
+        }
+        const QString old = m_folder + QStringLiteral("/%1__09-00-00.png").arg(m_yesterday);
+        QVERIFY(QFile::copy(saved.first(), old));
+        const QString broken = m_folder + QStringLiteral("/%1__09-30-00.png").arg(m_yesterday);
+        QFile b(broken);
+        QVERIFY(b.open(QIODevice::WriteOnly));
+        b.write("not a picture");
+        b.close();
+
+        CPictureViewer viewer;
+        viewer.resize(815, 500);
+        viewer.slot_loadImages(m_folder, m_day);
+        QCOMPARE(viewer.table()->rowCount(), 2);
+        QCOMPARE(viewer.table()->item(0, 0)->text(), QFileInfo(saved.last()).completeBaseName());
+        viewer.slot_checkBoxSelectAllClicked(true);
+        viewer.slot_updateTable(m_yesterday);
+        QCOMPARE(viewer.table()->rowCount(), 2);
+        QCOMPARE(viewer.getSelectCount(), 2);
+        viewer.slot_checkBoxSelectAllClicked(false);
+        viewer.slot_updateTable(m_day);
+
+        // The viewer on the last picture of the day; the broken one of yesterday.
+        {
+            TQ_ShowBigImageDlg dlg(1, viewer.dayPictures());
+            QVERIFY(!dlg.form()->widget_image->image().isNull());
+            dlg.slot_btnNextClicked();
+            QCOMPARE(tipText(), QStringLiteral("Current file is the last picture!"));
+            dlg.slot_btnPreClicked();
+            dlg.slot_btnPreClicked();
+            QCOMPARE(tipText(), QStringLiteral("Current file is the first picture!"));
+            dlg.resize(720, 552);
+            dlg.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+            QVERIFY(!saveScreenshot(&dlg, QStringLiteral("playback_snapshot_viewer_en")).isEmpty());
+        }
+        viewer.slot_updateTable(m_yesterday);
+        {
+            ModalAnswer answer;
+            TQ_ShowBigImageDlg dlg(0, viewer.dayPictures());
+            QVERIFY(answer.texts().isEmpty() || answer.texts().first().startsWith(QStringLiteral("Cannot load")));
+            dlg.slot_btnNextClicked();
+            dlg.slot_btnPreClicked();
+            QVERIFY(waitUntil([&] { return !answer.texts().isEmpty(); }, 2000));
+            QVERIFY(answer.texts().first().startsWith(QStringLiteral("Cannot load")));
+        }
+        QFile::remove(broken);
+        QFile::remove(old);
+    }
+
+    // ---- the SD panel
+
+    void sdPagesThroughTheCard()
+    {
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        emulator::EmulatedDevice &device = *m_cam.device;
+        const int before = listRequests(device, 1).size();
+        bindPanel(panel, camera());
+        QTableWidget *table = panel.form()->tableWidget_sdcard;
+        QCOMPARE(table->rowCount(), 20);
+        QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/3"));
+        panel.slot_btnPreClicked();
+        QCOMPARE(tipText(), QStringLiteral("Current is the first page!"));
+        panel.slot_btnNextClicked();
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("2/3"); }));
+        QVERIFY(waitUntil([&] { return table->rowCount() == 20 && panel.records().front().szFileName[0]; }));
+        panel.slot_btnNextClicked();
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("3/3"); }));
+        QVERIFY(waitUntil([&] { return table->rowCount() == 5; }));
+        panel.slot_btnNextClicked();
+        QCOMPARE(tipText(), QStringLiteral("Current is the last page!"));
+        QCOMPARE(listRequests(device, 1).mid(before), (QStringList{"0-19", "20-39", "40-44"}));
+        panel.slot_btnFirstPageClicked();
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/3"); }));
+        panel.slot_btnLastPageClicked();
+        QVERIFY(waitUntil([&] { return table->rowCount() == 5; }));
+        QCOMPARE(listRequests(device, 1).mid(before), (QStringList{"0-19", "20-39", "40-44", "0-19", "40-44"}));
+        // The rows: the card's name and size, the tooltip.
+        const QString name = QString::fromUtf8(
+            emulator::SDCard::fileName(QString(m_day).remove(QLatin1Char('-')).toInt(), 1, 40).c_str());
+        QCOMPARE(table->item(0, 0)->toolTip().section(QLatin1Char('\n'), 0, 0), QStringLiteral("File: ") + name);
+
+        // The alarm records fit one page.
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(waitUntil([&] { return table->rowCount() == 7; }));
+        QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/1"));
+        QCOMPARE(listRequests(device, 2).last(), QStringLiteral("0-19"));
+    }
+
+    void sdReplaySeekStopAndResume()
+    {
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        emulator::EmulatedDevice &device = *m_cam.device;
+        bindPanel(panel, camera());
+        m_frames.clear();
+        replayRow(panel, 0);
+        auto *f = panel.form();
+        const QString name0 = panel.currentFileName();
+        QCOMPARE(f->label_tips_top->text(), QStringLiteral("Playing:") + name0);
+        QVERIFY(waitUntil([&] {
+            return replayStarts(device).value(replayStarts(device).size() - 1) == QStringLiteral("0 ") + name0;
+        }));
+        QCOMPARE(f->stackedWidget_video->currentIndex(), 0);
+        QVERIFY(waitUntil([&] { return f->widget_opengl->pictureSize().isValid(); }));
+        QCOMPARE(f->label_totalTime->text(), QStringLiteral("00:10:00"));
+        QVERIFY(waitUntil([&] { return f->label_playingTime->text() >= QLatin1String("00:00:01"); }));
+        QVERIFY(waitUntil([&] { return f->pushButton_play->styleSheet().contains(QLatin1String("sd_stop.png")); }));
+        QCOMPARE(f->pushButton_play->toolTip(), QStringLiteral("Stop"));
+
+        // Slider released at 300 s: the replay goes on from there.
+        panel.slot_timerSliderPressed();
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
+        f->horizontalSlider_time->setValue(300);
+        m_frames.clear();
+        panel.slot_timerSliderReleased();
+        QVERIFY(waitUntil([&] {
+            return replayStarts(device).value(replayStarts(device).size() - 1) == QStringLiteral("300 ") + name0;
+        }));
+        QVERIFY(waitUntil([&] { return m_frames.count(TQ_FrameKind::ReplayI420, 301000) > 0; }));
+        QVERIFY(m_frames.minStamp(TQ_FrameKind::ReplayI420) >= 300000);
+        QVERIFY(waitUntil([&] { return panel.position() >= 301; }));
+
+        // Play stops; Play again resumes at the last second shown.
+        panel.slot_btnPlayClicked();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 0; }));
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
+        QVERIFY(waitUntil([&] { return f->pushButton_play->styleSheet().contains(QLatin1String("sd_start.png")); }));
+        const int shown = panel.position();
+        panel.slot_btnPlayClicked();
+        QVERIFY(waitUntil([&] {
+            return replayStarts(device).value(replayStarts(device).size() - 1) ==
+                   QStringLiteral("%1 %2").arg(shown).arg(name0);
+        }));
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+
+        // Previous and next record.
+        panel.slot_btnPlayPreClicked();
+        QCOMPARE(tipText(), QStringLiteral("Current file is the first video!"));
+        panel.slot_btnPlayNextClicked();
+        QCOMPARE(panel.currentRow(), 1);
+        const QString name1 = panel.currentFileName();
+        QVERIFY(name1 != name0);
+        QVERIFY(waitUntil([&] {
+            return replayStarts(device).value(replayStarts(device).size() - 1) == QStringLiteral("0 ") + name1;
+        }));
+        QCOMPARE(f->label_tips_top->text(), QStringLiteral("Playing:") + name1);
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+
+        // A snapshot during the replay.
+        QVERIFY(waitUntil([&] { return f->widget_opengl->pictureSize().isValid(); }));
+        const QStringList before = QDir(m_folder).entryList({QStringLiteral("*.png")});
+        QTest::qWait(1100); // a new second for the snapshot's name
+        panel.slot_btnSnapClicked();
+        QCOMPARE(tipText(), QStringLiteral("Save snap photos successfully!"));
+        const QStringList after = QDir(m_folder).entryList({QStringLiteral("*.png")});
+        QCOMPARE(after.size(), before.size() + 1);
+
+        // Screenshots with the list shown, in English and Chinese.
+        panel.slot_btnShowListClicked();
+        QVERIFY(!saveScreenshot(&panel, QStringLiteral("playback_sd_panel_en")).isEmpty());
+        TQ_AppManager::getInstance()->setLanguage(0);
+        QTest::qWait(100);
+        QVERIFY(!saveScreenshot(&panel, QStringLiteral("playback_sd_panel_cn")).isEmpty());
+        TQ_AppManager::getInstance()->setLanguage(1);
+
+        // The end of the file: the button shows Play again.
+        panel.slot_timerSliderPressed();
+        f->horizontalSlider_time->setValue(599);
+        panel.slot_timerSliderReleased();
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 1; }));
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 0; }));
+        QVERIFY(waitUntil([&] { return f->pushButton_play->styleSheet().contains(QLatin1String("sd_start.png")); }));
+        QVERIFY(!panel.isReplayRunning());
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
+        m_frames.clear();
+        replayRow(panel, 0);
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 1; }));
+
+        // Hiding the panel stops the replay.
+        const int stopsBefore = countOf(device, TQ_Msg::StopSDReplay);
+        panel.hide();
+        QVERIFY(countOf(device, TQ_Msg::StopSDReplay) > stopsBefore);
+        QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
+        QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindSDVideo) == 0; }));
+    }
+
+    void bindingAnotherCameraStopsTheReplay()
+    {
+        EmulatedCamera other;
+        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        m_frames.clear();
+        replayRow(panel, 2);
+        QVERIFY(waitUntil([&] { return m_cam.device->sdCard().activeReplays() == 1; }));
+        bindPanel(panel, other.camera.get());
+        QVERIFY(waitUntil([&] { return m_cam.device->sdCard().activeReplays() == 0; }));
+        QCOMPARE(camera()->getStatus(TQ_Camera::KindSDVideo), 0);
+        QCOMPARE(panel.camera(), other.camera.get());
+        panel.hide();
+    }
+
+    void rgbSettingShowsTheImagePage()
+    {
+        TQ_AppManager::getInstance()->setAllowRGB(1);
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        m_frames.clear();
+        panel.slot_tableWidgetCellDoubleClicked(3, 0);
+        QVERIFY(waitUntil([&] { return m_frames.count(TQ_FrameKind::ReplayRGB24) > 0; }));
+        QVERIFY(waitUntil([&] { return panel.form()->stackedWidget_video->currentIndex() == 1; }));
+        QVERIFY(waitUntil([&] { return !panel.form()->widget_image->image().isNull(); }));
+        panel.hide();
+        TQ_AppManager::getInstance()->setAllowRGB(0);
+        QVERIFY(waitUntil([&] { return m_cam.device->sdCard().activeReplays() == 0; }));
+    }
+
+    // ---- the lists in both languages
+
+    void listScreenshots_data()
+    {
+        QTest::addColumn<int>("language");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("English") << 1 << "en";
+        QTest::newRow("Chinese") << 0 << "cn";
+    }
+
+    void listScreenshots()
+    {
+        QFETCH(int, language);
+        QFETCH(QString, suffix);
+        TQ_AppManager::getInstance()->setLanguage(language);
+        CPictureViewer viewer;
+        viewer.resize(815, 500);
+        viewer.slot_loadImages(m_folder, m_day);
+        viewer.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&viewer));
+        QVERIFY(viewer.table()->rowCount() >= 2);
+        QVERIFY(!saveScreenshot(&viewer, QStringLiteral("playback_snapshot_list_") + suffix).isEmpty());
+        TQLocalRecordListWgt list;
+        list.resize(815, 500);
+        list.slot_loadFiles(camera(), m_folder, m_day);
+        list.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&list));
+        QVERIFY(list.table()->rowCount() >= 3);
+        QVERIFY(!saveScreenshot(&list, QStringLiteral("playback_recording_list_") + suffix).isEmpty());
+        TQ_ShowBigImageDlg dlg(0, viewer.dayPictures());
+        dlg.resize(720, 552);
+        dlg.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+        QVERIFY(!saveScreenshot(&dlg, QStringLiteral("playback_snapshot_viewer_") + suffix).isEmpty());
+        TQ_AppManager::getInstance()->setLanguage(1);
+    }
+};
+
+VELDANOR_QTEST_MAIN(TestPlaybackPage, "playback-page")
+#include "tst_playbackpage.moc"
