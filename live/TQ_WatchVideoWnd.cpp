@@ -545,12 +545,7 @@ void TQ_WatchVideoWnd::slot_succeedUpdateOneDevice(TQ_Camera *camera, int oldGro
     }
 }
 
-// ---- dialogs of later work
-
-void TQ_WatchVideoWnd::showUnavailableDialog(const QString &name)
-{
-    TQ_AppManager::showInformationBox(tr("The %1 dialog is not available yet.").arg(name));
-}
+// ---- dialogs
 
 void TQ_WatchVideoWnd::showAddDeviceDlg(TQ_GroupInfo *group)
 {

@@ -93,7 +93,6 @@ private:
     void initDeviceTree();
     void connectRegistry();
     void moveDeviceRow(TQ_Camera *camera, int fromGroupId);
-    void showUnavailableDialog(const QString &name);
 
     Ui::TQ_WatchVideoWnd *ui;
     TQ_MutiVideoWnd *m_pMutiVideoWnd = nullptr;

@@ -278,6 +278,25 @@
     </message>
 </context>
 <context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>退出</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>选择文件路径</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>图片</translation>
+    </message>
+</context>
+<context>
     <name>TQSDCardRecordPlayer</name>
     <message>
         <source>Form</source>
@@ -357,6 +376,25 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>报警时间设置</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>报警时间：</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>全部时间</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>清除时间</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AS_IODetectWnd</name>
     <message>
         <source>IO Dection Setting</source>
@@ -381,6 +419,85 @@ End: %3</source>
     <message>
         <source>Always close</source>
         <translation>常闭</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>联动报警设置</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>报警时发送图片到邮箱。</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>邮件设置</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>报警时发送图片到FTP服务器。</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>FTP设置</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>报警时发送视频到FTP服务器。</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>报警时保存图片到存储卡。</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>报警时保存视频到存储卡。</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>报警时联动I/O输出。</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>输出时间：</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>秒</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>报警时联动预置位。</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>预置位：</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>报警时联动喇叭。</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>时长：</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>联动报警触发方式</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>单独触发</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>组合触发</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>无</translation>
     </message>
 </context>
 <context>
@@ -490,6 +607,293 @@ End: %3</source>
     <message>
         <source>Voice detect sensitivity:</source>
         <translation>声音检测灵敏度：</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>添加设备</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>摄像机名称：</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID：</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>端口：</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>摄像机类型：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>摄像机分组：</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>记住密码</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>添加</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>局域网搜索</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID(P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>搜索</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>系统固件版本：</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>应用固件版本：</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP地址：</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP端口：</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>MAC地址：</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>网关：</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1：</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2：</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>子网掩码：</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>生成DID二维码</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>修改IP</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>自动获取IP地址</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP：</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP端口：</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>非P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>HTTP端口</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>系列</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>设备名称</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP地址</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP端口</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC地址</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>用户名不能为空！</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>输入的DID无效！</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>输入的IP无效！</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>输入的摄像机名称无效！</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>地址超过31个字节！</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>端口必须在1到65535之间！</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>用户名超过31个字节！</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>密码超过31个字节！</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>保存失败，设备已存在！</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>保存失败！</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>保存成功，是否关闭对话框？</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>确定要设置设备信息吗？</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>输入的子网掩码无效！</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>输入的网关无效！</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>输入的DNS无效！</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>用户名和密码最多63个字节！</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>设置设备信息失败！</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>成功！</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>未初始化！</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>参数无效！</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>用户名或密码错误！</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>需要认证！</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>没有网卡！</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>获取网卡失败！</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>创建套接字失败！</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>设置设备信息成功！</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>设备没有应答。</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>设置信息成功！</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>设备正在重启……请稍后再试。</translation>
     </message>
 </context>
 <context>
@@ -1838,7 +2242,7 @@ End: %3</source>
         <translation>确定要删除该用户吗？</translation>
     </message>
     <message>
-        <source>Current user can't be deleted!</source>
+        <source>Current user can&apos;t be deleted!</source>
         <translation>当前用户不能删除！</translation>
     </message>
     <message>
@@ -2191,6 +2595,184 @@ End: %3</source>
     </message>
 </context>
 <context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>发件人信息</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>加密类型：</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>服务器端口：</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>发件人邮箱：</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>开启邮件认证：</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>开启</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>关闭</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>账号：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>服务器：</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>收件人信息</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>邮件主题：</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>邮件内容：</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>收件人1：</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>收件人2：</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>测试邮件</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>邮件设置</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>请输入有效的邮件服务器端口！</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>测试中！</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>正在测试……请稍候。</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>测试邮件成功！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>测试邮件失败：出错！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>测试邮件失败：连接错误！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>测试邮件失败：认证错误！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>测试邮件失败：仍在测试！</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>测试邮件失败！</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>设置邮件信息失败！</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>设置邮件信息成功！</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>FTP服务器设置</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>FTP服务器地址：</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>FTP服务器端口：</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>用户名：</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>密码：</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>路径：</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>测试FTP</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>刷新</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>保存</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>FTP设置</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>请输入有效的FTP端口！</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>FTP信息设置成功！</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>FTP信息设置失败！</translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -2439,7 +3021,7 @@ End: %3</source>
         <translation>保存失败！</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation>录像路径不能为空！</translation>
     </message>
     <message>
@@ -2591,6 +3173,25 @@ End: %3</source>
     <message>
         <source>Form</source>
         <translation>窗体</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>用户名超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>密码超过最大字符数！</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>用户名不能包含字符：</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>密码不能包含字符：</translation>
     </message>
 </context>
 <context>
@@ -2902,18 +3503,6 @@ End: %3</source>
         <source>Are you sure to delete the group?</source>
         <translation>确定要删除该分组吗？</translation>
     </message>
-    <message>
-        <source>The %1 dialog is not available yet.</source>
-        <translation>“%1”对话框暂不可用。</translation>
-    </message>
-    <message>
-        <source>add device</source>
-        <translation>添加设备</translation>
-    </message>
-<message>
-        <source>edit device</source>
-        <translation>编辑设备</translation>
-    </message>
 </context>
 <context>
     <name>ZELQRDialog</name>
@@ -2954,607 +3543,6 @@ End: %3</source>
     <message>
         <source>Delete</source>
         <translation>删除</translation>
-    </message>
-</context>
-<context>
-    <name>TQMDSnapWgt</name>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>退出</translation>
-    </message>
-    <message>
-        <source>choose file path</source>
-        <translation>选择文件路径</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>图片</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_AlarmTimeWnd</name>
-    <message>
-        <source>Alarm Time Setting</source>
-        <translation>报警时间设置</translation>
-    </message>
-    <message>
-        <source>Alarm time:</source>
-        <translation>报警时间：</translation>
-    </message>
-    <message>
-        <source>All time</source>
-        <translation>全部时间</translation>
-    </message>
-    <message>
-        <source>Clear time</source>
-        <translation>清除时间</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_LinkageAlarmWnd</name>
-    <message>
-        <source>Linkage Alarm Setting</source>
-        <translation>联动报警设置</translation>
-    </message>
-    <message>
-        <source>Send picture to E-mail when receive alarm.</source>
-        <translation>报警时发送图片到邮箱。</translation>
-    </message>
-    <message>
-        <source>E-mail setting</source>
-        <translation>邮件设置</translation>
-    </message>
-    <message>
-        <source>Send picture to FTP server when receive alarm.</source>
-        <translation>报警时发送图片到FTP服务器。</translation>
-    </message>
-    <message>
-        <source>FTP setting</source>
-        <translation>FTP设置</translation>
-    </message>
-    <message>
-        <source>Send video to FTP server when receive alarm.</source>
-        <translation>报警时发送视频到FTP服务器。</translation>
-    </message>
-    <message>
-        <source>Send picture to memory when receive alarm.</source>
-        <translation>报警时保存图片到存储卡。</translation>
-    </message>
-    <message>
-        <source>Send video to memory when receive alarm.</source>
-        <translation>报警时保存视频到存储卡。</translation>
-    </message>
-    <message>
-        <source>Linkage I/O output when receive alarm.</source>
-        <translation>报警时联动I/O输出。</translation>
-    </message>
-    <message>
-        <source>Output time:</source>
-        <translation>输出时间：</translation>
-    </message>
-    <message>
-        <source>second</source>
-        <translation>秒</translation>
-    </message>
-    <message>
-        <source>Linkage preset bit when receive alarm.</source>
-        <translation>报警时联动预置位。</translation>
-    </message>
-    <message>
-        <source>Preset bit:</source>
-        <translation>预置位：</translation>
-    </message>
-    <message>
-        <source>Linkage speaker when receive alarm.</source>
-        <translation>报警时联动喇叭。</translation>
-    </message>
-    <message>
-        <source>Time length:</source>
-        <translation>时长：</translation>
-    </message>
-    <message>
-        <source>Trigger linkage alarm method</source>
-        <translation>联动报警触发方式</translation>
-    </message>
-    <message>
-        <source>Alone Trigger</source>
-        <translation>单独触发</translation>
-    </message>
-    <message>
-        <source>Combination Trigger</source>
-        <translation>组合触发</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>无</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_EmailSetDlg</name>
-    <message>
-        <source>Sender Information</source>
-        <translation>发件人信息</translation>
-    </message>
-    <message>
-        <source>Security type:</source>
-        <translation>加密类型：</translation>
-    </message>
-    <message>
-        <source>Server port:</source>
-        <translation>服务器端口：</translation>
-    </message>
-    <message>
-        <source>Sender E-mail:</source>
-        <translation>发件人邮箱：</translation>
-    </message>
-    <message>
-        <source>Open E-mail author:</source>
-        <translation>开启邮件认证：</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>开启</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>关闭</translation>
-    </message>
-    <message>
-        <source>Account:</source>
-        <translation>账号：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Server:</source>
-        <translation>服务器：</translation>
-    </message>
-    <message>
-        <source>Receiver Information</source>
-        <translation>收件人信息</translation>
-    </message>
-    <message>
-        <source>E-mail topic:</source>
-        <translation>邮件主题：</translation>
-    </message>
-    <message>
-        <source>E-mail content:</source>
-        <translation>邮件内容：</translation>
-    </message>
-    <message>
-        <source>Receiver1:</source>
-        <translation>收件人1：</translation>
-    </message>
-    <message>
-        <source>Receiver2:</source>
-        <translation>收件人2：</translation>
-    </message>
-    <message>
-        <source>Test E-mail</source>
-        <translation>测试邮件</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>Email Setting</source>
-        <translation>邮件设置</translation>
-    </message>
-    <message>
-        <source>Please input valid E-mail Server port!</source>
-        <translation>请输入有效的邮件服务器端口！</translation>
-    </message>
-    <message>
-        <source>Testing!</source>
-        <translation>测试中！</translation>
-    </message>
-    <message>
-        <source>Testing... Please wait a moment.</source>
-        <translation>正在测试……请稍候。</translation>
-    </message>
-    <message>
-        <source>Test E-mail succeed!</source>
-        <translation>测试邮件成功！</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for error!</source>
-        <translation>测试邮件失败：出错！</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for connect error!</source>
-        <translation>测试邮件失败：连接错误！</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for authroize error!</source>
-        <translation>测试邮件失败：认证错误！</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for testing!</source>
-        <translation>测试邮件失败：仍在测试！</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed!</source>
-        <translation>测试邮件失败！</translation>
-    </message>
-    <message>
-        <source>Set E-mail information failed!</source>
-        <translation>设置邮件信息失败！</translation>
-    </message>
-    <message>
-        <source>Set E-mail information succeed!</source>
-        <translation>设置邮件信息成功！</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_FTPSetDlg</name>
-    <message>
-        <source>FTP Sever Setting</source>
-        <translation>FTP服务器设置</translation>
-    </message>
-    <message>
-        <source>FTP server address:</source>
-        <translation>FTP服务器地址：</translation>
-    </message>
-    <message>
-        <source>FTP server port:</source>
-        <translation>FTP服务器端口：</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Path:</source>
-        <translation>路径：</translation>
-    </message>
-    <message>
-        <source>Test FTP</source>
-        <translation>测试FTP</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>刷新</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>FTP Setting</source>
-        <translation>FTP设置</translation>
-    </message>
-    <message>
-        <source>Please input valid FTP port!</source>
-        <translation>请输入有效的FTP端口！</translation>
-    </message>
-    <message>
-        <source>FTP information is set successfully!</source>
-        <translation>FTP信息设置成功！</translation>
-    </message>
-    <message>
-        <source>FTP information setting failed!</source>
-        <translation>FTP信息设置失败！</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_NotifyInput</name>
-    <message>
-        <source>The username exceeds the maximum number of characters!</source>
-        <translation>用户名超过最大字符数！</translation>
-    </message>
-    <message>
-        <source>The password exceeds the maximum number of characters!</source>
-        <translation>密码超过最大字符数！</translation>
-    </message>
-    <message>
-        <source>The username cannot contain charracter:</source>
-        <translation>用户名不能包含字符：</translation>
-    </message>
-    <message>
-        <source>The password cannot contain charracter:</source>
-        <translation>密码不能包含字符：</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AddDeviceDlg</name>
-    <message>
-        <source>Add Devices</source>
-        <translation>添加设备</translation>
-    </message>
-    <message>
-        <source>Camera name:</source>
-        <translation>摄像机名称：</translation>
-    </message>
-    <message>
-        <source>DID:</source>
-        <translation>DID：</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>端口：</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>用户名：</translation>
-    </message>
-    <message>
-        <source>Camera type:</source>
-        <translation>摄像机类型：</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>密码：</translation>
-    </message>
-    <message>
-        <source>Camera group:</source>
-        <translation>摄像机分组：</translation>
-    </message>
-    <message>
-        <source>Remember password</source>
-        <translation>记住密码</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>添加</translation>
-    </message>
-    <message>
-        <source>LAN Search</source>
-        <translation>局域网搜索</translation>
-    </message>
-    <message>
-        <source>DID(P2P)</source>
-        <translation>DID(P2P)</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>搜索</translation>
-    </message>
-    <message>
-        <source>System firmware version:</source>
-        <translation>系统固件版本：</translation>
-    </message>
-    <message>
-        <source>App firmware version:</source>
-        <translation>应用固件版本：</translation>
-    </message>
-    <message>
-        <source>IP address:</source>
-        <translation>IP地址：</translation>
-    </message>
-    <message>
-        <source>HTTP port:</source>
-        <translation>HTTP端口：</translation>
-    </message>
-    <message>
-        <source>Mac address:</source>
-        <translation>MAC地址：</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>网关：</translation>
-    </message>
-    <message>
-        <source>DNS1:</source>
-        <translation>DNS1：</translation>
-    </message>
-    <message>
-        <source>DNS2:</source>
-        <translation>DNS2：</translation>
-    </message>
-    <message>
-        <source>Subnet mask:</source>
-        <translation>子网掩码：</translation>
-    </message>
-    <message>
-        <source>DID Create QR</source>
-        <translation>生成DID二维码</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>Modify IP</source>
-        <translation>修改IP</translation>
-    </message>
-    <message>
-        <source>Auto get IP address</source>
-        <translation>自动获取IP地址</translation>
-    </message>
-    <message>
-        <source>IP:</source>
-        <translation>IP：</translation>
-    </message>
-    <message>
-        <source>Http port:</source>
-        <translation>HTTP端口：</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>保存</translation>
-    </message>
-    <message>
-        <source>P2P</source>
-        <translation>P2P</translation>
-    </message>
-    <message>
-        <source>No P2P</source>
-        <translation>非P2P</translation>
-    </message>
-    <message>
-        <source>Device name</source>
-        <translation>设备名称</translation>
-    </message>
-    <message>
-        <source>IP address</source>
-        <translation>IP地址</translation>
-    </message>
-    <message>
-        <source>Http port</source>
-        <translation>HTTP端口</translation>
-    </message>
-    <message>
-        <source>Mac address</source>
-        <translation>MAC地址</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>系列</translation>
-    </message>
-    <message>
-        <source>Device Name</source>
-        <translation>设备名称</translation>
-    </message>
-    <message>
-        <source>IP Address</source>
-        <translation>IP地址</translation>
-    </message>
-    <message>
-        <source>Http Port</source>
-        <translation>HTTP端口</translation>
-    </message>
-    <message>
-        <source>Mac Address</source>
-        <translation>MAC地址</translation>
-    </message>
-    <message>
-        <source>DDNS/IP</source>
-        <translation>DDNS/IP</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
-    </message>
-    <message>
-        <source>user name cannot be empty!</source>
-        <translation>用户名不能为空！</translation>
-    </message>
-    <message>
-        <source>input did invalid!</source>
-        <translation>输入的DID无效！</translation>
-    </message>
-    <message>
-        <source>IP input invalid!</source>
-        <translation>输入的IP无效！</translation>
-    </message>
-    <message>
-        <source>input camera name invalid!</source>
-        <translation>输入的摄像机名称无效！</translation>
-    </message>
-    <message>
-        <source>The address is longer than 31 bytes!</source>
-        <translation>地址超过31个字节！</translation>
-    </message>
-    <message>
-        <source>The port must be between 1 and 65535!</source>
-        <translation>端口必须在1到65535之间！</translation>
-    </message>
-    <message>
-        <source>The user name is longer than 31 bytes!</source>
-        <translation>用户名超过31个字节！</translation>
-    </message>
-    <message>
-        <source>The password is longer than 31 bytes!</source>
-        <translation>密码超过31个字节！</translation>
-    </message>
-    <message>
-        <source>Save failed for the device already exists!</source>
-        <translation>保存失败，设备已存在！</translation>
-    </message>
-    <message>
-        <source>Save failed!</source>
-        <translation>保存失败！</translation>
-    </message>
-    <message>
-        <source>Save Success, Do you want close the dialog?</source>
-        <translation>保存成功，是否关闭对话框？</translation>
-    </message>
-    <message>
-        <source>Do you sure to setting the device information?</source>
-        <translation>确定要设置设备信息吗？</translation>
-    </message>
-    <message>
-        <source>Subnet mask input invalid!</source>
-        <translation>输入的子网掩码无效！</translation>
-    </message>
-    <message>
-        <source>Gateway input invalid!</source>
-        <translation>输入的网关无效！</translation>
-    </message>
-    <message>
-        <source>DNS input invalid!</source>
-        <translation>输入的DNS无效！</translation>
-    </message>
-    <message>
-        <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>用户名和密码最多63个字节！</translation>
-    </message>
-    <message>
-        <source>Set up the device information failed!</source>
-        <translation>设置设备信息失败！</translation>
-    </message>
-    <message>
-        <source>Succeed!</source>
-        <translation>成功！</translation>
-    </message>
-    <message>
-        <source>No initialized!</source>
-        <translation>未初始化！</translation>
-    </message>
-    <message>
-        <source>param invalid!</source>
-        <translation>参数无效！</translation>
-    </message>
-    <message>
-        <source>Username or password wrong!</source>
-        <translation>用户名或密码错误！</translation>
-    </message>
-    <message>
-        <source>Need authentication!</source>
-        <translation>需要认证！</translation>
-    </message>
-    <message>
-        <source>No net adapter!</source>
-        <translation>没有网卡！</translation>
-    </message>
-    <message>
-        <source>Get adapter failed!</source>
-        <translation>获取网卡失败！</translation>
-    </message>
-    <message>
-        <source>Create sockect failed!</source>
-        <translation>创建套接字失败！</translation>
-    </message>
-    <message>
-        <source>Successfully set up the device information!</source>
-        <translation>设置设备信息成功！</translation>
-    </message>
-    <message>
-        <source>The device did not answer.</source>
-        <translation>设备没有应答。</translation>
-    </message>
-    <message>
-        <source>Set up information successfully!</source>
-        <translation>设置信息成功！</translation>
-    </message>
-    <message>
-        <source>Device is restarting...,Please try again later.</source>
-        <translation>设备正在重启……请稍后再试。</translation>
     </message>
 </context>
 </TS>

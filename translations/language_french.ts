@@ -181,15 +181,15 @@
     </message>
     <message>
         <source>Plan record</source>
-        <translation>Plan d'enregistrement</translation>
+        <translation>Plan d&apos;enregistrement</translation>
     </message>
     <message>
         <source>Plan record settings</source>
-        <translation>Plans d'enregistrement</translation>
+        <translation>Plans d&apos;enregistrement</translation>
     </message>
     <message>
         <source>Lock screen</source>
-        <translation>Verrouiller l'écran</translation>
+        <translation>Verrouiller l&apos;écran</translation>
     </message>
     <message>
         <source>All connnected devices will be played automatically.</source>
@@ -201,7 +201,7 @@
     </message>
     <message>
         <source>Login is on but no password is set. Please set one in Local settings.</source>
-        <translation>La connexion est activée mais aucun mot de passe n'est défini. Définissez-en un dans les paramètres locaux.</translation>
+        <translation>La connexion est activée mais aucun mot de passe n&apos;est défini. Définissez-en un dans les paramètres locaux.</translation>
     </message>
 </context>
 <context>
@@ -275,6 +275,25 @@
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Quitter</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>Choisir le fichier</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Image</translation>
     </message>
 </context>
 <context>
@@ -357,6 +376,25 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>Réglage des heures d&apos;alarme</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>Heures d&apos;alarme :</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Toute la semaine</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>Tout effacer</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AS_IODetectWnd</name>
     <message>
         <source>IO Dection Setting</source>
@@ -381,6 +419,85 @@ Fin : %3</translation>
     <message>
         <source>Always close</source>
         <translation>Toujours fermé</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>Réglage des alarmes liées</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>Envoyer une image par e-mail lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>Réglages e-mail</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>Envoyer une image au serveur FTP lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>Réglages FTP</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>Envoyer une vidéo au serveur FTP lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>Enregistrer une image sur la carte mémoire lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>Enregistrer une vidéo sur la carte mémoire lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>Activer la sortie E/S lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>Durée de sortie :</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>secondes</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>Aller à une position prédéfinie lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>Position prédéfinie :</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>Déclencher le haut-parleur lors d&apos;une alarme.</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>Durée :</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>Mode de déclenchement des alarmes liées</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>Déclenchement seul</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>Déclenchement combiné</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Aucune</translation>
     </message>
 </context>
 <context>
@@ -430,7 +547,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Temperature alarm check:</source>
-        <translation>Détection d'alarme de température :</translation>
+        <translation>Détection d&apos;alarme de température :</translation>
     </message>
     <message>
         <source>Always open</source>
@@ -450,7 +567,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Humidity Alarm Check:</source>
-        <translation>Détection d'alarme d'humidité :</translation>
+        <translation>Détection d&apos;alarme d&apos;humidité :</translation>
     </message>
     <message>
         <source>Always Open</source>
@@ -466,7 +583,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The temperature and humidity limits must be whole numbers from -32768 to 32767.</source>
-        <translation>Les limites de température et d'humidité doivent être des nombres entiers de -32768 à 32767.</translation>
+        <translation>Les limites de température et d&apos;humidité doivent être des nombres entiers de -32768 à 32767.</translation>
     </message>
 </context>
 <context>
@@ -493,10 +610,297 @@ Fin : %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>Ajouter des appareils</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>Nom de la caméra :</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID :</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>Type de caméra :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>Groupe de caméras :</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Mémoriser le mot de passe</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Ajouter</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>Recherche sur le réseau local</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID (P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Rechercher</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>Version du micrologiciel système :</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>Version du micrologiciel d&apos;application :</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>Adresse IP :</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>Adresse MAC :</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Passerelle :</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1 :</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2 :</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Masque de sous-réseau :</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>Créer le code QR du DID</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>Modifier l’IP</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>Obtenir une adresse IP automatiquement</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP :</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>Port HTTP :</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Sans P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Nom de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>Port HTTP</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Série</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Nom de l&apos;appareil</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>Adresse IP</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>Port HTTP</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>Adresse MAC</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>Le DID saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>L&apos;adresse IP saisie est invalide !</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>Le nom de caméra saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>L&apos;adresse dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>Le port doit être compris entre 1 et 65535 !</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>Le nom d&apos;utilisateur dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>Le mot de passe dépasse 31 octets !</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>Échec de l&apos;enregistrement : l&apos;appareil existe déjà !</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Échec de l&apos;enregistrement !</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>Enregistrement réussi. Voulez-vous fermer la boîte de dialogue ?</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>Voulez-vous vraiment modifier les informations de l&apos;appareil ?</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>Le masque de sous-réseau saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>La passerelle saisie est invalide !</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>Le DNS saisi est invalide !</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>Le nom d&apos;utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>Échec de la configuration des informations de l&apos;appareil !</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>Réussi !</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>Non initialisé !</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>Paramètre invalide !</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect !</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>Authentification requise !</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>Aucune carte réseau !</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>Échec de la lecture des cartes réseau !</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>Échec de la création du socket !</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>Informations de l&apos;appareil configurées avec succès !</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>L&apos;appareil n&apos;a pas répondu.</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>Informations configurées avec succès !</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>L&apos;appareil redémarre... Veuillez réessayer plus tard.</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AddUserInfoDlg</name>
     <message>
         <source>User name:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Password:</source>
@@ -611,7 +1015,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Username or password error</source>
-        <translation>Nom d'utilisateur ou mot de passe incorrect</translation>
+        <translation>Nom d&apos;utilisateur ou mot de passe incorrect</translation>
     </message>
     <message>
         <source>Invalid App</source>
@@ -619,7 +1023,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Exceed max user</source>
-        <translation>Nombre maximal d'utilisateurs atteint</translation>
+        <translation>Nombre maximal d&apos;utilisateurs atteint</translation>
     </message>
     <message>
         <source>Connected</source>
@@ -659,11 +1063,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>This program is running already.</source>
-        <translation>Ce programme est déjà en cours d'exécution.</translation>
+        <translation>Ce programme est déjà en cours d&apos;exécution.</translation>
     </message>
     <message>
         <source>The program has to stop: %1</source>
-        <translation>Le programme doit s'arrêter : %1</translation>
+        <translation>Le programme doit s&apos;arrêter : %1</translation>
     </message>
     <message>
         <source>The database %1 cannot be used. It was left untouched. Devices and settings changed now will not be saved.</source>
@@ -682,7 +1086,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Picture  rate:</source>
-        <translation>Cadence d'image :</translation>
+        <translation>Cadence d&apos;image :</translation>
     </message>
     <message>
         <source>First Stream Settings</source>
@@ -694,7 +1098,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Frame Rate:</source>
-        <translation>Fréquence d'images :</translation>
+        <translation>Fréquence d&apos;images :</translation>
     </message>
     <message>
         <source>Bit Rate:</source>
@@ -750,11 +1154,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device name:</source>
-        <translation>Nom de l'appareil :</translation>
+        <translation>Nom de l&apos;appareil :</translation>
     </message>
     <message>
         <source>Overlay device name:</source>
-        <translation>Afficher le nom de l'appareil :</translation>
+        <translation>Afficher le nom de l&apos;appareil :</translation>
     </message>
     <message>
         <source>Open</source>
@@ -766,7 +1170,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Overlay device time:</source>
-        <translation>Afficher l'heure de l'appareil :</translation>
+        <translation>Afficher l&apos;heure de l&apos;appareil :</translation>
     </message>
     <message>
         <source>Overlay temperature:</source>
@@ -857,7 +1261,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Password:</source>
@@ -880,7 +1284,7 @@ Fin : %3</translation>
     <name>TQ_DAS_DeviceInfoWnd</name>
     <message>
         <source>Device Status</source>
-        <translation>État de l'appareil</translation>
+        <translation>État de l&apos;appareil</translation>
     </message>
     <message>
         <source>Current Visitor number:</source>
@@ -892,7 +1296,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>SD/TF Record Status:</source>
-        <translation>État d'enregistrement SD/TF :</translation>
+        <translation>État d&apos;enregistrement SD/TF :</translation>
     </message>
     <message>
         <source>SD/TF Status:</source>
@@ -908,7 +1312,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device Information</source>
-        <translation>Informations sur l'appareil</translation>
+        <translation>Informations sur l&apos;appareil</translation>
     </message>
     <message>
         <source>System Firm Version:</source>
@@ -932,7 +1336,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Memory card recording status:</source>
-        <translation>État d'enregistrement de la carte mémoire :</translation>
+        <translation>État d&apos;enregistrement de la carte mémoire :</translation>
     </message>
     <message>
         <source>Memory card status:</source>
@@ -1086,7 +1490,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device name:</source>
-        <translation>Nom de l'appareil :</translation>
+        <translation>Nom de l&apos;appareil :</translation>
     </message>
     <message>
         <source>Overlay name</source>
@@ -1094,7 +1498,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Overlay time</source>
-        <translation>Afficher l'heure</translation>
+        <translation>Afficher l&apos;heure</translation>
     </message>
     <message>
         <source>Display temperature and humidity</source>
@@ -1138,7 +1542,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Restore to default</source>
-        <translation>Restaurer les réglages d'usine</translation>
+        <translation>Restaurer les réglages d&apos;usine</translation>
     </message>
     <message>
         <source>Are you sure to reboot camera?</source>
@@ -1146,7 +1550,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Are you sure to reset camera to default param?</source>
-        <translation>Voulez-vous vraiment restaurer les réglages d'usine de la caméra ?</translation>
+        <translation>Voulez-vous vraiment restaurer les réglages d&apos;usine de la caméra ?</translation>
     </message>
     <message>
         <source>Set up successfully!</source>
@@ -1185,7 +1589,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>If you insert a 64GB above capacity card, please use the formatting features, the SD/ TF card format, and then view the SD/ TF Card status.</source>
-        <translation>Si vous insérez une carte de plus de 64 Go, formatez d'abord la carte SD/TF, puis consultez l'état de la carte SD/TF.</translation>
+        <translation>Si vous insérez une carte de plus de 64 Go, formatez d&apos;abord la carte SD/TF, puis consultez l&apos;état de la carte SD/TF.</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -1217,7 +1621,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Record file time:</source>
-        <translation>Durée d'un fichier :</translation>
+        <translation>Durée d&apos;un fichier :</translation>
     </message>
     <message>
         <source>minutes</source>
@@ -1225,7 +1629,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The record length can be set from 2 to 15 minutes</source>
-        <translation>La durée d'enregistrement peut aller de 2 à 15 minutes</translation>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes</translation>
     </message>
     <message>
         <source>Video stream:</source>
@@ -1253,7 +1657,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The record length can be set from 2 to 15 minutes!</source>
-        <translation>La durée d'enregistrement peut aller de 2 à 15 minutes !</translation>
+        <translation>La durée d&apos;enregistrement peut aller de 2 à 15 minutes !</translation>
     </message>
     <message>
         <source>Do you sure to format memory card?</source>
@@ -1272,7 +1676,7 @@ Fin : %3</translation>
     <name>TQ_DAS_TimeSetWnd</name>
     <message>
         <source>Time Setting</source>
-        <translation>Réglage de l'heure</translation>
+        <translation>Réglage de l&apos;heure</translation>
     </message>
     <message>
         <source>Current time:</source>
@@ -1312,7 +1716,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Set datetime information failed!</source>
-        <translation>Échec du réglage de la date et de l'heure !</translation>
+        <translation>Échec du réglage de la date et de l&apos;heure !</translation>
     </message>
     <message>
         <source>datetimeZone1</source>
@@ -1763,7 +2167,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>User name:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Password:</source>
@@ -1799,7 +2203,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>User Type</source>
-        <translation>Type d'utilisateur</translation>
+        <translation>Type d&apos;utilisateur</translation>
     </message>
     <message>
         <source>Name</source>
@@ -1811,11 +2215,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>user name cannot be empty!</source>
-        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
+        <translation>Le nom d&apos;utilisateur ne peut pas être vide !</translation>
     </message>
     <message>
         <source>The username exceeds the maximum number of characters!</source>
-        <translation>Le nom d'utilisateur dépasse le nombre maximal de caractères !</translation>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
     </message>
     <message>
         <source>The password exceeds the maximum number of characters!</source>
@@ -1823,7 +2227,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The username cannot contain charracter:</source>
-        <translation>Le nom d'utilisateur ne peut pas contenir les caractères :</translation>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
     </message>
     <message>
         <source>The password cannot contain charracter:</source>
@@ -1831,15 +2235,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>More than the maximum number of users.</source>
-        <translation>Nombre maximal d'utilisateurs atteint.</translation>
+        <translation>Nombre maximal d&apos;utilisateurs atteint.</translation>
     </message>
     <message>
         <source>Are you sure to delete the user?</source>
         <translation>Voulez-vous vraiment supprimer cet utilisateur ?</translation>
     </message>
     <message>
-        <source>Current user can't be deleted!</source>
-        <translation>L'utilisateur actuel ne peut pas être supprimé !</translation>
+        <source>Current user can&apos;t be deleted!</source>
+        <translation>L&apos;utilisateur actuel ne peut pas être supprimé !</translation>
     </message>
     <message>
         <source>Add user information succeed!</source>
@@ -1847,7 +2251,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Add user information failed!</source>
-        <translation>Échec de l'ajout de l'utilisateur !</translation>
+        <translation>Échec de l&apos;ajout de l&apos;utilisateur !</translation>
     </message>
     <message>
         <source>Delete user information succeed!</source>
@@ -1855,11 +2259,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Delete user information failed!</source>
-        <translation>Échec de la suppression de l'utilisateur !</translation>
+        <translation>Échec de la suppression de l&apos;utilisateur !</translation>
     </message>
     <message>
         <source>Set user information failed!</source>
-        <translation>Échec du réglage de l'utilisateur !</translation>
+        <translation>Échec du réglage de l&apos;utilisateur !</translation>
     </message>
     <message>
         <source>Edit user information succeed!</source>
@@ -1867,15 +2271,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Edit user information failed!</source>
-        <translation>Échec de la modification de l'utilisateur !</translation>
+        <translation>Échec de la modification de l&apos;utilisateur !</translation>
     </message>
     <message>
         <source>Set user information succeed!</source>
-        <translation>Réglage de l'utilisateur réussi !</translation>
+        <translation>Réglage de l&apos;utilisateur réussi !</translation>
     </message>
     <message>
         <source>Device is rebooting, please wait a moment!</source>
-        <translation>L'appareil redémarre, veuillez patienter !</translation>
+        <translation>L&apos;appareil redémarre, veuillez patienter !</translation>
     </message>
 </context>
 <context>
@@ -1982,7 +2386,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device rebooting,please wait a moment!</source>
-        <translation>Redémarrage de l'appareil, veuillez patienter !</translation>
+        <translation>Redémarrage de l&apos;appareil, veuillez patienter !</translation>
     </message>
     <message>
         <source>Encryption type</source>
@@ -2048,7 +2452,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Alarm Time</source>
-        <translation>Horaire d'alarme</translation>
+        <translation>Horaire d&apos;alarme</translation>
     </message>
     <message>
         <source>Refresh</source>
@@ -2060,15 +2464,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Alarm Settings</source>
-        <translation>Paramètres d'alarme</translation>
+        <translation>Paramètres d&apos;alarme</translation>
     </message>
     <message>
         <source>The alarm setting is successful!</source>
-        <translation>Le réglage de l'alarme a réussi !</translation>
+        <translation>Le réglage de l&apos;alarme a réussi !</translation>
     </message>
     <message>
         <source>Alarm setting failed!</source>
-        <translation>Échec du réglage de l'alarme !</translation>
+        <translation>Échec du réglage de l&apos;alarme !</translation>
     </message>
 </context>
 <context>
@@ -2079,7 +2483,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device name:</source>
-        <translation>Nom de l'appareil :</translation>
+        <translation>Nom de l&apos;appareil :</translation>
     </message>
     <message>
         <source>DDNS/IP:</source>
@@ -2091,11 +2495,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Device type:</source>
-        <translation>Type d'appareil :</translation>
+        <translation>Type d&apos;appareil :</translation>
     </message>
     <message>
         <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
+        <translation>Nom d&apos;utilisateur :</translation>
     </message>
     <message>
         <source>Password:</source>
@@ -2115,7 +2519,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Edit Device</source>
-        <translation>Modifier l'appareil</translation>
+        <translation>Modifier l&apos;appareil</translation>
     </message>
     <message>
         <source>P2P</source>
@@ -2135,11 +2539,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Username is invalid!</source>
-        <translation>Nom d'utilisateur non valide !</translation>
+        <translation>Nom d&apos;utilisateur non valide !</translation>
     </message>
     <message>
         <source>Device name is invalid!</source>
-        <translation>Nom d'appareil non valide !</translation>
+        <translation>Nom d&apos;appareil non valide !</translation>
     </message>
     <message>
         <source>DID is invalid!</source>
@@ -2151,7 +2555,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The username exceeds the maximum number of characters!</source>
-        <translation>Le nom d'utilisateur dépasse le nombre maximal de caractères !</translation>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
     </message>
     <message>
         <source>The password exceeds the maximum number of characters!</source>
@@ -2159,7 +2563,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The username cannot contain charracter:</source>
-        <translation>Le nom d'utilisateur ne peut pas contenir les caractères :</translation>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
     </message>
     <message>
         <source>The password cannot contain charracter:</source>
@@ -2167,15 +2571,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The username is too long for the device!</source>
-        <translation>Le nom d'utilisateur est trop long pour l'appareil !</translation>
+        <translation>Le nom d&apos;utilisateur est trop long pour l&apos;appareil !</translation>
     </message>
     <message>
         <source>The password is too long for the device!</source>
-        <translation>Le mot de passe est trop long pour l'appareil !</translation>
+        <translation>Le mot de passe est trop long pour l&apos;appareil !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation>Échec de l'enregistrement !</translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
         <source>Save device succeed!</source>
@@ -2183,11 +2587,189 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Do you sure to delete the device?</source>
-        <translation>Voulez-vous vraiment supprimer l'appareil ?</translation>
+        <translation>Voulez-vous vraiment supprimer l&apos;appareil ?</translation>
     </message>
     <message>
         <source>Failed to delete!</source>
         <translation>Échec de la suppression !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>Informations de l&apos;expéditeur</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>Type de sécurité :</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>Port du serveur :</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>E-mail de l&apos;expéditeur :</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>Activer l&apos;authentification :</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Activée</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Désactivée</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Compte :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Serveur :</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>Informations des destinataires</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>Objet de l&apos;e-mail :</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>Contenu de l&apos;e-mail :</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>Destinataire 1 :</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>Destinataire 2 :</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>Tester l&apos;e-mail</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>Réglages e-mail</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>Veuillez saisir un port de serveur e-mail valide !</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>Test en cours !</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>Test en cours... Veuillez patienter.</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>Test de l&apos;e-mail réussi !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur de connexion !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>Échec du test de l&apos;e-mail : erreur d&apos;authentification !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>Échec du test de l&apos;e-mail : test toujours en cours !</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>Échec du test de l&apos;e-mail !</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>Échec du réglage de l&apos;e-mail !</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>Réglages e-mail enregistrés !</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>Réglages du serveur FTP</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>Adresse du serveur FTP :</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>Port du serveur FTP :</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Nom d&apos;utilisateur :</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Mot de passe :</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Chemin :</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>Tester le FTP</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Actualiser</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Enregistrer</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>Réglages FTP</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>Veuillez saisir un port FTP valide !</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>Réglages FTP enregistrés !</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>Échec du réglage FTP !</translation>
     </message>
 </context>
 <context>
@@ -2209,7 +2791,7 @@ Fin : %3</translation>
     <name>TQ_LocalPlanRecordDlg</name>
     <message>
         <source>Record Setting</source>
-        <translation>Réglage d'enregistrement</translation>
+        <translation>Réglage d&apos;enregistrement</translation>
     </message>
     <message>
         <source>Delete</source>
@@ -2225,7 +2807,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Record name:</source>
-        <translation>Nom de l'enregistrement :</translation>
+        <translation>Nom de l&apos;enregistrement :</translation>
     </message>
     <message>
         <source>Time Set</source>
@@ -2249,7 +2831,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Record name</source>
-        <translation>Nom de l'enregistrement</translation>
+        <translation>Nom de l&apos;enregistrement</translation>
     </message>
     <message>
         <source>Create time</source>
@@ -2265,11 +2847,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Failed to save for the same record exists!</source>
-        <translation>Échec de l'enregistrement : un élément du même nom existe !</translation>
+        <translation>Échec de l&apos;enregistrement : un élément du même nom existe !</translation>
     </message>
     <message>
         <source>Save failed!</source>
-        <translation>Échec de l'enregistrement !</translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
         <source>Saved Successfully!</source>
@@ -2277,7 +2859,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Save Failed!!</source>
-        <translation>Échec de l'enregistrement !!</translation>
+        <translation>Échec de l&apos;enregistrement !!</translation>
     </message>
     <message>
         <source>Save Succeed!!</source>
@@ -2364,11 +2946,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Record path:</source>
-        <translation>Dossier d'enregistrement :</translation>
+        <translation>Dossier d&apos;enregistrement :</translation>
     </message>
     <message>
         <source>Record time length:</source>
-        <translation>Durée d'un fichier :</translation>
+        <translation>Durée d&apos;un fichier :</translation>
     </message>
     <message>
         <source>minutes</source>
@@ -2380,7 +2962,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Stop record when disk less than</source>
-        <translation>Arrêter l'enregistrement si le disque a moins de</translation>
+        <translation>Arrêter l&apos;enregistrement si le disque a moins de</translation>
     </message>
     <message>
         <source>GB </source>
@@ -2392,7 +2974,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Video display mode:</source>
-        <translation>Mode d'affichage vidéo :</translation>
+        <translation>Mode d&apos;affichage vidéo :</translation>
     </message>
     <message>
         <source>P2P SDK Version:</source>
@@ -2436,15 +3018,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Failed to save the information!</source>
-        <translation>Échec de l'enregistrement !</translation>
+        <translation>Échec de l&apos;enregistrement !</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
-        <translation>Le dossier d'enregistrement ne peut pas être vide !</translation>
+        <source>Record path can&apos;t be empty!</source>
+        <translation>Le dossier d&apos;enregistrement ne peut pas être vide !</translation>
     </message>
     <message>
         <source>Turn off the recording before changing the path!</source>
-        <translation>Arrêtez l'enregistrement avant de changer de dossier !</translation>
+        <translation>Arrêtez l&apos;enregistrement avant de changer de dossier !</translation>
     </message>
     <message>
         <source>Open Directory</source>
@@ -2490,7 +3072,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Login failed, the username or password is error!</source>
-        <translation>Échec de la connexion : nom d'utilisateur ou mot de passe incorrect !</translation>
+        <translation>Échec de la connexion : nom d&apos;utilisateur ou mot de passe incorrect !</translation>
     </message>
 </context>
 <context>
@@ -2517,11 +3099,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Current is the first file!</source>
-        <translation>C'est le premier fichier !</translation>
+        <translation>C&apos;est le premier fichier !</translation>
     </message>
     <message>
         <source>Current is the last file!</source>
-        <translation>C'est le dernier fichier !</translation>
+        <translation>C&apos;est le dernier fichier !</translation>
     </message>
 </context>
 <context>
@@ -2571,11 +3153,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Auto Connect and play video when alarm trigger</source>
-        <translation>Connecter et lire la vidéo en cas d'alarme</translation>
+        <translation>Connecter et lire la vidéo en cas d&apos;alarme</translation>
     </message>
     <message>
         <source>Pop Tips when alarm trigger</source>
-        <translation>Afficher une info-bulle en cas d'alarme</translation>
+        <translation>Afficher une info-bulle en cas d&apos;alarme</translation>
     </message>
     <message>
         <source>Alarm</source>
@@ -2591,6 +3173,25 @@ Fin : %3</translation>
     <message>
         <source>Form</source>
         <translation>Formulaire</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Le nom d&apos;utilisateur dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Le nom d&apos;utilisateur ne peut pas contenir les caractères :</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
     </message>
 </context>
 <context>
@@ -2621,7 +3222,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Record Type</source>
-        <translation>Type d'enregistrement</translation>
+        <translation>Type d&apos;enregistrement</translation>
     </message>
     <message>
         <source>Plan</source>
@@ -2660,7 +3261,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Start or stop infrate</source>
-        <translation>Activer ou désactiver l'infrarouge</translation>
+        <translation>Activer ou désactiver l&apos;infrarouge</translation>
     </message>
     <message>
         <source>Horizontal mirror flip</source>
@@ -2672,15 +3273,15 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Start or stop record</source>
-        <translation>Démarrer ou arrêter l'enregistrement</translation>
+        <translation>Démarrer ou arrêter l&apos;enregistrement</translation>
     </message>
     <message>
         <source>Start or stop listen</source>
-        <translation>Démarrer ou arrêter l'écoute</translation>
+        <translation>Démarrer ou arrêter l&apos;écoute</translation>
     </message>
     <message>
         <source>Start or stop talk</source>
-        <translation>Démarrer ou arrêter l'interphone</translation>
+        <translation>Démarrer ou arrêter l&apos;interphone</translation>
     </message>
     <message>
         <source>Switch the resolution</source>
@@ -2692,7 +3293,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Save snap photos failed!</source>
-        <translation>Échec de l'enregistrement de la photo !</translation>
+        <translation>Échec de l&apos;enregistrement de la photo !</translation>
     </message>
     <message>
         <source>Turn on intercom successfully!</source>
@@ -2700,11 +3301,11 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Open the intercom failed because someone is using it!</source>
-        <translation>Échec de l'ouverture de l'interphone : il est déjà utilisé !</translation>
+        <translation>Échec de l&apos;ouverture de l&apos;interphone : il est déjà utilisé !</translation>
     </message>
     <message>
         <source>Open the intercom failed because of an unknown error!</source>
-        <translation>Échec de l'ouverture de l'interphone : erreur inconnue !</translation>
+        <translation>Échec de l&apos;ouverture de l&apos;interphone : erreur inconnue !</translation>
     </message>
     <message>
         <source>Recording stopped: the file could not be written.</source>
@@ -2719,7 +3320,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>The settings have not been read from the camera yet. Please refresh first.</source>
-        <translation>Les réglages n'ont pas encore été lus depuis la caméra. Veuillez d'abord actualiser.</translation>
+        <translation>Les réglages n&apos;ont pas encore été lus depuis la caméra. Veuillez d&apos;abord actualiser.</translation>
     </message>
     <message>
         <source>The text is too long: at most %1 bytes.</source>
@@ -2800,7 +3401,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Please set the lock screen password in Local settings first.</source>
-        <translation>Définissez d'abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
+        <translation>Définissez d&apos;abord le mot de passe de verrouillage dans les paramètres locaux.</translation>
     </message>
     <message>
         <source>Add camera</source>
@@ -2820,7 +3421,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Swicth more screen</source>
-        <translation>Plus d'écrans</translation>
+        <translation>Plus d&apos;écrans</translation>
     </message>
     <message>
         <source>Full screen</source>
@@ -2840,7 +3441,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Edit device</source>
-        <translation>Modifier l'appareil</translation>
+        <translation>Modifier l&apos;appareil</translation>
     </message>
     <message>
         <source>Advanced settings</source>
@@ -2848,7 +3449,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Alarm settings</source>
-        <translation>Paramètres d'alarme</translation>
+        <translation>Paramètres d&apos;alarme</translation>
     </message>
     <message>
         <source>Stop</source>
@@ -2892,7 +3493,7 @@ Fin : %3</translation>
     </message>
     <message>
         <source>Add group failed!</source>
-        <translation>Échec de l'ajout du groupe !</translation>
+        <translation>Échec de l&apos;ajout du groupe !</translation>
     </message>
     <message>
         <source>Can not delete the default group!</source>
@@ -2901,18 +3502,6 @@ Fin : %3</translation>
     <message>
         <source>Are you sure to delete the group?</source>
         <translation>Voulez-vous vraiment supprimer le groupe ?</translation>
-    </message>
-    <message>
-        <source>The %1 dialog is not available yet.</source>
-        <translation>La fenêtre « %1 » n'est pas encore disponible.</translation>
-    </message>
-    <message>
-        <source>add device</source>
-        <translation>ajout d'appareil</translation>
-    </message>
-<message>
-        <source>edit device</source>
-        <translation>modification d'appareil</translation>
     </message>
 </context>
 <context>
@@ -2954,607 +3543,6 @@ Fin : %3</translation>
     <message>
         <source>Delete</source>
         <translation>Supprimer</translation>
-    </message>
-</context>
-<context>
-    <name>TQMDSnapWgt</name>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Quitter</translation>
-    </message>
-    <message>
-        <source>choose file path</source>
-        <translation>Choisir le fichier</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Image</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_AlarmTimeWnd</name>
-    <message>
-        <source>Alarm Time Setting</source>
-        <translation>Réglage des heures d'alarme</translation>
-    </message>
-    <message>
-        <source>Alarm time:</source>
-        <translation>Heures d'alarme :</translation>
-    </message>
-    <message>
-        <source>All time</source>
-        <translation>Toute la semaine</translation>
-    </message>
-    <message>
-        <source>Clear time</source>
-        <translation>Tout effacer</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_LinkageAlarmWnd</name>
-    <message>
-        <source>Linkage Alarm Setting</source>
-        <translation>Réglage des alarmes liées</translation>
-    </message>
-    <message>
-        <source>Send picture to E-mail when receive alarm.</source>
-        <translation>Envoyer une image par e-mail lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>E-mail setting</source>
-        <translation>Réglages e-mail</translation>
-    </message>
-    <message>
-        <source>Send picture to FTP server when receive alarm.</source>
-        <translation>Envoyer une image au serveur FTP lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>FTP setting</source>
-        <translation>Réglages FTP</translation>
-    </message>
-    <message>
-        <source>Send video to FTP server when receive alarm.</source>
-        <translation>Envoyer une vidéo au serveur FTP lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Send picture to memory when receive alarm.</source>
-        <translation>Enregistrer une image sur la carte mémoire lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Send video to memory when receive alarm.</source>
-        <translation>Enregistrer une vidéo sur la carte mémoire lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Linkage I/O output when receive alarm.</source>
-        <translation>Activer la sortie E/S lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Output time:</source>
-        <translation>Durée de sortie :</translation>
-    </message>
-    <message>
-        <source>second</source>
-        <translation>secondes</translation>
-    </message>
-    <message>
-        <source>Linkage preset bit when receive alarm.</source>
-        <translation>Aller à une position prédéfinie lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Preset bit:</source>
-        <translation>Position prédéfinie :</translation>
-    </message>
-    <message>
-        <source>Linkage speaker when receive alarm.</source>
-        <translation>Déclencher le haut-parleur lors d'une alarme.</translation>
-    </message>
-    <message>
-        <source>Time length:</source>
-        <translation>Durée :</translation>
-    </message>
-    <message>
-        <source>Trigger linkage alarm method</source>
-        <translation>Mode de déclenchement des alarmes liées</translation>
-    </message>
-    <message>
-        <source>Alone Trigger</source>
-        <translation>Déclenchement seul</translation>
-    </message>
-    <message>
-        <source>Combination Trigger</source>
-        <translation>Déclenchement combiné</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Aucune</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_EmailSetDlg</name>
-    <message>
-        <source>Sender Information</source>
-        <translation>Informations de l'expéditeur</translation>
-    </message>
-    <message>
-        <source>Security type:</source>
-        <translation>Type de sécurité :</translation>
-    </message>
-    <message>
-        <source>Server port:</source>
-        <translation>Port du serveur :</translation>
-    </message>
-    <message>
-        <source>Sender E-mail:</source>
-        <translation>E-mail de l'expéditeur :</translation>
-    </message>
-    <message>
-        <source>Open E-mail author:</source>
-        <translation>Activer l'authentification :</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Activée</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Désactivée</translation>
-    </message>
-    <message>
-        <source>Account:</source>
-        <translation>Compte :</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Server:</source>
-        <translation>Serveur :</translation>
-    </message>
-    <message>
-        <source>Receiver Information</source>
-        <translation>Informations des destinataires</translation>
-    </message>
-    <message>
-        <source>E-mail topic:</source>
-        <translation>Objet de l'e-mail :</translation>
-    </message>
-    <message>
-        <source>E-mail content:</source>
-        <translation>Contenu de l'e-mail :</translation>
-    </message>
-    <message>
-        <source>Receiver1:</source>
-        <translation>Destinataire 1 :</translation>
-    </message>
-    <message>
-        <source>Receiver2:</source>
-        <translation>Destinataire 2 :</translation>
-    </message>
-    <message>
-        <source>Test E-mail</source>
-        <translation>Tester l'e-mail</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Actualiser</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>Email Setting</source>
-        <translation>Réglages e-mail</translation>
-    </message>
-    <message>
-        <source>Please input valid E-mail Server port!</source>
-        <translation>Veuillez saisir un port de serveur e-mail valide !</translation>
-    </message>
-    <message>
-        <source>Testing!</source>
-        <translation>Test en cours !</translation>
-    </message>
-    <message>
-        <source>Testing... Please wait a moment.</source>
-        <translation>Test en cours... Veuillez patienter.</translation>
-    </message>
-    <message>
-        <source>Test E-mail succeed!</source>
-        <translation>Test de l'e-mail réussi !</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for error!</source>
-        <translation>Échec du test de l'e-mail : erreur !</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for connect error!</source>
-        <translation>Échec du test de l'e-mail : erreur de connexion !</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for authroize error!</source>
-        <translation>Échec du test de l'e-mail : erreur d'authentification !</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for testing!</source>
-        <translation>Échec du test de l'e-mail : test toujours en cours !</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed!</source>
-        <translation>Échec du test de l'e-mail !</translation>
-    </message>
-    <message>
-        <source>Set E-mail information failed!</source>
-        <translation>Échec du réglage de l'e-mail !</translation>
-    </message>
-    <message>
-        <source>Set E-mail information succeed!</source>
-        <translation>Réglages e-mail enregistrés !</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_FTPSetDlg</name>
-    <message>
-        <source>FTP Sever Setting</source>
-        <translation>Réglages du serveur FTP</translation>
-    </message>
-    <message>
-        <source>FTP server address:</source>
-        <translation>Adresse du serveur FTP :</translation>
-    </message>
-    <message>
-        <source>FTP server port:</source>
-        <translation>Port du serveur FTP :</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Path:</source>
-        <translation>Chemin :</translation>
-    </message>
-    <message>
-        <source>Test FTP</source>
-        <translation>Tester le FTP</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Actualiser</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>FTP Setting</source>
-        <translation>Réglages FTP</translation>
-    </message>
-    <message>
-        <source>Please input valid FTP port!</source>
-        <translation>Veuillez saisir un port FTP valide !</translation>
-    </message>
-    <message>
-        <source>FTP information is set successfully!</source>
-        <translation>Réglages FTP enregistrés !</translation>
-    </message>
-    <message>
-        <source>FTP information setting failed!</source>
-        <translation>Échec du réglage FTP !</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_NotifyInput</name>
-    <message>
-        <source>The username exceeds the maximum number of characters!</source>
-        <translation>Le nom d'utilisateur dépasse le nombre maximal de caractères !</translation>
-    </message>
-    <message>
-        <source>The password exceeds the maximum number of characters!</source>
-        <translation>Le mot de passe dépasse le nombre maximal de caractères !</translation>
-    </message>
-    <message>
-        <source>The username cannot contain charracter:</source>
-        <translation>Le nom d'utilisateur ne peut pas contenir les caractères :</translation>
-    </message>
-    <message>
-        <source>The password cannot contain charracter:</source>
-        <translation>Le mot de passe ne peut pas contenir les caractères :</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AddDeviceDlg</name>
-    <message>
-        <source>Add Devices</source>
-        <translation>Ajouter des appareils</translation>
-    </message>
-    <message>
-        <source>Camera name:</source>
-        <translation>Nom de la caméra :</translation>
-    </message>
-    <message>
-        <source>DID:</source>
-        <translation>DID :</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>Port :</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Nom d'utilisateur :</translation>
-    </message>
-    <message>
-        <source>Camera type:</source>
-        <translation>Type de caméra :</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Mot de passe :</translation>
-    </message>
-    <message>
-        <source>Camera group:</source>
-        <translation>Groupe de caméras :</translation>
-    </message>
-    <message>
-        <source>Remember password</source>
-        <translation>Mémoriser le mot de passe</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Ajouter</translation>
-    </message>
-    <message>
-        <source>LAN Search</source>
-        <translation>Recherche sur le réseau local</translation>
-    </message>
-    <message>
-        <source>DID(P2P)</source>
-        <translation>DID (P2P)</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Rechercher</translation>
-    </message>
-    <message>
-        <source>System firmware version:</source>
-        <translation>Version du micrologiciel système :</translation>
-    </message>
-    <message>
-        <source>App firmware version:</source>
-        <translation>Version du micrologiciel d'application :</translation>
-    </message>
-    <message>
-        <source>IP address:</source>
-        <translation>Adresse IP :</translation>
-    </message>
-    <message>
-        <source>HTTP port:</source>
-        <translation>Port HTTP :</translation>
-    </message>
-    <message>
-        <source>Mac address:</source>
-        <translation>Adresse MAC :</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Passerelle :</translation>
-    </message>
-    <message>
-        <source>DNS1:</source>
-        <translation>DNS1 :</translation>
-    </message>
-    <message>
-        <source>DNS2:</source>
-        <translation>DNS2 :</translation>
-    </message>
-    <message>
-        <source>Subnet mask:</source>
-        <translation>Masque de sous-réseau :</translation>
-    </message>
-    <message>
-        <source>DID Create QR</source>
-        <translation>Créer le code QR du DID</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>Modify IP</source>
-        <translation>Modifier l’IP</translation>
-    </message>
-    <message>
-        <source>Auto get IP address</source>
-        <translation>Obtenir une adresse IP automatiquement</translation>
-    </message>
-    <message>
-        <source>IP:</source>
-        <translation>IP :</translation>
-    </message>
-    <message>
-        <source>Http port:</source>
-        <translation>Port HTTP :</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Enregistrer</translation>
-    </message>
-    <message>
-        <source>P2P</source>
-        <translation>P2P</translation>
-    </message>
-    <message>
-        <source>No P2P</source>
-        <translation>Sans P2P</translation>
-    </message>
-    <message>
-        <source>Device name</source>
-        <translation>Nom de l'appareil</translation>
-    </message>
-    <message>
-        <source>IP address</source>
-        <translation>Adresse IP</translation>
-    </message>
-    <message>
-        <source>Http port</source>
-        <translation>Port HTTP</translation>
-    </message>
-    <message>
-        <source>Mac address</source>
-        <translation>Adresse MAC</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>Série</translation>
-    </message>
-    <message>
-        <source>Device Name</source>
-        <translation>Nom de l'appareil</translation>
-    </message>
-    <message>
-        <source>IP Address</source>
-        <translation>Adresse IP</translation>
-    </message>
-    <message>
-        <source>Http Port</source>
-        <translation>Port HTTP</translation>
-    </message>
-    <message>
-        <source>Mac Address</source>
-        <translation>Adresse MAC</translation>
-    </message>
-    <message>
-        <source>DDNS/IP</source>
-        <translation>DDNS/IP</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
-    </message>
-    <message>
-        <source>user name cannot be empty!</source>
-        <translation>Le nom d'utilisateur ne peut pas être vide !</translation>
-    </message>
-    <message>
-        <source>input did invalid!</source>
-        <translation>Le DID saisi est invalide !</translation>
-    </message>
-    <message>
-        <source>IP input invalid!</source>
-        <translation>L'adresse IP saisie est invalide !</translation>
-    </message>
-    <message>
-        <source>input camera name invalid!</source>
-        <translation>Le nom de caméra saisi est invalide !</translation>
-    </message>
-    <message>
-        <source>The address is longer than 31 bytes!</source>
-        <translation>L'adresse dépasse 31 octets !</translation>
-    </message>
-    <message>
-        <source>The port must be between 1 and 65535!</source>
-        <translation>Le port doit être compris entre 1 et 65535 !</translation>
-    </message>
-    <message>
-        <source>The user name is longer than 31 bytes!</source>
-        <translation>Le nom d'utilisateur dépasse 31 octets !</translation>
-    </message>
-    <message>
-        <source>The password is longer than 31 bytes!</source>
-        <translation>Le mot de passe dépasse 31 octets !</translation>
-    </message>
-    <message>
-        <source>Save failed for the device already exists!</source>
-        <translation>Échec de l'enregistrement : l'appareil existe déjà !</translation>
-    </message>
-    <message>
-        <source>Save failed!</source>
-        <translation>Échec de l'enregistrement !</translation>
-    </message>
-    <message>
-        <source>Save Success, Do you want close the dialog?</source>
-        <translation>Enregistrement réussi. Voulez-vous fermer la boîte de dialogue ?</translation>
-    </message>
-    <message>
-        <source>Do you sure to setting the device information?</source>
-        <translation>Voulez-vous vraiment modifier les informations de l'appareil ?</translation>
-    </message>
-    <message>
-        <source>Subnet mask input invalid!</source>
-        <translation>Le masque de sous-réseau saisi est invalide !</translation>
-    </message>
-    <message>
-        <source>Gateway input invalid!</source>
-        <translation>La passerelle saisie est invalide !</translation>
-    </message>
-    <message>
-        <source>DNS input invalid!</source>
-        <translation>Le DNS saisi est invalide !</translation>
-    </message>
-    <message>
-        <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>Le nom d'utilisateur et le mot de passe ne peuvent pas dépasser 63 octets !</translation>
-    </message>
-    <message>
-        <source>Set up the device information failed!</source>
-        <translation>Échec de la configuration des informations de l'appareil !</translation>
-    </message>
-    <message>
-        <source>Succeed!</source>
-        <translation>Réussi !</translation>
-    </message>
-    <message>
-        <source>No initialized!</source>
-        <translation>Non initialisé !</translation>
-    </message>
-    <message>
-        <source>param invalid!</source>
-        <translation>Paramètre invalide !</translation>
-    </message>
-    <message>
-        <source>Username or password wrong!</source>
-        <translation>Nom d'utilisateur ou mot de passe incorrect !</translation>
-    </message>
-    <message>
-        <source>Need authentication!</source>
-        <translation>Authentification requise !</translation>
-    </message>
-    <message>
-        <source>No net adapter!</source>
-        <translation>Aucune carte réseau !</translation>
-    </message>
-    <message>
-        <source>Get adapter failed!</source>
-        <translation>Échec de la lecture des cartes réseau !</translation>
-    </message>
-    <message>
-        <source>Create sockect failed!</source>
-        <translation>Échec de la création du socket !</translation>
-    </message>
-    <message>
-        <source>Successfully set up the device information!</source>
-        <translation>Informations de l'appareil configurées avec succès !</translation>
-    </message>
-    <message>
-        <source>The device did not answer.</source>
-        <translation>L'appareil n'a pas répondu.</translation>
-    </message>
-    <message>
-        <source>Set up information successfully!</source>
-        <translation>Informations configurées avec succès !</translation>
-    </message>
-    <message>
-        <source>Device is restarting...,Please try again later.</source>
-        <translation>L'appareil redémarre... Veuillez réessayer plus tard.</translation>
     </message>
 </context>
 </TS>

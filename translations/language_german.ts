@@ -278,6 +278,25 @@
     </message>
 </context>
 <context>
+    <name>TQMDSnapWgt</name>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Quit</source>
+        <translation>Beenden</translation>
+    </message>
+    <message>
+        <source>choose file path</source>
+        <translation>Dateipfad wählen</translation>
+    </message>
+    <message>
+        <source>Image</source>
+        <translation>Bild</translation>
+    </message>
+</context>
+<context>
     <name>TQSDCardRecordPlayer</name>
     <message>
         <source>Form</source>
@@ -357,6 +376,25 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_AS_AlarmTimeWnd</name>
+    <message>
+        <source>Alarm Time Setting</source>
+        <translation>Alarmzeiten</translation>
+    </message>
+    <message>
+        <source>Alarm time:</source>
+        <translation>Alarmzeit:</translation>
+    </message>
+    <message>
+        <source>All time</source>
+        <translation>Ganze Zeit</translation>
+    </message>
+    <message>
+        <source>Clear time</source>
+        <translation>Zeiten löschen</translation>
+    </message>
+</context>
+<context>
     <name>TQ_AS_IODetectWnd</name>
     <message>
         <source>IO Dection Setting</source>
@@ -381,6 +419,85 @@ Ende: %3</translation>
     <message>
         <source>Always close</source>
         <translation>Immer geschlossen</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AS_LinkageAlarmWnd</name>
+    <message>
+        <source>Linkage Alarm Setting</source>
+        <translation>Alarmverknüpfung</translation>
+    </message>
+    <message>
+        <source>Send picture to E-mail when receive alarm.</source>
+        <translation>Bei Alarm ein Bild per E-Mail senden.</translation>
+    </message>
+    <message>
+        <source>E-mail setting</source>
+        <translation>E-Mail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Send picture to FTP server when receive alarm.</source>
+        <translation>Bei Alarm ein Bild an den FTP-Server senden.</translation>
+    </message>
+    <message>
+        <source>FTP setting</source>
+        <translation>FTP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Send video to FTP server when receive alarm.</source>
+        <translation>Bei Alarm ein Video an den FTP-Server senden.</translation>
+    </message>
+    <message>
+        <source>Send picture to memory when receive alarm.</source>
+        <translation>Bei Alarm ein Bild auf der Speicherkarte sichern.</translation>
+    </message>
+    <message>
+        <source>Send video to memory when receive alarm.</source>
+        <translation>Bei Alarm ein Video auf der Speicherkarte sichern.</translation>
+    </message>
+    <message>
+        <source>Linkage I/O output when receive alarm.</source>
+        <translation>Bei Alarm den E/A-Ausgang schalten.</translation>
+    </message>
+    <message>
+        <source>Output time:</source>
+        <translation>Ausgabedauer:</translation>
+    </message>
+    <message>
+        <source>second</source>
+        <translation>Sekunden</translation>
+    </message>
+    <message>
+        <source>Linkage preset bit when receive alarm.</source>
+        <translation>Bei Alarm eine Preset-Position anfahren.</translation>
+    </message>
+    <message>
+        <source>Preset bit:</source>
+        <translation>Preset-Position:</translation>
+    </message>
+    <message>
+        <source>Linkage speaker when receive alarm.</source>
+        <translation>Bei Alarm den Lautsprecher auslösen.</translation>
+    </message>
+    <message>
+        <source>Time length:</source>
+        <translation>Dauer:</translation>
+    </message>
+    <message>
+        <source>Trigger linkage alarm method</source>
+        <translation>Auslöseart der Alarmverknüpfung</translation>
+    </message>
+    <message>
+        <source>Alone Trigger</source>
+        <translation>Einzeln auslösen</translation>
+    </message>
+    <message>
+        <source>Combination Trigger</source>
+        <translation>Kombiniert auslösen</translation>
+    </message>
+    <message>
+        <source>None</source>
+        <translation>Keine</translation>
     </message>
 </context>
 <context>
@@ -490,6 +607,293 @@ Ende: %3</translation>
     <message>
         <source>Voice detect sensitivity:</source>
         <translation>Empfindlichkeit der Geräuscherkennung:</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_AddDeviceDlg</name>
+    <message>
+        <source>Add Devices</source>
+        <translation>Geräte hinzufügen</translation>
+    </message>
+    <message>
+        <source>Camera name:</source>
+        <translation>Kameraname:</translation>
+    </message>
+    <message>
+        <source>DID:</source>
+        <translation>DID:</translation>
+    </message>
+    <message>
+        <source>Port:</source>
+        <translation>Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Camera type:</source>
+        <translation>Kameratyp:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Camera group:</source>
+        <translation>Kameragruppe:</translation>
+    </message>
+    <message>
+        <source>Remember password</source>
+        <translation>Passwort merken</translation>
+    </message>
+    <message>
+        <source>Add</source>
+        <translation>Hinzufügen</translation>
+    </message>
+    <message>
+        <source>LAN Search</source>
+        <translation>LAN-Suche</translation>
+    </message>
+    <message>
+        <source>DID(P2P)</source>
+        <translation>DID (P2P)</translation>
+    </message>
+    <message>
+        <source>Search</source>
+        <translation>Suchen</translation>
+    </message>
+    <message>
+        <source>System firmware version:</source>
+        <translation>Systemfirmware-Version:</translation>
+    </message>
+    <message>
+        <source>App firmware version:</source>
+        <translation>Anwendungsfirmware-Version:</translation>
+    </message>
+    <message>
+        <source>IP address:</source>
+        <translation>IP-Adresse:</translation>
+    </message>
+    <message>
+        <source>HTTP port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Mac address:</source>
+        <translation>MAC-Adresse:</translation>
+    </message>
+    <message>
+        <source>Gateway:</source>
+        <translation>Gateway:</translation>
+    </message>
+    <message>
+        <source>DNS1:</source>
+        <translation>DNS1:</translation>
+    </message>
+    <message>
+        <source>DNS2:</source>
+        <translation>DNS2:</translation>
+    </message>
+    <message>
+        <source>Subnet mask:</source>
+        <translation>Subnetzmaske:</translation>
+    </message>
+    <message>
+        <source>DID Create QR</source>
+        <translation>QR-Code der DID erstellen</translation>
+    </message>
+    <message>
+        <source>IP</source>
+        <translation>IP</translation>
+    </message>
+    <message>
+        <source>Modify IP</source>
+        <translation>IP ändern</translation>
+    </message>
+    <message>
+        <source>Auto get IP address</source>
+        <translation>IP-Adresse automatisch beziehen</translation>
+    </message>
+    <message>
+        <source>IP:</source>
+        <translation>IP:</translation>
+    </message>
+    <message>
+        <source>Http port:</source>
+        <translation>HTTP-Port:</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>P2P</source>
+        <translation>P2P</translation>
+    </message>
+    <message>
+        <source>No P2P</source>
+        <translation>Kein P2P</translation>
+    </message>
+    <message>
+        <source>Device name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>IP address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Http port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>Mac address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>Series</source>
+        <translation>Serie</translation>
+    </message>
+    <message>
+        <source>Device Name</source>
+        <translation>Gerätename</translation>
+    </message>
+    <message>
+        <source>IP Address</source>
+        <translation>IP-Adresse</translation>
+    </message>
+    <message>
+        <source>Http Port</source>
+        <translation>HTTP-Port</translation>
+    </message>
+    <message>
+        <source>Mac Address</source>
+        <translation>MAC-Adresse</translation>
+    </message>
+    <message>
+        <source>DDNS/IP</source>
+        <translation>DDNS/IP</translation>
+    </message>
+    <message>
+        <source>DID</source>
+        <translation>DID</translation>
+    </message>
+    <message>
+        <source>user name cannot be empty!</source>
+        <translation>Der Benutzername darf nicht leer sein!</translation>
+    </message>
+    <message>
+        <source>input did invalid!</source>
+        <translation>Die eingegebene DID ist ungültig!</translation>
+    </message>
+    <message>
+        <source>IP input invalid!</source>
+        <translation>Die eingegebene IP ist ungültig!</translation>
+    </message>
+    <message>
+        <source>input camera name invalid!</source>
+        <translation>Der eingegebene Kameraname ist ungültig!</translation>
+    </message>
+    <message>
+        <source>The address is longer than 31 bytes!</source>
+        <translation>Die Adresse ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>The port must be between 1 and 65535!</source>
+        <translation>Der Port muss zwischen 1 und 65535 liegen!</translation>
+    </message>
+    <message>
+        <source>The user name is longer than 31 bytes!</source>
+        <translation>Der Benutzername ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>The password is longer than 31 bytes!</source>
+        <translation>Das Passwort ist länger als 31 Bytes!</translation>
+    </message>
+    <message>
+        <source>Save failed for the device already exists!</source>
+        <translation>Speichern fehlgeschlagen, das Gerät existiert bereits!</translation>
+    </message>
+    <message>
+        <source>Save failed!</source>
+        <translation>Speichern fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Save Success, Do you want close the dialog?</source>
+        <translation>Erfolgreich gespeichert. Möchten Sie den Dialog schließen?</translation>
+    </message>
+    <message>
+        <source>Do you sure to setting the device information?</source>
+        <translation>Möchten Sie die Geräteinformationen wirklich ändern?</translation>
+    </message>
+    <message>
+        <source>Subnet mask input invalid!</source>
+        <translation>Die eingegebene Subnetzmaske ist ungültig!</translation>
+    </message>
+    <message>
+        <source>Gateway input invalid!</source>
+        <translation>Das eingegebene Gateway ist ungültig!</translation>
+    </message>
+    <message>
+        <source>DNS input invalid!</source>
+        <translation>Der eingegebene DNS ist ungültig!</translation>
+    </message>
+    <message>
+        <source>The user name and the password may have at most 63 bytes!</source>
+        <translation>Benutzername und Passwort dürfen höchstens 63 Bytes lang sein!</translation>
+    </message>
+    <message>
+        <source>Set up the device information failed!</source>
+        <translation>Das Einstellen der Geräteinformationen ist fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Succeed!</source>
+        <translation>Erfolgreich!</translation>
+    </message>
+    <message>
+        <source>No initialized!</source>
+        <translation>Nicht initialisiert!</translation>
+    </message>
+    <message>
+        <source>param invalid!</source>
+        <translation>Ungültiger Parameter!</translation>
+    </message>
+    <message>
+        <source>Username or password wrong!</source>
+        <translation>Benutzername oder Passwort falsch!</translation>
+    </message>
+    <message>
+        <source>Need authentication!</source>
+        <translation>Authentifizierung erforderlich!</translation>
+    </message>
+    <message>
+        <source>No net adapter!</source>
+        <translation>Kein Netzwerkadapter!</translation>
+    </message>
+    <message>
+        <source>Get adapter failed!</source>
+        <translation>Netzwerkadapter konnten nicht gelesen werden!</translation>
+    </message>
+    <message>
+        <source>Create sockect failed!</source>
+        <translation>Socket konnte nicht erstellt werden!</translation>
+    </message>
+    <message>
+        <source>Successfully set up the device information!</source>
+        <translation>Geräteinformationen erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>The device did not answer.</source>
+        <translation>Das Gerät hat nicht geantwortet.</translation>
+    </message>
+    <message>
+        <source>Set up information successfully!</source>
+        <translation>Informationen erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>Device is restarting...,Please try again later.</source>
+        <translation>Das Gerät startet neu... Bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 <context>
@@ -1838,7 +2242,7 @@ Ende: %3</translation>
         <translation>Möchten Sie den Benutzer wirklich löschen?</translation>
     </message>
     <message>
-        <source>Current user can't be deleted!</source>
+        <source>Current user can&apos;t be deleted!</source>
         <translation>Der aktuelle Benutzer kann nicht gelöscht werden!</translation>
     </message>
     <message>
@@ -2191,6 +2595,184 @@ Ende: %3</translation>
     </message>
 </context>
 <context>
+    <name>TQ_EmailSetDlg</name>
+    <message>
+        <source>Sender Information</source>
+        <translation>Absenderangaben</translation>
+    </message>
+    <message>
+        <source>Security type:</source>
+        <translation>Sicherheitstyp:</translation>
+    </message>
+    <message>
+        <source>Server port:</source>
+        <translation>Server-Port:</translation>
+    </message>
+    <message>
+        <source>Sender E-mail:</source>
+        <translation>Absender-E-Mail:</translation>
+    </message>
+    <message>
+        <source>Open E-mail author:</source>
+        <translation>E-Mail-Anmeldung:</translation>
+    </message>
+    <message>
+        <source>Open</source>
+        <translation>Ein</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Aus</translation>
+    </message>
+    <message>
+        <source>Account:</source>
+        <translation>Konto:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Server:</source>
+        <translation>Server:</translation>
+    </message>
+    <message>
+        <source>Receiver Information</source>
+        <translation>Empfängerangaben</translation>
+    </message>
+    <message>
+        <source>E-mail topic:</source>
+        <translation>E-Mail-Betreff:</translation>
+    </message>
+    <message>
+        <source>E-mail content:</source>
+        <translation>E-Mail-Inhalt:</translation>
+    </message>
+    <message>
+        <source>Receiver1:</source>
+        <translation>Empfänger 1:</translation>
+    </message>
+    <message>
+        <source>Receiver2:</source>
+        <translation>Empfänger 2:</translation>
+    </message>
+    <message>
+        <source>Test E-mail</source>
+        <translation>E-Mail testen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>Email Setting</source>
+        <translation>E-Mail-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please input valid E-mail Server port!</source>
+        <translation>Bitte einen gültigen Port des E-Mail-Servers eingeben!</translation>
+    </message>
+    <message>
+        <source>Testing!</source>
+        <translation>Test läuft!</translation>
+    </message>
+    <message>
+        <source>Testing... Please wait a moment.</source>
+        <translation>Test läuft... Bitte einen Moment warten.</translation>
+    </message>
+    <message>
+        <source>Test E-mail succeed!</source>
+        <translation>E-Mail-Test erfolgreich!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Fehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for connect error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Verbindungsfehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for authroize error!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Anmeldefehler!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed for testing!</source>
+        <translation>E-Mail-Test fehlgeschlagen: Test läuft noch!</translation>
+    </message>
+    <message>
+        <source>Test E-mail failed!</source>
+        <translation>E-Mail-Test fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set E-mail information failed!</source>
+        <translation>Einstellen der E-Mail-Angaben fehlgeschlagen!</translation>
+    </message>
+    <message>
+        <source>Set E-mail information succeed!</source>
+        <translation>E-Mail-Angaben erfolgreich eingestellt!</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_FTPSetDlg</name>
+    <message>
+        <source>FTP Sever Setting</source>
+        <translation>FTP-Server-Einstellungen</translation>
+    </message>
+    <message>
+        <source>FTP server address:</source>
+        <translation>FTP-Server-Adresse:</translation>
+    </message>
+    <message>
+        <source>FTP server port:</source>
+        <translation>FTP-Server-Port:</translation>
+    </message>
+    <message>
+        <source>Username:</source>
+        <translation>Benutzername:</translation>
+    </message>
+    <message>
+        <source>Password:</source>
+        <translation>Passwort:</translation>
+    </message>
+    <message>
+        <source>Path:</source>
+        <translation>Pfad:</translation>
+    </message>
+    <message>
+        <source>Test FTP</source>
+        <translation>FTP testen</translation>
+    </message>
+    <message>
+        <source>Refresh</source>
+        <translation>Aktualisieren</translation>
+    </message>
+    <message>
+        <source>Save</source>
+        <translation>Speichern</translation>
+    </message>
+    <message>
+        <source>FTP Setting</source>
+        <translation>FTP-Einstellungen</translation>
+    </message>
+    <message>
+        <source>Please input valid FTP port!</source>
+        <translation>Bitte einen gültigen FTP-Port eingeben!</translation>
+    </message>
+    <message>
+        <source>FTP information is set successfully!</source>
+        <translation>FTP-Angaben erfolgreich eingestellt!</translation>
+    </message>
+    <message>
+        <source>FTP information setting failed!</source>
+        <translation>Einstellen der FTP-Angaben fehlgeschlagen!</translation>
+    </message>
+</context>
+<context>
     <name>TQ_FileTable</name>
     <message>
         <source>Directory</source>
@@ -2439,7 +3021,7 @@ Ende: %3</translation>
         <translation>Speichern fehlgeschlagen!</translation>
     </message>
     <message>
-        <source>Record path can't be empty!</source>
+        <source>Record path can&apos;t be empty!</source>
         <translation>Der Aufnahmeordner darf nicht leer sein!</translation>
     </message>
     <message>
@@ -2591,6 +3173,25 @@ Ende: %3</translation>
     <message>
         <source>Form</source>
         <translation>Formular</translation>
+    </message>
+</context>
+<context>
+    <name>TQ_NotifyInput</name>
+    <message>
+        <source>The username exceeds the maximum number of characters!</source>
+        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The password exceeds the maximum number of characters!</source>
+        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
+    </message>
+    <message>
+        <source>The username cannot contain charracter:</source>
+        <translation>Der Benutzername darf diese Zeichen nicht enthalten:</translation>
+    </message>
+    <message>
+        <source>The password cannot contain charracter:</source>
+        <translation>Das Passwort darf diese Zeichen nicht enthalten:</translation>
     </message>
 </context>
 <context>
@@ -2902,18 +3503,6 @@ Ende: %3</translation>
         <source>Are you sure to delete the group?</source>
         <translation>Soll die Gruppe wirklich gelöscht werden?</translation>
     </message>
-    <message>
-        <source>The %1 dialog is not available yet.</source>
-        <translation>Der Dialog „%1“ ist noch nicht verfügbar.</translation>
-    </message>
-    <message>
-        <source>add device</source>
-        <translation>Gerät hinzufügen</translation>
-    </message>
-<message>
-        <source>edit device</source>
-        <translation>Gerät bearbeiten</translation>
-    </message>
 </context>
 <context>
     <name>ZELQRDialog</name>
@@ -2954,607 +3543,6 @@ Ende: %3</translation>
     <message>
         <source>Delete</source>
         <translation>Löschen</translation>
-    </message>
-</context>
-<context>
-    <name>TQMDSnapWgt</name>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Quit</source>
-        <translation>Beenden</translation>
-    </message>
-    <message>
-        <source>choose file path</source>
-        <translation>Dateipfad wählen</translation>
-    </message>
-    <message>
-        <source>Image</source>
-        <translation>Bild</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_AlarmTimeWnd</name>
-    <message>
-        <source>Alarm Time Setting</source>
-        <translation>Alarmzeiten</translation>
-    </message>
-    <message>
-        <source>Alarm time:</source>
-        <translation>Alarmzeit:</translation>
-    </message>
-    <message>
-        <source>All time</source>
-        <translation>Ganze Zeit</translation>
-    </message>
-    <message>
-        <source>Clear time</source>
-        <translation>Zeiten löschen</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AS_LinkageAlarmWnd</name>
-    <message>
-        <source>Linkage Alarm Setting</source>
-        <translation>Alarmverknüpfung</translation>
-    </message>
-    <message>
-        <source>Send picture to E-mail when receive alarm.</source>
-        <translation>Bei Alarm ein Bild per E-Mail senden.</translation>
-    </message>
-    <message>
-        <source>E-mail setting</source>
-        <translation>E-Mail-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Send picture to FTP server when receive alarm.</source>
-        <translation>Bei Alarm ein Bild an den FTP-Server senden.</translation>
-    </message>
-    <message>
-        <source>FTP setting</source>
-        <translation>FTP-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Send video to FTP server when receive alarm.</source>
-        <translation>Bei Alarm ein Video an den FTP-Server senden.</translation>
-    </message>
-    <message>
-        <source>Send picture to memory when receive alarm.</source>
-        <translation>Bei Alarm ein Bild auf der Speicherkarte sichern.</translation>
-    </message>
-    <message>
-        <source>Send video to memory when receive alarm.</source>
-        <translation>Bei Alarm ein Video auf der Speicherkarte sichern.</translation>
-    </message>
-    <message>
-        <source>Linkage I/O output when receive alarm.</source>
-        <translation>Bei Alarm den E/A-Ausgang schalten.</translation>
-    </message>
-    <message>
-        <source>Output time:</source>
-        <translation>Ausgabedauer:</translation>
-    </message>
-    <message>
-        <source>second</source>
-        <translation>Sekunden</translation>
-    </message>
-    <message>
-        <source>Linkage preset bit when receive alarm.</source>
-        <translation>Bei Alarm eine Preset-Position anfahren.</translation>
-    </message>
-    <message>
-        <source>Preset bit:</source>
-        <translation>Preset-Position:</translation>
-    </message>
-    <message>
-        <source>Linkage speaker when receive alarm.</source>
-        <translation>Bei Alarm den Lautsprecher auslösen.</translation>
-    </message>
-    <message>
-        <source>Time length:</source>
-        <translation>Dauer:</translation>
-    </message>
-    <message>
-        <source>Trigger linkage alarm method</source>
-        <translation>Auslöseart der Alarmverknüpfung</translation>
-    </message>
-    <message>
-        <source>Alone Trigger</source>
-        <translation>Einzeln auslösen</translation>
-    </message>
-    <message>
-        <source>Combination Trigger</source>
-        <translation>Kombiniert auslösen</translation>
-    </message>
-    <message>
-        <source>None</source>
-        <translation>Keine</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_EmailSetDlg</name>
-    <message>
-        <source>Sender Information</source>
-        <translation>Absenderangaben</translation>
-    </message>
-    <message>
-        <source>Security type:</source>
-        <translation>Sicherheitstyp:</translation>
-    </message>
-    <message>
-        <source>Server port:</source>
-        <translation>Server-Port:</translation>
-    </message>
-    <message>
-        <source>Sender E-mail:</source>
-        <translation>Absender-E-Mail:</translation>
-    </message>
-    <message>
-        <source>Open E-mail author:</source>
-        <translation>E-Mail-Anmeldung:</translation>
-    </message>
-    <message>
-        <source>Open</source>
-        <translation>Ein</translation>
-    </message>
-    <message>
-        <source>Close</source>
-        <translation>Aus</translation>
-    </message>
-    <message>
-        <source>Account:</source>
-        <translation>Konto:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
-        <source>Server:</source>
-        <translation>Server:</translation>
-    </message>
-    <message>
-        <source>Receiver Information</source>
-        <translation>Empfängerangaben</translation>
-    </message>
-    <message>
-        <source>E-mail topic:</source>
-        <translation>E-Mail-Betreff:</translation>
-    </message>
-    <message>
-        <source>E-mail content:</source>
-        <translation>E-Mail-Inhalt:</translation>
-    </message>
-    <message>
-        <source>Receiver1:</source>
-        <translation>Empfänger 1:</translation>
-    </message>
-    <message>
-        <source>Receiver2:</source>
-        <translation>Empfänger 2:</translation>
-    </message>
-    <message>
-        <source>Test E-mail</source>
-        <translation>E-Mail testen</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>Email Setting</source>
-        <translation>E-Mail-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Please input valid E-mail Server port!</source>
-        <translation>Bitte einen gültigen Port des E-Mail-Servers eingeben!</translation>
-    </message>
-    <message>
-        <source>Testing!</source>
-        <translation>Test läuft!</translation>
-    </message>
-    <message>
-        <source>Testing... Please wait a moment.</source>
-        <translation>Test läuft... Bitte einen Moment warten.</translation>
-    </message>
-    <message>
-        <source>Test E-mail succeed!</source>
-        <translation>E-Mail-Test erfolgreich!</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for error!</source>
-        <translation>E-Mail-Test fehlgeschlagen: Fehler!</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for connect error!</source>
-        <translation>E-Mail-Test fehlgeschlagen: Verbindungsfehler!</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for authroize error!</source>
-        <translation>E-Mail-Test fehlgeschlagen: Anmeldefehler!</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed for testing!</source>
-        <translation>E-Mail-Test fehlgeschlagen: Test läuft noch!</translation>
-    </message>
-    <message>
-        <source>Test E-mail failed!</source>
-        <translation>E-Mail-Test fehlgeschlagen!</translation>
-    </message>
-    <message>
-        <source>Set E-mail information failed!</source>
-        <translation>Einstellen der E-Mail-Angaben fehlgeschlagen!</translation>
-    </message>
-    <message>
-        <source>Set E-mail information succeed!</source>
-        <translation>E-Mail-Angaben erfolgreich eingestellt!</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_FTPSetDlg</name>
-    <message>
-        <source>FTP Sever Setting</source>
-        <translation>FTP-Server-Einstellungen</translation>
-    </message>
-    <message>
-        <source>FTP server address:</source>
-        <translation>FTP-Server-Adresse:</translation>
-    </message>
-    <message>
-        <source>FTP server port:</source>
-        <translation>FTP-Server-Port:</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Benutzername:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
-        <source>Path:</source>
-        <translation>Pfad:</translation>
-    </message>
-    <message>
-        <source>Test FTP</source>
-        <translation>FTP testen</translation>
-    </message>
-    <message>
-        <source>Refresh</source>
-        <translation>Aktualisieren</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>FTP Setting</source>
-        <translation>FTP-Einstellungen</translation>
-    </message>
-    <message>
-        <source>Please input valid FTP port!</source>
-        <translation>Bitte einen gültigen FTP-Port eingeben!</translation>
-    </message>
-    <message>
-        <source>FTP information is set successfully!</source>
-        <translation>FTP-Angaben erfolgreich eingestellt!</translation>
-    </message>
-    <message>
-        <source>FTP information setting failed!</source>
-        <translation>Einstellen der FTP-Angaben fehlgeschlagen!</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_NotifyInput</name>
-    <message>
-        <source>The username exceeds the maximum number of characters!</source>
-        <translation>Der Benutzername überschreitet die maximale Zeichenzahl!</translation>
-    </message>
-    <message>
-        <source>The password exceeds the maximum number of characters!</source>
-        <translation>Das Passwort überschreitet die maximale Zeichenzahl!</translation>
-    </message>
-    <message>
-        <source>The username cannot contain charracter:</source>
-        <translation>Der Benutzername darf diese Zeichen nicht enthalten:</translation>
-    </message>
-    <message>
-        <source>The password cannot contain charracter:</source>
-        <translation>Das Passwort darf diese Zeichen nicht enthalten:</translation>
-    </message>
-</context>
-<context>
-    <name>TQ_AddDeviceDlg</name>
-    <message>
-        <source>Add Devices</source>
-        <translation>Geräte hinzufügen</translation>
-    </message>
-    <message>
-        <source>Camera name:</source>
-        <translation>Kameraname:</translation>
-    </message>
-    <message>
-        <source>DID:</source>
-        <translation>DID:</translation>
-    </message>
-    <message>
-        <source>Port:</source>
-        <translation>Port:</translation>
-    </message>
-    <message>
-        <source>Username:</source>
-        <translation>Benutzername:</translation>
-    </message>
-    <message>
-        <source>Camera type:</source>
-        <translation>Kameratyp:</translation>
-    </message>
-    <message>
-        <source>Password:</source>
-        <translation>Passwort:</translation>
-    </message>
-    <message>
-        <source>Camera group:</source>
-        <translation>Kameragruppe:</translation>
-    </message>
-    <message>
-        <source>Remember password</source>
-        <translation>Passwort merken</translation>
-    </message>
-    <message>
-        <source>Add</source>
-        <translation>Hinzufügen</translation>
-    </message>
-    <message>
-        <source>LAN Search</source>
-        <translation>LAN-Suche</translation>
-    </message>
-    <message>
-        <source>DID(P2P)</source>
-        <translation>DID (P2P)</translation>
-    </message>
-    <message>
-        <source>Search</source>
-        <translation>Suchen</translation>
-    </message>
-    <message>
-        <source>System firmware version:</source>
-        <translation>Systemfirmware-Version:</translation>
-    </message>
-    <message>
-        <source>App firmware version:</source>
-        <translation>Anwendungsfirmware-Version:</translation>
-    </message>
-    <message>
-        <source>IP address:</source>
-        <translation>IP-Adresse:</translation>
-    </message>
-    <message>
-        <source>HTTP port:</source>
-        <translation>HTTP-Port:</translation>
-    </message>
-    <message>
-        <source>Mac address:</source>
-        <translation>MAC-Adresse:</translation>
-    </message>
-    <message>
-        <source>Gateway:</source>
-        <translation>Gateway:</translation>
-    </message>
-    <message>
-        <source>DNS1:</source>
-        <translation>DNS1:</translation>
-    </message>
-    <message>
-        <source>DNS2:</source>
-        <translation>DNS2:</translation>
-    </message>
-    <message>
-        <source>Subnet mask:</source>
-        <translation>Subnetzmaske:</translation>
-    </message>
-    <message>
-        <source>DID Create QR</source>
-        <translation>QR-Code der DID erstellen</translation>
-    </message>
-    <message>
-        <source>IP</source>
-        <translation>IP</translation>
-    </message>
-    <message>
-        <source>Modify IP</source>
-        <translation>IP ändern</translation>
-    </message>
-    <message>
-        <source>Auto get IP address</source>
-        <translation>IP-Adresse automatisch beziehen</translation>
-    </message>
-    <message>
-        <source>IP:</source>
-        <translation>IP:</translation>
-    </message>
-    <message>
-        <source>Http port:</source>
-        <translation>HTTP-Port:</translation>
-    </message>
-    <message>
-        <source>Save</source>
-        <translation>Speichern</translation>
-    </message>
-    <message>
-        <source>P2P</source>
-        <translation>P2P</translation>
-    </message>
-    <message>
-        <source>No P2P</source>
-        <translation>Kein P2P</translation>
-    </message>
-    <message>
-        <source>Device name</source>
-        <translation>Gerätename</translation>
-    </message>
-    <message>
-        <source>IP address</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
-        <source>Http port</source>
-        <translation>HTTP-Port</translation>
-    </message>
-    <message>
-        <source>Mac address</source>
-        <translation>MAC-Adresse</translation>
-    </message>
-    <message>
-        <source>Series</source>
-        <translation>Serie</translation>
-    </message>
-    <message>
-        <source>Device Name</source>
-        <translation>Gerätename</translation>
-    </message>
-    <message>
-        <source>IP Address</source>
-        <translation>IP-Adresse</translation>
-    </message>
-    <message>
-        <source>Http Port</source>
-        <translation>HTTP-Port</translation>
-    </message>
-    <message>
-        <source>Mac Address</source>
-        <translation>MAC-Adresse</translation>
-    </message>
-    <message>
-        <source>DDNS/IP</source>
-        <translation>DDNS/IP</translation>
-    </message>
-    <message>
-        <source>DID</source>
-        <translation>DID</translation>
-    </message>
-    <message>
-        <source>user name cannot be empty!</source>
-        <translation>Der Benutzername darf nicht leer sein!</translation>
-    </message>
-    <message>
-        <source>input did invalid!</source>
-        <translation>Die eingegebene DID ist ungültig!</translation>
-    </message>
-    <message>
-        <source>IP input invalid!</source>
-        <translation>Die eingegebene IP ist ungültig!</translation>
-    </message>
-    <message>
-        <source>input camera name invalid!</source>
-        <translation>Der eingegebene Kameraname ist ungültig!</translation>
-    </message>
-    <message>
-        <source>The address is longer than 31 bytes!</source>
-        <translation>Die Adresse ist länger als 31 Bytes!</translation>
-    </message>
-    <message>
-        <source>The port must be between 1 and 65535!</source>
-        <translation>Der Port muss zwischen 1 und 65535 liegen!</translation>
-    </message>
-    <message>
-        <source>The user name is longer than 31 bytes!</source>
-        <translation>Der Benutzername ist länger als 31 Bytes!</translation>
-    </message>
-    <message>
-        <source>The password is longer than 31 bytes!</source>
-        <translation>Das Passwort ist länger als 31 Bytes!</translation>
-    </message>
-    <message>
-        <source>Save failed for the device already exists!</source>
-        <translation>Speichern fehlgeschlagen, das Gerät existiert bereits!</translation>
-    </message>
-    <message>
-        <source>Save failed!</source>
-        <translation>Speichern fehlgeschlagen!</translation>
-    </message>
-    <message>
-        <source>Save Success, Do you want close the dialog?</source>
-        <translation>Erfolgreich gespeichert. Möchten Sie den Dialog schließen?</translation>
-    </message>
-    <message>
-        <source>Do you sure to setting the device information?</source>
-        <translation>Möchten Sie die Geräteinformationen wirklich ändern?</translation>
-    </message>
-    <message>
-        <source>Subnet mask input invalid!</source>
-        <translation>Die eingegebene Subnetzmaske ist ungültig!</translation>
-    </message>
-    <message>
-        <source>Gateway input invalid!</source>
-        <translation>Das eingegebene Gateway ist ungültig!</translation>
-    </message>
-    <message>
-        <source>DNS input invalid!</source>
-        <translation>Der eingegebene DNS ist ungültig!</translation>
-    </message>
-    <message>
-        <source>The user name and the password may have at most 63 bytes!</source>
-        <translation>Benutzername und Passwort dürfen höchstens 63 Bytes lang sein!</translation>
-    </message>
-    <message>
-        <source>Set up the device information failed!</source>
-        <translation>Das Einstellen der Geräteinformationen ist fehlgeschlagen!</translation>
-    </message>
-    <message>
-        <source>Succeed!</source>
-        <translation>Erfolgreich!</translation>
-    </message>
-    <message>
-        <source>No initialized!</source>
-        <translation>Nicht initialisiert!</translation>
-    </message>
-    <message>
-        <source>param invalid!</source>
-        <translation>Ungültiger Parameter!</translation>
-    </message>
-    <message>
-        <source>Username or password wrong!</source>
-        <translation>Benutzername oder Passwort falsch!</translation>
-    </message>
-    <message>
-        <source>Need authentication!</source>
-        <translation>Authentifizierung erforderlich!</translation>
-    </message>
-    <message>
-        <source>No net adapter!</source>
-        <translation>Kein Netzwerkadapter!</translation>
-    </message>
-    <message>
-        <source>Get adapter failed!</source>
-        <translation>Netzwerkadapter konnten nicht gelesen werden!</translation>
-    </message>
-    <message>
-        <source>Create sockect failed!</source>
-        <translation>Socket konnte nicht erstellt werden!</translation>
-    </message>
-    <message>
-        <source>Successfully set up the device information!</source>
-        <translation>Geräteinformationen erfolgreich eingestellt!</translation>
-    </message>
-    <message>
-        <source>The device did not answer.</source>
-        <translation>Das Gerät hat nicht geantwortet.</translation>
-    </message>
-    <message>
-        <source>Set up information successfully!</source>
-        <translation>Informationen erfolgreich eingestellt!</translation>
-    </message>
-    <message>
-        <source>Device is restarting...,Please try again later.</source>
-        <translation>Das Gerät startet neu... Bitte versuchen Sie es später erneut.</translation>
     </message>
 </context>
 </TS>
