@@ -277,12 +277,13 @@ void serverAddressesFor(const char *serverString, platform::Ipv4Endpoint out[kSe
         if (!names[i][0] || !QRVN___ResolveHostName(names[i], &out[i].address))
             continue;
         // Longer names do not fit an entry; they are resolved every time.
-        if (freeEntry < 0 || std::strlen(names[i]) >= kCacheNameSize)
+        const std::size_t length = std::strlen(names[i]);
+        if (freeEntry < 0 || length >= kCacheNameSize)
             continue;
         std::lock_guard<std::mutex> lock(gCacheMutex);
         CacheEntry &entry = gCache[freeEntry];
         entry.time = stamp();
-        std::snprintf(entry.names[i], kCacheNameSize, "%s", names[i]);
+        std::memcpy(entry.names[i], names[i], length + 1);
         entry.address[i] = out[i].address;
     }
 }
