@@ -2,6 +2,7 @@
 // only; the client's debug lines come back when the "veldanor.*" categories
 // are switched on, as QT_LOGGING_RULES does.
 #include "TQ_Camera.h"
+#include "KeepGlDriver.h"
 #include "TQ_DeviceManger.h"
 #include "TQ_SessionSdkBackend.h"
 #include "TestHome.h"
@@ -95,9 +96,7 @@ private:
 
 void QuietStartTest::initTestCase()
 {
-    // Keep Mesa's software driver loaded to the end, so the leak checker
-    // can still name it (and its known leaks) when the program exits.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    keepGlDriverMapped();
     Session_SetTimeouts(200, 3000, 2000, 3000);
     TQ_DBManager *db = TQ_AppManager::getDBManager();
     QVERIFY(db->isOpen());

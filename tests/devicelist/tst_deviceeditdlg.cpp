@@ -2,6 +2,7 @@
 // checks, a save that moves or keeps the group, deletion, and a store that
 // refuses the change.
 #include "ModalAnswer.h"
+#include "KeepGlDriver.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -166,7 +167,7 @@ class TestDeviceEditDlg : public QObject {
 private slots:
     void initTestCase()
     {
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepGlDriverMapped();
         qApp->setQuitOnLastWindowClosed(false);
         QVERIFY(
             TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));

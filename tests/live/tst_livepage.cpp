@@ -2,6 +2,7 @@
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
 #include "ModalAnswer.h"
+#include "KeepGlDriver.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -222,9 +223,7 @@ class TestLivePage : public QObject {
 private slots:
     void initTestCase()
     {
-        // Keep Mesa's software driver loaded to the end, so the leak checker
-        // can still name it (and its known leaks) when the program exits.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepGlDriverMapped();
         qApp->setQuitOnLastWindowClosed(false);
         TQ_DBManager *db = TQ_AppManager::getDBManager();
         QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));

@@ -1,6 +1,7 @@
 // The OpenGL I420 renderer and the video surface, drawn under Xvfb and read
 // back from the frame buffer.
 #include "../device/EmulatedCamera.h"
+#include "KeepGlDriver.h"
 #include "TestHome.h"
 
 #include "TQVideoWidget.h"
@@ -112,9 +113,7 @@ class TestRenderer : public QObject {
 private slots:
     void initTestCase()
     {
-        // Keep Mesa's software driver loaded to the end, so the leak checker
-        // can still name it (and its known leaks) when the program exits.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepGlDriverMapped();
         TQ_AppManager::getInstance()->setAllowRGB(0);
         TQ_OpenglWidget probe;
         probe.resize(8, 8);

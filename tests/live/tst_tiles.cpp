@@ -1,6 +1,7 @@
 // Live tiles, their top bar and the live grid, against emulated cameras on
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
+#include "KeepGlDriver.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -248,9 +249,7 @@ class TestTiles : public QObject {
 private slots:
     void initTestCase()
     {
-        // Keep Mesa's software driver loaded to the end, so the leak checker
-        // can still name it (and its known leaks) when the program exits.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepGlDriverMapped();
         TQ_Camera::Timings t;
         t.ptzRepeatMs = 100;
         TQ_Camera::setTimings(t);

@@ -3,6 +3,7 @@
 // ffprobe, the position, play, pause, seek, replay after the end, the sound
 // on the null sink, the dialog's previous and next, and screenshots.
 #include "../device/EmulatedCamera.h"
+#include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
@@ -122,9 +123,7 @@ private:
 
 void TestMP4PlayerWnd::initTestCase()
 {
-    // Keep Mesa's software driver loaded to the end, so the leak checker
-    // can still name it (and its known leaks) when the program exits.
-    dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+    keepGlDriverMapped();
     TQ_AppManager::getInstance()->setAllowRGB(0);
     m_alaw = recordFromEmulator(258, 4);
     m_aac = recordFromEmulator(259, 3);

@@ -3,6 +3,7 @@
 // picture viewer's steps and errors, the SD-card row, the SD panel without a
 // camera, and the page's trees, calendars, record type and lock routing.
 #include "ModalAnswer.h"
+#include "KeepGlDriver.h"
 #include "PlaybackTestSupport.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -129,6 +130,7 @@ class TestPlaybackLists : public QObject {
 private slots:
     void initTestCase()
     {
+        keepGlDriverMapped();
         m_root = QDir::homePath() + QStringLiteral("/lists");
         QDir().mkpath(m_root);
         TQ_AppManager::getInstance();

@@ -4,6 +4,7 @@
 // stopped again when the panel hides or another camera is bound; with
 // screenshots in English and Chinese.
 #include "../device/EmulatedCamera.h"
+#include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "PlaybackTestSupport.h"
 #include "Screenshot.h"
@@ -208,7 +209,7 @@ private slots:
     void initTestCase()
     {
         // Keep Mesa's software driver loaded to the end for the leak checker.
-        dlopen("/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so", RTLD_NOW | RTLD_NODELETE);
+        keepGlDriverMapped();
         TQ_AppManager *app = TQ_AppManager::getInstance();
         app->setAllowRGB(0);
         TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"),

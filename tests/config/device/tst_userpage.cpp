@@ -77,6 +77,14 @@ class TestUserPage : public QObject {
         QTest::qWait(50); // the queued tree and form updates
     }
 
+    // The lists that follow a change: one after its reply, one 2000 ms after
+    // the request. A row clicked before the second is in can lose its selection.
+    void waitForLists(QSignalSpy &lists, int count)
+    {
+        QVERIFY(waitUntil([&] { return lists.count() >= count; }, 8000));
+        QTest::qWait(50); // the queued tree and form updates
+    }
+
     QTreeWidget *tree(QWidget *page) { return child<QTreeWidget>(page, "treeWidget_user_p2p"); }
 
     void clickRow(QWidget *page, const QString &name)
@@ -202,6 +210,7 @@ private slots:
         child<QComboBox>(dialog, "comboBox_p2p_role")->setCurrentIndex(2);
         const std::size_t before = mark(dev(DevX));
         clearTip();
+        QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         press(child<QPushButton>(dialog, "pushButton_ok"));
         QVERIFY(!dialog->isVisible());
         // The unconfirmed row shows at once.
@@ -226,6 +235,8 @@ private slots:
             return u && u->userId == 3 && rowOf(tree(&page), "newcomer");
         }));
 
+        // The list 2000 ms after the request rebuilds the tree; let it come first.
+        waitForLists(lists, 2);
         // Deleting it asks first.
         clickRow(&page, "newcomer");
         QCOMPARE(page.selectedUserId(), 3);
@@ -286,6 +297,7 @@ private slots:
         child<QComboBox>(&page, "comboBox_p2p_role")->setCurrentIndex(1);
         const std::size_t before = mark(dev(DevX));
         clearTip();
+        QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         press(child<QPushButton>(&page, "pushButton_save_p2p"));
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Edit user information succeed!"); }));
         const auto req = sent(dev(DevX), TQ_Msg::ChangeUsers, before).front();
@@ -300,7 +312,8 @@ private slots:
         QVERIFY(waitUntil([&] { return page.selectedUserId() == page.loginUserId(); }));
         u.password = kGuestPassword;
         u.role = 3;
-        // Back as it was, for the other tests.
+        // Back as it was, for the other tests, once the delayed list is in.
+        waitForLists(lists, 2);
         clickRow(&page, "visitor");
         child<QLineEdit>(&page, "lineEdit_password_p2p")->setText(QString::fromLatin1(kGuestPassword));
         child<QComboBox>(&page, "comboBox_p2p_role")->setCurrentIndex(2);
@@ -415,11 +428,15 @@ private slots:
         page.show();
         waitForList(page, 2);
         clearTip();
+        QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         page.slot_btnAddUserDlgOKClicked(QStringLiteral("refused"), QStringLiteral("pw"), 1);
         QCOMPARE(page.users().size(), 3); // unconfirmed until the reply
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Add user information failed!"); }));
         QVERIFY(waitUntil([&] { return !rowOf(tree(&page), "refused"); }));
         QCOMPARE(page.users().size(), 2);
+        // Both lists that follow the add (after its reply, and 2000 ms after
+        // the request) are in before the delete, so neither lands inside it.
+        waitForLists(lists, 2);
 
         clickRow(&page, "visitor");
         {
