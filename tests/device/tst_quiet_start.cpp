@@ -1,8 +1,8 @@
 // A normal start with stored cameras going live prints warnings and errors
 // only; the client's debug lines come back when the "veldanor.*" categories
 // are switched on, as QT_LOGGING_RULES does.
-#include "TQ_Camera.h"
 #include "KeepGlDriver.h"
+#include "TQ_Camera.h"
 #include "TQ_DeviceManger.h"
 #include "TQ_SessionSdkBackend.h"
 #include "TestHome.h"

@@ -1,8 +1,8 @@
 // The device edit dialog against emulated cameras and the live page: its
 // checks, a save that moves or keeps the group, deletion, and a store that
 // refuses the change.
-#include "ModalAnswer.h"
 #include "KeepGlDriver.h"
+#include "ModalAnswer.h"
 #include "TestHome.h"
 #include "TestWait.h"
 

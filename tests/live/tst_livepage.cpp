@@ -1,8 +1,8 @@
 // The live-view page against emulated cameras: the tree it builds, plays
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
-#include "ModalAnswer.h"
 #include "KeepGlDriver.h"
+#include "ModalAnswer.h"
 #include "TestHome.h"
 #include "TestWait.h"
 

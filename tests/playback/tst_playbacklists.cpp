@@ -2,8 +2,8 @@
 // lists take and delete, the day filters, the ticks, the delete question, the
 // picture viewer's steps and errors, the SD-card row, the SD panel without a
 // camera, and the page's trees, calendars, record type and lock routing.
-#include "ModalAnswer.h"
 #include "KeepGlDriver.h"
+#include "ModalAnswer.h"
 #include "PlaybackTestSupport.h"
 #include "TestHome.h"
 #include "TestWait.h"
