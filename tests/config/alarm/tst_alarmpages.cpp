@@ -1,5 +1,6 @@
 // The alarm linkage and alarm time pages, the e-mail and FTP notification
 // dialogs against emulated cameras, and the snapshot region picker.
+#include "../device/SettingsPageTest.h"
 #include "DebugLinesOn.h"
 #include "Screenshot.h"
 #include "TestHome.h"
@@ -42,29 +43,11 @@ namespace {
 using testsupport::runFor;
 using testsupport::waitUntil;
 
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 2);
-}
-
-template <typename T> T *child(QObject *parent, const char *name)
-{
-    return parent->findChild<T *>(QString::fromLatin1(name));
-}
-
-void press(QAbstractButton *button)
-{
-    QVERIFY(button);
-    QTest::mousePress(button, Qt::LeftButton);
-    QTest::mouseRelease(button, Qt::LeftButton);
-}
+using pagetest::child;
+using pagetest::clearTip;
+using pagetest::lastTip;
+using pagetest::le32;
+using pagetest::press;
 
 std::vector<std::uint8_t> textBytes(const char *text)
 {
@@ -90,14 +73,6 @@ std::vector<std::uint8_t> pattern(int n, int seed)
 std::vector<std::uint8_t> slice(const std::vector<std::uint8_t> &r, int off, int n)
 {
     return std::vector<std::uint8_t>(r.begin() + off, r.begin() + off + n);
-}
-
-std::int32_t le32(const std::vector<std::uint8_t> &r, int off)
-{
-    std::uint32_t v = 0;
-    for (int i = 0; i < 4; ++i)
-        v |= static_cast<std::uint32_t>(r[static_cast<std::size_t>(off + i)]) << (8 * i);
-    return static_cast<std::int32_t>(v);
 }
 
 QString textAt(const std::vector<std::uint8_t> &r, int off, int cap)
