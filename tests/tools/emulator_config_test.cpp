@@ -85,6 +85,7 @@ TEST(EmulatorConfig, RejectsBadInputWithTheLine)
         {"[device a]\njust words\n", "key = value"},
         {"[device a]\nuser = a:b:1\nfamily = p2p\n", "needs a did"},
         {"[device a]\nuser = a:b:1\np2p_key = nocolon\n", "p2p_key"},
+        {"[device a]\nuser = a:b:1\np2p_internet = 2\n", "p2p_internet"},
         {"[p2p]\nservers = ABQ\n", "line 2: servers"},
         {"[p2p]\nservers = abcd\n", "line 2: servers"},
         {"[p2p]\nport = 1\n", "line 2: [p2p] takes only servers"},
@@ -108,6 +109,7 @@ TEST(EmulatorConfig, PeerToPeerDevicesShareTheServersOfTheP2PSection)
                        "family = p2p\n"
                        "did = VLDN-000001-ABCDE\n"
                        "p2p_key = demo:SECRET\n"
+                       "p2p_internet = 0\n"
                        "user = admin:pw:1\n"
                        "[p2p]\n"
                        "servers = ABCDEFGHIJKLMNOP\n"
@@ -119,6 +121,8 @@ TEST(EmulatorConfig, PeerToPeerDevicesShareTheServersOfTheP2PSection)
     ASSERT_EQ(d.size(), 2u);
     EXPECT_EQ(d[0].did, "VLDN-000001-ABCDE");
     EXPECT_EQ(d[0].p2pKey, "demo:SECRET");
+    EXPECT_FALSE(d[0].p2pInternet);
+    EXPECT_TRUE(d[1].p2pInternet);
     EXPECT_EQ(d[0].p2pServers, "ABCDEFGHIJKLMNOP");
     EXPECT_EQ(d[1].p2pServers, "ABCDEFGHIJKLMNOP");
 

@@ -102,6 +102,10 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
         if (value.size() > 255 || value.find(':') == std::string::npos)
             return bad("p2p_key must be TEXT:KEY, at most 255 characters");
         d.p2pKey = value;
+    } else if (key == "p2p_internet") {
+        if (!toInt(value, 0, 1, &v))
+            return bad("p2p_internet must be 0 or 1");
+        d.p2pInternet = v == 1;
     } else if (key == "address") {
         if (value.empty() || value.size() > 31)
             return bad("address must have 1 to 31 characters");

@@ -431,7 +431,7 @@ void EmulatedDevice::p2pListenLoop()
             platform::sleepMs(20);
             continue;
         }
-        const int h = Tessline_Listen(config_.did.c_str(), kListenSeconds, 0, 1, key.c_str());
+        const int h = Tessline_Listen(config_.did.c_str(), kListenSeconds, 0, config_.p2pInternet ? 1 : 0, key.c_str());
         if (h >= 0)
             (void)serve(std::make_unique<session::TesslineTransport>(h));
         else if (h != TESSLINE_ERR_LISTEN_BROKEN)

@@ -25,6 +25,9 @@ struct DeviceConfig {
     // p2p: the servers, in the library's encoding. One library per process, so
     // every device of an emulator has the same ("[p2p]" section, servers = ...).
     std::string p2pServers;
+    // p2p: whether the device logs in to the servers; without, it is reached
+    // only by a client's search of its LAN.
+    bool p2pInternet = true;
     std::string address = "127.0.0.1";
     std::uint16_t port = 0; // 0: any free port
     std::vector<UserConfig> users;
