@@ -1,11 +1,17 @@
 // N cameras of the client watching N emulated 1080p H.264 devices at 25 fps
 // through the whole live pipeline (session, stream buffers, decode threads,
 // picture delivery to the video surfaces), next to FFmpeg decoding the same
-// stream alone on one thread.
+// stream alone on one thread. Both device families run: by address (TCP) and
+// by DID over the peer-to-peer library, with the test server beside the devices.
 //
-// Usage: bench_live_pipeline [seconds=30] [N ...=1 4 16 36]
-// Each N runs in a process of its own (so peak memory is its own), with the
-// emulated devices in a further process (so their cost is not counted).
+// Usage: bench_live_pipeline [--family rq|p2p|both] [--loss-cameras N=4] [--no-loss | --loss-only]
+//                            [seconds=30] [N ...=1 4 16 36]
+// Each family and N runs in a process of its own (so peak memory is its own),
+// with the emulated devices (and the test server) in a further process (so
+// their cost is not counted).
+// As root, a last run puts the devices and the client in two private network
+// namespaces that drop 1 % of the packets arriving in each (iptables), and
+// gives each camera's longest gap between pictures.
 // The surfaces take every picture (the copy the renderer keeps) but are not
 // drawn: drawing is the GL driver's work, which under Xvfb is software.
 #include "../support/bench_process.h"
@@ -14,6 +20,9 @@
 #include "app/TQ_AppManager.h"
 #include "emulator/emulator.h"
 #include "emulator/frame_source.h"
+#include "netlab.h"
+#include "session/kvp2p_appsdk.h"
+#include "tessline_server.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -37,6 +46,46 @@ namespace {
 constexpr int kResolution1080p = 6;
 constexpr int kFps = 25;
 constexpr int kKeyInterval = 50;
+constexpr char kP2PKey[] = "bench-p2p-key";
+constexpr int kStartLimitMs = 30000;
+
+enum class Family { Rq, P2p };
+
+const char *familyName(Family f)
+{
+    return f == Family::P2p ? "p2p" : "rq ";
+}
+
+std::string didOf(int i)
+{
+    char did[32];
+    std::snprintf(did, sizeof did, "VLDN-%06d-BENCH", 100 + i);
+    return did;
+}
+
+// Where a run's devices, test server and client live: this host's loopback, or
+// the namespaces of the loss run.
+struct Placement {
+    std::string deviceNs, clientNs, serverNs;
+    std::string deviceAddress = "127.0.0.1";
+    std::vector<std::string> servers; // the test server's addresses, beside the devices
+    std::string serverString() const
+    {
+        std::string names;
+        for (const std::string &a : servers)
+            names += a + ",";
+        return tessline_server::encodeNames(names);
+    }
+};
+
+// Loopback addresses of this bench run for the test server, so it meets no
+// other server on 127.0.0.1 to 127.0.0.3.
+std::vector<std::string> loopbackServers()
+{
+    const unsigned pid = static_cast<unsigned>(getpid());
+    const std::string net = "127." + std::to_string(20 + pid % 200) + "." + std::to_string((pid / 200) % 250 + 1) + ".";
+    return {net + "1", net + "2", net + "3"};
+}
 
 long currentRssKb()
 {
@@ -48,11 +97,17 @@ long currentRssKb()
     return 0;
 }
 
-emulator::DeviceConfig deviceConfig(int i)
+emulator::DeviceConfig deviceConfig(Family family, int i, const Placement &where)
 {
     emulator::DeviceConfig c;
     c.name = "cam" + std::to_string(i);
-    c.family = "rq";
+    c.family = family == Family::P2p ? "p2p" : "rq";
+    c.address = where.deviceAddress;
+    if (family == Family::P2p) {
+        c.did = didOf(i);
+        c.p2pKey = std::string("bench:") + kP2PKey;
+        c.p2pServers = where.serverString();
+    }
     c.users.push_back({"admin", "bench-pw", 1});
     c.series = 'X';
     c.videoCodec = 2;
@@ -64,18 +119,68 @@ emulator::DeviceConfig deviceConfig(int i)
     return c;
 }
 
-// Child process: plays n devices until the parent closes the pipe.
-[[noreturn]] void runDevices(int n, int portsFd, int quitFd)
+// Moves this (single-threaded) process into a namespace for good; the threads
+// it starts later stay there too.
+bool enterForGood(const std::string &ns)
+{
+    if (ns.empty())
+        return true;
+    static std::unique_ptr<netlab::Enter> inside;
+    inside = std::make_unique<netlab::Enter>(ns);
+    return inside->ok();
+}
+
+// The test server for the P2P devices, with every DID known.
+std::unique_ptr<tessline_server::Server> startServer(int n, const Placement &where)
+{
+    tessline_server::Config config;
+    for (const std::string &a : where.servers) {
+        std::uint32_t address = 0;
+        if (!platform::parseIpv4(a.c_str(), &address))
+            return nullptr;
+        config.addresses.push_back(address);
+    }
+    for (int i = 0; i < n; ++i) {
+        tessline_server::DeviceEntry e;
+        e.did = didOf(i);
+        e.key = kP2PKey;
+        config.devices.push_back(e);
+    }
+    auto server = std::make_unique<tessline_server::Server>(config);
+    // Its thread and sockets stay in the namespace they were made in.
+    std::unique_ptr<netlab::Enter> inside;
+    if (!where.serverNs.empty())
+        inside = std::make_unique<netlab::Enter>(where.serverNs);
+    return (!inside || inside->ok()) && server->start() ? std::move(server) : nullptr;
+}
+
+// Child process: plays n devices until the parent closes the pipe; reports
+// their ports (0 for P2P devices) once every device can be reached.
+[[noreturn]] void runDevices(Family family, int n, const Placement &where, int portsFd, int quitFd)
 {
     std::vector<emulator::DeviceConfig> configs;
     for (int i = 0; i < n; ++i)
-        configs.push_back(deviceConfig(i));
+        configs.push_back(deviceConfig(family, i, where));
+    std::unique_ptr<tessline_server::Server> server;
     emulator::Emulator emu;
     std::string error;
     std::vector<int> ports;
-    if (emu.start(configs, &error))
-        for (int i = 0; i < n; ++i)
+    if (family == Family::P2p)
+        server = startServer(n, where);
+    if (enterForGood(where.deviceNs) && (family == Family::Rq || server) && emu.start(configs, &error)) {
+        QElapsedTimer wait;
+        wait.start();
+        bool online = family == Family::Rq;
+        while (!online && wait.elapsed() < kStartLimitMs) {
+            online = true;
+            for (int i = 0; i < n && online; ++i)
+                online = server->deviceOnline(didOf(i));
+            if (!online)
+                usleep(20000);
+        }
+        for (int i = 0; i < n && online; ++i)
             ports.push_back(emu.device(static_cast<std::size_t>(i))->port());
+    }
     const int count = static_cast<int>(ports.size());
     if (write(portsFd, &count, sizeof(count)) < 0 ||
         (count > 0 && write(portsFd, ports.data(), sizeof(int) * ports.size()) < 0))
@@ -85,6 +190,8 @@ emulator::DeviceConfig deviceConfig(int i)
     while (read(quitFd, &c, 1) > 0) {
     }
     emu.stop();
+    if (server)
+        server->stop();
     _exit(0);
 }
 
@@ -93,10 +200,40 @@ struct RunResult {
     long long decoded = 0, expected = 0, overflowed = 0, replaced = 0, waitKey = 0;
     double memPerCameraMb = 0;
     long peakMb = 0;
+    std::vector<qint64> longestGapMs; // per camera
 };
 
-// Child process: the client side for n cameras.
-int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
+// Picture arrival times of one camera while the measurement runs.
+struct GapWatch {
+    bool measuring = false;
+    qint64 last = -1;
+    qint64 longest = 0;
+    void picture(qint64 now)
+    {
+        if (measuring && last >= 0)
+            longest = std::max(longest, now - last);
+        last = now;
+    }
+};
+
+TQ_DeviceInfo cameraRecord(Family family, int i, const Placement &where, int port)
+{
+    TQ_DeviceInfo rec;
+    if (family == Family::P2p) {
+        rec.did = QString::fromStdString(didOf(i));
+        rec.isp2p = 1;
+    } else {
+        rec.did = QString::fromStdString(where.deviceAddress);
+        rec.port = port;
+        rec.isp2p = 0;
+    }
+    rec.user = QStringLiteral("admin");
+    rec.pwd = QStringLiteral("bench-pw");
+    return rec;
+}
+
+// Child process: the client side for n cameras of one family.
+int runClient(Family family, int n, int seconds, double ffmpegMs, const Placement &where, int argc, char **argv)
 {
     int portsPipe[2], quitPipe[2];
     if (pipe(portsPipe) != 0 || pipe(quitPipe) != 0)
@@ -105,7 +242,7 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
     if (devices == 0) {
         close(portsPipe[0]);
         close(quitPipe[1]);
-        runDevices(n, portsPipe[1], quitPipe[0]);
+        runDevices(family, n, where, portsPipe[1], quitPipe[0]);
     }
     close(portsPipe[1]);
     close(quitPipe[0]);
@@ -120,40 +257,66 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
         std::fprintf(stderr, "the emulated devices did not start\n");
         return 1;
     }
+    if (!enterForGood(where.clientNs)) {
+        std::fprintf(stderr, "cannot enter the client's namespace\n");
+        return 1;
+    }
+    if (family == Family::P2p) {
+        // Before the cameras: the first initialise names the servers, later ones change nothing.
+        TQ_P2PInitEntry entries[2];
+        std::memset(entries, 0, sizeof(entries));
+        std::strcpy(entries[0].prefix, "VIEW");
+        std::strncpy(entries[0].initString, where.serverString().c_str(), sizeof(entries[0].initString) - 1);
+        std::strcpy(entries[1].prefix, "CAMERA");
+        if (KVP2P_Initialize(entries, 2) != 0) {
+            std::fprintf(stderr, "the peer-to-peer library did not start\n");
+            return 1;
+        }
+    }
 
     QApplication app(argc, argv);
     TQ_AppManager::getInstance()->setAllowRGB(0);
     const long baseRssKb = currentRssKb();
     std::vector<std::unique_ptr<TQ_Camera>> cameras;
     std::vector<std::unique_ptr<TQ_OpenglWidget>> surfaces;
+    std::vector<GapWatch> gaps(static_cast<std::size_t>(n));
+    QElapsedTimer clock;
+    clock.start();
     for (int i = 0; i < n; ++i) {
-        TQ_DeviceInfo rec;
-        rec.did = QStringLiteral("127.0.0.1");
-        rec.port = ports[static_cast<std::size_t>(i)];
-        rec.isp2p = 0;
-        rec.user = QStringLiteral("admin");
-        rec.pwd = QStringLiteral("bench-pw");
-        auto cam = std::make_unique<TQ_Camera>(rec);
+        auto cam = std::make_unique<TQ_Camera>(cameraRecord(family, i, where, ports[static_cast<std::size_t>(i)]));
         auto surface = std::make_unique<TQ_OpenglWidget>();
         TQ_OpenglWidget *s = surface.get();
-        QObject::connect(cam.get(), &TQ_Camera::sig_receiveOneVideoFrame, s,
-                         [s](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
-                             if (kind == TQ_FrameKind::LiveI420)
-                                 s->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
-                         });
+        GapWatch *gap = &gaps[static_cast<std::size_t>(i)];
+        QObject::connect(
+            cam.get(), &TQ_Camera::sig_receiveOneVideoFrame, s,
+            [s, gap, &clock](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
+                if (kind != TQ_FrameKind::LiveI420)
+                    return;
+                gap->picture(clock.elapsed());
+                s->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
+            });
         cam->connectToDevice();
         cameras.push_back(std::move(cam));
         surfaces.push_back(std::move(surface));
     }
     QElapsedTimer wait;
     wait.start();
+    // A connect that ends without the camera online is tried again, as the
+    // user would; how often that happened is part of the result.
+    int retries = 0;
     auto allOnline = [&] {
-        for (auto &c : cameras)
-            if (!c->isOnline())
-                return false;
-        return true;
+        bool all = true;
+        for (auto &c : cameras) {
+            const int status = c->getStatus(TQ_Camera::KindConnection);
+            if (status > SESSION_STATUS_INITIALISING && status != SESSION_STATUS_CONNECTED && retries < 3 * n) {
+                ++retries;
+                c->connectToDevice();
+            }
+            all = all && c->isOnline();
+        }
+        return all;
     };
-    while (!allOnline() && wait.elapsed() < 20000)
+    while (!allOnline() && wait.elapsed() < kStartLimitMs)
         app.processEvents(QEventLoop::AllEvents, 20);
     if (!allOnline()) {
         std::fprintf(stderr, "not every camera came online\n");
@@ -170,12 +333,15 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
     std::vector<TQ_Camera::StreamStats> before;
     for (auto &c : cameras)
         before.push_back(c->streamStats());
+    for (GapWatch &g : gaps)
+        g.measuring = true;
     rusage r0{};
     getrusage(RUSAGE_SELF, &r0);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
     app.exec();
     rusage r1{};
     getrusage(RUSAGE_SELF, &r1);
+    const qint64 end = clock.elapsed();
 
     RunResult res;
     for (std::size_t i = 0; i < cameras.size(); ++i) {
@@ -184,6 +350,9 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
         res.overflowed += after.blocksOverflowed - before[i].blocksOverflowed;
         res.replaced += after.picturesReplaced - before[i].picturesReplaced;
         res.waitKey += after.blocksWaitingKey - before[i].blocksWaitingKey;
+        // A camera that stopped counts its silence up to the end.
+        gaps[i].picture(end);
+        res.longestGapMs.push_back(gaps[i].longest);
     }
     res.expected = static_cast<long long>(n) * kFps * seconds;
     res.cpuPerFrameMs =
@@ -198,17 +367,124 @@ int runClient(int n, int seconds, double ffmpegMs, int argc, char **argv)
     waitpid(devices, nullptr, 0);
 
     const long long dropped = res.overflowed + res.replaced;
-    std::printf("N=%-3d  decoded %7lld of %7lld expected (%5.1f%%)  CPU/frame %6.2f ms  blocks lost %lld  "
-                "pictures superseded %lld  frames held for a key %lld  peak RSS %ld MB  per camera %.1f MB\n",
-                n, res.decoded, res.expected,
+    const qint64 longest = *std::max_element(res.longestGapMs.begin(), res.longestGapMs.end());
+    std::printf("%s N=%-3d  decoded %7lld of %7lld expected (%5.1f%%)  CPU/frame %6.2f ms  blocks lost %lld  "
+                "pictures superseded %lld  frames held for a key %lld  peak RSS %ld MB  per camera %.1f MB  "
+                "longest gap %lld ms  connects tried again %d\n",
+                familyName(family), n, res.decoded, res.expected,
                 100.0 * static_cast<double>(res.decoded) / static_cast<double>(res.expected), res.cpuPerFrameMs,
-                res.overflowed, res.replaced, res.waitKey, res.peakMb, res.memPerCameraMb);
+                res.overflowed, res.replaced, res.waitKey, res.peakMb, res.memPerCameraMb,
+                static_cast<long long>(longest), retries);
     if (ffmpegMs > 0)
         std::printf("       CPU per frame against FFmpeg alone: %.2f (aim at most 1.25); frames dropped %lld (aim 0 at "
                     "N=16); memory per camera %.1f MB (aim under 40)\n",
                     res.cpuPerFrameMs / ffmpegMs, dropped, res.memPerCameraMb);
+    else {
+        std::printf("       longest gap between pictures per camera (ms):");
+        for (qint64 g : res.longestGapMs)
+            std::printf(" %lld", static_cast<long long>(g));
+        std::printf("\n");
+    }
     std::fflush(stdout);
     return 0;
+}
+
+// Runs one family and N in a process of its own.
+void runOne(Family family, int n, int seconds, double ffmpegMs, const Placement &where, int argc, char **argv)
+{
+    std::fflush(stdout);
+    const pid_t pid = fork();
+    if (pid == 0)
+        _exit(runClient(family, n, seconds, ffmpegMs, where, argc, argv));
+    int status = 0;
+    waitpid(pid, &status, 0);
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        std::printf("%s N=%d failed\n", familyName(family), n);
+}
+
+// Counts every packet arriving in ns, then drops 1 % of them at random.
+bool addLoss(const std::string &ns, const std::string &tool)
+{
+    const std::string ipt = "ip netns exec " + ns + " " + tool + " -A INPUT ";
+    return netlab::run(ipt) && netlab::run(ipt + "-m statistic --mode random --probability 0.01 -j DROP");
+}
+
+// The iptables program that works in a namespace here, or empty.
+std::string workingIptables(const std::string &ns)
+{
+    for (const char *tool : {"iptables", "iptables-legacy"}) {
+        if (addLoss(ns, tool))
+            return tool;
+        (void)netlab::run("ip netns exec " + ns + " " + tool + " -F INPUT");
+    }
+    return {};
+}
+
+// What arrived in the namespace (the counting rule) and what the drop rule dropped.
+std::string dropCounts(const std::string &ns, const std::string &tool)
+{
+    const std::string command = "ip netns exec " + ns + " " + tool + " -L INPUT -v -n -x 2>/dev/null";
+    FILE *p = popen(command.c_str(), "r");
+    if (!p)
+        return "?";
+    std::vector<long long> rules;
+    char line[512];
+    while (std::fgets(line, sizeof line, p)) {
+        long long packets = 0;
+        if (std::sscanf(line, "%lld", &packets) == 1)
+            rules.push_back(packets);
+    }
+    pclose(p);
+    if (rules.size() != 2)
+        return "?";
+    char text[96];
+    std::snprintf(text, sizeof text, "%lld of %lld (%.2f%%)", rules[1], rules[0],
+                  rules[0] > 0 ? 100.0 * static_cast<double>(rules[1]) / static_cast<double>(rules[0]) : 0.0);
+    return text;
+}
+
+// Both families again between two namespaces, each dropping 1 % of what arrives.
+void lossRun(const std::vector<Family> &families, int n, int seconds, int argc, char **argv)
+{
+    std::printf("\nwith 1 %% loss on arrival in both namespaces (iptables statistic, random), N=%d, %d s:\n", n,
+                seconds);
+    std::string why;
+    if (!netlab::available(&why)) {
+        std::printf("(loss run skipped: %s)\n", why.c_str());
+        return;
+    }
+    if (std::system("command -v iptables >/dev/null 2>&1 || command -v iptables-legacy >/dev/null 2>&1") != 0) {
+        std::printf("(loss run skipped: iptables is not installed; it is in scripts/packages.txt)\n");
+        return;
+    }
+    netlab::Lab lab;
+    const std::string segment = lab.addSegment("seg");
+    Placement where;
+    where.deviceNs = lab.addNamespace("dev");
+    where.clientNs = lab.addNamespace("cli");
+    where.serverNs = lab.addNamespace("srv");
+    where.deviceAddress = "10.79.0.2";
+    where.servers = {"10.79.0.100", "10.79.0.101", "10.79.0.102"};
+    // No segments bundled past the MTU, so TCP meets the loss per packet as the UDP channel does.
+    const auto oneSegment = [&](const std::string &ns) { return lab.ip(ns, "link set eth0 gso_max_size 1500"); };
+    if (segment.empty() || where.deviceNs.empty() || where.clientNs.empty() || where.serverNs.empty() ||
+        !lab.attach(where.deviceNs, segment, "eth0", "10.79.0.2/24") ||
+        !lab.attach(where.clientNs, segment, "eth0", "10.79.0.10/24") ||
+        !lab.attach(where.serverNs, segment, "eth0", "10.79.0.100/24") ||
+        !lab.addAddresses(where.serverNs, "eth0", {"10.79.0.101/24", "10.79.0.102/24"}) ||
+        !oneSegment(where.deviceNs) || !oneSegment(where.clientNs)) {
+        std::printf("(loss run skipped: the namespaces could not be made)\n");
+        return;
+    }
+    const std::string tool = workingIptables(where.deviceNs);
+    if (tool.empty() || !addLoss(where.clientNs, tool)) {
+        std::printf("(loss run skipped: iptables cannot add the statistic rule in a namespace)\n");
+        return;
+    }
+    for (Family f : families)
+        runOne(f, n, seconds, 0, where, argc, argv);
+    std::printf("packets dropped on arrival (%s): devices' side %s, client's side %s\n", tool.c_str(),
+                dropCounts(where.deviceNs, tool).c_str(), dropCounts(where.clientNs, tool).c_str());
 }
 
 // FFmpeg alone: the same 1080p loop, decoded on one thread, CPU per frame in ms.
@@ -255,11 +531,37 @@ double ffmpegAlone(int repeat)
 int main(int argc, char **argv)
 {
     int seconds = 30;
+    int lossCameras = 4;
+    bool loss = true;
+    bool lossOnly = false;
+    std::vector<Family> families = {Family::Rq, Family::P2p};
     std::vector<int> counts;
-    if (argc > 1)
-        seconds = std::max(1, std::atoi(argv[1]));
-    for (int i = 2; i < argc; ++i)
-        counts.push_back(std::max(1, std::atoi(argv[i])));
+    bool secondsGiven = false;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--family" && i + 1 < argc) {
+            const std::string f = argv[++i];
+            if (f == "rq")
+                families = {Family::Rq};
+            else if (f == "p2p")
+                families = {Family::P2p};
+            else if (f != "both") {
+                std::fprintf(stderr, "--family takes rq, p2p or both\n");
+                return 2;
+            }
+        } else if (a == "--loss-cameras" && i + 1 < argc) {
+            lossCameras = std::max(1, std::atoi(argv[++i]));
+        } else if (a == "--no-loss") {
+            loss = false;
+        } else if (a == "--loss-only") {
+            lossOnly = true;
+        } else if (!secondsGiven) {
+            seconds = std::max(1, std::atoi(argv[i]));
+            secondsGiven = true;
+        } else {
+            counts.push_back(std::max(1, std::atoi(argv[i])));
+        }
+    }
     if (counts.empty())
         counts = {1, 4, 16, 36};
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
@@ -269,17 +571,15 @@ int main(int argc, char **argv)
     std::printf("live pipeline: %d s per run, 1920x1080 H.264 at %d fps, key frame every %d\n", seconds, kFps,
                 kKeyInterval);
     std::fflush(stdout);
-    const double ff = ffmpegAlone(4);
-    std::printf("FFmpeg alone (-threads 1, same stream): CPU/frame %.2f ms\n", ff);
-    std::fflush(stdout);
-    for (int n : counts) {
-        const pid_t pid = fork();
-        if (pid == 0)
-            _exit(runClient(n, seconds, ff, argc, argv));
-        int status = 0;
-        waitpid(pid, &status, 0);
-        if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
-            std::printf("N=%d failed\n", n);
-    }
+    const double ff = lossOnly ? 0 : ffmpegAlone(4);
+    if (!lossOnly)
+        std::printf("FFmpeg alone (-threads 1, same stream): CPU/frame %.2f ms\n", ff);
+    Placement loopback;
+    loopback.servers = loopbackServers();
+    for (int n : lossOnly ? std::vector<int>() : counts)
+        for (Family f : families)
+            runOne(f, n, seconds, ff, loopback, argc, argv);
+    if (loss || lossOnly)
+        lossRun(families, lossCameras, seconds, argc, argv);
     return 0;
 }
