@@ -48,6 +48,8 @@ constexpr int kFps = 25;
 constexpr int kKeyInterval = 50;
 constexpr char kP2PKey[] = "bench-p2p-key";
 constexpr int kStartLimitMs = 30000;
+// The first argument of the program that plays the devices of one run.
+constexpr char kDevicesMode[] = "--devices-of-run";
 
 enum class Family { Rq, P2p };
 
@@ -242,7 +244,25 @@ int runClient(Family family, int n, int seconds, double ffmpegMs, const Placemen
     if (devices == 0) {
         close(portsPipe[0]);
         close(quitPipe[1]);
-        runDevices(family, n, where, portsPipe[1], quitPipe[0]);
+        // A fresh program, not a copy of this one: the peer-to-peer library's
+        // wake-up handles are made at start-up, and a copy would share them
+        // with the client's.
+        std::vector<std::string> args = {"bench_live_pipeline",
+                                         kDevicesMode,
+                                         family == Family::P2p ? "p2p" : "rq",
+                                         std::to_string(n),
+                                         std::to_string(portsPipe[1]),
+                                         std::to_string(quitPipe[0]),
+                                         where.deviceAddress,
+                                         where.deviceNs.empty() ? "-" : where.deviceNs,
+                                         where.serverNs.empty() ? "-" : where.serverNs};
+        args.insert(args.end(), where.servers.begin(), where.servers.end());
+        std::vector<char *> argvDevices;
+        for (std::string &a : args)
+            argvDevices.push_back(&a[0]);
+        argvDevices.push_back(nullptr);
+        execv("/proc/self/exe", argvDevices.data());
+        _exit(127);
     }
     close(portsPipe[1]);
     close(quitPipe[0]);
@@ -306,9 +326,12 @@ int runClient(Family family, int n, int seconds, double ffmpegMs, const Placemen
     int retries = 0;
     auto allOnline = [&] {
         bool all = true;
-        for (auto &c : cameras) {
+        for (std::size_t i = 0; i < cameras.size(); ++i) {
+            const auto &c = cameras[i];
             const int status = c->getStatus(TQ_Camera::KindConnection);
             if (status > SESSION_STATUS_INITIALISING && status != SESSION_STATUS_CONNECTED && retries < 3 * n) {
+                std::fprintf(stderr, "%s camera %zu: connect ended with status %d after %lld ms, trying again\n",
+                             familyName(family), i, status, static_cast<long long>(wait.elapsed()));
                 ++retries;
                 c->connectToDevice();
             }
@@ -528,8 +551,25 @@ double ffmpegAlone(int repeat)
 
 } // namespace
 
+// The devices' program: kDevicesMode FAMILY N PORTS_FD QUIT_FD ADDRESS DEVICE_NS SERVER_NS SERVER...
+[[noreturn]] void devicesMain(int argc, char **argv)
+{
+    if (argc < 9)
+        _exit(2);
+    Placement where;
+    where.deviceAddress = argv[6];
+    where.deviceNs = std::strcmp(argv[7], "-") == 0 ? "" : argv[7];
+    where.serverNs = std::strcmp(argv[8], "-") == 0 ? "" : argv[8];
+    for (int i = 9; i < argc; ++i)
+        where.servers.push_back(argv[i]);
+    runDevices(std::strcmp(argv[2], "p2p") == 0 ? Family::P2p : Family::Rq, std::atoi(argv[3]), where,
+               std::atoi(argv[4]), std::atoi(argv[5]));
+}
+
 int main(int argc, char **argv)
 {
+    if (argc > 1 && std::strcmp(argv[1], kDevicesMode) == 0)
+        devicesMain(argc, argv);
     int seconds = 30;
     int lossCameras = 4;
     bool loss = true;
