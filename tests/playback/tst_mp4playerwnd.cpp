@@ -199,6 +199,10 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     const int middle = slider->maximum() / 2;
     slider->setValue(middle);
     QTest::qWait(100);
+    // A picture decoded before the pause lands while the slider is held: it
+    // must not pull the slider back, or the release seeks to the old place.
+    emit w.sig_updateTimeProgress(0);
+    QCOMPARE(slider->value(), middle);
     progress.clear();
     emit slider->sliderReleased();
     QVERIFY(!p->isPaused());

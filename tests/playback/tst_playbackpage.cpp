@@ -508,6 +508,9 @@ private slots:
         panel.slot_timerSliderPressed();
         QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
         f->horizontalSlider_time->setValue(300);
+        // A time still in flight must not pull the held slider back.
+        panel.slot_updateTime(5);
+        QCOMPARE(f->horizontalSlider_time->value(), 300);
         m_frames.clear();
         panel.slot_timerSliderReleased();
         QVERIFY(waitUntil([&] {
