@@ -1,6 +1,7 @@
 // The live-view page against emulated cameras: the tree it builds, plays
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
+#include "AppTips.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
@@ -43,6 +44,7 @@
 
 namespace {
 
+using testsupport::lastTip;
 using testsupport::waitUntil;
 
 // Reads the next context menu that opens, then picks the action with the
@@ -99,12 +101,6 @@ emulator::DeviceConfig deviceConfig(const std::string &name)
     c.keyInterval = 10;
     c.users = {{"admin", "page-admin", 1}, {"guest", "page-guest", 3}};
     return c;
-}
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
 }
 
 // More than a third of the pixels are clearly brighter than black.
