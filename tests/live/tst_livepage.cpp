@@ -3,6 +3,7 @@
 // and the playback page follow every change made through the registry.
 #include "AppTips.h"
 #include "KeepGlDriver.h"
+#include "MenuPeek.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -45,49 +46,8 @@
 namespace {
 
 using testsupport::lastTip;
+using testsupport::MenuPeek;
 using testsupport::waitUntil;
-
-// Reads the next context menu that opens, then picks the action with the
-// given text (or closes the menu).
-class MenuPeek : public QObject {
-public:
-    explicit MenuPeek(const QString &choose = QString()) : m_choose(choose)
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &MenuPeek::poll);
-        m_timer.start();
-    }
-    QStringList texts;
-    QString objectName;
-
-private:
-    void poll()
-    {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !texts.isEmpty())
-            return;
-        objectName = menu->objectName();
-        QAction *pick = nullptr;
-        for (QAction *a : menu->actions()) {
-            texts.append(a->text());
-            if (a->text() == m_choose)
-                pick = a;
-        }
-        m_timer.stop();
-        if (pick)
-            QMetaObject::invokeMethod(
-                menu,
-                [menu, pick] {
-                    menu->setActiveAction(pick);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                },
-                Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
-    }
-    QString m_choose;
-    QTimer m_timer;
-};
 
 emulator::DeviceConfig deviceConfig(const std::string &name)
 {

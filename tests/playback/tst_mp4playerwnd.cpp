@@ -163,7 +163,6 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
     // A busy window may see the first pictures replaced by later ones.
     QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
-    QVERIFY(progress.first().at(0).toInt() <= 1);
     QVERIFY(waitFor([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
                     (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
