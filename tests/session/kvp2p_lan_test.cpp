@@ -2,103 +2,57 @@
 // and none exists, so only the client's LAN search finds it. The device is the
 // emulator as a process in one private namespace, the client a process of its
 // own in another (the library's state is per process), both on one bridge.
-#include "session/kvp2p_appsdk.h"
+#include "session/session_types.h"
 
-#include "clock.h"
 #include "netlab.h"
 #include "p2p_lab.h"
 
-#include "SessionRecorder.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
-#include <cstring>
+#include <cstdio>
 #include <fstream>
-#include <sys/prctl.h>
-#include <unistd.h>
+#include <sstream>
+#include <string>
+#include <vector>
 
 namespace {
-
-using sessiontest::Recorder;
 
 constexpr char kDid[] = "VLDN-000077-LANON";
 // Shortens the client's first detection, which waits for servers that never answer.
 constexpr int kLibraryTimeScale = 10;
 constexpr int kConnectTimeoutMs = testsupport::scaledMs(6000);
 
-// What the client process saw, written back to the test through a pipe.
 struct ClientReport {
-    int statuses[8];
-    int count;
-    long frames;
+    std::vector<int> statuses;
+    long frames = -1;
 };
 
-// The client's side, in the forked process inside `ns`: connect by DID, wait
-// for the end of the connect, open the video and count a few frames.
-int runClient(const std::string &ns, const std::string &servers, bool lanSearch, int reportFd)
+// Runs the client in `ns` until it has finished; false when it did not in time.
+// Not one of the lab's processes: the lab would wait for it again once reaped here.
+bool runClient(const std::string &ns, const std::string &servers, bool lanSearch, ClientReport *out)
 {
-    const netlab::Enter inside(ns);
-    if (!inside.ok())
-        return 3;
-    tessline::setTimeScale(kLibraryTimeScale);
-    Session_SetTimeouts(sessiontest::kKeepAliveMs, sessiontest::kLinkLossMs, kConnectTimeoutMs,
-                        testsupport::scaledMs(2000));
-    Session_SetP2PLanSearch(lanSearch ? 1 : 0);
-    TQ_P2PInitEntry entries[2];
-    std::memset(entries, 0, sizeof(entries));
-    std::strcpy(entries[0].prefix, "VIEW");
-    std::strncpy(entries[0].initString, servers.c_str(), sizeof(entries[0].initString) - 1);
-    std::strcpy(entries[1].prefix, "CAMERA");
-    if (KVP2P_Initialize(entries, 2) != 0 || KVP2P_Connect(kDid, "admin", "lan-pw") != 0)
-        return 4;
-    ClientReport report{};
-    {
-        Recorder rec{std::string(kDid)};
-        rec.attach();
-        // Until the connect ends: online, or given up.
-        (void)testsupport::waitUntil(
-            [&] {
-                const std::vector<int> seen = rec.statuses();
-                return !seen.empty() && seen.back() != SESSION_STATUS_CONNECTING &&
-                       seen.back() != SESSION_STATUS_INITIALISING;
-            },
-            kConnectTimeoutMs + testsupport::scaledMs(3000));
-        if (rec.waitStatus(SESSION_STATUS_CONNECTED, 0)) {
-            const char open[16] = {};
-            if (KVP2P_SendCommand(kDid, 272, open, sizeof(open)) == 0)
-                (void)rec.waitFrames(5);
-        }
-        const std::vector<int> seen = rec.statuses();
-        for (std::size_t i = 0; i < seen.size() && report.count < 8; ++i)
-            report.statuses[report.count++] = seen[i];
-        report.frames = rec.frames();
-        rec.closed = true;
-        KVP2P_Disconnect(kDid);
-    }
-    return write(reportFd, &report, sizeof(report)) == sizeof(report) ? 0 : 5;
-}
-
-// Forks the client and returns its report; false when it did not finish in time.
-bool clientReport(const std::string &ns, const std::string &servers, bool lanSearch, ClientReport *out)
-{
-    int fds[2];
-    if (pipe(fds) != 0)
-        return false;
-    const pid_t pid = fork();
-    if (pid == 0) {
-        prctl(PR_SET_PDEATHSIG, SIGKILL);
-        close(fds[0]);
-        _exit(runClient(ns, servers, lanSearch, fds[1]));
-    }
-    close(fds[1]);
-    const int rc = pid > 0 ? p2plab::waitExit(pid, kConnectTimeoutMs + testsupport::scaledMs(15000)) : -1;
-    if (rc == -1 && pid > 0)
+    const std::string log = p2plab::tempPath(std::string("kvp2p-lan-client-") + (lanSearch ? "on" : "off"));
+    const pid_t pid = p2plab::spawnHere(
+        "ip netns exec " + ns + " env KVP2P_LAN_PASSWORD=lan-pw " + KVP2P_LAN_CLIENT_PATH + " --servers " + servers +
+            " --did " + kDid + " --lan " + (lanSearch ? "1" : "0") + " --time-scale " +
+            std::to_string(kLibraryTimeScale) + " --timeout " + std::to_string(kConnectTimeoutMs),
+        log);
+    const int rc = p2plab::waitExit(pid, kConnectTimeoutMs + testsupport::scaledMs(10000));
+    if (rc == -1)
         p2plab::stopHere(pid);
-    const bool read = rc == 0 && ::read(fds[0], out, sizeof(*out)) == sizeof(*out);
-    close(fds[0]);
-    return read;
+    std::istringstream lines(p2plab::readFile(log));
+    std::remove(log.c_str());
+    std::string line;
+    while (std::getline(lines, line)) {
+        long value = 0;
+        if (std::sscanf(line.c_str(), "status %ld", &value) == 1)
+            out->statuses.push_back(static_cast<int>(value));
+        else if (std::sscanf(line.c_str(), "frames %ld", &value) == 1)
+            out->frames = value;
+    }
+    return rc == 0;
 }
 
 } // namespace
@@ -142,10 +96,9 @@ TEST(Kvp2pLan, ACameraWithoutServersComesOnlineOnlyThroughTheLanSearch)
         {true, {SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING, SESSION_STATUS_CONNECTED}},
     };
     for (const auto &c : cases) {
-        ClientReport report{};
-        ASSERT_TRUE(clientReport(cli, servers, c.lanSearch, &report)) << "LAN search " << c.lanSearch;
-        EXPECT_EQ(std::vector<int>(report.statuses, report.statuses + report.count), c.statuses)
-            << "LAN search " << c.lanSearch;
+        ClientReport report;
+        ASSERT_TRUE(runClient(cli, servers, c.lanSearch, &report)) << "LAN search " << c.lanSearch;
+        EXPECT_EQ(report.statuses, c.statuses) << "LAN search " << c.lanSearch;
         if (c.lanSearch) {
             EXPECT_GE(report.frames, 5);
         }
