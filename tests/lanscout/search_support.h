@@ -3,6 +3,7 @@
 // the records the library must make of them.
 #pragma once
 
+#include "NetlabRequire.h"
 #include "lanscout/lanscout.h"
 #include "netlab.h"
 #include "responder.h"
@@ -156,16 +157,5 @@ protected:
     std::vector<std::unique_ptr<netlab::Responder>> responders_;
     Reports reports_;
 };
-
-// Skips or fails (in CI) when namespaces cannot be made.
-#define REQUIRE_NETLAB()                                                                                               \
-    do {                                                                                                               \
-        std::string why_;                                                                                              \
-        if (!netlab::available(&why_)) {                                                                               \
-            if (netlab::privilegeRequired())                                                                           \
-                FAIL() << "network namespaces are required in CI: " << why_;                                           \
-            GTEST_SKIP() << "skipping: " << why_;                                                                      \
-        }                                                                                                              \
-    } while (0)
 
 } // namespace searchtest

@@ -3,6 +3,7 @@
 #include "platform/adapter.h"
 #include "platform/udp.h"
 
+#include "NetlabRequire.h"
 #include "netlab.h"
 
 #include <gtest/gtest.h>
@@ -40,12 +41,7 @@ TEST(PlatformRoutes, DefaultRoutesWithAGatewayAreRead)
 
 TEST(PlatformAdapters, EachInterfaceShowsItsFirstAddressAndItsDefaultGateway)
 {
-    std::string why;
-    if (!netlab::available(&why)) {
-        if (netlab::privilegeRequired())
-            FAIL() << "network namespaces are required in CI: " << why;
-        GTEST_SKIP() << "skipping: " << why;
-    }
+    REQUIRE_NETLAB();
     netlab::Lab lab;
     const std::string seg = lab.addSegment("s"), ns = lab.addNamespace("h");
     ASSERT_FALSE(seg.empty() || ns.empty());

@@ -4,6 +4,7 @@
 // own in another (the library's state is per process), both on one bridge.
 #include "session/session_types.h"
 
+#include "NetlabRequire.h"
 #include "netlab.h"
 #include "p2p_lab.h"
 
@@ -59,12 +60,7 @@ bool runClient(const std::string &ns, const std::string &servers, bool lanSearch
 
 TEST(Kvp2pLan, ACameraWithoutServersComesOnlineOnlyThroughTheLanSearch)
 {
-    std::string why;
-    if (!netlab::available(&why)) {
-        if (netlab::privilegeRequired())
-            FAIL() << "network namespaces are required in CI: " << why;
-        GTEST_SKIP() << "skipping: " << why;
-    }
+    REQUIRE_NETLAB();
     netlab::Lab lab;
     const std::string seg = lab.addSegment("s");
     const std::string cli = lab.addNamespace("cli");

@@ -1,6 +1,7 @@
 // Client, device, relaying device and servers as separate processes inside
 // private namespaces: a LAN without servers, and hole punching and relaying
 // behind home-router NATs.
+#include "NetlabRequire.h"
 #include "clock.h"
 #include "netlab.h"
 #include "p2p_lab.h"
@@ -29,16 +30,6 @@ constexpr int kScale = 10;
 constexpr char kDid[] = "NETA-000301-QWERT";
 constexpr char kSecondDid[] = "NETA-000302-ASDFG";
 constexpr char kRelayDid[] = "NETA-000303-RELAY";
-
-#define REQUIRE_NAMESPACES()                                                                                           \
-    do {                                                                                                               \
-        std::string why_;                                                                                              \
-        if (!netlab::available(&why_)) {                                                                               \
-            if (netlab::privilegeRequired())                                                                           \
-                FAIL() << "network namespaces are required in CI: " << why_;                                           \
-            GTEST_SKIP() << "skipping: " << why_;                                                                      \
-        }                                                                                                              \
-    } while (0)
 
 std::string peer(const std::string &args)
 {
@@ -102,7 +93,7 @@ private:
 
 TEST(TesslineLan, ConnectWithoutAnyServer)
 {
-    REQUIRE_NAMESPACES();
+    REQUIRE_NETLAB();
     netlab::Lab lab;
     const std::string segA = lab.addSegment("a");
     const std::string segB = lab.addSegment("b");
@@ -180,7 +171,7 @@ class TesslineNat : public ::testing::TestWithParam<NatCase> {};
 
 TEST_P(TesslineNat, ClientAndDeviceBehindRouters)
 {
-    REQUIRE_NAMESPACES();
+    REQUIRE_NETLAB();
     const NatCase &c = GetParam();
     netlab::Lab lab;
     NatNet net;
@@ -241,7 +232,7 @@ INSTANTIATE_TEST_SUITE_P(Routers, TesslineNat,
 // query never leaves the machine.
 TEST(TesslineDetection, UnresolvedNameClearsOnlyItsFlag)
 {
-    REQUIRE_NAMESPACES();
+    REQUIRE_NETLAB();
     netlab::Lab lab;
     const std::string alone = lab.addNamespace("alone");
     ASSERT_FALSE(alone.empty());
