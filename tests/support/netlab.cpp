@@ -206,6 +206,11 @@ void Lab::stop(pid_t pid)
     }
     if (!known)
         return;
+    // Already reaped by the test (or ended and reaped now): its pid may belong
+    // to someone else by now, so it gets no signal.
+    const pid_t reaped = waitpid(pid, nullptr, WNOHANG);
+    if (reaped == pid || (reaped < 0 && errno == ECHILD))
+        return;
     kill(pid, SIGTERM);
     for (int i = 0; i < 200; ++i) {
         if (waitpid(pid, nullptr, WNOHANG) == pid)
