@@ -504,10 +504,13 @@ void lossRun(const std::vector<Family> &families, int n, int seconds, int argc, 
         std::printf("(loss run skipped: iptables cannot add the statistic rule in a namespace)\n");
         return;
     }
-    for (Family f : families)
+    for (Family f : families) {
+        for (const std::string &ns : {where.deviceNs, where.clientNs})
+            (void)netlab::run("ip netns exec " + ns + " " + tool + " -Z INPUT");
         runOne(f, n, seconds, 0, where, argc, argv);
-    std::printf("packets dropped on arrival (%s): devices' side %s, client's side %s\n", tool.c_str(),
-                dropCounts(where.deviceNs, tool).c_str(), dropCounts(where.clientNs, tool).c_str());
+        std::printf("       packets dropped on arrival (%s): devices' side %s, client's side %s\n", tool.c_str(),
+                    dropCounts(where.deviceNs, tool).c_str(), dropCounts(where.clientNs, tool).c_str());
+    }
 }
 
 // FFmpeg alone: the same 1080p loop, decoded on one thread, CPU per frame in ms.
