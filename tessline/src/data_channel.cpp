@@ -16,6 +16,10 @@ constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
 constexpr int kReceiveBuffer = 1600;
+// Later acknowledgements bring a lost packet back at once; one that stays
+// unacknowledged this long had none after it (it was the last one written, or
+// the peer refused what followed), and would otherwise wait for a keep-alive.
+constexpr std::uint64_t kResendMs = 200;
 
 int handleOf(void *arg)
 {
@@ -48,6 +52,9 @@ void sendChannel(Session &s, int ch)
     while (toSend.count + sent.count < kMaxInFlight && s.LL_Write[ch].head)
         moveNode(takeHead(&s.LL_Write[ch]), &toSend);
 
+    if (sent.head && nowMs() - sent.head->sentMs >= kResendMs)
+        moveNode(takeHead(&sent), &toSend);
+
     std::uint16_t &window = s.SlidWindowSize[ch];
     bool sentOne = false;
     std::uint32_t last = 0;
@@ -61,6 +68,7 @@ void sendChannel(Session &s, int ch)
             break;
         }
         PacketNode *node = takeHead(&toSend);
+        node->sentMs = nowMs();
         (void)sendDrw(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(i), node->data,
                       static_cast<int>(node->size));
         moveNode(node, &sent);

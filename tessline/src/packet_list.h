@@ -12,6 +12,7 @@ struct PacketNode {
     std::uint32_t index = 0;
     std::uint32_t size = 0;
     std::uint8_t *data = nullptr;
+    std::uint64_t sentMs = 0; // when a data packet last went out (the library's clock)
     PacketNode *prev = nullptr;
     PacketNode *next = nullptr;
 };

@@ -155,7 +155,13 @@ TEST_F(Channel, AWriteIsCutInto1024BytePackets)
     const std::uint32_t right = pendingWrite(2);
     EXPECT_TRUE(right == 2048u || right == 3000u) << right;
     EXPECT_TRUE(waitFor([&] { return pendingWrite(2) == 3000u; }, 2000));
-    EXPECT_EQ(peer.collect(300), (std::vector<std::pair<int, int>>{{2, 1024}, {2, 1024}, {2, 952}}));
+    // The peer acknowledges nothing: after the three, the oldest comes again, once per resend time.
+    const std::vector<std::pair<int, int>> got = peer.collect(300);
+    ASSERT_GE(got.size(), 3u);
+    const std::vector<std::pair<int, int>> first(got.begin(), got.begin() + 3);
+    EXPECT_EQ(first, (std::vector<std::pair<int, int>>{{2, 1024}, {2, 1024}, {2, 952}}));
+    for (std::size_t k = 3; k < got.size(); ++k)
+        EXPECT_EQ(got[k], (std::pair<int, int>{2, 1024}));
 }
 
 TEST_F(Channel, AWriteOfTheFreeSpaceMakesNoPacketAtOnce)
@@ -170,7 +176,11 @@ TEST_F(Channel, AWriteOfTheFreeSpaceMakesNoPacketAtOnce)
         EXPECT_EQ(gSession[h].WriteBufLen[0], 1024);
         EXPECT_EQ(gSession[h].LL_Write[0].count, 0u);
     }
-    EXPECT_EQ(peer.collect(300), (std::vector<std::pair<int, int>>{{0, 1024}}));
+    // One packet, and only it again while it goes unacknowledged.
+    const std::vector<std::pair<int, int>> got = peer.collect(300);
+    ASSERT_GE(got.size(), 1u);
+    for (const auto &datagram : got)
+        EXPECT_EQ(datagram, (std::pair<int, int>{0, 1024}));
 }
 
 TEST_F(Channel, AShortPacketAndNothingMoreTimesOut)

@@ -1,5 +1,6 @@
 // The data channel's rules, driven one message and one send pass at a time on a
 // session record whose threads are not running.
+#include "clock.h"
 #include "data_channel.h"
 #include "loopback.h"
 #include "session.h"
@@ -65,7 +66,9 @@ protected:
     void drain(std::vector<std::uint16_t> *dataIndexes, std::vector<std::vector<std::uint16_t>> *acks = nullptr,
                int *alives = nullptr)
     {
-        for (Bytes d = peer.receive(100); !d.empty(); d = peer.receive(100)) {
+        // A loopback datagram is queued by the time its send returns: a short
+        // wait finds them all, and keeps passes close together in time.
+        for (Bytes d = peer.receive(20); !d.empty(); d = peer.receive(20)) {
             if (d[1] == MSG_DRW && dataIndexes)
                 dataIndexes->push_back(static_cast<std::uint16_t>(d[6] << 8 | d[7]));
             if (d[1] == MSG_DRW_ACK && acks) {
@@ -230,6 +233,38 @@ TEST_F(DataRules, KeepAliveResendsTheOldestTwo)
     Bytes answer = peer.receive(1000);
     ASSERT_FALSE(answer.empty());
     EXPECT_EQ(answer[1], MSG_ALIVE_ACK);
+}
+
+TEST_F(DataRules, AnUnacknowledgedLastPacketIsSentAgainLongBeforeTheKeepAlive)
+{
+    queue(2, 3);
+    sendPass(s, &passes);
+    const std::uint64_t sentAt = nowMs();
+    std::vector<std::uint16_t> sent;
+    drain(&sent);
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 1, 2}));
+    // The last one was lost: no later acknowledgement brings it back.
+    ack(2, {0, 1});
+    sendPass(s, &passes);
+    sent.clear();
+    drain(&sent);
+    EXPECT_TRUE(sent.empty());
+
+    std::uint64_t resentAfter = 0;
+    while (sent.empty() && nowMs() - sentAt < 2000) {
+        sendPass(s, &passes);
+        drain(&sent);
+        resentAfter = nowMs() - sentAt;
+    }
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{2}));
+    // The keep-alive that would otherwise bring it back comes once a second.
+    EXPECT_GE(resentAfter, 200u);
+    EXPECT_LT(resentAfter, 600u);
+    // Once sent again, it waits its time again.
+    sendPass(s, &passes);
+    sent.clear();
+    drain(&sent);
+    EXPECT_TRUE(sent.empty());
 }
 
 TEST_F(DataRules, TheWriteBufferIsPackedOnThePass)
