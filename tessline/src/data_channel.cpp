@@ -5,7 +5,9 @@
 #include "session.h"
 #include "wire.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace tessline {
 namespace {
@@ -16,9 +18,10 @@ constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
 constexpr int kReceiveBuffer = 1600;
-// Later acknowledgements bring a lost packet back at once; one that stays
-// unacknowledged this long had none after it (it was the last one written, or
-// the peer refused what followed), and would otherwise wait for a keep-alive.
+// Later acknowledgements bring a lost packet back at once. When none has come
+// for this long (the lost one was the last written, or the peer refused what
+// followed), what is still unacknowledged goes again rather than wait for a
+// keep-alive.
 constexpr std::uint64_t kResendMs = 200;
 
 int handleOf(void *arg)
@@ -38,6 +41,21 @@ void moveNode(PacketNode *node, PacketList *to)
     (void)insertSorted(to, node);
 }
 
+void resendOnTimer(Session &s, int ch)
+{
+    PacketList &sent = s.LL_Sent[ch];
+    const std::uint64_t now = nowMs();
+    if (!sent.head || now - std::max(sent.head->sentMs, s.LastAckMs[ch]) < kResendMs)
+        return;
+    std::vector<std::uint32_t> due;
+    for (const PacketNode *n = sent.head; n; n = n->next) {
+        if (now - n->sentMs >= kResendMs)
+            due.push_back(n->index);
+    }
+    for (std::uint32_t index : due)
+        moveNode(findAndUnlink(&sent, index), &s.LL_ToSend[ch]);
+}
+
 void sendChannel(Session &s, int ch)
 {
     const int fd = s.Skt.load();
@@ -52,8 +70,7 @@ void sendChannel(Session &s, int ch)
     while (toSend.count + sent.count < kMaxInFlight && s.LL_Write[ch].head)
         moveNode(takeHead(&s.LL_Write[ch]), &toSend);
 
-    if (sent.head && nowMs() - sent.head->sentMs >= kResendMs)
-        moveNode(takeHead(&sent), &toSend);
+    resendOnTimer(s, ch);
 
     std::uint16_t &window = s.SlidWindowSize[ch];
     bool sentOne = false;
@@ -131,6 +148,7 @@ void onAck(Session &s, const st_QRVN_DrwHeader &h, const std::uint8_t *indexes)
     }
     PacketList &sent = s.LL_Sent[ch];
     PacketList &toSend = s.LL_ToSend[ch];
+    s.LastAckMs[ch] = nowMs();
     for (int k = 0; k < n; ++k) {
         const std::uint32_t acked = static_cast<std::uint32_t>(indexes[2 * k] << 8 | indexes[2 * k + 1]);
         freePacket(findAndUnlink(&sent, acked));

@@ -69,6 +69,9 @@ struct Session {
     std::uint16_t AckIndex[kChannels][kAckMax] = {};
     std::uint16_t AckCount[kChannels] = {};
     std::uint16_t SlidWindowSize[kChannels] = {};
+    // When an acknowledgement last came per channel (the library's clock); the
+    // resend timer counts from it or from the oldest packet's send, the later.
+    std::uint64_t LastAckMs[kChannels] = {};
 
     // Set once the lists are set up and the data threads run; the calls on a
     // handle touch nothing before.

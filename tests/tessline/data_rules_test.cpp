@@ -235,32 +235,32 @@ TEST_F(DataRules, KeepAliveResendsTheOldestTwo)
     EXPECT_EQ(answer[1], MSG_ALIVE_ACK);
 }
 
-TEST_F(DataRules, AnUnacknowledgedLastPacketIsSentAgainLongBeforeTheKeepAlive)
+TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
 {
-    queue(2, 3);
+    queue(2, 4);
     sendPass(s, &passes);
-    const std::uint64_t sentAt = nowMs();
     std::vector<std::uint16_t> sent;
     drain(&sent);
-    EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 1, 2}));
-    // The last one was lost: no later acknowledgement brings it back.
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 1, 2, 3}));
+    // The last two were lost: no later acknowledgement brings them back.
     ack(2, {0, 1});
+    const std::uint64_t ackedAt = nowMs();
     sendPass(s, &passes);
     sent.clear();
     drain(&sent);
     EXPECT_TRUE(sent.empty());
 
     std::uint64_t resentAfter = 0;
-    while (sent.empty() && nowMs() - sentAt < 2000) {
+    while (sent.empty() && nowMs() - ackedAt < 2000) {
         sendPass(s, &passes);
         drain(&sent);
-        resentAfter = nowMs() - sentAt;
+        resentAfter = nowMs() - ackedAt;
     }
-    EXPECT_EQ(sent, (std::vector<std::uint16_t>{2}));
-    // The keep-alive that would otherwise bring it back comes once a second.
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{2, 3}));
+    // The keep-alive that would otherwise bring them back comes once a second.
     EXPECT_GE(resentAfter, 200u);
     EXPECT_LT(resentAfter, 600u);
-    // Once sent again, it waits its time again.
+    // Once sent again, they wait their time again.
     sendPass(s, &passes);
     sent.clear();
     drain(&sent);
