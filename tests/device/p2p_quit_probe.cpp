@@ -1,0 +1,239 @@
+// Quits as the client does with peer-to-peer cameras online and streaming and
+// others still connecting, then leaves main so the process's static objects
+// go. A test runs it many times: a fault at the end of the process shows as a
+// crash or a sanitizer report.
+//
+//   p2p_quit_probe [--keep-sessions]
+//
+// --keep-sessions leaves main with the cameras and their sessions still there
+// and the devices still streaming.
+// The devices and the servers run in a child process, as they would on their
+// own machines; the client's library is then the only one in this process.
+#include "P2PTestBed.h"
+#include "TestHome.h"
+#include "TestWait.h"
+
+#include "TQ_Camera.h"
+#include "TQ_DeviceManger.h"
+#include "TQ_SessionSdkBackend.h"
+#include "app/core/TQ_DeviceSdk.h"
+#include "emulator/device.h"
+#include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
+
+#include "tessline/tessline_api.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <random>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kOnline = 3;
+// Logged in and gone: the servers still send connects their way, and those
+// wait for an answer that never comes.
+constexpr int kGone = 3;
+constexpr char kKey[] = "probe-key";
+constexpr int kReadyWaitMs = 15000; // stretched by the waits themselves
+
+std::string did(const char *kind, int i)
+{
+    char text[32];
+    std::snprintf(text, sizeof(text), "VLDN-%06d-%s", i, kind);
+    return text;
+}
+
+bool writeAll(int fd, const std::string &text)
+{
+    std::size_t done = 0;
+    while (done < text.size()) {
+        const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+// The child: the servers and the devices, until the client closes its end of
+// the hold pipe (also when it dies).
+int runDevices(int readyFd, int holdFd)
+{
+    std::vector<std::string> dids;
+    for (int i = 0; i < kOnline; ++i)
+        dids.push_back(did("ONLIN", i));
+    for (int i = 0; i < kGone; ++i)
+        dids.push_back(did("GONED", i));
+    p2ptest::TestServers servers(dids, kKey);
+    if (!servers.start())
+        return 3;
+    // The client runs on the real clock; so does its devices' side.
+    tessline::setTimeScale(1);
+    std::vector<std::unique_ptr<emulator::EmulatedDevice>> devices;
+    // The gone ones first: stopping a device breaks every listen of the process.
+    const auto startDevices = [&](std::size_t from, std::size_t to) {
+        for (std::size_t i = from; i < to; ++i) {
+            emulator::DeviceConfig c;
+            c.name = dids[i];
+            c.users = {{"admin", "pw-admin", 1}};
+            c.resolution = 1;
+            c.fps = 25;
+            c.keyInterval = 10;
+            p2ptest::makeP2P(&c, dids[i], kKey, servers.servers());
+            devices.push_back(std::make_unique<emulator::EmulatedDevice>(c));
+            if (!devices.back()->start())
+                return false;
+        }
+        return testsupport::waitUntil(
+            [&] {
+                for (std::size_t i = from; i < to; ++i)
+                    if (!servers.server().deviceOnline(dids[i]))
+                        return false;
+                return true;
+            },
+            kReadyWaitMs);
+    };
+    if (!startDevices(kOnline, kOnline + kGone))
+        return 4;
+    devices.clear();
+    if (!startDevices(0, kOnline))
+        return 4;
+    if (!writeAll(readyFd, servers.servers() + "\n"))
+        return 5;
+    char c;
+    while (::read(holdFd, &c, 1) > 0) {
+    }
+    devices.clear();
+    return 0;
+}
+
+std::string readLine(int fd)
+{
+    std::string line;
+    char c;
+    while (::read(fd, &c, 1) == 1 && c != '\n')
+        line += c;
+    return line;
+}
+
+void addCamera(TQ_DBManager *db, const std::string &id)
+{
+    TQ_DeviceInfo r;
+    r.name = QString::fromStdString(id);
+    r.isp2p = 1;
+    r.did = QString::fromStdString(id);
+    r.user = QStringLiteral("admin");
+    r.pwd = QStringLiteral("pw-admin");
+    r.dev_group_id = GROUP_ID_DEFAULT_P2P;
+    db->insertDevice(&r);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const bool keepSessions = argc > 1 && std::strcmp(argv[1], "--keep-sessions") == 0;
+    int ready[2], hold[2];
+    if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+        return 10;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return 10;
+    if (child == 0) {
+        ::close(ready[0]);
+        ::close(hold[1]);
+        ::_exit(runDevices(ready[1], hold[0]));
+    }
+    ::close(ready[1]);
+    ::close(hold[0]);
+    const std::string servers = readLine(ready[0]);
+    if (servers.empty()) {
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        std::fprintf(stderr, "p2p_quit_probe: the devices did not start (%d)\n",
+                     WIFEXITED(status) ? WEXITSTATUS(status) : -1);
+        return 11;
+    }
+
+    const QString home = useTemporaryHome("p2p-quit-probe");
+    // Left to the end of the process when the sessions are kept, as the
+    // client leaves its main window.
+    auto *app = new QCoreApplication(argc, argv);
+    auto *db = new TQ_DBManager(home + QStringLiteral("/Data"));
+    if (Tessline_Initialize(servers.c_str()) != 0)
+        return 12;
+    installDeviceSdkBackend();
+    if (initDeviceSdk() != 0)
+        return 12;
+    for (int i = 0; i < kOnline; ++i)
+        addCamera(db, did("ONLIN", i));
+    for (int i = 0; i < kGone; ++i)
+        addCamera(db, did("GONED", i));
+    addCamera(db, did("NOONE", 0));
+
+    TQ_DeviceManger::Environment env;
+    env.db = db;
+    env.sysConfigFile = home + QStringLiteral("/files/sysconfig.ini");
+    env.defaultRecordDir = [home] { return home + QStringLiteral("/records"); };
+    auto *registry = new TQ_DeviceManger(env);
+    const QList<TQ_Camera *> cameras = registry->getDeviceList();
+    const auto online = [&] {
+        int n = 0;
+        for (TQ_Camera *cam : cameras) {
+            n += cam->isOnline() ? 1 : 0;
+            // A fresh session now and then fails at once, and a connect made
+            // before the device's next login fails too; the user reconnects.
+            const int status = cam->getStatus(TQ_Camera::KindConnection);
+            if (cam->getDid().endsWith(QLatin1String("ONLIN")) &&
+                (status == SESSION_STATUS_CONNECT_FAILED || status == SESSION_STATUS_DISCONNECTED ||
+                 status == SESSION_STATUS_TIMEOUT)) {
+                cam->disconnectFromDevice();
+                cam->connectToDevice();
+            }
+        }
+        return n;
+    };
+    // Most runs have every device's camera online soon; one is enough, and
+    // the gone ones' connects must still run when the probe quits.
+    for (int waited = 0; waited < 1500 && online() < kOnline; waited += 20)
+        testsupport::runFor(20);
+    if (!testsupport::waitUntil([&] { return online() > 0; }, kReadyWaitMs)) {
+        std::fprintf(stderr, "p2p_quit_probe: no camera online:");
+        for (TQ_Camera *cam : cameras)
+            std::fprintf(stderr, " %s %d", qUtf8Printable(cam->getDid()), cam->getStatus(TQ_Camera::KindConnection));
+        std::fprintf(stderr, "\n");
+        return 13;
+    }
+    for (TQ_Camera *cam : cameras)
+        if (cam->isOnline())
+            cam->startVideo();
+    int connecting = 0;
+    for (TQ_Camera *cam : cameras)
+        connecting += cam->getDid().endsWith(QLatin1String("GONED")) &&
+                      cam->getStatus(TQ_Camera::KindConnection) == SESSION_STATUS_CONNECTING;
+    if (connecting != kGone) {
+        std::fprintf(stderr, "p2p_quit_probe: %d of %d cameras still connecting\n", connecting, kGone);
+        return 15;
+    }
+    // Quit at a different moment of the streams each run.
+    std::mt19937 random(static_cast<unsigned>(::getpid()));
+    testsupport::runFor(50 + static_cast<int>(random() % 400));
+
+    // The devices stay up until this process has gone.
+    if (keepSessions)
+        return 0;
+    delete registry;
+    delete db;
+    delete app;
+    ::close(hold[1]);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : 14;
+}
