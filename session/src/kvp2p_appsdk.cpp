@@ -7,6 +7,7 @@
 
 #include "tessline/tessline_api.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -30,6 +31,19 @@ bool g_initialised = false;
 std::vector<TQ_P2PInitEntry> g_servers;
 PeerOpener g_opener;
 std::map<std::string, std::shared_ptr<Peer>> g_peers;
+bool g_exiting = false;
+std::once_flag g_exitHandler;
+
+void retireAtExit()
+{
+    retireAll(g_mutex, g_exiting, g_peers);
+}
+
+bool exiting()
+{
+    std::lock_guard<std::mutex> g(g_mutex);
+    return g_exiting;
+}
 
 bool validDid(const char *did)
 {
@@ -99,6 +113,8 @@ int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
     if (!g_opener)
         g_opener = tesslineOpener();
     g_initialised = true;
+    // Registered once the library runs, so it goes before the statics made so far.
+    std::call_once(g_exitHandler, [] { std::atexit(retireAtExit); });
     return SESSION_OK;
 }
 
@@ -117,6 +133,8 @@ int KVP2P_Connect(const char *did, const char *user, const char *password)
         return SESSION_ERR_NO_TRANSPORT;
     auto p = peerFor(did, true);
     std::lock_guard<std::mutex> g(p->opMutex);
+    if (p->released || exiting())
+        return SESSION_ERR_NOT_INITIALISED; // the process is ending
     if (auto old = p->exchange(nullptr))
         old->stop();
     const std::string d(did);

@@ -1,12 +1,13 @@
-// Quits as the client does with peer-to-peer cameras online and streaming and
-// others still connecting, then leaves main so the process's static objects
-// go. A test runs it many times: a fault at the end of the process shows as a
-// crash or a sanitizer report.
+// Quits as the client does with peer-to-peer cameras online and streaming,
+// others still connecting and one camera reached by address, then leaves main
+// so the process's static objects go. A test runs it many times: a fault at
+// the end of the process shows as a crash, a sanitizer report, or exit code 16
+// when a session of the library is still open as the statics go.
 //
 //   p2p_quit_probe [--keep-sessions]
 //
 // --keep-sessions leaves main with the cameras and their sessions still there
-// and the devices still streaming.
+// and the devices still streaming: the session layer ends them at exit.
 // The devices and the servers run in a child process, as they would on their
 // own machines; the client's library is then the only one in this process.
 #include "P2PTestBed.h"
@@ -21,6 +22,8 @@
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"
 
+#include "library_state.h"
+#include "session.h"
 #include "tessline/tessline_api.h"
 
 #include <QCoreApplication>
@@ -105,13 +108,37 @@ int runDevices(int readyFd, int holdFd)
     devices.clear();
     if (!startDevices(0, kOnline))
         return 4;
-    if (!writeAll(readyFd, servers.servers() + "\n"))
+    // And one reached by address, whose sessions end the same way.
+    emulator::DeviceConfig byAddress;
+    byAddress.name = "by-address";
+    byAddress.users = {{"admin", "pw-admin", 1}};
+    devices.push_back(std::make_unique<emulator::EmulatedDevice>(byAddress));
+    if (!devices.back()->start())
+        return 4;
+    if (!writeAll(readyFd, servers.servers() + " " + std::to_string(devices.back()->port()) + "\n"))
         return 5;
     char c;
     while (::read(holdFd, &c, 1) > 0) {
     }
     devices.clear();
     return 0;
+}
+
+// Runs after the exit handlers registered later, the session layer's among
+// them, and before the static objects made before it go: by then no session of
+// the library may be open and no connect may run.
+void checkLibraryIdleAtExit()
+{
+    for (int h = 0; h < tessline::kSessionCount; ++h) {
+        if (tessline::isOpen(h)) {
+            std::fprintf(stderr, "p2p_quit_probe: library session %d still open at exit\n", h);
+            std::_Exit(16);
+        }
+    }
+    if (tessline::library().activeCalls.load() != 0) {
+        std::fprintf(stderr, "p2p_quit_probe: a connect still runs at exit\n");
+        std::_Exit(16);
+    }
 }
 
 std::string readLine(int fd)
@@ -153,8 +180,10 @@ int main(int argc, char **argv)
     }
     ::close(ready[1]);
     ::close(hold[0]);
-    const std::string servers = readLine(ready[0]);
-    if (servers.empty()) {
+    const std::string line = readLine(ready[0]);
+    const std::string servers = line.substr(0, line.find(' '));
+    const int port = line.find(' ') == std::string::npos ? 0 : std::atoi(line.c_str() + line.find(' ') + 1);
+    if (servers.empty() || port <= 0) {
         int status = 0;
         ::waitpid(child, &status, 0);
         std::fprintf(stderr, "p2p_quit_probe: the devices did not start (%d)\n",
@@ -162,6 +191,7 @@ int main(int argc, char **argv)
         return 11;
     }
 
+    std::atexit(checkLibraryIdleAtExit);
     const QString home = useTemporaryHome("p2p-quit-probe");
     // Left to the end of the process when the sessions are kept, as the
     // client leaves its main window.
@@ -177,6 +207,14 @@ int main(int argc, char **argv)
     for (int i = 0; i < kGone; ++i)
         addCamera(db, did("GONED", i));
     addCamera(db, did("NOONE", 0));
+    TQ_DeviceInfo byAddress;
+    byAddress.name = QStringLiteral("by-address");
+    byAddress.did = QStringLiteral("127.0.0.1");
+    byAddress.port = port;
+    byAddress.user = QStringLiteral("admin");
+    byAddress.pwd = QStringLiteral("pw-admin");
+    byAddress.dev_group_id = GROUP_ID_DEFAULT_IP;
+    db->insertDevice(&byAddress);
 
     TQ_DeviceManger::Environment env;
     env.db = db;
@@ -187,7 +225,7 @@ int main(int argc, char **argv)
     const auto online = [&] {
         int n = 0;
         for (TQ_Camera *cam : cameras) {
-            n += cam->isOnline() ? 1 : 0;
+            n += cam->isOnline() && cam->getDeviceInfo().isp2p ? 1 : 0;
             // A fresh session now and then fails at once, and a connect made
             // before the device's next login fails too; the user reconnects.
             const int status = cam->getStatus(TQ_Camera::KindConnection);
