@@ -354,11 +354,13 @@ void TQSDCardRecordPlayer::stepRecord(int step)
 
 void TQSDCardRecordPlayer::slot_timerSliderPressed()
 {
+    m_sliderHeld = true;
     stopReplay();
 }
 
 void TQSDCardRecordPlayer::slot_timerSliderReleased()
 {
+    m_sliderHeld = false;
     m_position = ui->horizontalSlider_time->value();
     if (!m_fileName.isEmpty())
         startReplay(m_fileName, m_position);
@@ -376,14 +378,16 @@ void TQSDCardRecordPlayer::slot_updateButtonStatus()
 void TQSDCardRecordPlayer::slot_updateTimestamp(int curPos, int total)
 {
     ui->horizontalSlider_time->setRange(0, total);
-    ui->horizontalSlider_time->setValue(curPos);
+    if (!m_sliderHeld)
+        ui->horizontalSlider_time->setValue(curPos);
     ui->label_playingTime->setText(formatSecondsHMS(curPos));
     ui->label_totalTime->setText(formatSecondsHMS(total));
 }
 
 void TQSDCardRecordPlayer::slot_updateTime(int seconds)
 {
-    ui->horizontalSlider_time->setValue(seconds);
+    if (!m_sliderHeld)
+        ui->horizontalSlider_time->setValue(seconds);
     m_position = seconds;
     ui->label_playingTime->setText(formatSecondsHMS(seconds));
 }

@@ -100,6 +100,8 @@ private:
     int m_currentRow = 0;
     QString m_fileName;
     int m_position = 0;
+    // While the user holds the slider, times still in flight must not move it.
+    bool m_sliderHeld = false;
     bool m_replayRunning = false;
     bool m_listHidden = true;
     bool m_firstFrameShown = false;

@@ -157,12 +157,14 @@ void TQ_MP4PlayerWnd::slot_sliderProgressPressed()
 {
     if (!m_player)
         return;
+    m_sliderHeld = true;
     m_player->SetPause(true);
     slot_updateButtonStatus();
 }
 
 void TQ_MP4PlayerWnd::slot_sliderProgressRelease()
 {
+    m_sliderHeld = false;
     if (!m_player)
         return;
     m_player->Seek(ui->horizontalSlider->value());
@@ -250,7 +252,8 @@ void TQ_MP4PlayerWnd::reportPosition(int timeStamp)
 void TQ_MP4PlayerWnd::slot_updateTimeProgress(int second)
 {
     ui->label_current_time->setText(formatSecondsHMS(second));
-    ui->horizontalSlider->setValue(second);
+    if (!m_sliderHeld)
+        ui->horizontalSlider->setValue(second);
 }
 
 void TQ_MP4PlayerWnd::slot_updateButtonStatus()

@@ -73,5 +73,7 @@ private:
     QMutex m_frameMutex;
     bool m_pauseToggle = false;
     bool m_audioOn = false;
+    // While the user holds the slider, pictures still in flight must not move it.
+    bool m_sliderHeld = false;
     QString m_filePath;
 };

@@ -180,6 +180,12 @@ void sendPass(Session &s, std::uint16_t *passCounter)
         sendChannel(s, ch);
 }
 
+void sendUnsent(Session &s)
+{
+    for (int ch = 0; ch < kChannels && !s.bBufferFailure; ++ch)
+        sendChannel(s, ch);
+}
+
 void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
                        std::uint16_t *aliveCounter, int *timeoutCounter)
 {

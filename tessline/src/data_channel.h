@@ -24,5 +24,8 @@ void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payloa
                        std::uint16_t *aliveCounter, int *timeoutCounter);
 // One pass of the send thread over every channel, with gSessionMutex held.
 void sendPass(Session &s, std::uint16_t *passCounter);
+// Sends what is queued but never went out, with gSessionMutex held: an orderly
+// close calls it last, so the peer meets the final bytes before the close.
+void sendUnsent(Session &s);
 
 } // namespace tessline

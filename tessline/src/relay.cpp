@@ -20,6 +20,7 @@ namespace {
 
 constexpr int kBindTries = 1000;
 constexpr int kIdleLimit = 50;
+constexpr std::uint64_t kIdleWaitMs = 100;
 constexpr int kReceiveBuffer = 1280;
 
 struct RelayBlock {
@@ -31,6 +32,25 @@ struct RelayBlock {
 
 std::mutex gRelayMutex;
 RelayBlock gRelay;
+
+// Whether an idle wait's worth of time has passed since the last one. Datagrams
+// the relay drops end its waits early; without this, any host sending often
+// enough would hold the relay forever.
+class IdleWaits {
+public:
+    bool waitPassed()
+    {
+        const std::uint64_t now = nowMs();
+        if (now - since_ < kIdleWaitMs)
+            return false;
+        since_ = now;
+        return true;
+    }
+    void restart() { since_ = nowMs(); }
+
+private:
+    std::uint64_t since_ = nowMs();
+};
 
 bool sameEndpoint(const platform::Ipv4Endpoint &a, const platform::Ipv4Endpoint &b)
 {
@@ -123,19 +143,25 @@ struct Relay {
     void pairingPhase()
     {
         int idle = 0;
+        IdleWaits waits;
         while (gRelay.state == RelayForwarding && gRelay.share && !(haveClient && haveDevice)) {
             ReceivedMessage m;
-            const int rc = QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m);
+            const int rc =
+                QRVN_Proto_Recv_ALL(fd, realWaitMs(static_cast<int>(kIdleWaitMs)), payload, sizeof payload, &m);
             bool taken = false;
+            bool dropped = false;
             if (rc == 0) {
-                idle = 0;
                 if (m.type == MSG_HELLO_TO && m.payloadSize == 32 && fromServer(m.from)) {
                     ackHelloTo(fd, payload);
+                    idle = 0;
+                    waits.restart();
                 } else if (m.type == MSG_RLY_PKT && m.payloadSize == 28) {
                     const std::uint32_t word = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
                                                std::uint32_t{payload[2]} << 8 | payload[3];
                     if (word == magicWord) {
                         taken = true;
+                        idle = 0;
+                        waits.restart();
                         if (payload[24]) {
                             device = m.from;
                             haveDevice = true;
@@ -144,10 +170,17 @@ struct Relay {
                             clientDid = readDeviceId(payload + 4);
                             haveClient = true;
                         }
+                    } else {
+                        dropped = true;
                     }
+                } else {
+                    dropped = true;
                 }
             }
-            if (rc == -1 || rc == -2 || taken) {
+            const bool waited = rc == -1 || rc == -2;
+            if (waited)
+                waits.restart();
+            if (waited || taken || (dropped && waits.waitPassed())) {
                 if (idle > kIdleLimit) {
                     std::uint8_t expected = RelayForwarding;
                     gRelay.state.compare_exchange_strong(expected, RelayStopping);
@@ -162,8 +195,10 @@ struct Relay {
         int idle = 0;
         bool clientHeard = false, deviceHeard = false;
         std::uint8_t datagram[kReceiveBuffer];
+        IdleWaits waits;
         while (gRelay.state == RelayForwarding && gRelay.share) {
-            const platform::WaitResult w = platform::waitReadable(&fd, 1, realWaitMs(100), nullptr, nullptr);
+            const platform::WaitResult w =
+                platform::waitReadable(&fd, 1, realWaitMs(static_cast<int>(kIdleWaitMs)), nullptr, nullptr);
             if (w == platform::WaitResult::Failed)
                 break;
             if (w == platform::WaitResult::Ready) {
@@ -171,16 +206,19 @@ struct Relay {
                 if (got.length < 0)
                     break;
                 // Only the paired two: anything else is dropped, not passed to the client.
-                if (sameEndpoint(got.from, client)) {
-                    (void)platform::udpSendTo(fd, datagram, static_cast<std::size_t>(got.length), device);
-                    clientHeard = true;
+                const bool fromClient = sameEndpoint(got.from, client);
+                if (fromClient || sameEndpoint(got.from, device)) {
+                    (void)platform::udpSendTo(fd, datagram, static_cast<std::size_t>(got.length),
+                                              fromClient ? device : client);
+                    (fromClient ? clientHeard : deviceHeard) = true;
                     idle = 0;
-                } else if (sameEndpoint(got.from, device)) {
-                    (void)platform::udpSendTo(fd, datagram, static_cast<std::size_t>(got.length), client);
-                    deviceHeard = true;
-                    idle = 0;
+                    waits.restart();
+                    continue;
                 }
-                continue;
+                if (!waits.waitPassed())
+                    continue;
+            } else {
+                waits.restart();
             }
             ++idle;
             if (idle % 5 == 0) {

@@ -237,6 +237,13 @@ int closeSession(int handle, bool force, int waitBoundMs)
             break;
         sleepFor(10);
     }
+    {
+        // The wait may end before the send thread ran at all (a busy machine):
+        // what was written still goes out ahead of the close.
+        platform::Locker lock(sessionMutex());
+        if (!s.bExit_DRW)
+            sendUnsent(s);
+    }
     (void)sendClose(s.Skt.load(), s.RemoteAddr);
     stopDataThreads(s);
     {

@@ -2,6 +2,7 @@
 // playing the cameras: the DID and IP searches, filling the form, the checks of
 // Add, hostile replies, the network-settings page against X responders, and one
 // enrolment end to end with the camera emulator.
+#include "AppTips.h"
 #include "ModalAnswer.h"
 #include "Screenshot.h"
 #include "TestHome.h"
@@ -45,6 +46,8 @@
 
 namespace {
 
+using testsupport::clearTip;
+using testsupport::lastTip;
 using testsupport::scaledMs;
 using testsupport::waitUntil;
 namespace wire = lanscout::wire;
@@ -59,17 +62,6 @@ public:
 public slots:
     void open(const QUrl &url) { urls.append(url); }
 };
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    TQ_AppManager::getInstance()->showTips(QStringLiteral("-"));
-}
 
 std::vector<std::uint8_t> unhex(const std::string &hex)
 {
@@ -327,7 +319,7 @@ void TestAddDevice::addChecksTheFormInOrder_data()
     QTest::addColumn<QString>("port");
     QTest::addColumn<QString>("user");
     QTest::addColumn<QString>("password");
-    QTest::addColumn<QString>("tip");
+    QTest::addColumn<QString>("tip"); // empty: no tip shows
     QTest::addColumn<bool>("added");
 
     const QString u31(31, QLatin1Char('u'));
@@ -367,7 +359,7 @@ void TestAddDevice::addChecksTheFormInOrder_data()
                                       << ""
                                       << "admin"
                                       << ""
-                                      << "-" << true;
+                                      << "" << true;
     QTest::newRow("did with a slash") << false << "n"
                                       << "VLDN/../000012"
                                       << ""
@@ -398,7 +390,7 @@ void TestAddDevice::addChecksTheFormInOrder_data()
     QTest::newRow("user of 31 bytes") << true << "u31"
                                       << "10.77.0.91"
                                       << "80" << u31 << ""
-                                      << "-" << true;
+                                      << "" << true;
     QTest::newRow("user of 32 bytes") << true << "n"
                                       << "10.77.0.92"
                                       << "80" << u31 + "u"
@@ -414,7 +406,7 @@ void TestAddDevice::addChecksTheFormInOrder_data()
                                   << "8080"
                                   << "admin"
                                   << "pw"
-                                  << "-" << true;
+                                  << "" << true;
 }
 
 void TestAddDevice::addChecksTheFormInOrder()
@@ -770,7 +762,7 @@ void TestAddDevice::networkPageStopsOnBadInput_data()
                                    << "Gateway input invalid!" << true;
     QTest::newRow("dns1 empty, dns2 valid") << "lineEdit_ipset_DNS1"
                                             << ""
-                                            << "-" << true;
+                                            << "" << true;
     QTest::newRow("port 0") << "lineEdit_ipset_HttpPort"
                             << "0"
                             << "The port must be between 1 and 65535!" << false;

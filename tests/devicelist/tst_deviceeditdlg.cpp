@@ -1,6 +1,7 @@
 // The device edit dialog against emulated cameras and the live page: its
 // checks, a save that moves or keeps the group, deletion, and a store that
 // refuses the change.
+#include "AppTips.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
@@ -36,6 +37,8 @@
 
 namespace {
 
+using testsupport::clearTip;
+using testsupport::lastTip;
 using testsupport::waitUntil;
 
 emulator::DeviceConfig deviceConfig(const std::string &name)
@@ -58,18 +61,6 @@ template <typename T> T *child(QWidget *parent, const char *name)
     if (!w)
         qFatal("no child %s", name);
     return w;
-}
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 1);
 }
 
 // The store's row of the camera, read back from the database.

@@ -1,3 +1,4 @@
+#include "AppTips.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -23,6 +24,8 @@
 
 namespace {
 
+using testsupport::lastTip;
+
 TQ_DeviceInfo ipRecord(const QString &name, const QString &address, int port, int group)
 {
     TQ_DeviceInfo r;
@@ -42,12 +45,6 @@ TQ_DeviceInfo p2pRecord(const QString &name, const QString &did, int group)
     r.isp2p = 1;
     r.dev_group_id = group;
     return r;
-}
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
 }
 
 } // namespace

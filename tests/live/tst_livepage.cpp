@@ -1,7 +1,9 @@
 // The live-view page against emulated cameras: the tree it builds, plays
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
+#include "AppTips.h"
 #include "KeepGlDriver.h"
+#include "MenuPeek.h"
 #include "ModalAnswer.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -43,49 +45,9 @@
 
 namespace {
 
+using testsupport::lastTip;
+using testsupport::MenuPeek;
 using testsupport::waitUntil;
-
-// Reads the next context menu that opens, then picks the action with the
-// given text (or closes the menu).
-class MenuPeek : public QObject {
-public:
-    explicit MenuPeek(const QString &choose = QString()) : m_choose(choose)
-    {
-        m_timer.setInterval(20);
-        connect(&m_timer, &QTimer::timeout, this, &MenuPeek::poll);
-        m_timer.start();
-    }
-    QStringList texts;
-    QString objectName;
-
-private:
-    void poll()
-    {
-        auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-        if (!menu || !texts.isEmpty())
-            return;
-        objectName = menu->objectName();
-        QAction *pick = nullptr;
-        for (QAction *a : menu->actions()) {
-            texts.append(a->text());
-            if (a->text() == m_choose)
-                pick = a;
-        }
-        m_timer.stop();
-        if (pick)
-            QMetaObject::invokeMethod(
-                menu,
-                [menu, pick] {
-                    menu->setActiveAction(pick);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                },
-                Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
-    }
-    QString m_choose;
-    QTimer m_timer;
-};
 
 emulator::DeviceConfig deviceConfig(const std::string &name)
 {
@@ -99,12 +61,6 @@ emulator::DeviceConfig deviceConfig(const std::string &name)
     c.keyInterval = 10;
     c.users = {{"admin", "page-admin", 1}, {"guest", "page-guest", 3}};
     return c;
-}
-
-QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
 }
 
 // More than a third of the pixels are clearly brighter than black.

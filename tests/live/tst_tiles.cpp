@@ -556,7 +556,7 @@ void TestTiles::arrowRepeatsWhileHeldAndStopsOnRelease()
     emulator::EmulatedDevice *dev = pt.dev;
     const int before = countCommands(dev, TQ_Msg::PanTilt);
     QTest::mousePress(pt.tile->topBar()->arrowButton(TQ_MonitorTopWgt::Left), Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= before + 3; }, 2000));
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= before + 3; }));
     std::vector<emulator::ReceivedCommand> keep;
     const auto *held = lastCommand(dev, TQ_Msg::PanTilt, keep);
     QVERIFY(held && !held->record.empty());

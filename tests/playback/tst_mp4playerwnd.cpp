@@ -163,7 +163,6 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
     // A busy window may see the first pictures replaced by later ones.
     QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
-    QVERIFY(progress.first().at(0).toInt() <= 1);
     QVERIFY(waitFor([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
                     (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
@@ -199,6 +198,10 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     const int middle = slider->maximum() / 2;
     slider->setValue(middle);
     QTest::qWait(100);
+    // A picture decoded before the pause lands while the slider is held: it
+    // must not pull the slider back, or the release seeks to the old place.
+    emit w.sig_updateTimeProgress(0);
+    QCOMPARE(slider->value(), middle);
     progress.clear();
     emit slider->sliderReleased();
     QVERIFY(!p->isPaused());

@@ -1,5 +1,6 @@
 // The plan-record dialog against the application's store: its tips, names
 // kept unique, the schedule in use, deletion of one row and a refused update.
+#include "AppTips.h"
 #include "ModalAnswer.h"
 #include "PlaybackTestSupport.h"
 #include "TestHome.h"
@@ -17,23 +18,14 @@
 
 namespace {
 
+using testsupport::clearTip;
+using testsupport::lastTip;
+
 const QString kNoPlan = QStringLiteral("(none)");
 
 TQ_DBManager *db()
 {
     return TQ_AppManager::getDBManager();
-}
-
-QString lastTip()
-{
-    KTipsDialog *tip = TQ_AppManager::getInstance()->tipsDialog();
-    return tip ? tip->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tip = TQ_AppManager::getInstance()->tipsDialog())
-        tip->showTipText(QString(), 1);
 }
 
 // What the table holds, read through a store of its own so the

@@ -2,6 +2,7 @@
 // lists take and delete, the day filters, the ticks, the delete question, the
 // picture viewer's steps and errors, the SD-card row, the SD panel without a
 // camera, and the page's trees, calendars, record type and lock routing.
+#include "AppTips.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "PlaybackTestSupport.h"
@@ -46,6 +47,9 @@ using testsupport::waitUntil;
 
 namespace {
 
+using testsupport::clearTip;
+using testsupport::lastTip;
+
 // A file with a set modification time, `minutesAgo` before a fixed moment.
 void touch(const QString &path, int minutesAgo, const QByteArray &content = "x")
 {
@@ -81,18 +85,6 @@ QList<Qt::CheckState> rowChecks(const QTableWidget *table)
     for (int r = 0; r < table->rowCount(); ++r)
         out << table->item(r, 0)->checkState();
     return out;
-}
-
-QString tipText()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 1);
 }
 
 REC_FILE_INFO record(const char *name, int kilobytes, int seconds = 600)
@@ -273,7 +265,7 @@ private slots:
             ModalAnswer answer(QMessageBox::Ok);
             viewer.slot_btnDeleteClicked();
             QVERIFY(answer.texts().isEmpty());
-            QCOMPARE(tipText(), QStringLiteral("Please choose one item?"));
+            QCOMPARE(lastTip(), QStringLiteral("Please choose one item?"));
         }
         viewer.slot_tableItemClicked(viewer.table()->item(0, 0));
         viewer.slot_tableItemClicked(viewer.table()->item(2, 0));
@@ -358,7 +350,7 @@ private slots:
         QCOMPARE(dlg.form()->label_image->toolTip(), QStringLiteral("Opened \"%1\", 64x36, Depth: 32")
                                                          .arg(QDir::toNativeSeparators(files[0].absoluteFilePath())));
         QTest::mousePress(dlg.form()->pushButton_pre, Qt::LeftButton);
-        QCOMPARE(tipText(), QStringLiteral("Current file is the first picture!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the first picture!"));
         QCOMPARE(dlg.currentIndex(), 0);
         QTest::mousePress(dlg.form()->pushButton_next, Qt::LeftButton);
         QTest::mousePress(dlg.form()->pushButton_next, Qt::LeftButton);
@@ -366,7 +358,7 @@ private slots:
         QCOMPARE(dlg.form()->widget_image->image().pixelColor(1, 1), QColor(Qt::red));
         clearTip();
         QTest::mousePress(dlg.form()->pushButton_next, Qt::LeftButton);
-        QCOMPARE(tipText(), QStringLiteral("Current file is the last picture!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the last picture!"));
         QCOMPARE(dlg.currentIndex(), 2);
         QTest::mousePress(dlg.form()->pushButton_pre, Qt::LeftButton);
         QCOMPARE(dlg.form()->widget_image->image().pixelColor(1, 1), QColor(Qt::green));
@@ -378,9 +370,9 @@ private slots:
         QVERIFY(dlg.form()->label_title->text().isEmpty());
         QVERIFY(dlg.form()->widget_image->image().isNull());
         dlg.slot_btnPreClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current file is the first picture!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the first picture!"));
         dlg.slot_btnNextClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current file is the last picture!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the last picture!"));
     }
 
     void viewerShowsCannotLoadAndKeepsThePicture()
@@ -456,7 +448,7 @@ private slots:
             list.slot_btnDeleteClicked();
             QVERIFY(answer.texts().isEmpty());
         }
-        QCOMPARE(tipText(), QStringLiteral("Please choose one item?"));
+        QCOMPARE(lastTip(), QStringLiteral("Please choose one item?"));
         list.slot_loadFilesByPath(m_root + "/missing");
         QCOMPARE(list.table()->rowCount(), 0);
         QCOMPARE(list.folder(), d);
@@ -536,9 +528,9 @@ private slots:
         panel.slot_getSDFilesByDate(1, QStringLiteral("2024-03-05"));
         QCOMPARE(panel.recordType(), 1);
         panel.slot_btnSnapClicked();
-        QCOMPARE(tipText(), QStringLiteral("Save snap photos failed!"));
+        QCOMPARE(lastTip(), QStringLiteral("Save snap photos failed!"));
         panel.slot_btnPreClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current is the first page!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current is the first page!"));
         panel.slot_btnPlayNextClicked();
         panel.slot_tableWidgetCellDoubleClicked(0, 0);
         QVERIFY(panel.currentFileName().isEmpty());
@@ -648,7 +640,7 @@ private slots:
         clearTip();
         page.slot_localRecordCalenderWidgetClicked(QDate(2024, 3, 6));
         QCOMPARE(page.day(), QStringLiteral("2024-03-06"));
-        QCOMPARE(tipText(), QStringLiteral("Please choose one device!"));
+        QCOMPARE(lastTip(), QStringLiteral("Please choose one device!"));
         // The local tab uses the card calendar's day and the camera's own folder.
         page.slot_sdRecordCalenderWidgetClicked(QDate(2024, 3, 7));
         page.slot_leftPressed_device(b, nullptr);

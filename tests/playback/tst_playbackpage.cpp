@@ -4,6 +4,7 @@
 // stopped again when the panel hides or another camera is bound; with
 // screenshots in English and Chinese.
 #include "../device/EmulatedCamera.h"
+#include "AppTips.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
 #include "PlaybackTestSupport.h"
@@ -41,6 +42,8 @@ using testsupport::waitUntil;
 
 namespace {
 
+using testsupport::lastTip;
+
 double ffprobeDuration(const QString &path)
 {
     QProcess p;
@@ -50,12 +53,6 @@ double ffprobeDuration(const QString &path)
     if (!p.waitForFinished(20000) || p.exitCode() != 0)
         return -1;
     return QString::fromUtf8(p.readAllStandardOutput()).trimmed().toDouble();
-}
-
-QString tipText()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
 }
 
 QStringList rowTexts(const QTableWidget *table)
@@ -420,10 +417,10 @@ private slots:
             TQ_ShowBigImageDlg dlg(1, viewer.dayPictures());
             QVERIFY(!dlg.form()->widget_image->image().isNull());
             dlg.slot_btnNextClicked();
-            QCOMPARE(tipText(), QStringLiteral("Current file is the last picture!"));
+            QCOMPARE(lastTip(), QStringLiteral("Current file is the last picture!"));
             dlg.slot_btnPreClicked();
             dlg.slot_btnPreClicked();
-            QCOMPARE(tipText(), QStringLiteral("Current file is the first picture!"));
+            QCOMPARE(lastTip(), QStringLiteral("Current file is the first picture!"));
             dlg.resize(720, 552);
             dlg.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dlg));
@@ -456,7 +453,7 @@ private slots:
         QCOMPARE(table->rowCount(), 20);
         QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/3"));
         panel.slot_btnPreClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current is the first page!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current is the first page!"));
         panel.slot_btnNextClicked();
         QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("2/3"); }));
         QVERIFY(waitUntil([&] { return table->rowCount() == 20 && panel.records().front().szFileName[0]; }));
@@ -464,7 +461,7 @@ private slots:
         QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("3/3"); }));
         QVERIFY(waitUntil([&] { return table->rowCount() == 5; }));
         panel.slot_btnNextClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current is the last page!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current is the last page!"));
         QCOMPARE(listRequests(device, 1).mid(before), (QStringList{"0-19", "20-39", "40-44"}));
         panel.slot_btnFirstPageClicked();
         QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/3"); }));
@@ -508,6 +505,9 @@ private slots:
         panel.slot_timerSliderPressed();
         QVERIFY(waitUntil([&] { return device.sdCard().activeReplays() == 0; }));
         f->horizontalSlider_time->setValue(300);
+        // A time still in flight must not pull the held slider back.
+        panel.slot_updateTime(5);
+        QCOMPARE(f->horizontalSlider_time->value(), 300);
         m_frames.clear();
         panel.slot_timerSliderReleased();
         QVERIFY(waitUntil([&] {
@@ -532,7 +532,7 @@ private slots:
 
         // Previous and next record.
         panel.slot_btnPlayPreClicked();
-        QCOMPARE(tipText(), QStringLiteral("Current file is the first video!"));
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the first video!"));
         panel.slot_btnPlayNextClicked();
         QCOMPARE(panel.currentRow(), 1);
         const QString name1 = panel.currentFileName();
@@ -548,7 +548,7 @@ private slots:
         const QStringList before = QDir(m_folder).entryList({QStringLiteral("*.png")});
         QTest::qWait(1100); // a new second for the snapshot's name
         panel.slot_btnSnapClicked();
-        QCOMPARE(tipText(), QStringLiteral("Save snap photos successfully!"));
+        QCOMPARE(lastTip(), QStringLiteral("Save snap photos successfully!"));
         const QStringList after = QDir(m_folder).entryList({QStringLiteral("*.png")});
         QCOMPARE(after.size(), before.size() + 1);
 

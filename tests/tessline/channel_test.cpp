@@ -322,6 +322,23 @@ TEST_F(Channel, OneCloseAtATimeAndForceCloseEndsAWaitingOne)
     EXPECT_EQ(closes, 1);
 }
 
+TEST_F(Channel, AnOrderlyCloseWhoseWaitEndsAtOnceStillSendsTheLastBytesFirst)
+{
+    openToPeer();
+    // A short tail stays in the partial block until the send thread runs; a
+    // close that may not wait sends it itself, ahead of the close.
+    ASSERT_EQ(Tessline_Write(h, 2, "bye", 3), 3);
+    ASSERT_EQ(closeSession(h, false, 0), 0);
+    std::vector<int> order;
+    for (Bytes d = peer.sock.receive(200); !d.empty(); d = peer.sock.receive(200)) {
+        if (d[1] == MSG_DRW || d[1] == MSG_CLOSE)
+            order.push_back(d[1]);
+    }
+    ASSERT_FALSE(order.empty());
+    EXPECT_EQ(order.front(), MSG_DRW);
+    EXPECT_EQ(order.back(), MSG_CLOSE);
+}
+
 TEST_F(Channel, AWriteTooFarAheadIsRefusedWhole)
 {
     // More packets than the queue's sorted insert takes: nothing is queued.

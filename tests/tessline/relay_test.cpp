@@ -201,3 +201,28 @@ TEST_F(RelayWire, FailedPairingSendsNoReady)
     EXPECT_EQ(readies, 0);
     EXPECT_EQ(closes, 1);
 }
+
+// A third host sending all the time holds the relay no longer than silence
+// would, while it waits for its pair and once it forwards.
+class RelayStranger : public RelayWire, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(RelayStranger, AStrangersStreamDoesNotHoldTheRelay)
+{
+    const bool paired = GetParam();
+    LoopbackSocket client, device, stranger;
+    const std::uint32_t word = askPort(client);
+    ASSERT_NE(word, 0u);
+    (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
+    if (paired)
+        (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
+    // About 51 idle waits of 100 ms on the library's clock, with room for a loaded machine.
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(4 * 5100 / kServerTimeScale + 500);
+    while (std::chrono::steady_clock::now() < end && tessline::relayState() != tessline::RelayIdle) {
+        stranger.send({0xF1, 0xE1, 0x00, 0x00}, relay_);
+        (void)client.receive(1);
+    }
+    EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
+}
+
+INSTANTIATE_TEST_SUITE_P(Phases, RelayStranger, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool> &i) { return i.param ? "Forwarding" : "Pairing"; });

@@ -1,5 +1,6 @@
 #include "CAboutDlg.h"
 #include "CWatchDogDlg.h"
+#include "MenuPeek.h"
 #include "ModalAnswer.h"
 #include "ProbeReport.h"
 
@@ -657,18 +658,10 @@ private slots:
         TestDialog dialog(m_programFolder);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        QStringList seen;
-        QTimer::singleShot(200, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *action : menu->actions())
-                seen << action->text();
-            menu->close();
-        });
+        testsupport::MenuPeek peek;
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 300), dialog.mapToGlobal(QPoint(20, 300)));
         QApplication::sendEvent(&dialog, &event);
-        QCOMPARE(seen, QStringList{QStringLiteral("&About WatchDog...")});
+        QCOMPARE(peek.texts, QStringList{QStringLiteral("&About WatchDog...")});
 
         CAboutDlg about(dialog.windowIcon(), &dialog);
         about.show();

@@ -2,6 +2,7 @@
 // dialogs against emulated cameras, and the snapshot region picker.
 #include "../device/SettingsPageTest.h"
 #include "DebugLinesOn.h"
+#include "MenuPeek.h"
 #include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -1174,25 +1175,16 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(250, 100));
         QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(349, 149));
-        QStringList seen;
-        QTimer::singleShot(100, [&] {
-            auto *menu = qobject_cast<QMenu *>(QApplication::activePopupWidget());
-            if (!menu)
-                return;
-            for (QAction *a : menu->actions())
-                seen << a->text();
-            // Quit closes the picker.
-            menu->actions().last()->trigger();
-            menu->close();
-        });
-        QTimer::singleShot(3000, [] {
+        // Quit closes the picker.
+        testsupport::MenuPeek peek(QStringLiteral("Quit  &Q"));
+        QTimer::singleShot(testsupport::scaledMs(3000), &picker, [] {
             if (QWidget *popup = QApplication::activePopupWidget())
                 popup->close();
         });
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, picker.mapToGlobal(at));
         QApplication::sendEvent(&picker, &event);
-        QCOMPARE(seen, entries);
-        QVERIFY(!picker.isVisible());
+        QVERIFY(waitUntil([&] { return !picker.isVisible(); }));
+        QCOMPARE(peek.texts, entries);
     }
 
     // ---- pictures

@@ -3,6 +3,7 @@
 // screenshots, and a watch on the debug output for secrets.
 #pragma once
 
+#include "AppTips.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_DeviceManger.h"
 #include "emulator/emulator.h"
@@ -36,17 +37,8 @@ inline TQ_Camera *addCamera(emulator::EmulatedDevice *dev, const QString &name, 
     return TQ_DeviceManger::getInstance()->addDevice(r);
 }
 
-inline QString lastTip()
-{
-    KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog();
-    return tips ? tips->text() : QString();
-}
-
-inline void clearTip()
-{
-    if (KTipsDialog *tips = TQ_AppManager::getInstance()->tipsDialog())
-        tips->showTipText(QString(), 2);
-}
+using testsupport::clearTip;
+using testsupport::lastTip;
 
 template <typename T> T *child(QObject *parent, const char *name)
 {
