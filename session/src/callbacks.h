@@ -4,6 +4,7 @@
 
 #include "client_session.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -145,7 +146,7 @@ template <typename Callbacks> struct SessionSlot {
 // after the exit handlers, and no session thread may run on into that. Sets
 // exiting first, under the table's mutex, so a connect that finds a slot after
 // this either is retired with it or sees the flag and refuses.
-template <typename Table> void retireAll(std::mutex &tableMutex, bool &exiting, Table &table)
+template <typename Table> void retireAll(std::mutex &tableMutex, std::atomic<bool> &exiting, Table &table)
 {
     std::vector<typename Table::mapped_type> slots;
     {

@@ -7,6 +7,7 @@
 
 #include "tessline/tessline_api.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <map>
@@ -31,18 +32,12 @@ bool g_initialised = false;
 std::vector<TQ_P2PInitEntry> g_servers;
 PeerOpener g_opener;
 std::map<std::string, std::shared_ptr<Peer>> g_peers;
-bool g_exiting = false;
+std::atomic<bool> g_exiting{false};
 std::once_flag g_exitHandler;
 
 void retireAtExit()
 {
     retireAll(g_mutex, g_exiting, g_peers);
-}
-
-bool exiting()
-{
-    std::lock_guard<std::mutex> g(g_mutex);
-    return g_exiting;
 }
 
 bool validDid(const char *did)
@@ -133,7 +128,7 @@ int KVP2P_Connect(const char *did, const char *user, const char *password)
         return SESSION_ERR_NO_TRANSPORT;
     auto p = peerFor(did, true);
     std::lock_guard<std::mutex> g(p->opMutex);
-    if (p->released || exiting())
+    if (p->released || g_exiting)
         return SESSION_ERR_NOT_INITIALISED; // the process is ending
     if (auto old = p->exchange(nullptr))
         old->stop();

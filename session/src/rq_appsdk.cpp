@@ -6,6 +6,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -33,18 +34,12 @@ using RqHandle = SessionSlot<RqCallbacks>;
 std::mutex g_mutex;
 std::map<int, std::shared_ptr<RqHandle>> g_handles;
 int g_nextHandle = 1;
-bool g_exiting = false;
+std::atomic<bool> g_exiting{false};
 std::once_flag g_exitHandler;
 
 void retireAtExit()
 {
     retireAll(g_mutex, g_exiting, g_handles);
-}
-
-bool exiting()
-{
-    std::lock_guard<std::mutex> g(g_mutex);
-    return g_exiting;
 }
 
 std::shared_ptr<RqHandle> find(int handle)
@@ -158,7 +153,7 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
-    if (h->released || exiting()) {
+    if (h->released || g_exiting) {
         sodium_memzero(password.data(), password.size());
         return SESSION_ERR_INVALID_HANDLE;
     }
