@@ -112,7 +112,7 @@ TEST_F(P2PCameraTest, GoesOnlineStreamsTakesSettingsAndComesBackWhenTheUserRecon
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 11);
-    EXPECT_TRUE(log->has(QStringLiteral("connectedOK")));
+    EXPECT_TRUE(waitUntil([&] { return log->has(QStringLiteral("connectedOK")); }));
     ASSERT_TRUE(waitUntil([&] { return camera->avCodecInfo().videoCodec == 2; }));
 
     // Encoded frames and their pictures at the device's size; in RGB mode the
