@@ -8,8 +8,9 @@
 //
 // --keep-sessions leaves main with the cameras and their sessions still there
 // and the devices still streaming: the session layer ends them at exit.
-// The devices and the servers run in a child process, as they would on their
-// own machines; the client's library is then the only one in this process.
+// The devices and the servers run in a process of their own (this program with
+// --devices), as they would on their own machines; the client's library is
+// then the only one in this process.
 #include "P2PTestBed.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -30,6 +31,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <fcntl.h>
 #include <memory>
 #include <random>
 #include <string>
@@ -44,6 +46,9 @@ constexpr int kOnline = 3;
 // wait for an answer that never comes.
 constexpr int kGone = 3;
 constexpr char kKey[] = "probe-key";
+// Where the devices' side finds its ends of the two pipes.
+constexpr int kReadyFd = 3;
+constexpr int kHoldFd = 4;
 constexpr int kReadyWaitMs = 15000; // stretched by the waits themselves
 
 std::string did(const char *kind, int i)
@@ -166,17 +171,23 @@ void addCamera(TQ_DBManager *db, const std::string &id)
 
 int main(int argc, char **argv)
 {
+    // The devices' side: started below as a program of its own, since a forked
+    // copy would share the library's wake-up descriptors with this process.
+    if (argc > 1 && std::strcmp(argv[1], "--devices") == 0)
+        return runDevices(kReadyFd, kHoldFd);
     const bool keepSessions = argc > 1 && std::strcmp(argv[1], "--keep-sessions") == 0;
     int ready[2], hold[2];
-    if (::pipe(ready) != 0 || ::pipe(hold) != 0)
+    // Closed on exec; the two ends the devices use are copied to fixed numbers.
+    if (::pipe2(ready, O_CLOEXEC) != 0 || ::pipe2(hold, O_CLOEXEC) != 0)
         return 10;
     const pid_t child = ::fork();
     if (child < 0)
         return 10;
     if (child == 0) {
-        ::close(ready[0]);
-        ::close(hold[1]);
-        ::_exit(runDevices(ready[1], hold[0]));
+        if (::dup2(ready[1], kReadyFd) < 0 || ::dup2(hold[0], kHoldFd) < 0)
+            ::_exit(10);
+        ::execl("/proc/self/exe", argv[0], "--devices", static_cast<char *>(nullptr));
+        ::_exit(10);
     }
     ::close(ready[1]);
     ::close(hold[0]);
@@ -224,26 +235,12 @@ int main(int argc, char **argv)
     const QList<TQ_Camera *> cameras = registry->getDeviceList();
     const auto online = [&] {
         int n = 0;
-        for (TQ_Camera *cam : cameras) {
+        for (TQ_Camera *cam : cameras)
             n += cam->isOnline() && cam->getDeviceInfo().isp2p ? 1 : 0;
-            // A fresh session now and then fails at once, and a connect made
-            // before the device's next login fails too; the user reconnects.
-            const int status = cam->getStatus(TQ_Camera::KindConnection);
-            if (cam->getDid().endsWith(QLatin1String("ONLIN")) &&
-                (status == SESSION_STATUS_CONNECT_FAILED || status == SESSION_STATUS_DISCONNECTED ||
-                 status == SESSION_STATUS_TIMEOUT)) {
-                cam->disconnectFromDevice();
-                cam->connectToDevice();
-            }
-        }
         return n;
     };
-    // Most runs have every device's camera online soon; one is enough, and
-    // the gone ones' connects must still run when the probe quits.
-    for (int waited = 0; waited < 1500 && online() < kOnline; waited += 20)
-        testsupport::runFor(20);
-    if (!testsupport::waitUntil([&] { return online() > 0; }, kReadyWaitMs)) {
-        std::fprintf(stderr, "p2p_quit_probe: no camera online:");
+    if (!testsupport::waitUntil([&] { return online() == kOnline; }, kReadyWaitMs)) {
+        std::fprintf(stderr, "p2p_quit_probe: %d of %d cameras online:", online(), kOnline);
         for (TQ_Camera *cam : cameras)
             std::fprintf(stderr, " %s %d", qUtf8Printable(cam->getDid()), cam->getStatus(TQ_Camera::KindConnection));
         std::fprintf(stderr, "\n");
