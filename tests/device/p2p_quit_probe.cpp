@@ -70,8 +70,8 @@ bool writeAll(int fd, const std::string &text)
     return true;
 }
 
-// The child: the servers and the devices, until the client closes its end of
-// the hold pipe (also when it dies).
+// The devices' side: the servers and the devices, until the client closes its
+// end of the hold pipe (also when it dies).
 int runDevices(int readyFd, int holdFd)
 {
     std::vector<std::string> dids;
