@@ -95,8 +95,7 @@ struct AudioCodec {
 
 HandleTable<AudioCodec> &codecs()
 {
-    static HandleTable<AudioCodec> table;
-    return table;
+    return processTable<AudioCodec>();
 }
 
 bool openEncoder(AudioCodec &c)

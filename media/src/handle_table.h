@@ -49,4 +49,13 @@ private:
     std::unordered_map<int, std::shared_ptr<T>> objects_;
 };
 
+// The process's one table of T. Never destroyed: a stream, recorder or player
+// thread may still use its handle while the process ends and the static
+// objects go, and a table torn down under it corrupts the heap.
+template <typename T> HandleTable<T> &processTable()
+{
+    static auto *table = new HandleTable<T>;
+    return *table;
+}
+
 } // namespace media::detail

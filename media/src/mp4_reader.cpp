@@ -146,8 +146,7 @@ private:
 
 HandleTable<Mp4Reader> &readers()
 {
-    static HandleTable<Mp4Reader> table;
-    return table;
+    return processTable<Mp4Reader>();
 }
 
 void Mp4Reader::close()

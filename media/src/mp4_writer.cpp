@@ -104,8 +104,7 @@ bool h264PictureSize(const uint8_t *data, int size, int &width, int &height)
 
 HandleTable<Mp4Writer> &writers()
 {
-    static HandleTable<Mp4Writer> table;
-    return table;
+    return processTable<Mp4Writer>();
 }
 
 void Mp4Writer::reset()

@@ -28,8 +28,7 @@ struct VideoDecoder {
 
 HandleTable<VideoDecoder> &decoders()
 {
-    static HandleTable<VideoDecoder> table;
-    return table;
+    return processTable<VideoDecoder>();
 }
 
 int64_t i420Size(int width, int height)

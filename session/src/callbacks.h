@@ -4,8 +4,10 @@
 
 #include "client_session.h"
 
+#include <atomic>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace session {
 
@@ -130,6 +132,31 @@ template <typename Callbacks> struct SessionSlot {
         old->stop();
         return true;
     }
+    // Stops the session for good: a later connect is refused.
+    void retire()
+    {
+        std::lock_guard<std::mutex> g(opMutex);
+        released = true;
+        stopCurrent();
+    }
 };
+
+// Retires every slot of a table, for the end of the process: its static objects
+// (the tables, the peer-to-peer library's session table, the client's own) go
+// after the exit handlers, and no session thread may run on into that. Sets
+// exiting first, under the table's mutex, so a connect that finds a slot after
+// this either is retired with it or sees the flag and refuses.
+template <typename Table> void retireAll(std::mutex &tableMutex, std::atomic<bool> &exiting, Table &table)
+{
+    std::vector<typename Table::mapped_type> slots;
+    {
+        std::lock_guard<std::mutex> g(tableMutex);
+        exiting = true;
+        for (auto &entry : table)
+            slots.push_back(entry.second);
+    }
+    for (auto &slot : slots)
+        slot->retire();
+}
 
 } // namespace session

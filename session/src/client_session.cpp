@@ -89,6 +89,11 @@ void ClientSession::stop()
     online_ = false;
     if (auto l = link())
         l->transport->shutdown();
+    {
+        // A loop between its check of stopping_ and its wait must not miss
+        // this wake-up, or it would sleep on with the session.
+        std::lock_guard<std::mutex> g(qMutex_);
+    }
     qCv_.notify_all();
 
     const auto self = std::this_thread::get_id();

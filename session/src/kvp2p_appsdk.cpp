@@ -7,6 +7,8 @@
 
 #include "tessline/tessline_api.h"
 
+#include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -30,6 +32,13 @@ bool g_initialised = false;
 std::vector<TQ_P2PInitEntry> g_servers;
 PeerOpener g_opener;
 std::map<std::string, std::shared_ptr<Peer>> g_peers;
+std::atomic<bool> g_exiting{false};
+std::once_flag g_exitHandler;
+
+void retireAtExit()
+{
+    retireAll(g_mutex, g_exiting, g_peers);
+}
 
 bool validDid(const char *did)
 {
@@ -99,6 +108,8 @@ int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
     if (!g_opener)
         g_opener = tesslineOpener();
     g_initialised = true;
+    // Registered once the library runs, so it goes before the statics made so far.
+    std::call_once(g_exitHandler, [] { std::atexit(retireAtExit); });
     return SESSION_OK;
 }
 
@@ -117,6 +128,8 @@ int KVP2P_Connect(const char *did, const char *user, const char *password)
         return SESSION_ERR_NO_TRANSPORT;
     auto p = peerFor(did, true);
     std::lock_guard<std::mutex> g(p->opMutex);
+    if (p->released || g_exiting)
+        return SESSION_ERR_NOT_INITIALISED; // the process is ending
     if (auto old = p->exchange(nullptr))
         old->stop();
     const std::string d(did);

@@ -6,7 +6,9 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <map>
 #include <memory>
@@ -32,6 +34,13 @@ using RqHandle = SessionSlot<RqCallbacks>;
 std::mutex g_mutex;
 std::map<int, std::shared_ptr<RqHandle>> g_handles;
 int g_nextHandle = 1;
+std::atomic<bool> g_exiting{false};
+std::once_flag g_exitHandler;
+
+void retireAtExit()
+{
+    retireAll(g_mutex, g_exiting, g_handles);
+}
 
 std::shared_ptr<RqHandle> find(int handle)
 {
@@ -74,6 +83,7 @@ int RQ_CreateHandle(int *handle)
         return SESSION_ERR_INVALID_ARG;
     if (!cryptoInit())
         return SESSION_ERR_INTERNAL;
+    std::call_once(g_exitHandler, [] { std::atexit(retireAtExit); });
     std::lock_guard<std::mutex> g(g_mutex);
     const int id = g_nextHandle++;
     if (g_nextHandle <= 0)
@@ -143,7 +153,7 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
-    if (h->released) {
+    if (h->released || g_exiting) {
         sodium_memzero(password.data(), password.size());
         return SESSION_ERR_INVALID_HANDLE;
     }

@@ -1,17 +1,24 @@
 // The device registry over a prepared store: loading, duplicates, changes
 // through the store and their announcements, the first-run flag, and quitting
-// with 36 connected cameras while their devices keep talking.
+// with 36 connected cameras while their devices keep talking, or with
+// peer-to-peer cameras still connecting.
+#include "P2PTestBed.h"
 #include "QtPrinters.h"
 #include "device_fixture.h"
 
 #include "TQ_DeviceManger.h"
+#include "TQ_SessionSdkBackend.h"
 #include "app/core/TQ_ClientCore.h"
 #include "app/core/TQ_CommonFunc.h"
+#include "app/core/TQ_DeviceSdk.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"
 
+#include "library_state.h"
+
 #include <QDateTime>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QMap>
 #include <QSettings>
@@ -26,6 +33,13 @@
 using namespace devtest;
 
 namespace {
+
+// Threads of this process.
+int threadCount()
+{
+    return static_cast<int>(
+        QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size());
+}
 
 QList<int> ids(const QList<TQ_GroupInfo *> &groups)
 {
@@ -581,4 +595,58 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
     chatter.join();
     for (auto &d : devices)
         EXPECT_EQ(d->sessionCount(), 0);
+}
+
+TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
+{
+    // Servers that never answer: each connect waits for them far longer than
+    // the test runs.
+    p2ptest::TestServers servers({}, "key");
+    ASSERT_TRUE(servers.start());
+    servers.server().setSilent(true);
+    ASSERT_EQ(Tessline_Initialize(servers.servers().c_str()), 0);
+    installDeviceSdkBackend();
+    ASSERT_EQ(initDeviceSdk(), 0);
+    Session_SetTimeouts(200, 3000, testsupport::scaledMs(60000), 3000);
+
+    constexpr int kWaiting = 6;
+    for (int i = 0; i < kWaiting; ++i) {
+        TQ_DeviceInfo r;
+        r.name = QStringLiteral("p2p%1").arg(i);
+        r.isp2p = 1;
+        r.did = QStringLiteral("VLDN-%1-WAITS").arg(i, 6, 10, QLatin1Char('0'));
+        r.user = QStringLiteral("admin");
+        r.pwd = QStringLiteral("pw-admin");
+        r.dev_group_id = GROUP_ID_DEFAULT_P2P;
+        ASSERT_TRUE(db->insertDevice(&r));
+    }
+    // Beside them a camera that is online.
+    addDeviceRow(*newDevice("online"), GROUP_ID_DEFAULT_IP);
+    const int threadsBefore = threadCount();
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    ASSERT_EQ(registry->getDeviceCount(), kWaiting + 1);
+    for (TQ_Camera *cam : registry->getDeviceList()) {
+        if (!cam->getDeviceInfo().isp2p) {
+            ASSERT_TRUE(waitUntil([&] { return cam->isOnline(); }));
+        }
+    }
+    ASSERT_TRUE(waitUntil([&] { return tessline::library().activeCalls.load() == kWaiting; }));
+    testsupport::runFor(200);
+    for (TQ_Camera *cam : registry->getDeviceList()) {
+        if (cam->getDeviceInfo().isp2p) {
+            EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECTING);
+        }
+    }
+
+    // Each camera ends its own connect within about 200 ms.
+    QElapsedTimer quitting;
+    quitting.start();
+    registry.reset();
+    const qint64 quitMs = quitting.elapsed();
+    EXPECT_LT(quitMs, testsupport::scaledMs(200) * (kWaiting + 1)) << quitMs;
+    // No connect of the library runs on, and every session thread has ended,
+    // so nothing of them can call back.
+    EXPECT_EQ(tessline::library().activeCalls.load(), 0);
+    EXPECT_EQ(threadCount(), threadsBefore);
+    EXPECT_TRUE(waitUntil([&] { return devices.front()->sessionCount() == 0; }));
 }

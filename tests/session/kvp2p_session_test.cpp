@@ -5,7 +5,6 @@
 #include "session/tessline_transport.h"
 
 #include "peer_opener.h"
-#include "server_fixture.h"
 
 #include "emulator/emulator.h"
 #include "media/kv_audio_codec.h"
@@ -13,6 +12,7 @@
 
 #include "platform/time.h"
 
+#include "P2PTestBed.h"
 #include "SessionRecorder.h"
 #include "TestWait.h"
 
@@ -33,7 +33,6 @@ constexpr char kDid[] = "VLDN-000042-TESTS";
 // Known to the servers, never logged in.
 constexpr char kOfflineDid[] = "VLDN-000254-OFFLN";
 constexpr char kKey[] = "device-key";
-constexpr int kLibraryTimeScale = 20;
 
 int initialise(const char *servers = "")
 {
@@ -49,10 +48,7 @@ emulator::DeviceConfig cameraConfig(const std::string &servers)
 {
     emulator::DeviceConfig c;
     c.name = "p2p";
-    c.family = "p2p";
-    c.did = kDid;
-    c.p2pKey = std::string("emulator:") + kKey;
-    c.p2pServers = servers;
+    p2ptest::makeP2P(&c, kDid, kKey, servers);
     c.users = {{"admin", "right-pw", 1}};
     c.resolution = 1;
     c.fps = 25;
@@ -69,22 +65,13 @@ class Kvp2pSession : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        tessline::setTimeScale(kLibraryTimeScale);
         Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(3000), testsupport::scaledMs(2000));
-        tessline_server::Config config;
-        config.addresses = {tessline_test::loopbackAddress(1), tessline_test::loopbackAddress(2),
-                            tessline_test::loopbackAddress(3)};
-        for (const char *did : {kDid, kOfflineDid}) {
-            tessline_server::DeviceEntry e;
-            e.did = did;
-            e.key = kKey;
-            config.devices.push_back(e);
-        }
-        server = std::make_unique<tessline_server::Server>(config);
-        ASSERT_TRUE(server->start());
-        ASSERT_TRUE(emu.start({cameraConfig(server->serverString())}));
+        servers = std::make_unique<p2ptest::TestServers>(std::vector<std::string>{kDid, kOfflineDid}, kKey);
+        ASSERT_TRUE(servers->start());
+        server = &servers->server();
+        ASSERT_TRUE(emu.start({cameraConfig(servers->servers())}));
         dev = emu.device(0);
-        ASSERT_EQ(initialise(server->serverString().c_str()), 0);
+        ASSERT_EQ(initialise(servers->servers().c_str()), 0);
         ASSERT_TRUE(testsupport::waitUntil([&] { return server->deviceOnline(kDid); }, kWaitMs));
         rec = std::make_unique<Recorder>(kDid);
     }
@@ -92,9 +79,7 @@ protected:
     {
         KVP2P_Disconnect(kDid);
         emu.stop();
-        if (server)
-            server->stop();
-        tessline::setTimeScale(1);
+        servers.reset();
     }
     void connectOnline(const char *password = "right-pw")
     {
@@ -109,7 +94,8 @@ protected:
         rec = std::move(next);
     }
 
-    std::unique_ptr<tessline_server::Server> server;
+    std::unique_ptr<p2ptest::TestServers> servers;
+    tessline_server::Server *server = nullptr;
     emulator::Emulator emu;
     emulator::EmulatedDevice *dev = nullptr;
     std::unique_ptr<Recorder> rec;
