@@ -647,6 +647,8 @@ TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
     // No connect of the library runs on, and every session thread has ended,
     // so nothing of them can call back.
     EXPECT_EQ(tessline::library().activeCalls.load(), 0);
-    EXPECT_EQ(threadCount(), threadsBefore);
     EXPECT_TRUE(waitUntil([&] { return devices.front()->sessionCount() == 0; }));
+    // The emulated device's session thread ends just after its session does;
+    // the client's threads ended with the registry.
+    EXPECT_TRUE(waitUntil([&] { return threadCount() == threadsBefore; }, 1000)) << threadCount();
 }
