@@ -931,9 +931,12 @@ private slots:
         QElapsedTimer t;
         t.start();
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
-        QVERIFY(dialog.waitDialog());
-        runFor(700);
-        QVERIFY(dialog.waitDialog()); // half the time: still there
+        // Still there through most of its time, read on the clock: a loaded
+        // machine may hold the event loop past any fixed pause.
+        while (t.elapsed() < 1300) {
+            QVERIFY(dialog.waitDialog());
+            testsupport::waitStep();
+        }
         QVERIFY(waitUntil([&] { return !dialog.waitDialog(); }, 3000));
         QVERIFY2(t.elapsed() >= 1400, qPrintable(QString::number(t.elapsed())));
         dev(DevMail)->refuseReplies(0);
@@ -947,10 +950,15 @@ private slots:
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
         runFor(900);
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
+        QElapsedTimer t;
+        t.start();
         QPointer<ZELWaitDialog> second = dialog.waitDialog();
         QVERIFY(second);
-        runFor(900); // the first test's give-up time has passed
-        QVERIFY(second && dialog.waitDialog() == second);
+        // The first test's give-up time passes in this while the second stays.
+        while (t.elapsed() < 1300) {
+            QVERIFY(second && dialog.waitDialog() == second);
+            testsupport::waitStep();
+        }
         QVERIFY(waitUntil([&] { return !second; }, 3000));
         dev(DevMail)->refuseReplies(0);
     }
