@@ -140,9 +140,15 @@ TEST_F(SessionTest, EightChannelsBothWays)
         },
         5000));
     EXPECT_EQ(Tessline_Close(client), 0);
-    int n = 8;
+    int n = 0;
     char buf[8];
-    EXPECT_TRUE(waitFor([&] { return Tessline_Read(device, 0, buf, &n, 0) == TESSLINE_ERR_REMOTE_CLOSED; }, 5000));
+    // Each read asks for 8 again: a read before the close arrives sets n to 0.
+    EXPECT_TRUE(waitFor(
+        [&] {
+            n = 8;
+            return Tessline_Read(device, 0, buf, &n, 0) == TESSLINE_ERR_REMOTE_CLOSED;
+        },
+        5000));
     EXPECT_EQ(n, 0);
 }
 
