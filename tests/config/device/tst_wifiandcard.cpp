@@ -78,8 +78,13 @@ class TestWiFiAndCard : public QObject {
     QTableView *table(QWidget *page) { return child<QTableView>(page, "tableView_wifiList_p2p"); }
 
     // A Wi-Fi page whose record has arrived.
+    // The page shows the camera's cached record at once and asks again; its
+    // own answer rewrites the fields, so it must be in before a test types.
     void waitForWiFi(TQ_DAS_WiFiSetWnd &page, int device)
     {
+        QSignalSpy updated(&page, &TQ_DAS_WiFiSetWnd::sig_update);
+        QVERIFY(waitUntil([&] { return !updated.isEmpty(); }));
+        QCoreApplication::sendPostedEvents(&page, QEvent::MetaCall); // its queued redraw of the fields
         QVERIFY(waitUntil([&] { return cams[device]->hasCachedReply(TQ_Msg::WiFi); }));
         QVERIFY(waitUntil([&] { return child<QLineEdit>(&page, "lineEdit_SSID_p2p")->text() == "home-net"; }));
     }
