@@ -17,7 +17,7 @@ emulator::DeviceConfig deviceConfig(const std::string &name, char series, int re
     c.resolution = resolution;
     c.fps = 10;
     c.maxSessions = 4;
-    c.linkLossMs = 3000;
+    c.linkLossMs = testsupport::scaledMs(3000); // as the client's, in device_main
     c.users = {{"admin", "pw-admin", 1}, {"oper", "pw-oper", 2}, {"guest", "pw-guest", 3}};
     return c;
 }

@@ -137,7 +137,9 @@ TEST_P(HostileCamera, MemoryStaysBoundedAndTheCameraKeepsToTheRealSession)
     log->clear();
     const long baseMiB = residentMiB();
     ASSERT_GT(baseMiB, 0);
-    device->setHostile(c.mode, 100);
+    // A slow loris sends a byte per pause: a frame then takes longer than the
+    // link-loss time, which stretches in the sanitizer builds, so the pause does.
+    device->setHostile(c.mode, testsupport::scaledMs(100));
 
     long peakMiB = baseMiB;
     QElapsedTimer t;

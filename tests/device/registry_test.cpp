@@ -599,15 +599,18 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
 
 TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
 {
-    // Servers that never answer: each connect waits for them far longer than
-    // the test runs.
+    // Servers that never answer, and the library on real time: each connect
+    // then waits for them some ten seconds, longer than the test runs even on
+    // a loaded machine (sped up as the other tests run it, a connect gave up
+    // in under a second, before the last camera had begun its own).
     p2ptest::TestServers servers({}, "key");
     ASSERT_TRUE(servers.start());
+    tessline::setTimeScale(1);
     servers.server().setSilent(true);
     ASSERT_EQ(Tessline_Initialize(servers.servers().c_str()), 0);
     installDeviceSdkBackend();
     ASSERT_EQ(initDeviceSdk(), 0);
-    Session_SetTimeouts(200, 3000, testsupport::scaledMs(60000), 3000);
+    Session_SetTimeouts(200, testsupport::scaledMs(3000), testsupport::scaledMs(60000), testsupport::scaledMs(3000));
 
     constexpr int kWaiting = 6;
     for (int i = 0; i < kWaiting; ++i) {

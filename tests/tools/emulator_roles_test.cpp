@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <climits>
 #include <cstring>
+#include <thread>
 
 namespace {
 
@@ -117,4 +119,55 @@ TEST(EmulatorSdCard, ListRangesAreHeldToTheDay)
         EXPECT_EQ(head.nEnd, c.wantBegin + c.wantCount - 1);
         EXPECT_EQ(int(entries.size()), c.wantCount);
     }
+}
+
+namespace {
+
+// A source whose chunks take ten seconds to make unless the replay stops.
+class SlowReplaySource : public emulator::FrameSource {
+public:
+    std::shared_ptr<const emulator::VideoLoop> video(int, int, int, int) override { return nullptr; }
+    std::shared_ptr<const emulator::AudioLoop> audio(int, int) override { return nullptr; }
+    std::vector<std::uint8_t> snapshot(int) override { return {}; }
+    std::vector<std::int16_t> decodeTalk(int, int, const std::uint8_t *, std::size_t) override { return {}; }
+    std::shared_ptr<const emulator::VideoLoop> replayVideo(int codec, int, int, int, int, int count,
+                                                           const std::atomic<bool> *stop) override
+    {
+        ++calls;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (std::chrono::steady_clock::now() < end) {
+            if (stop && stop->load())
+                return nullptr;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        auto loop = std::make_shared<emulator::VideoLoop>();
+        loop->codec = codec;
+        loop->frames.resize(static_cast<std::size_t>(count));
+        return loop;
+    }
+    std::atomic<int> calls{0};
+};
+
+} // namespace
+
+// A stop answers at once even while the next chunk is being made: the
+// device's session waits for it before it replies, and a client that hears
+// nothing for its link-loss time drops the link.
+TEST(EmulatorSdCard, AStopDoesNotWaitForAChunkBeingMade)
+{
+    auto source = std::make_shared<SlowReplaySource>();
+    emulator::SDCard card(source);
+    int client = 0;
+    const std::string name = emulator::SDCard::fileName(20240115, 1, 0);
+    ASSERT_TRUE(card.exists(name));
+    ASSERT_TRUE(card.startReplay(&client, name, 0, emulator::ReplayMedia(),
+                                 [](const std::uint8_t *, const std::uint8_t *, std::size_t) { return true; }));
+    const auto begun = std::chrono::steady_clock::now();
+    while (source->calls.load() == 0 && std::chrono::steady_clock::now() - begun < std::chrono::seconds(5))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_EQ(source->calls.load(), 1);
+    const auto stopping = std::chrono::steady_clock::now();
+    EXPECT_TRUE(card.stopReplay(&client));
+    EXPECT_LT(std::chrono::steady_clock::now() - stopping, std::chrono::seconds(2));
+    EXPECT_EQ(card.activeReplays(), 0);
 }

@@ -112,7 +112,7 @@ public:
     }
 
     std::shared_ptr<const VideoLoop> replayVideo(int codec, int resolution, int fps, int keyInterval, int startMs,
-                                                 int count) override
+                                                 int count, const std::atomic<bool> *stop) override
     {
         if ((codec != 1 && codec != 2) || fps <= 0 || count <= 0 || startMs < 0)
             return nullptr;
@@ -134,6 +134,8 @@ public:
         std::vector<std::uint8_t> pic(static_cast<std::size_t>(w) * h * 3 / 2);
         const long long first = static_cast<long long>(startMs) * fps / 1000;
         for (int i = 0; i < count; ++i) {
+            if (stop && stop->load())
+                return nullptr;
             const int ms = startMs + static_cast<int>(static_cast<long long>(i) * 1000 / fps);
             media::fillTestPattern(pic.data(), w, h, static_cast<int>(first + i));
             drawClock(pic.data(), w, h, ms);

@@ -189,8 +189,9 @@ void SDCard::run(Replay *r)
     bool ok = true;
     while (ok && !r->stop && chunkStart < fileMs) {
         const int frames = std::min(kChunkSeconds * fps, (fileMs - chunkStart) * fps / 1000 + 1);
-        auto chunk = source_ ? source_->replayVideo(m.videoCodec, m.resolution, fps, m.keyInterval, chunkStart, frames)
-                             : nullptr;
+        auto chunk =
+            source_ ? source_->replayVideo(m.videoCodec, m.resolution, fps, m.keyInterval, chunkStart, frames, &r->stop)
+                    : nullptr;
         if (!chunk || chunk->frames.empty())
             break;
         for (std::size_t i = 0; ok && !r->stop && i < chunk->frames.size(); ++i) {

@@ -3,6 +3,7 @@
 // cost little CPU.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -34,11 +35,12 @@ public:
     virtual std::shared_ptr<const AudioLoop> audio(int codec, int rate) = 0;
     // Frames of a recording on the SD card: count frames from startMs of the
     // file, the clock showing the file position; the first is a key frame.
-    // Null when the source cannot make them.
+    // Null when the source cannot make them, or once stop is set (checked
+    // between frames, so a replay's stop never waits for a whole chunk).
     virtual std::shared_ptr<const VideoLoop> replayVideo(int codec, int resolution, int fps, int keyInterval,
-                                                         int startMs, int count)
+                                                         int startMs, int count, const std::atomic<bool> *stop)
     {
-        (void)codec, (void)resolution, (void)fps, (void)keyInterval, (void)startMs, (void)count;
+        (void)codec, (void)resolution, (void)fps, (void)keyInterval, (void)startMs, (void)count, (void)stop;
         return nullptr;
     }
     // One JPEG picture of the pattern; empty when none can be made.
