@@ -687,7 +687,11 @@ private slots:
         enter(motion);
         QVERIFY(motion->pointerInside());
         QVERIFY(waitUntil([&] { return sent(DevX, TQ_Msg::Snapshot, from).size() >= 3; }));
-        QVERIFY(sent(DevX, TQ_Msg::Snapshot, from).size() <= static_cast<std::size_t>(clock.elapsed() / kTick + 1));
+        // A coarse timer may fire up to 5 % early, so three ticks can come in
+        // 190 ms: one more than whole ticks is allowed, never one per event.
+        const std::size_t asked = sent(DevX, TQ_Msg::Snapshot, from).size();
+        QVERIFY2(asked <= static_cast<std::size_t>(clock.elapsed() / kTick + 2),
+                 qPrintable(QStringLiteral("%1 in %2 ms").arg(asked).arg(clock.elapsed())));
         QVERIFY(waitUntil([&] { return !motion->editor()->background().isNull(); }));
         QCOMPARE(motion->editor()->background().size(), QSize(1280, 720));
 
