@@ -49,6 +49,7 @@ using pagetest::clearTip;
 using pagetest::lastTip;
 using pagetest::le32;
 using pagetest::press;
+using pagetest::settle;
 
 std::vector<std::uint8_t> textBytes(const char *text)
 {
@@ -209,7 +210,12 @@ private slots:
         }));
     }
 
-    void init() { clearTip(); }
+    void init()
+    {
+        for (int i = 0; i < DevCount; ++i)
+            settle(cams[i], dev(i));
+        clearTip();
+    }
 
     // ---- linkage page
 

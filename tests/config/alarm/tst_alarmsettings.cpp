@@ -45,6 +45,7 @@ using pagetest::child;
 using pagetest::clearTip;
 using pagetest::lastTip;
 using pagetest::press;
+using pagetest::settle;
 using testsupport::runFor;
 using testsupport::waitUntil;
 
@@ -268,6 +269,8 @@ private slots:
 
     void init()
     {
+        for (int i = 0; i < DevCount; ++i)
+            settle(cams[i], dev(i));
         for (int i : {DevX, DevL})
             putRecord(i, withMarkers(seededRecord()));
         clearTip();

@@ -4,7 +4,9 @@
 #pragma once
 
 #include "AppTips.h"
+#include "TestWait.h"
 #include "app/TQ_AppManager.h"
+#include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "emulator/emulator.h"
 #include "store/TQ_DBSchema.h"
@@ -85,6 +87,21 @@ inline std::vector<std::vector<std::uint8_t>> sent(emulator::EmulatedDevice *dev
 inline std::size_t mark(emulator::EmulatedDevice *dev)
 {
     return dev->commands().size();
+}
+
+// A device handles a session's commands in order and logs each before it
+// handles it, so a set the last test saw arrive may still be applied after
+// the next test has put its own record. Once a request no device knows, sent
+// now, is logged, every earlier one has been applied. Offline cameras have
+// nothing in flight.
+inline void settle(TQ_Camera *cam, emulator::EmulatedDevice *dev)
+{
+    static int next = 0;
+    if (!cam || !cam->isOnline())
+        return;
+    const int type = 61000 + (next++ % 4000);
+    QCOMPARE(cam->sendCommand(type, nullptr, 0), 0);
+    QVERIFY(dev->waitForCommand(type, testsupport::scaledMs(testsupport::kDefaultWaitMs)));
 }
 
 inline void shoot(QWidget *w, const QString &name)

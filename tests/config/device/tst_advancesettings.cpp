@@ -80,6 +80,12 @@ class TestAdvanceSettings : public QObject {
     std::size_t mark(int device) { return pagetest::mark(dev(device)); }
 
 private slots:
+    void init()
+    {
+        for (int i = 0; i < DevCount; ++i)
+            settle(cams[i], dev(i));
+    }
+
     void cleanupTestCase()
     {
         for (const QString &line : pagetest::DebugCapture::lines())

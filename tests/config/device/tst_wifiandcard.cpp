@@ -98,6 +98,12 @@ class TestWiFiAndCard : public QObject {
     }
 
 private slots:
+    void init()
+    {
+        for (int i = 0; i < DevCount; ++i)
+            settle(cams[i], dev(i));
+    }
+
     void initTestCase()
     {
         capture = new pagetest::DebugCapture;
