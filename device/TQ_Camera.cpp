@@ -510,16 +510,18 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
                             << "回复过短, 未缓存" << type << length << size;
         return;
     }
+    // What a reply tells of the camera is taken before the reply shows, so
+    // whoever sees the new reply sees the role or series it brought.
+    if (type == TQ_Msg::UserList)
+        m_role = static_cast<std::uint8_t>(record[1]);
+    else if (type == TQ_Msg::DeviceStatus)
+        takeSeries(record, length);
     {
         QMutexLocker l(&m_cacheMutex);
         m_cache[type] = QByteArray(record, size);
         m_arrived.insert(type);
     }
-    if (type == TQ_Msg::UserList)
-        m_role = static_cast<std::uint8_t>(record[1]);
-    else if (type == TQ_Msg::DeviceStatus)
-        takeSeries(record, length);
-    else if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
+    if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
         startSDVideo();
         startSDAudio();
     } else if (type == TQ_Msg::StartSDReplayReply) {
