@@ -23,7 +23,12 @@ run_suite build
 
 if [ "${VELDANOR_SKIP_SANITIZERS:-0}" != 1 ]; then
     build_preset asan -DVELDANOR_WERROR=ON
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:suppressions=$ROOT/scripts/asan.supp"
+    # intercept_tls_get_addr=0: the leak check's tracer otherwise walks the
+    # dynamic TLS blocks it recorded, and a thread caught changing them at exit
+    # (GL and sound threads of the GUI tests) crashed it ("Tracer caught
+    # signal 11") after every test had passed. Static TLS, stacks and globals
+    # are still scanned; fewer roots can only report more leaks, never fewer.
+    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan.supp"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
     run_suite build-asan
