@@ -7,7 +7,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <vector>
 
 namespace tessline {
 namespace {
@@ -47,13 +46,12 @@ void resendOnTimer(Session &s, int ch)
     const std::uint64_t now = nowMs();
     if (!sent.head || now - std::max(sent.head->sentMs, s.LastAckMs[ch]) < kResendMs)
         return;
-    std::vector<std::uint32_t> due;
-    for (const PacketNode *n = sent.head; n; n = n->next) {
+    for (PacketNode *n = sent.head; n;) {
+        PacketNode *const next = n->next; // moving n leaves the rest of the list as it was
         if (now - n->sentMs >= kResendMs)
-            due.push_back(n->index);
+            moveNode(findAndUnlink(&sent, n->index), &s.LL_ToSend[ch]);
+        n = next;
     }
-    for (std::uint32_t index : due)
-        moveNode(findAndUnlink(&sent, index), &s.LL_ToSend[ch]);
 }
 
 void sendChannel(Session &s, int ch)

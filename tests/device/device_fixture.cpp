@@ -46,6 +46,18 @@ TQ_DeviceInfo addressRecord(const emulator::EmulatedDevice &device, const QStrin
     return r;
 }
 
+TQ_DeviceInfo p2pRecord(const QString &did, const QString &name)
+{
+    TQ_DeviceInfo r;
+    r.name = name.isEmpty() ? did : name;
+    r.did = did;
+    r.isp2p = 1;
+    r.user = QStringLiteral("admin");
+    r.pwd = QStringLiteral("pw-admin");
+    r.dev_group_id = GROUP_ID_DEFAULT_P2P;
+    return r;
+}
+
 std::vector<std::pair<int, int>> commandsOf(const emulator::EmulatedDevice &device)
 {
     std::vector<std::pair<int, int>> out;
@@ -135,6 +147,33 @@ void SignalLog::clear()
     m_lines.clear();
     m_messages.clear();
     m_dids.clear();
+}
+
+FrameCounter::FrameCounter(TQ_Camera *camera)
+{
+    // Direct: counted on the thread that hands the frame out.
+    QObject::connect(
+        camera, &TQ_Camera::sig_receiveOneVideoFrame, camera,
+        [this](QString, int kind, QByteArray data, int length, int w, int h, int, int, int, int, void *) {
+            QMutexLocker l(&m_mutex);
+            ++m_counts[kind];
+            if (kind == TQ_FrameKind::LiveI420 && data.size() == length)
+                m_picture = {w, h, length};
+        },
+        Qt::DirectConnection);
+}
+
+int FrameCounter::count(int kind) const
+{
+    QMutexLocker l(&m_mutex);
+    const auto it = m_counts.find(kind);
+    return it == m_counts.end() ? 0 : it->second;
+}
+
+FrameCounter::Picture FrameCounter::picture() const
+{
+    QMutexLocker l(&m_mutex);
+    return m_picture;
 }
 
 } // namespace devtest

@@ -13,6 +13,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -35,6 +36,10 @@ std::unique_ptr<emulator::EmulatedDevice> startDevice(const emulator::DeviceConf
 TQ_DeviceInfo addressRecord(const emulator::EmulatedDevice &device, const QString &user = QStringLiteral("admin"),
                             const QString &password = QStringLiteral("pw-admin"));
 
+// A record of the peer-to-peer family, reached by its DID; named after it
+// unless a name is given.
+TQ_DeviceInfo p2pRecord(const QString &did, const QString &name = QString());
+
 // The request types (and their record sizes) a device received.
 std::vector<std::pair<int, int>> commandsOf(const emulator::EmulatedDevice &device);
 
@@ -55,6 +60,23 @@ private:
     QStringList m_lines;
     QList<QPair<int, QByteArray>> m_messages;
     QStringList m_dids;
+};
+
+// The video frames a camera handed out, by kind, with the size of the last
+// decoded live picture.
+class FrameCounter {
+public:
+    explicit FrameCounter(TQ_Camera *camera);
+    int count(int kind) const;
+    struct Picture {
+        int width = 0, height = 0, length = 0;
+    };
+    Picture picture() const;
+
+private:
+    mutable QMutex m_mutex;
+    std::map<int, int> m_counts;
+    Picture m_picture;
 };
 
 } // namespace devtest

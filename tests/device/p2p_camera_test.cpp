@@ -12,51 +12,12 @@
 
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <map>
-
 using namespace devtest;
 
 namespace {
 
 constexpr char kDid[] = "VLDN-000077-CAMRA";
 constexpr char kKey[] = "camera-key";
-
-// The frames a camera handed out, by kind, with the size of the last picture.
-class FrameCounter {
-public:
-    explicit FrameCounter(TQ_Camera *camera)
-    {
-        QObject::connect(
-            camera, &TQ_Camera::sig_receiveOneVideoFrame, camera,
-            [this](QString, int kind, QByteArray data, int length, int w, int h, int, int, int, int, void *) {
-                std::lock_guard<std::mutex> g(m_mutex);
-                ++m_counts[kind];
-                if (kind == TQ_FrameKind::LiveI420 && data.size() == length)
-                    m_picture = {w, h, length};
-            },
-            Qt::DirectConnection);
-    }
-    int count(int kind) const
-    {
-        std::lock_guard<std::mutex> g(m_mutex);
-        const auto it = m_counts.find(kind);
-        return it == m_counts.end() ? 0 : it->second;
-    }
-    struct Picture {
-        int width = 0, height = 0, length = 0;
-    };
-    Picture picture() const
-    {
-        std::lock_guard<std::mutex> g(m_mutex);
-        return m_picture;
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::map<int, int> m_counts;
-    Picture m_picture;
-};
 
 class P2PCameraTest : public ::testing::Test {
 protected:
@@ -84,17 +45,6 @@ protected:
         TQ_ClientCore::instance()->setAllowRGB(0);
     }
 
-    static TQ_DeviceInfo record()
-    {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("p2p-cam");
-        r.isp2p = 1;
-        r.did = QString::fromLatin1(kDid);
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("pw-admin");
-        return r;
-    }
-
     std::unique_ptr<p2ptest::TestServers> servers;
     std::unique_ptr<emulator::EmulatedDevice> device;
     std::unique_ptr<TQ_Camera> camera;
@@ -106,7 +56,7 @@ protected:
 
 TEST_F(P2PCameraTest, GoesOnlineStreamsTakesSettingsAndComesBackWhenTheUserReconnects)
 {
-    camera = std::make_unique<TQ_Camera>(record());
+    camera = std::make_unique<TQ_Camera>(p2pRecord(QString::fromLatin1(kDid), QStringLiteral("p2p-cam")));
     log = std::make_unique<SignalLog>(camera.get());
     frames = std::make_unique<FrameCounter>(camera.get());
     ASSERT_EQ(camera->connectToDevice(), 1);

@@ -14,6 +14,7 @@
 #include "P2PTestBed.h"
 #include "TestHome.h"
 #include "TestWait.h"
+#include "device_fixture.h"
 
 #include "TQ_Camera.h"
 #include "TQ_DeviceManger.h"
@@ -157,13 +158,7 @@ std::string readLine(int fd)
 
 void addCamera(TQ_DBManager *db, const std::string &id)
 {
-    TQ_DeviceInfo r;
-    r.name = QString::fromStdString(id);
-    r.isp2p = 1;
-    r.did = QString::fromStdString(id);
-    r.user = QStringLiteral("admin");
-    r.pwd = QStringLiteral("pw-admin");
-    r.dev_group_id = GROUP_ID_DEFAULT_P2P;
+    TQ_DeviceInfo r = devtest::p2pRecord(QString::fromStdString(id));
     db->insertDevice(&r);
 }
 

@@ -173,16 +173,9 @@ TEST_F(RecordingCameraTest, DeviceWithCodec256RecordsWithoutAudio)
     // Frames handed out after the start went through the recorder first; a
     // dozen of them hold at least two key frames (one every five), however
     // slow the machine.
-    std::atomic<int> frames{0};
-    QObject::connect(
-        camera.get(), &TQ_Camera::sig_receiveOneVideoFrame, camera.get(),
-        [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {
-            if (kind == TQ_FrameKind::LiveH264)
-                ++frames;
-        },
-        Qt::DirectConnection);
+    const FrameCounter frames(camera.get());
     ASSERT_EQ(camera->startRecord(1), 1);
-    ASSERT_TRUE(waitUntil([&] { return frames.load() >= 12; }, 15000));
+    ASSERT_TRUE(waitUntil([&] { return frames.count(TQ_FrameKind::LiveH264) >= 12; }, 15000));
     const QString path = camera->getRecordFilePath();
     EXPECT_TRUE(QFileInfo(path).fileName().startsWith(QStringLiteral("P_")));
     ASSERT_EQ(camera->stopRecord(), 1);

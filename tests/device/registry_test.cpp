@@ -614,13 +614,8 @@ TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
 
     constexpr int kWaiting = 6;
     for (int i = 0; i < kWaiting; ++i) {
-        TQ_DeviceInfo r;
-        r.name = QStringLiteral("p2p%1").arg(i);
-        r.isp2p = 1;
-        r.did = QStringLiteral("VLDN-%1-WAITS").arg(i, 6, 10, QLatin1Char('0'));
-        r.user = QStringLiteral("admin");
-        r.pwd = QStringLiteral("pw-admin");
-        r.dev_group_id = GROUP_ID_DEFAULT_P2P;
+        TQ_DeviceInfo r =
+            p2pRecord(QStringLiteral("VLDN-%1-WAITS").arg(i, 6, 10, QLatin1Char('0')), QStringLiteral("p2p%1").arg(i));
         ASSERT_TRUE(db->insertDevice(&r));
     }
     // Beside them a camera that is online.
