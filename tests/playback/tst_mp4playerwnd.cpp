@@ -327,10 +327,11 @@ void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
     TQ_MP4PlayerWnd w;
     w.resize(753, 535);
     w.show();
+    // Counted from the start; pictures the window is too slow to take are replaced (see the dialog's screenshots).
+    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(w.playFile(path.toUtf8().constData()));
     QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
-    QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitFor([&] { return progress.size() >= 5; }, 3000));
+    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 6000));
     if (page == 0)
         QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
     if (!shot.isEmpty())
@@ -388,11 +389,18 @@ void TestMP4PlayerWnd::dialogScreenshots()
         QVERIFY(TQ_AppManager::getInstance()->setLanguage(language));
         TQ_MP4PlayDlg dlg;
         dlg.setFileList(files);
+        // Counted from the start, and one picture is enough for the screenshot:
+        // the player replaces a picture the window has not taken yet by the
+        // next one, and on a loaded machine (software GL under a sanitizer)
+        // the window took 2 of the file's 46, the first one only after
+        // several seconds.
+        QSignalSpy progress(dlg.playerWnd(), &TQ_MP4PlayerWnd::sig_updateTimeProgress);
         dlg.playFile(m_alaw.toUtf8().constData());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QSignalSpy progress(dlg.playerWnd(), &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-        QVERIFY(waitFor([&] { return progress.size() >= 10; }, 3000));
+        QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 6000));
+        // The position text may have just arrived; lay it out before the grab.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = language == 0 ? QStringLiteral("cn") : QStringLiteral("en");
         if (language == 1)
             QCOMPARE(dlg.windowTitle(), QStringLiteral("Local Record Player"));
