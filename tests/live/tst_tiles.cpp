@@ -408,7 +408,7 @@ void TestTiles::dropOfForeignPayloadIsIgnored()
     // The camera named by an accepted payload plays in the tile.
     tile.slot_doPlayVideoWhenDragDeviceIn(cams.at(0));
     QCOMPARE(tile.getCamera(), cams.at(0));
-    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 2000));
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
     // A second drop of a camera already playing does nothing.
     TQ_RGBVideoPlayer other(1);
     other.slot_doPlayVideoWhenDragDeviceIn(cams.at(0));
@@ -683,7 +683,7 @@ void TestTiles::recordWriteFailureStopsAndTells()
     tile.show();
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 3000));
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
     const QString recordDir = useRecordDir(QStringLiteral("tiles-fail"));
     const QString cameraDir = recordDir + QStringLiteral("/127_0_0_1_%1").arg(camera->getDeviceInfo().port);
 
@@ -724,7 +724,7 @@ void TestTiles::arrowsOnlyForAllowedRoles()
         tile.show();
         tile.setCamera(cams.at(0));
         QVERIFY(tile.playVideo());
-        QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 2000));
+        QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
         QEvent leave(QEvent::Leave);
         QCursor::setPos(tile.mapToGlobal(QPoint(tile.width() + 50, tile.height() + 50)));
         QApplication::sendEvent(&tile, &leave);
@@ -971,7 +971,7 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     TQ_RGBVideoPlayer tile(0);
     tile.setCamera(camera);
     QVERIFY(tile.playVideo());
-    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }, 3000));
+    QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
     // The camera's live video stops elsewhere; the tile still holds it.
     QCOMPARE(camera->stopVideo(), 1);
     QTest::qWait(100);
