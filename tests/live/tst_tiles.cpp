@@ -27,6 +27,7 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include <dlfcn.h>
@@ -175,8 +176,8 @@ struct PlayingTile {
         tile->setCamera(camera);
         if (!tile->playVideo())
             return fail("the tile did not start the video");
-        if (!waitUntil([&] { return tile->surface()->renderer()->pictureSize().isValid(); }, 2000))
-            return fail("no decoded picture within 2 s");
+        if (!waitUntil([&] { return tile->surface()->renderer()->pictureSize().isValid(); }))
+            return fail("no decoded picture in time");
         return true;
     }
     // The folder the camera's snapshots and recordings go to.
@@ -581,7 +582,7 @@ void TestTiles::flipReachesTheDevice()
     // A parameter set with the flip bit.
     const int sets = countCommands(pt.dev, TQ_Msg::SetCameraParams);
     pt.tile->slot_btnHorFlipClicked();
-    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }, 2000));
+    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }));
     std::vector<emulator::ReceivedCommand> keep;
     const auto *flip = lastCommand(pt.dev, TQ_Msg::SetCameraParams, keep);
     TQ_CameraParamInfo p;
@@ -599,7 +600,7 @@ void TestTiles::resolutionFromTheMenu()
     pt.tile->slot_getCameraActionStatus();
     QAction item(QStringLiteral("720P"));
     pt.tile->slot_onTriggeredQuality(&item);
-    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }, 2000));
+    QVERIFY(waitUntil([&] { return countCommands(pt.dev, TQ_Msg::SetCameraParams) > sets; }));
     std::vector<emulator::ReceivedCommand> keep;
     const auto *reso = lastCommand(pt.dev, TQ_Msg::SetCameraParams, keep);
     TQ_CameraParamInfo p;
@@ -615,7 +616,7 @@ void TestTiles::talkReplyShowsATip()
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     pt.tile->slot_btnTalkClicked();
     QVERIFY(pt.dev->waitForCommand(TQ_Msg::OpenTalk, testsupport::scaledMs(2000)));
-    QVERIFY(waitUntil([&] { return pt.tile->tip()->isVisible() && !pt.tile->tip()->content().isEmpty(); }, 2000));
+    QVERIFY(waitUntil([&] { return pt.tile->tip()->isVisible() && !pt.tile->tip()->content().isEmpty(); }));
 }
 
 void TestTiles::listeningStartsTheCamerasAudio()
@@ -625,7 +626,7 @@ void TestTiles::listeningStartsTheCamerasAudio()
     PlayingTile pt;
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     pt.tile->slot_btnAudioClicked();
-    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }));
     QVERIFY(pt.tile->stopAudio());
 }
 
@@ -646,9 +647,9 @@ void TestTiles::manualRecordingWritesAnMp4()
     TQ_RGBVideoPlayer &tile = *pt.tile;
     const QDir files = pt.cameraDir(useRecordDir(QStringLiteral("tiles-rec")));
     tile.slot_btnRecordClicked();
-    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 1; }));
     QCOMPARE(tile.recordType(), 3);
-    QVERIFY(waitUntil([&] { return tile.topBar()->isRecordIconVisible(); }, 3000));
+    QVERIFY(waitUntil([&] { return tile.topBar()->isRecordIconVisible(); }));
     // Frames reach the file from the first key frame on.
     QVERIFY(waitUntil(
         [&] {
@@ -657,7 +658,7 @@ void TestTiles::manualRecordingWritesAnMp4()
         },
         5000));
     tile.slot_btnRecordClicked();
-    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindRecording) == 0; }));
     const QFileInfoList mp4 = files.entryInfoList({QStringLiteral("H_*.mp4")}, QDir::Files);
     QVERIFY2(mp4.size() == 1, qPrintable(files.entryList(QDir::Files).join(QLatin1Char(' ')) + QStringLiteral(" | ") +
                                          files.absolutePath()));
@@ -669,7 +670,7 @@ void TestTiles::stopAllEndsTheCamerasVideo()
     PlayingTile pt;
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     pt.tile->slot_stopAllAction();
-    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveVideo) == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveVideo) == 0; }));
     QCOMPARE(pt.tile->getCamera(), nullptr);
 }
 
@@ -690,7 +691,7 @@ void TestTiles::recordWriteFailureStopsAndTells()
     // Short files, so the next one is due soon.
     TQ_LocalRecorder::setTestFileLengthMs(300);
     tile.slot_btnRecordClicked();
-    QVERIFY(waitUntil([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return camera->getStatus(TQ_Camera::KindRecording) == 1; }));
     QVERIFY(waitUntil([&] { return !QDir(cameraDir).entryList({QStringLiteral("H_*.mp4")}, QDir::Files).isEmpty(); },
                       3000));
     // The camera folder becomes a plain file: the next file cannot be written.
@@ -705,7 +706,7 @@ void TestTiles::recordWriteFailureStopsAndTells()
     QVERIFY2(told, qPrintable(tile.tip()->content()));
     QCOMPARE(camera->getStatus(TQ_Camera::KindRecording), 0);
     // Nothing keeps showing a recording that has stopped.
-    QVERIFY(waitUntil([&] { return !tile.topBar()->isRecordIconVisible(); }, 2000));
+    QVERIFY(waitUntil([&] { return !tile.topBar()->isRecordIconVisible(); }));
     QVERIFY(tile.controlBar()->findChild<QPushButton *>(QStringLiteral("btnVideoQuality"))->isEnabled());
     tile.slot_stopAllAction();
     QFile::remove(cameraDir);
@@ -718,7 +719,7 @@ void TestTiles::arrowsOnlyForAllowedRoles()
         QVERIFY(cams.start(1, role));
         // The role comes with the user list, which the settings pages ask for.
         QCOMPARE(cams.at(0)->sendCommand(TQ_Msg::GetUsers, QByteArray()), 0);
-        QVERIFY(waitUntil([&] { return cams.at(0)->getUserRole() == role; }, 3000));
+        QVERIFY(waitUntil([&] { return cams.at(0)->getUserRole() == role; }));
         TQ_RGBVideoPlayer tile(0);
         tile.resize(320, 240);
         tile.show();
@@ -753,7 +754,7 @@ void TestTiles::linkLossStopsAndReconnectResumes()
     QVERIFY(waitUntil([&] { return !camera->isOnline(); }, 5000));
     QVERIFY(waitUntil([&] { return !tile.isVideoPlaying(); }, 6000));
     QVERIFY(waitUntil([&] { return !tile.surface()->isVisible(); }, 6000));
-    QVERIFY(waitUntil([&] { return tile.tip()->isVisible(); }, 2000));
+    QVERIFY(waitUntil([&] { return tile.tip()->isVisible(); }));
     QCOMPARE(tile.tip()->content(), TQ_AppManager::getConnectStatusText(camera->getStatus(TQ_Camera::KindConnection)));
 
     // The user connects again, as from the menu.
@@ -813,7 +814,7 @@ void TestTiles::dragOntoAStoppedTileMovesTheCamera()
     QVERIFY(g.start());
     TQ_MutiVideoWnd *grid = g.grid;
     grid->tile(8)->stopVideo();
-    QVERIFY(waitUntil([&] { return !grid->tile(8)->isVideoPlaying(); }, 2000));
+    QVERIFY(waitUntil([&] { return !grid->tile(8)->isVideoPlaying(); }));
     g.dragFromTo(1, 8);
     QCOMPARE(grid->tile(1)->getCamera(), nullptr);
     QCOMPARE(grid->tile(8)->getCamera(), g.cams.at(1));
@@ -830,7 +831,7 @@ void TestTiles::doubleClickMaximisesAndRestores()
     TQ_MutiVideoWnd *grid = g.grid;
     // Eight cameras playing, so the way back fits the layout to them.
     grid->tile(1)->slot_removeCamera();
-    QVERIFY(waitUntil([&] { return grid->countPlayingWnd() == 8; }, 2000));
+    QVERIFY(waitUntil([&] { return grid->countPlayingWnd() == 8; }));
     QTest::mouseDClick(grid->tile(2), Qt::LeftButton);
     QVERIFY(grid->isMaximized());
     QCOMPARE(grid->tile(2)->geometry(), grid->rect());
@@ -855,7 +856,7 @@ void TestTiles::fullScreenEndsWithEscape()
     QVERIFY(!grid->isFullScreen());
     QVERIFY(!grid->isWindow());
     QCOMPARE(quit.size(), 1);
-    QVERIFY(waitUntil([&] { return grid->geometry() == normal; }, 2000));
+    QVERIFY(waitUntil([&] { return grid->geometry() == normal; }));
 }
 
 void TestTiles::cameraDroppedFromTheListLeavesItsTile()
@@ -865,7 +866,7 @@ void TestTiles::cameraDroppedFromTheListLeavesItsTile()
     TQ_MutiVideoWnd *grid = g.grid;
     grid->tile(1)->slot_removeCamera();
     grid->tile(3)->stopVideo();
-    QVERIFY(waitUntil([&] { return !grid->tile(3)->isVideoPlaying(); }, 2000));
+    QVERIFY(waitUntil([&] { return !grid->tile(3)->isVideoPlaying(); }));
     grid->tile(1)->slot_doPlayVideoWhenDragDeviceIn(g.cams.at(3));
     QCOMPARE(grid->tile(1)->getCamera(), g.cams.at(3));
     QCOMPARE(grid->tile(3)->getCamera(), nullptr);
@@ -889,6 +890,11 @@ void TestTiles::planRecordingFollowsInjectedClock()
     QDateTime now(QDate(2026, 12, 13), QTime(9, 59, 55));
     grid.setPlanClock([&now] { return now; });
     QVERIFY(grid.playCamera(cams.at(0)));
+    // Later tests must not find the plan check on, whatever this one ends with.
+    const auto restore = qScopeGuard([&] {
+        grid.stopAllVideo();
+        db->planCheckEnabled = false;
+    });
     TQ_RGBVideoPlayer *tile = grid.tile(0);
     QSignalSpy recordCalls(tile, &TQ_RGBVideoPlayer::sig_updateUI);
 
@@ -897,16 +903,10 @@ void TestTiles::planRecordingFollowsInjectedClock()
     now = now.addSecs(10);           // 10:00:05, selected
     grid.slot_checkPlanRecord();
     QCOMPARE(tile->recordType(), 1);
-    if (!waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 1; }, 2000)) {
-        grid.stopAllVideo();
-        db->planCheckEnabled = false;
-        QSKIP("the camera records nothing yet: its local recording is not wired in");
-    }
+    QVERIFY(waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 1; }));
     now = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 1));
     grid.slot_checkPlanRecord();
-    QVERIFY(waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
-    grid.stopAllVideo();
-    db->planCheckEnabled = false;
+    QVERIFY(waitUntil([&] { return cams.at(0)->getStatus(TQ_Camera::KindRecording) == 0; }));
 }
 
 void TestTiles::timersCancelledOnCameraChange()
@@ -941,7 +941,7 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
     TQ_RGBVideoPlayer tile(0);
     tile.setCamera(pressed);
     tile.slot_topWidgetButtonPressed(2); // left, held
-    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= 2; }, 2000));
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::PanTilt) >= 2; }));
     // The tile loses the camera while the arrow is still down.
     if (replaced)
         tile.setCamera(cams.at(1));
