@@ -46,7 +46,7 @@
 namespace {
 
 using testsupport::lastTip;
-using testsupport::MenuPeek;
+using testsupport::openMenu;
 using testsupport::waitUntil;
 
 emulator::DeviceConfig deviceConfig(const std::string &name)
@@ -171,9 +171,7 @@ class TestLivePage : public QObject {
 
     QStringList deviceMenu(TQ_Camera *camera, const QString &choose = QString())
     {
-        MenuPeek peek(choose);
-        page->slot_rightPressed_device(camera, nullptr);
-        return peek.texts;
+        return openMenu([&] { page->slot_rightPressed_device(camera, nullptr); }, choose);
     }
 
 private slots:
@@ -348,9 +346,7 @@ private slots:
     void groupMenusByKind()
     {
         auto groupMenu = [&](int id) {
-            MenuPeek peek;
-            page->slot_groupRButtonClicked(tree()->findGroupRow(id));
-            return peek.texts;
+            return openMenu([&] { page->slot_groupRButtonClicked(tree()->findGroupRow(id)); });
         };
         QCOMPARE(groupMenu(GROUP_ID_P2P_DEVICE), QStringList{"Add group"});
         QCOMPARE(groupMenu(GROUP_ID_IP_DEVICE), QStringList{"Add group"});
@@ -390,8 +386,8 @@ private slots:
             return seen;
         };
         const Seen onHall = run([&] {
-            MenuPeek peek(QStringLiteral("Add device"));
-            page->slot_groupRButtonClicked(tree()->findGroupRow(hall->group_id));
+            openMenu([&] { page->slot_groupRButtonClicked(tree()->findGroupRow(hall->group_id)); },
+                     QStringLiteral("Add device"));
         });
         QCOMPARE(onHall.group, QStringLiteral("Hall"));
         QCOMPARE(onHall.tab, 1);
@@ -403,8 +399,8 @@ private slots:
     void addGroupOpensItsRenamePage()
     {
         const int before = registry->getGroupCount();
-        MenuPeek peek(QStringLiteral("Add group"));
-        page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE));
+        openMenu([&] { page->slot_groupRButtonClicked(tree()->findGroupRow(GROUP_ID_P2P_DEVICE)); },
+                 QStringLiteral("Add group"));
         QVERIFY(waitUntil([&] { return registry->getGroupCount() == before + 1; }, 2000));
         TQ_GroupInfo *added = registry->getGroupList().last();
         QCOMPARE(added->group_name, QStringLiteral("New Group(%1)").arg(before));

@@ -38,19 +38,32 @@ private:
                 pick = a;
         }
         m_timer.stop();
-        if (pick)
-            QMetaObject::invokeMethod(
-                menu,
-                [menu, pick] {
-                    menu->setActiveAction(pick);
-                    QTest::keyClick(menu, Qt::Key_Return);
-                },
-                Qt::QueuedConnection);
-        else
-            QMetaObject::invokeMethod(menu, &QMenu::close, Qt::QueuedConnection);
+        // Picked at once, while the menu is surely open: on a loaded X server
+        // without a window manager a menu has closed by itself between this
+        // look and a queued pick.
+        if (pick) {
+            menu->setActiveAction(pick);
+            QTest::keyClick(menu, Qt::Key_Return);
+        } else {
+            menu->close();
+        }
     }
     QString m_choose;
     QTimer m_timer;
 };
+
+// Runs open(), which shows a menu and waits for it (QMenu::exec), with a
+// peek; opens it again, at most three times, while the menu closed by itself
+// before the peek read it, as the above can. The menu's texts, or none.
+template <typename Open> QStringList openMenu(Open &&open, const QString &choose = QString())
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        MenuPeek peek(choose);
+        open();
+        if (!peek.texts.isEmpty())
+            return peek.texts;
+    }
+    return QStringList();
+}
 
 } // namespace testsupport

@@ -658,10 +658,9 @@ private slots:
         TestDialog dialog(m_programFolder);
         dialog.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-        testsupport::MenuPeek peek;
         QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(20, 300), dialog.mapToGlobal(QPoint(20, 300)));
-        QApplication::sendEvent(&dialog, &event);
-        QCOMPARE(peek.texts, QStringList{QStringLiteral("&About WatchDog...")});
+        QCOMPARE(testsupport::openMenu([&] { QApplication::sendEvent(&dialog, &event); }),
+                 QStringList{QStringLiteral("&About WatchDog...")});
 
         CAboutDlg about(dialog.windowIcon(), &dialog);
         about.show();
