@@ -48,8 +48,10 @@ void resendOnTimer(Session &s, int ch)
         return;
     for (PacketNode *n = sent.head; n;) {
         PacketNode *const next = n->next; // moving n leaves the rest of the list as it was
-        if (now - n->sentMs >= kResendMs)
-            moveNode(findAndUnlink(&sent, n->index), &s.LL_ToSend[ch]);
+        if (now - n->sentMs >= kResendMs) {
+            unlinkNode(&sent, n);
+            moveNode(n, &s.LL_ToSend[ch]);
+        }
         n = next;
     }
 }

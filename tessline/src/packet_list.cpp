@@ -66,21 +66,6 @@ void linkAfter(PacketList *list, PacketNode *at, PacketNode *node)
     at->next = node;
 }
 
-void unlink(PacketList *list, PacketNode *node)
-{
-    if (node->prev)
-        node->prev->next = node->next;
-    else
-        list->head = node->next;
-    if (node->next)
-        node->next->prev = node->prev;
-    else
-        list->tail = node->prev;
-    node->prev = node->next = nullptr;
-    list->count -= 1;
-    list->bytes -= node->size;
-}
-
 int refuse(PacketNode *node, int result)
 {
     freePacket(node);
@@ -134,11 +119,26 @@ int insertSorted(PacketList *list, PacketNode *node)
     return kInserted;
 }
 
+void unlinkNode(PacketList *list, PacketNode *node)
+{
+    if (node->prev)
+        node->prev->next = node->next;
+    else
+        list->head = node->next;
+    if (node->next)
+        node->next->prev = node->prev;
+    else
+        list->tail = node->prev;
+    node->prev = node->next = nullptr;
+    list->count -= 1;
+    list->bytes -= node->size;
+}
+
 PacketNode *takeHead(PacketList *list)
 {
     PacketNode *node = list->head;
     if (node)
-        unlink(list, node);
+        unlinkNode(list, node);
     return node;
 }
 
@@ -172,7 +172,7 @@ PacketNode *findAndUnlink(PacketList *list, std::uint32_t index)
         }
     }
     if (found)
-        unlink(list, found);
+        unlinkNode(list, found);
     return found;
 }
 

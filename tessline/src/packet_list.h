@@ -37,6 +37,8 @@ enum InsertResult { kInsertRefused = -1, kInsertDuplicate = 0, kInserted = 1 };
 // (more than a third of the index space away from the list's ends).
 int insertSorted(PacketList *list, PacketNode *node);
 PacketNode *takeHead(PacketList *list);
+// Unlinks a node of this list.
+void unlinkNode(PacketList *list, PacketNode *node);
 // Unlinks the node with this index, or returns null when there is none.
 PacketNode *findAndUnlink(PacketList *list, std::uint32_t index);
 void clearList(PacketList *list);

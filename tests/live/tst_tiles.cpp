@@ -886,17 +886,16 @@ void TestTiles::planRecordingFollowsInjectedClock()
     db->planCheckEnabled = true;
 
     TQ_MutiVideoWnd grid;
-    grid.resize(600, 480);
-    QDateTime now(QDate(2026, 12, 13), QTime(9, 59, 55));
-    grid.setPlanClock([&now] { return now; });
-    QVERIFY(grid.playCamera(cams.at(0)));
     // Later tests must not find the plan check on, whatever this one ends with.
     const auto restore = qScopeGuard([&] {
         grid.stopAllVideo();
         db->planCheckEnabled = false;
     });
+    grid.resize(600, 480);
+    QDateTime now(QDate(2026, 12, 13), QTime(9, 59, 55));
+    grid.setPlanClock([&now] { return now; });
+    QVERIFY(grid.playCamera(cams.at(0)));
     TQ_RGBVideoPlayer *tile = grid.tile(0);
-    QSignalSpy recordCalls(tile, &TQ_RGBVideoPlayer::sig_updateUI);
 
     grid.slot_checkPlanRecord();
     QCOMPARE(tile->recordType(), 3); // not selected: nothing started
