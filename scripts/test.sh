@@ -6,8 +6,30 @@
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-install_missing_packages
-"$ROOT/scripts/check-format.sh"
+# The time of each phase, printed at the end however the run ends, so every
+# log shows where the time went.
+PHASE_TIMES=()
+CURRENT_PHASE=""
+PHASE_START=0
+phase() {
+    CURRENT_PHASE=$1
+    PHASE_START=$SECONDS
+    shift
+    "$@"
+    PHASE_TIMES+=("$(printf '%-32s %6d s' "$CURRENT_PHASE" $((SECONDS - PHASE_START)))")
+    CURRENT_PHASE=""
+}
+print_phase_times() {
+    [ -z "$CURRENT_PHASE" ] ||
+        PHASE_TIMES+=("$(printf '%-32s %6d s (failed)' "$CURRENT_PHASE" $((SECONDS - PHASE_START)))")
+    echo "=== time per phase ==="
+    printf '%s\n' "${PHASE_TIMES[@]}"
+    printf '%-32s %6d s\n' "total" "$SECONDS"
+}
+trap print_phase_times EXIT
+
+phase "packages" install_missing_packages
+phase "format check" "$ROOT/scripts/check-format.sh"
 ensure_sound_server
 
 # run_suite <build dir> [ctest options...]
@@ -18,11 +40,11 @@ run_suite() {
     with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300 "$@"
 }
 
-build_preset default -DVELDANOR_WERROR=ON
-run_suite build
+phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON
+phase "tests (normal)" run_suite build
 
 if [ "${VELDANOR_SKIP_SANITIZERS:-0}" != 1 ]; then
-    build_preset asan -DVELDANOR_WERROR=ON
+    phase "build (ASan/UBSan)" build_preset asan -DVELDANOR_WERROR=ON
     # intercept_tls_get_addr=0: the leak check's tracer otherwise walks the
     # dynamic TLS blocks it recorded, and a thread caught changing them at exit
     # (GL and sound threads of the GUI tests) crashed it ("Tracer caught
@@ -31,11 +53,11 @@ if [ "${VELDANOR_SKIP_SANITIZERS:-0}" != 1 ]; then
     export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan.supp"
     export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
     export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-    run_suite build-asan
+    phase "tests (ASan/UBSan)" run_suite build-asan
 
     # Its preset builds only the programs that carry the tsan label.
-    build_preset tsan -DVELDANOR_WERROR=ON
+    phase "build (ThreadSanitizer)" build_preset tsan -DVELDANOR_WERROR=ON
     export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
-    run_suite build-tsan -L tsan
+    phase "tests (ThreadSanitizer)" run_suite build-tsan -L tsan
 fi
 echo "All tests passed."
