@@ -100,12 +100,12 @@ bool BSearch::CheckUpdate(const SCH_SEARCH_RESP &request) const
     return CheckBUpdate(request);
 }
 
-void BSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
+void BSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from)
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
     const ReplyKind kind = ParseBReply(d, &record, &result);
-    report(kind, &record, record.mac, result);
+    report(kind, &record, record.mac, result, from);
 }
 
 bool BSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8_t> *packet)
