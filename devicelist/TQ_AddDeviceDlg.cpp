@@ -202,6 +202,39 @@ QString TQ_AddDeviceDlg::seriesText(int type)
     }
 }
 
+QString TQ_AddDeviceDlg::deviceKey(const SCH_SEARCH_RESP &record)
+{
+    const QString id = fieldText(record.id);
+    if (record.type == SCH_TYPE_P2P && !id.isEmpty())
+        return QStringLiteral("id:") + id;
+    const QString mac = fieldText(record.mac);
+    if (!mac.isEmpty())
+        return QStringLiteral("mac:") + mac;
+    const QString deviceId = fieldText(record.deviceId);
+    if (!deviceId.isEmpty())
+        return QStringLiteral("device:") + deviceId;
+    return QStringLiteral("ip:") + fieldText(record.ip);
+}
+
+int TQ_AddDeviceDlg::takeResult(QList<SCH_SEARCH_RESP> &results, QHash<QString, int> &rows,
+                                const SCH_SEARCH_RESP &record)
+{
+    const QString key = deviceKey(record);
+    int row = rows.value(key, -1);
+    if (row < 0) {
+        if (results.size() >= kMaxResultRows)
+            return -1;
+        row = results.size();
+        results.append(record);
+        rows.insert(key, row);
+    } else {
+        results[row] = record;
+    }
+    // The dialog never uses a device's own password; it does not keep it.
+    std::memset(results[row].password, 0, sizeof record.password);
+    return row;
+}
+
 void TQ_AddDeviceDlg::setUpResultTable(QTableView *view, QStandardItemModel *model, const QStringList &headers)
 {
     model->clear();
@@ -222,6 +255,7 @@ void TQ_AddDeviceDlg::slot_btnDIDSearchClicked()
     setUpResultTable(ui->tableView_p2p, m_didModel,
                      {tr("Device name"), tr("IP address"), tr("Http port"), tr("Mac address"), tr("Series")});
     m_didResults.clear();
+    m_didRows.clear();
     m_searchMode = SearchDid;
     SCH_StartSearch(SCH_TYPE_P2P);
 }
@@ -232,6 +266,7 @@ void TQ_AddDeviceDlg::slot_btnIPSearchClicked()
     setUpResultTable(ui->tableView_ip, m_ipModel,
                      {tr("Device Name"), tr("IP Address"), tr("Http Port"), tr("Mac Address"), tr("Series")});
     m_ipResults.clear();
+    m_ipRows.clear();
     m_selectedIpIndex = QModelIndex();
     m_searchMode = SearchIp;
     startLanSearch(1);
@@ -252,9 +287,10 @@ void TQ_AddDeviceDlg::slot_SearchOneP2PDevice(const SCH_SEARCH_RESP *record)
     // A DID that the form would refuse is not offered.
     if (!record || !entryrules::isValidDid(fieldText(record->id)))
         return;
-    m_didResults.append(*record);
-    std::memset(m_didResults.last().password, 0, sizeof record->password);
-    const int index = m_didResults.size() - 1;
+    // A device reported again updates its row.
+    const int index = takeResult(m_didResults, m_didRows, *record);
+    if (index < 0)
+        return;
     emit sig_updateOneItem(index, fieldText(record->id), fieldText(record->ip), fieldText(record->mac),
                            seriesText(record->type), record->httpPort);
 }
@@ -282,9 +318,10 @@ void TQ_AddDeviceDlg::slot_SearchOneNOP2PDevice(const SCH_SEARCH_RESP *record)
 {
     if (!record)
         return;
-    m_ipResults.append(*record);
-    std::memset(m_ipResults.last().password, 0, sizeof record->password);
-    putRow(m_ipModel, m_ipResults.size() - 1,
+    const int index = takeResult(m_ipResults, m_ipRows, *record);
+    if (index < 0)
+        return;
+    putRow(m_ipModel, index,
            {fieldText(record->name), fieldText(record->ip), QString::number(record->httpPort), fieldText(record->mac),
             seriesText(record->type)});
 }
@@ -494,11 +531,13 @@ void TQ_AddDeviceDlg::slot_tabBarClicked(int nIndex)
     ui->comboBox_edit_camereType->blockSignals(true);
     ui->comboBox_edit_camereType->setCurrentIndex(did ? 0 : 1);
     ui->comboBox_edit_camereType->blockSignals(false);
+    // The labels and the port field follow the mode; the fields start empty, and
+    // reading them back must not write a port of 0 into the form.
+    fillForm();
     for (QLineEdit *edit : {ui->lineEdit_edit_cameraName, ui->lineEdit_edit_DID, ui->lineEdit_edit_Port,
                             ui->lineEdit_edit_username, ui->lineEdit_edit_password})
         edit->clear();
     readForm();
-    fillForm();
     fillGroupCombo();
 }
 

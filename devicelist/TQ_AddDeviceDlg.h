@@ -8,6 +8,7 @@
 #include "ui/framework/ZELWaitDialog.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QList>
 #include <QModelIndex>
 #include <QPointer>
@@ -27,6 +28,9 @@ class TQ_AddDeviceDlg : public QDialog {
 public:
     enum SearchMode { SearchDid = 0, SearchIp = 1 };
     enum FormMode { FormP2P = 0, FormAddress = 1 };
+    // Rows a result table holds at most: far more cameras than a LAN segment has,
+    // and where a host flooding the search with made-up devices stops.
+    static constexpr int kMaxResultRows = 256;
 
     explicit TQ_AddDeviceDlg(QWidget *parent = nullptr);
     ~TQ_AddDeviceDlg() override;
@@ -48,6 +52,9 @@ public:
 
     // The text shown for a record's search type.
     static QString seriesText(int type);
+    // What tells one found device from another: the DID (P2P) or the MAC, else the
+    // text protocol's device identifier, else the address.
+    static QString deviceKey(const SCH_SEARCH_RESP &record);
     // What an update answer code says, for the failure box.
     static QString resultText(int result);
 
@@ -106,6 +113,9 @@ private:
     void releaseSearchLibrary();
     void startLanSearch(int mode);
     void setUpResultTable(QTableView *view, QStandardItemModel *model, const QStringList &headers);
+    // The row of a found device: its own row when it is listed (the record there is
+    // replaced), a new one at the end, or -1 when the table is full.
+    static int takeResult(QList<SCH_SEARCH_RESP> &results, QHash<QString, int> &rows, const SCH_SEARCH_RESP &record);
     void fillFromDidRecord(const SCH_SEARCH_RESP &record);
     void fillFromIpRecord(const SCH_SEARCH_RESP &record);
     void fillNetworkPage();
@@ -126,6 +136,8 @@ private:
     int m_formMode = FormP2P;
     QList<SCH_SEARCH_RESP> m_didResults;
     QList<SCH_SEARCH_RESP> m_ipResults;
+    QHash<QString, int> m_didRows; // device key -> row, for each table
+    QHash<QString, int> m_ipRows;
     QModelIndex m_selectedIpIndex;
     QString m_currentDid;
     Current m_current;

@@ -8,9 +8,17 @@
 
 namespace {
 
+// Whether XML 1.0 allows the character at all (the three white-space
+// controls are handled before this is asked).
+bool isXmlChar(char32_t c)
+{
+    return (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
+}
+
 // Makes a text safe inside an element or a double-quoted attribute. Line
 // breaks and tabs become character references so they survive attribute
-// normalisation; other control characters cannot appear in XML 1.0 at all.
+// normalisation; every character XML 1.0 forbids (other controls, U+FFFE,
+// U+FFFF, a lone surrogate) is dropped, as a reader stops at it.
 QString xmlText(const QString &text)
 {
     static const struct {
@@ -20,13 +28,18 @@ QString xmlText(const QString &text)
                        {u'\'', "&apos;"}, {u'\t', "&#9;"}, {u'\n', "&#10;"}, {u'\r', "&#13;"}};
     QString out;
     out.reserve(text.size());
-    for (const QChar c : text) {
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
         const auto *ref = std::find_if(std::begin(kReferences), std::end(kReferences),
                                        [c](const auto &r) { return r.c == c.unicode(); });
-        if (ref != std::end(kReferences))
+        if (ref != std::end(kReferences)) {
             out += QLatin1String(ref->reference);
-        else if (c.unicode() >= 0x20)
+        } else if (c.isHighSurrogate() && i + 1 < text.size() && text.at(i + 1).isLowSurrogate()) {
             out += c;
+            out += text.at(++i);
+        } else if (!c.isSurrogate() && isXmlChar(c.unicode())) {
+            out += c;
+        }
     }
     return out;
 }

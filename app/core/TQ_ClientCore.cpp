@@ -35,6 +35,16 @@ bool ensureDir(const QString &path)
     return dir.exists(path) || dir.mkpath(path);
 }
 
+// A regular file, not a link, whose resolved path lies inside `root` (itself resolved).
+bool isOwnFileInside(const QString &path, const QString &root)
+{
+    const QFileInfo f(path);
+    if (f.isSymLink() || !f.isFile())
+        return false;
+    const QString resolved = f.canonicalFilePath();
+    return !resolved.isEmpty() && resolved.startsWith(root + QLatin1Char('/'));
+}
+
 } // namespace
 
 TQ_ClientCore *TQ_ClientCore::instance()
@@ -303,12 +313,16 @@ bool TQ_ClientCore::deleteOldestRecordDay()
     const QString recordDir = getRecordDir();
     if (recordDir.isEmpty() || !QFileInfo(recordDir).isDir())
         return false;
+    const QString root = QFileInfo(recordDir).canonicalFilePath();
+    if (root.isEmpty())
+        return false;
     QSet<QString> busy;
     {
         QMutexLocker lock(&m_recordingMutex);
         busy = m_recordingFiles;
     }
-    const QFileInfoList subDirs = QDir(recordDir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot);
+    // A linked sub-folder may lead anywhere: the clean-up never walks through a link.
+    const QFileInfoList subDirs = QDir(recordDir).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot | QDir::NoSymLinks);
     for (const QFileInfo &sub : subDirs) {
         QFileInfoList files;
         const QFileInfoList listed =
@@ -325,7 +339,8 @@ bool TQ_ClientCore::deleteOldestRecordDay()
         if (day.isEmpty())
             continue;
         for (const QFileInfo &f : files) {
-            if (!f.fileName().contains(day) || busy.contains(f.absoluteFilePath()))
+            if (!f.fileName().contains(day) || busy.contains(f.absoluteFilePath()) ||
+                !isOwnFileInside(f.absoluteFilePath(), root))
                 continue;
             QFile::remove(f.absoluteFilePath());
         }

@@ -30,9 +30,17 @@ std::string MacFromIdentifier(const std::string &id)
 
 ReplyKind ParseBReply(const Datagram &d, SCH_SEARCH_RESP *r, std::int32_t *result)
 {
+    const b::Head head = b::decodeHead(d);
+    // An answer is its code byte alone, whatever length the header claims; a datagram
+    // too short to hold it says nothing.
+    if (head.magic && head.command == b::kSettingsAnswer) {
+        if (d.length <= b::kOffAnswerCode)
+            return ReplyKind::Ignored;
+        *result = d.u8(b::kOffAnswerCode) == 0 ? 0 : SCH_ERR_AUTH;
+        return ReplyKind::UpdateAnswer;
+    }
     if (!b::isWellFormed(d))
         return ReplyKind::Ignored;
-    const b::Head head = b::decodeHead(d);
     switch (head.command) {
     case b::kDeviceInfo: {
         const b::DeviceInfo info = b::decodeDeviceInfo(d);
@@ -51,13 +59,6 @@ ReplyKind ParseBReply(const Datagram &d, SCH_SEARCH_RESP *r, std::int32_t *resul
         r->type = SCH_TYPE_B;
         return ReplyKind::Device;
     }
-    case b::kSettingsAnswer:
-        // An answer that ends before its code byte did not say it succeeded.
-        if (head.contentLength < 1)
-            *result = SCH_ERR_DEVICE;
-        else
-            *result = d.u8(b::kOffAnswerCode) == 0 ? 0 : SCH_ERR_AUTH;
-        return ReplyKind::UpdateAnswer;
     default:
         return ReplyKind::Ignored;
     }
@@ -99,12 +100,12 @@ bool BSearch::CheckUpdate(const SCH_SEARCH_RESP &request) const
     return CheckBUpdate(request);
 }
 
-void BSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
+void BSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from)
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
     const ReplyKind kind = ParseBReply(d, &record, &result);
-    report(kind, &record, record.mac, result);
+    report(kind, &record, record.mac, result, from);
 }
 
 bool BSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8_t> *packet)

@@ -7,9 +7,10 @@
 
 namespace lanscout {
 
-// Device information (fills *record) or settings answer (sets *result). Datagrams
-// without the magic, shorter than the header, or announcing more content than
-// arrived are ignored.
+// Device information (fills *record) or settings answer (sets *result: 0 when byte
+// 23 is 0, else SCH_ERR_AUTH; the header's length is not read). Datagrams without
+// the magic, an answer without byte 23, and device information shorter than the
+// header or announcing more content than arrived are ignored.
 ReplyKind ParseBReply(const Datagram &d, SCH_SEARCH_RESP *record, std::int32_t *result);
 
 // The identifier with ':' before every even position but the first: 00AABBCCDDEE

@@ -260,9 +260,15 @@ int BaseSearch::receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv
     return RecvWithTimeout(socket_, buffer, size, from, &waker_);
 }
 
-void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key)
+std::string SenderKey(const platform::Ipv4Endpoint &from)
 {
-    if (!table_.insertIfNew(key))
+    return "@" + platform::ipv4ToText(from.address);
+}
+
+void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key, const platform::Ipv4Endpoint &from)
+{
+    const std::string sender = key[0] == '\0' ? SenderKey(from) : std::string();
+    if (!table_.insertIfNew(sender.empty() ? key : sender.c_str()))
         return;
     record->mark = SCH_RESP_MARK;
     record->kind = SCH_KIND_FOUND;
@@ -271,10 +277,11 @@ void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key)
         fn(record, SCH_RESP_SIZE, user_.load());
 }
 
-void BaseSearch::report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result)
+void BaseSearch::report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result,
+                        const platform::Ipv4Endpoint &from)
 {
     if (kind == ReplyKind::Device)
-        reportFound(record, key);
+        reportFound(record, key, from);
     else if (kind == ReplyKind::UpdateAnswer)
         reportUpdateResult(result);
 }

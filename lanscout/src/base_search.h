@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace lanscout {
@@ -44,6 +45,9 @@ inline int RecvWithTimeout(int socket, std::uint8_t *buffer, int size, platform:
 {
     return RecvFromEither(socket, socket, buffer, size, from, waker);
 }
+
+// The duplicate key of a reply that carries none: "@" and its sender's address.
+std::string SenderKey(const platform::Ipv4Endpoint &from);
 
 // Devices already reported in this search, by key text (64-byte entries).
 class DuplicateTable {
@@ -124,12 +128,14 @@ protected:
     int sendTo(int socket, const void *data, std::size_t size, std::uint32_t address, std::uint16_t port);
     bool running() const { return running_.load(); }
 
-    // Fills mark, kind and type and reports, unless the device is a duplicate.
-    void reportFound(SCH_SEARCH_RESP *record, const char *key);
+    // Fills mark, kind and type and reports, unless the device is a duplicate. A reply
+    // without a key counts under its sender's address, so one host is one device.
+    void reportFound(SCH_SEARCH_RESP *record, const char *key, const platform::Ipv4Endpoint &from);
     // Reports an update answer when one is pending; later answers are dropped.
     void reportUpdateResult(std::int32_t result);
     // What a parser made of a datagram: a found device under `key`, or an answer.
-    void report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result);
+    void report(ReplyKind kind, SCH_SEARCH_RESP *record, const char *key, std::int32_t result,
+                const platform::Ipv4Endpoint &from);
 
     const std::int8_t type_;
     const std::uint16_t protocolPort_;

@@ -188,17 +188,17 @@ void MSearch::sendSchedule()
     sendAdapterCycles();
 }
 
-void MSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
+void MSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from)
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
     switch (ParseMReply(d, &record, &result)) {
     case ReplyKind::Device:
         // Without a MAC the device identifier keeps such a device to one report.
-        reportFound(&record, record.mac[0] != '\0' ? record.mac : record.deviceId);
+        reportFound(&record, record.mac[0] != '\0' ? record.mac : record.deviceId, from);
         break;
     case ReplyKind::UpdateAnswer:
-        onAnswer(result);
+        onAnswer(result, from);
         break;
     case ReplyKind::Ignored:
         break;
@@ -227,7 +227,8 @@ int MSearch::Update(const SCH_SEARCH_RESP *request)
     {
         platform::Locker l(answerLock_);
         awaited_ = request->updateMask & (SCH_UPDATE_NETWORK | SCH_UPDATE_HTTP_PORT);
-        current_ = 0;
+        sentCount_ = 0;
+        senderCount_ = 0;
     }
     beginUpdate();
     int rc = 0;
@@ -243,20 +244,33 @@ int MSearch::Update(const SCH_SEARCH_RESP *request)
 int MSearch::sendCommand(const std::string &command, unsigned commandBit)
 {
     {
+        // Counted before it goes out: the answer may come back before the send returns.
         platform::Locker l(answerLock_);
-        current_ = commandBit;
+        if (sentCount_ < 2)
+            sent_[sentCount_++] = commandBit;
     }
     return sendToAll(command.data(), command.size(), groupAddress(), m::kMulticastPort, m::kSearchPort);
 }
 
-void MSearch::onAnswer(std::int32_t result)
+void MSearch::onAnswer(std::int32_t result, const platform::Ipv4Endpoint &from)
 {
     {
         platform::Locker l(answerLock_);
-        if (current_ == 0)
-            return; // nothing sent in this update yet
+        AnswerSender *sender = nullptr;
+        for (int i = 0; i < senderCount_ && !sender; ++i)
+            if (senders_[i].endpoint.address == from.address && senders_[i].endpoint.port == from.port)
+                sender = &senders_[i];
+        if (!sender) {
+            if (senderCount_ == kMaxAnswerSenders)
+                return;
+            sender = &senders_[senderCount_++];
+            *sender = AnswerSender{from, 0};
+        }
+        if (sender->answers >= sentCount_)
+            return; // no command of ours is waiting for another answer from this sender
+        const unsigned bit = sent_[sender->answers++];
         if (result == 0) {
-            awaited_ &= ~current_;
+            awaited_ &= ~bit;
             if (awaited_ != 0)
                 return; // a single success does not stand for both commands
         }

@@ -45,16 +45,29 @@ protected:
     int receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv4Endpoint *from) override;
 
 private:
+    // Both commands answer with CSeq 3 and nothing else tells the answers apart. A
+    // device answers in order, from the socket that took the command, once per copy
+    // it got (the group's and the broadcast's): so a sender's n-th answer is for the
+    // n-th command sent. The result is reported at the first failure, or once every
+    // command has succeeded.
+    void onAnswer(std::int32_t result, const platform::Ipv4Endpoint &from);
     void openMulticastSocket();
-    // Both commands answer with CSeq 3, so an answer counts for the command sent last.
-    void onAnswer(std::int32_t result);
     // Sends one command to the group, then to each adapter's broadcast.
     int sendCommand(const std::string &command, unsigned commandBit);
 
+    static constexpr int kMaxAnswerSenders = 16;
+    struct AnswerSender {
+        platform::Ipv4Endpoint endpoint;
+        int answers = 0; // answers credited so far
+    };
+
     int multicastSocket_ = platform::kInvalidSocket;
     platform::CriticalSection answerLock_;
-    unsigned awaited_ = 0; // mask bits of commands not yet answered with success
-    unsigned current_ = 0; // the bit of the command sent last
+    unsigned awaited_ = 0;  // mask bits of commands not yet answered with success
+    unsigned sent_[2] = {}; // the bits of the commands sent, in order
+    int sentCount_ = 0;
+    AnswerSender senders_[kMaxAnswerSenders];
+    int senderCount_ = 0;
 };
 
 } // namespace lanscout

@@ -88,7 +88,7 @@ void P2PSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &
     SCH_SEARCH_RESP record;
     if (ParseP2PReply(d, from.port, &record) != ReplyKind::Device)
         return;
-    reportFound(&record, record.id[0] != '\0' ? record.id : record.mac);
+    reportFound(&record, record.id[0] != '\0' ? record.id : record.mac, from);
 }
 
 const std::uint8_t *P2PSearch::request(int *size) const

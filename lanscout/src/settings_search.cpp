@@ -9,14 +9,14 @@ SettingsSearch::SettingsSearch(std::int8_t type, const wire::Layout &layout, Rep
 {
 }
 
-void SettingsSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &)
+void SettingsSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &from)
 {
     SCH_SEARCH_RESP record;
     std::int32_t result = 0;
     const ReplyKind kind = parse_(d, &record, &result);
     if (kind == ReplyKind::Device && !reportWhileStopping_ && !running())
         return;
-    report(kind, &record, record.mac, result);
+    report(kind, &record, record.mac, result, from);
 }
 
 bool SettingsSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8_t> *packet)

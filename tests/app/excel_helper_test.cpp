@@ -185,10 +185,14 @@ TEST_F(ExcelHelperTest, RowsSplitIntoCellsAtEverySeparator)
     }
 }
 
-TEST_F(ExcelHelperTest, EveryTextIsEscapedAndControlCharactersDropped)
+TEST_F(ExcelHelperTest, EveryTextIsEscapedAndCharactersXmlForbidsDropped)
 {
     const QString hostile = QStringLiteral("<a href=\"x\">R&D's</a> > \"q\"");
-    const QString control = QStringLiteral("bell") + QChar(0x07) + QStringLiteral("end") + QChar(0x1F);
+    // Controls, the two non-characters and lone surrogates have no place in XML
+    // 1.0; a surrogate pair (U+1F600) is one character and stays.
+    const QString smile = QString::fromUcs4(U"\U0001F600");
+    const QString control = QStringLiteral("bell") + QChar(0x07) + QStringLiteral("end") + QChar(0x1F) + QChar(0xFFFE) +
+                            QChar(0xFFFF) + QChar(0xD800) + QStringLiteral("-") + QChar(0xDC00) + smile + QChar(0xDBFF);
     const QString breaks = QStringLiteral("one\ttwo\nthree");
     Table t{hostile,
             hostile,
@@ -199,7 +203,7 @@ TEST_F(ExcelHelperTest, EveryTextIsEscapedAndControlCharactersDropped)
     const Parsed p = parse(readAll(file("hostile.xml")));
     ASSERT_TRUE(p.error.isEmpty()) << p.error.toStdString();
     EXPECT_EQ(p.sheet, hostile);
-    const QString cleaned = QStringLiteral("bellend");
+    const QString cleaned = QStringLiteral("bellend-") + smile;
     const QVector<QStringList> rows{
         {hostile}, {hostile, cleaned}, {hostile, cleaned}, {breaks, QStringLiteral("&amp")}};
     EXPECT_EQ(p.rows, rows);

@@ -166,6 +166,7 @@ private slots:
     void defaultRecordDirCreatesMissingFolders();
     void deleteOldestRecordDay();
     void deleteOldestRecordDayWithoutDirectory();
+    void deleteOldestRecordDayNeverFollowsALink();
     void recordFileNames_data();
     void recordFileNames();
     void groupShowNames();
@@ -649,6 +650,41 @@ void TestAppManager::deleteOldestRecordDayWithoutDirectory()
     TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"),
                                                          m_tmp.path() + QStringLiteral("/does-not-exist"));
     QVERIFY(!app->deleteOldestRecordDay());
+}
+
+// A link inside the record folder leads to recordings elsewhere: the clean-up
+// leaves them, and the folder's own recordings still go.
+void TestAppManager::deleteOldestRecordDayNeverFollowsALink()
+{
+    QTemporaryDir scratch(m_tmp.path() + QStringLiteral("/links-XXXXXX"));
+    const QString rec = scratch.path() + QStringLiteral("/rec");
+    const QString outside = scratch.path() + QStringLiteral("/outside");
+    const qint64 t0 = 1525168800; // 2018-05-01 10:00 UTC
+    const QStringList outsideFiles = {outside + "/H_2018-05-01__10-00-00.mp4", outside + "/H_2018-05-01__11-00-00.mp4",
+                                      outside + "/H_2018-05-02__10-00-00.mp4"};
+    for (int i = 0; i < outsideFiles.size(); ++i) {
+        writeFile(outsideFiles[i]);
+        setMtime(outsideFiles[i], t0 + i * 3600);
+    }
+    const QString cam = rec + QStringLiteral("/cam1");
+    const QString oldest = cam + "/H_2018-04-01__10-00-00.mp4";
+    const QString newer = cam + "/H_2018-04-02__10-00-00.mp4";
+    writeFile(oldest);
+    setMtime(oldest, t0 - 86400 * 30);
+    writeFile(newer);
+    setMtime(newer, t0 - 86400 * 29);
+    // A linked folder, and a link to a file dressed as the folder's oldest recording.
+    QVERIFY(QFile::link(outside, rec + QStringLiteral("/linked")));
+    const QString fileLink = cam + "/H_2018-04-01__09-00-00.mp4";
+    QVERIFY(QFile::link(outsideFiles[0], fileLink));
+
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), rec);
+    QVERIFY(TQ_AppManager::getInstance()->deleteOldestRecordDay());
+    for (const QString &f : outsideFiles)
+        QVERIFY2(QFileInfo::exists(f), qPrintable(f));
+    QVERIFY(QFileInfo(fileLink).isSymLink());
+    QVERIFY(!QFileInfo::exists(oldest));
+    QVERIFY(QFileInfo::exists(newer));
 }
 
 void TestAppManager::recordFileNames_data()

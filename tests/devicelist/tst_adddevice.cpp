@@ -35,12 +35,15 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSet>
 #include <QStackedWidget>
 #include <QStandardItemModel>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTableView>
 #include <QtTest>
 
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -154,6 +157,9 @@ private slots:
     void addChecksTheFormInOrder();
     void duplicateIsRefused();
     void resultsFollowTheSearchNotTheTab();
+    void tabClickLeavesTheFormEmpty();
+    void aDeviceReportedAgainKeepsItsRow();
+    void resultRowsAreBounded();
     void defaultGroupPicksTabAndGroup();
     void columnWidthsFollowTheTable();
     void hostileRepliesAreRefusedOrShownSafely();
@@ -509,6 +515,111 @@ void TestAddDevice::resultsFollowTheSearchNotTheTab()
     QCOMPARE(dlg.formMode(), int(TQ_AddDeviceDlg::FormP2P));
     QCOMPARE(child<QTabWidget>(&dlg, "tabWidget_lanSearch")->currentIndex(), 0);
     QCOMPARE(child<QComboBox>(&dlg, "comboBox_edit_CameraGroup")->itemText(0), QStringLiteral("Default P2P Group"));
+}
+
+void TestAddDevice::tabClickLeavesTheFormEmpty()
+{
+    QVERIFY(respond("proto=P2P ip=10.77.0.50 mac=00:1A:2B:3C:4D:01 port=8080 id=VLDN-000123-ABCDE\n"));
+    TQ_AddDeviceDlg dlg;
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    QVERIFY(searchDid(dlg, 1));
+    dlg.slot_SingleClickedDIDTableItem(dlg.didModel()->index(0, 0));
+    QCOMPARE(edit(&dlg, "lineEdit_edit_DID")->text(), QLatin1String(kDid));
+    auto *tabs = child<QTabWidget>(&dlg, "tabWidget_lanSearch");
+    const char *fields[] = {"lineEdit_edit_cameraName", "lineEdit_edit_DID", "lineEdit_edit_Port",
+                            "lineEdit_edit_username", "lineEdit_edit_password"};
+    // From the filled DID form to the IP tab, back, and onto the IP tab once more.
+    for (int index : {1, 0, 1, 1}) {
+        edit(&dlg, "lineEdit_edit_cameraName")->setText(QStringLiteral("typed"));
+        QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, Qt::NoModifier, tabs->tabBar()->tabRect(index).center());
+        QCOMPARE(tabs->currentIndex(), index);
+        for (const char *name : fields)
+            QVERIFY2(edit(&dlg, name)->text().isEmpty(),
+                     qPrintable(QString::fromLatin1(name) + QLatin1String(": ") + edit(&dlg, name)->text()));
+        QCOMPARE(edit(&dlg, "lineEdit_edit_Port")->isHidden(), index == 0);
+        QCOMPARE(child<QLabel>(&dlg, "label_edit_DID")->text(),
+                 index == 0 ? QStringLiteral("DID") : QStringLiteral("DDNS/IP"));
+    }
+    QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_ip_tab_form")).isEmpty());
+}
+
+// A device answers every request, on every port it listens on; however often the
+// library reports it, it keeps one row, which shows its latest reply.
+void TestAddDevice::aDeviceReportedAgainKeepsItsRow()
+{
+    // More devices than the search's table of 100 holds: past it, the library reports
+    // a device at each of its replies.
+    QVERIFY(respond("proto=P2P count=130 ip=10.77.0.50 mac=00:1A:2B:3C:00:01 port=8080 id=VLDN-{n+100000}-ABCDE\n"));
+    TQ_AddDeviceDlg dlg;
+    QVERIFY(searchDid(dlg, 130));
+    QTest::qWait(scaledMs(600)); // room for the search's last replies, were they listed again
+    QSet<QString> dids;
+    for (int r = 0; r < dlg.didModel()->rowCount(); ++r)
+        dids.insert(cell(dlg.didModel(), r, 0));
+    QCOMPARE(dids.size(), 130);
+    QCOMPARE(dlg.didModel()->rowCount(), 130);
+    QCOMPARE(dlg.didResults().size(), 130);
+
+    // A later reply of a listed device replaces its record and its cells in place.
+    const int row = 7;
+    SCH_SEARCH_RESP again = dlg.didResults().at(row);
+    std::strcpy(again.ip, "10.77.0.99");
+    again.httpPort = 8099;
+    std::strcpy(again.password, "devsecret");
+    dlg.slot_SearchOneDevice(&again);
+    QCOMPARE(dlg.didModel()->rowCount(), 130);
+    QCOMPARE(cell(dlg.didModel(), row, 1), QStringLiteral("10.77.0.99"));
+    QCOMPARE(cell(dlg.didModel(), row, 2), QStringLiteral("8099"));
+    QCOMPARE(QString::fromLatin1(dlg.didResults().at(row).ip), QStringLiteral("10.77.0.99"));
+    QVERIFY(allZero(dlg.didResults().at(row).password, sizeof again.password));
+
+    // The IP table keys by MAC, then by the text protocol's identifier, then by address.
+    dlg.slot_btnIPSearchClicked();
+    SCH_SEARCH_RESP noKey = madeUpRecord(SCH_TYPE_X);
+    SCH_SEARCH_RESP textProtocol = madeUpRecord(SCH_TYPE_M);
+    std::strcpy(textProtocol.deviceId, "VLDN-M-0001");
+    SCH_SEARCH_RESP withMac = madeUpRecord(SCH_TYPE_X);
+    std::strcpy(withMac.mac, "00:1A:2B:3C:4D:5E");
+    for (int i = 0; i < 500; ++i)
+        for (const SCH_SEARCH_RESP *r : {&noKey, &textProtocol, &withMac})
+            dlg.slot_SearchOneDevice(r);
+    QCOMPARE(dlg.ipModel()->rowCount(), 3);
+    QCOMPARE(dlg.ipResults().size(), 3);
+}
+
+void TestAddDevice::resultRowsAreBounded()
+{
+    TQ_AddDeviceDlg dlg;
+    dlg.slot_btnIPSearchClicked();
+    dlg.slot_btnDIDSearchClicked(); // both tables set up; results go to the DID table
+    const int flood = TQ_AddDeviceDlg::kMaxResultRows + 100;
+    for (int i = 0; i < flood; ++i) {
+        SCH_SEARCH_RESP r = madeUpRecord(SCH_TYPE_P2P);
+        std::snprintf(r.id, sizeof r.id, "VLDN-%06d-FLOOD", i);
+        dlg.slot_SearchOneDevice(&r);
+    }
+    QCOMPARE(dlg.didModel()->rowCount(), TQ_AddDeviceDlg::kMaxResultRows);
+    QCOMPARE(dlg.didResults().size(), TQ_AddDeviceDlg::kMaxResultRows);
+    // A listed device still updates its row with the table full.
+    SCH_SEARCH_RESP first = madeUpRecord(SCH_TYPE_P2P);
+    std::strcpy(first.id, "VLDN-000000-FLOOD");
+    std::strcpy(first.ip, "10.77.0.98");
+    dlg.slot_SearchOneDevice(&first);
+    QCOMPARE(cell(dlg.didModel(), 0, 1), QStringLiteral("10.77.0.98"));
+
+    dlg.slot_btnIPSearchClicked();
+    for (int i = 0; i < flood; ++i) {
+        SCH_SEARCH_RESP r = madeUpRecord(SCH_TYPE_X);
+        std::snprintf(r.mac, sizeof r.mac, "00:1A:2B:%02X:%02X:%02X", (i >> 16) & 0xff, (i >> 8) & 0xff, i & 0xff);
+        dlg.slot_SearchOneDevice(&r);
+    }
+    QCOMPARE(dlg.ipModel()->rowCount(), TQ_AddDeviceDlg::kMaxResultRows);
+    QCOMPARE(dlg.ipResults().size(), TQ_AddDeviceDlg::kMaxResultRows);
+    // A new search starts with an empty table.
+    dlg.slot_btnIPSearchClicked();
+    QCOMPARE(dlg.ipModel()->rowCount(), 0);
+    QCOMPARE(dlg.ipResults().size(), 0);
 }
 
 void TestAddDevice::defaultGroupPicksTabAndGroup()

@@ -143,7 +143,11 @@ TEST(LanscoutBReply, MalformedDatagramsAreIgnoredAndAnswersMapToResults)
         {"answer 0", bfixture::header(3, 1) + "\0"s, ReplyKind::UpdateAnswer, 0},
         {"answer 1", bfixture::header(3, 1) + "\x01"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
         {"answer 255", bfixture::header(3, 1) + "\xff"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
-        {"answer without its code", bfixture::header(3, 0), ReplyKind::UpdateAnswer, SCH_ERR_DEVICE},
+        {"answer without its code", bfixture::header(3, 0), ReplyKind::Ignored, 0},
+        {"answer 0 with length 0", bfixture::header(3, 0) + "\0"s, ReplyKind::UpdateAnswer, 0},
+        {"answer 1 with length 0", bfixture::header(3, 0) + "\x01"s, ReplyKind::UpdateAnswer, SCH_ERR_AUTH},
+        {"answer 0 announcing more than arrived", bfixture::header(3, 9) + "\0"s, ReplyKind::UpdateAnswer, 0},
+        {"answer 0 with a wrong magic", bfixture::header(3, 1, "MO_J") + "\0"s, ReplyKind::Ignored, 0},
     };
     for (const Row &row : rows) {
         SCH_SEARCH_RESP r{};

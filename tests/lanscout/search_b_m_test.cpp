@@ -1,6 +1,7 @@
 // B and M searches and updates inside private namespaces, against tools/lan-responder.
 #include "search_support.h"
 
+#include "TestWait.h"
 #include "b_fixture.h"
 
 #include "lanscout/wire/b_packets.h"
@@ -245,6 +246,36 @@ TEST_F(SearchLab, EachBAndMDeviceIsReportedOncePerSearchWhateverPathItAnswersOn)
     }
 }
 
+TEST_F(SearchLab, RepliesWithoutAKeyCountAsOneDevicePerSender)
+{
+    struct Row {
+        const char *what;
+        int type;
+        Device device;
+    };
+    Device b = bDevice();
+    b.id = ""; // no identifier, so no MAC either
+    b.extra = "repeat=40";
+    const Row rows[] = {
+        {"B without an identifier", SCH_TYPE_B, b},
+        {"M with an empty Device-ID and no MAC", SCH_TYPE_M, mDevice("", "no_mac=1 reply=both repeat=20")},
+    };
+    initLibrary();
+    for (const Row &row : rows) {
+        SCOPED_TRACE(row.what);
+        reports_.clear();
+        netlab::Responder &r = startResponder(row.device.line());
+        ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), 0);
+        ASSERT_TRUE(reports_.waitFound(1, 3000));
+        // Every request drew its flood of replies.
+        ASSERT_TRUE(testsupport::waitUntil([&] { return r.sent().size() >= 120u; }, 3000));
+        settle(400);
+        EXPECT_EQ(reports_.found().size(), 1u);
+        ASSERT_EQ(SCH_StopSearch(), 0);
+        responders_.clear();
+    }
+}
+
 TEST_F(SearchLab, BUpdatesCarryTheChangeAndReportTheFirstAnswerOnly)
 {
     struct Row {
@@ -306,6 +337,7 @@ struct MUpdateRow {
     const char *what;
     int mask;
     const char *netconf, *httpport; // the device's answers: a status or "none"
+    int netconfDelayMs;             // how long the device works on the network command
     bool reported;
     int result;
 };
@@ -315,15 +347,23 @@ void PrintTo(const MUpdateRow &r, std::ostream *os)
     *os << r.what;
 }
 
+// The device answers each copy of a command it gets (the group's and the
+// broadcast's), in order: a late network answer comes after the port command went
+// out, and before the port answer.
 const MUpdateRow kMUpdateRows[] = {
-    {"both succeed", 3, "200", "200", true, 0},
-    {"401 to the network command", 3, "401", "200", true, SCH_ERR_AUTH},
-    {"200 then another status", 3, "200", "500", true, SCH_ERR_DEVICE},
-    {"200 then silence", 3, "200", "none", false, 0},
-    {"silence: only our own commands come back", 3, "none", "none", false, 0},
-    {"port only", 2, "200", "200", true, 0},
-    {"port only, refused", 2, "200", "401", true, SCH_ERR_AUTH},
-    {"network only", 1, "200", "none", true, 0},
+    {"both succeed", 3, "200", "200", 0, true, 0},
+    {"401 to the network command", 3, "401", "200", 0, true, SCH_ERR_AUTH},
+    {"200 then another status", 3, "200", "500", 0, true, SCH_ERR_DEVICE},
+    {"200 then silence", 3, "200", "none", 0, false, 0},
+    {"silence: only our own commands come back", 3, "none", "none", 0, false, 0},
+    {"port only", 2, "200", "200", 0, true, 0},
+    {"port only, refused", 2, "200", "401", 0, true, SCH_ERR_AUTH},
+    {"network only", 1, "200", "none", 0, true, 0},
+    {"late network answer, both succeed", 3, "200", "200", 1000, true, 0},
+    {"late network answer refused", 3, "401", "200", 1000, true, SCH_ERR_AUTH},
+    {"late network answer, port refused", 3, "200", "401", 1000, true, SCH_ERR_AUTH},
+    {"late network answer, then silence", 3, "200", "none", 1000, false, 0},
+    {"late network answer only", 1, "200", "none", 1000, true, 0},
 };
 
 class MUpdateLab : public SearchLab, public ::testing::WithParamInterface<MUpdateRow> {};
@@ -335,7 +375,9 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
     const MUpdateRow &row = GetParam();
     const std::string deviceId = "VLDN-M-0001";
     netlab::Responder &r =
-        startResponder(mDevice(deviceId, std::string("netconf=") + row.netconf + " httpport=" + row.httpport).line());
+        startResponder(mDevice(deviceId, std::string("netconf=") + row.netconf + " httpport=" + row.httpport +
+                                             " netconf_delay=" + std::to_string(row.netconfDelayMs))
+                           .line());
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_M), 0);
     ASSERT_TRUE(reports_.waitFound(1, 3000));
@@ -351,9 +393,9 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
     const std::uint64_t called = wallClockNs();
     ASSERT_EQ(SCH_Update(&q), 0);
     if (row.reported) {
-        ASSERT_TRUE(reports_.waitResults(1, 3000));
+        ASSERT_TRUE(reports_.waitResults(1, 3000 + row.netconfDelayMs));
     }
-    settle(600);
+    settle(600 + row.netconfDelayMs);
 
     // What reached the device: each command to the group and to the adapter's broadcast.
     std::vector<LogEntry> network, port;
@@ -397,7 +439,16 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
     EXPECT_EQ(results[0].kind, SCH_KIND_UPDATE_RESULT);
     EXPECT_EQ(results[0].result, row.result);
     const std::uint64_t reportedAt = reports_.times().back();
-    if (row.mask == 3 && row.result == SCH_ERR_AUTH) {
+    // Never before the network answer the device took its time over (the responder
+    // counts whole milliseconds).
+    const std::uint64_t networkAnswerAt = called + static_cast<std::uint64_t>(row.netconfDelayMs) * 1000000ull;
+    EXPECT_GE(reportedAt + 2000000ull, networkAnswerAt);
+    if (row.netconfDelayMs > 0 && (row.mask & 2)) {
+        // The port command went out while the network answer was still awaited.
+        ASSERT_FALSE(port.empty());
+        EXPECT_LT(port[0].arrivalNs, networkAnswerAt);
+    }
+    if (row.mask == 3 && row.result == SCH_ERR_AUTH && row.netconfDelayMs == 0) {
         ASSERT_FALSE(port.empty());
         EXPECT_LT(reportedAt, port[0].arrivalNs); // at the first failing answer
     } else if (row.mask & 2) {

@@ -147,6 +147,8 @@ bool loadCases(const std::string &path, std::vector<Device> *devices, std::strin
             } else if (key == "netconf" || key == "httpport") {
                 (key == "netconf" ? d.netconfStatus : d.httpportStatus) =
                     value == "none" ? kNoAnswer : static_cast<int>(number(value));
+            } else if (key == "netconf_delay" || key == "httpport_delay") {
+                (key == "netconf_delay" ? d.netconfDelayMs : d.httpportDelayMs) = static_cast<int>(number(value));
             } else if (key == "token") {
                 d.token = value;
             } else if (key == "no_device_id") {

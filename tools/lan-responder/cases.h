@@ -41,7 +41,9 @@ struct Device {
     std::string deviceId, ddnsDomain;
     ReplyPath replyPath = ReplyPath::Unicast;
     int netconfStatus = 200, httpportStatus = 200; // or kNoAnswer
-    std::string token;                             // expects this instead of the real tokens
+    // How long it works on each command before it answers (ms); it answers in order.
+    int netconfDelayMs = 0, httpportDelayMs = 0;
+    std::string token; // expects this instead of the real tokens
     bool withDeviceId = true, withMac = true;
     std::string cseq; // the reply's CSeq instead of the request's ("none": no line)
 };
@@ -50,8 +52,8 @@ struct Device {
 // text becomes 1..N (plus K) and the MAC is raised by n-1. False with a message.
 // B devices take their addresses and versions (sw, web) as dotted texts and answer
 // settings changes with `answer`'s low byte; M devices take deviceId, ddnsDomain,
-// reply=unicast|group|both, netconf= and httpport= (a status or "none"), token=,
-// no_device_id=1, no_mac=1 and cseq=.
+// reply=unicast|group|both, netconf= and httpport= (a status or "none"),
+// netconf_delay= and httpport_delay= (ms), token=, no_device_id=1, no_mac=1 and cseq=.
 bool loadCases(const std::string &path, std::vector<Device> *devices, std::string *error);
 
 } // namespace responder

@@ -25,6 +25,7 @@
 #include <map>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 using responder::Device;
@@ -244,6 +245,55 @@ void sendM(const Listener &l, const Device &d, const std::string &text, const pl
     }
 }
 
+// Command answers an M device still works on, due in the order it took the commands.
+struct DueAnswer {
+    std::uint64_t dueMs;
+    Listener listener;
+    const Device *device;
+    std::string text;
+    platform::Ipv4Endpoint asker;
+};
+std::vector<DueAnswer> g_dueAnswers;
+// Per device and socket: a device answers in order.
+std::map<std::pair<std::uint16_t, const Device *>, std::uint64_t> g_lastDueMs;
+
+void sendDueAnswers()
+{
+    const std::uint64_t now = platform::monotonicMs();
+    while (!g_dueAnswers.empty() && g_dueAnswers.front().dueMs <= now) {
+        const DueAnswer a = g_dueAnswers.front();
+        g_dueAnswers.erase(g_dueAnswers.begin());
+        sendM(a.listener, *a.device, a.text, a.asker, a.device->answerCount);
+    }
+}
+
+// How long the main loop may wait before the next answer falls due.
+int msToNextAnswer(int longest)
+{
+    if (g_dueAnswers.empty())
+        return longest;
+    const std::uint64_t now = platform::monotonicMs();
+    const std::uint64_t due = g_dueAnswers.front().dueMs;
+    return due <= now ? 0 : static_cast<int>(std::min<std::uint64_t>(due - now, static_cast<std::uint64_t>(longest)));
+}
+
+void answerM(const Listener &l, const Device &d, const std::string &text, const platform::Ipv4Endpoint &asker,
+             int delayMs)
+{
+    const std::uint64_t now = platform::monotonicMs();
+    std::uint64_t &last = g_lastDueMs[{l.port, &d}];
+    const std::uint64_t due = std::max(now + static_cast<std::uint64_t>(std::max(delayMs, 0)), last);
+    last = due;
+    if (due <= now && g_dueAnswers.empty()) {
+        sendM(l, d, text, asker, d.answerCount);
+        return;
+    }
+    // Due times only grow per device and socket; keep the list in due order across them.
+    auto at = std::upper_bound(g_dueAnswers.begin(), g_dueAnswers.end(), due,
+                               [](std::uint64_t t, const DueAnswer &a) { return t < a.dueMs; });
+    g_dueAnswers.insert(at, DueAnswer{due, l, &d, text, asker});
+}
+
 void handleM(const Listener &l, const Device &d, const wire::Datagram &datagram, const platform::Ipv4Endpoint &from)
 {
     const std::string_view text(reinterpret_cast<const char *>(datagram.data),
@@ -263,12 +313,16 @@ void handleM(const Listener &l, const Device &d, const wire::Datagram &datagram,
         return;
     const std::string_view body = m::body(text);
     int status = responder::kNoAnswer;
-    if (body.compare(0, std::strlen(m::kNetconfSet), m::kNetconfSet) == 0)
+    int delayMs = 0;
+    if (body.compare(0, std::strlen(m::kNetconfSet), m::kNetconfSet) == 0) {
         status = d.netconfStatus;
-    else if (body.compare(0, std::strlen(m::kHttpPortSet), m::kHttpPortSet) == 0)
+        delayMs = d.netconfDelayMs;
+    } else if (body.compare(0, std::strlen(m::kHttpPortSet), m::kHttpPortSet) == 0) {
         status = d.httpportStatus;
+        delayMs = d.httpportDelayMs;
+    }
     if (status != responder::kNoAnswer)
-        sendM(l, d, mHead(d, status, std::to_string(m::kCommandCSeq), 0), from, d.answerCount);
+        answerM(l, d, mHead(d, status, std::to_string(m::kCommandCSeq), 0), from, delayMs);
 }
 
 void handle(const Listener &l, const std::vector<Device> &devices, const std::uint8_t *data, int length,
@@ -392,8 +446,9 @@ int main(int argc, char **argv)
     for (const Listener &l : listeners)
         fds.push_back(l.fd);
     while (!g_stop && platform::monotonicMs() < deadline) {
+        sendDueAnswers();
         unsigned ready = 0;
-        if (platform::waitReadable(fds.data(), static_cast<int>(fds.size()), 100, nullptr, &ready) !=
+        if (platform::waitReadable(fds.data(), static_cast<int>(fds.size()), msToNextAnswer(100), nullptr, &ready) !=
             platform::WaitResult::Ready)
             continue;
         for (std::size_t i = 0; i < listeners.size(); ++i) {

@@ -124,7 +124,8 @@ SCH_API void SCH_DeInitialize(void);
 SCH_API int SCH_SetCallback(SCH_SEARCH_CALLBACK fn, void *user);
 
 /* Starts the searcher of `type` (SCH_TYPE_ALL: every one) broadcasting its request
- * a few times; each device found is reported once per search until SCH_StopSearch.
+ * a few times; each device found is reported once per search until SCH_StopSearch
+ * (a reply without a MAC or identifier counts as its sender's device).
  * A running searcher is left running; types without a searcher (1, 6 to 8) do
  * nothing. Returns 0 (also when a searcher cannot open its socket: it then
  * finds nothing), SCH_ERR_PARAM for a type outside 0..SCH_TYPE_MAX, or
@@ -146,9 +147,11 @@ SCH_API int SCH_StopSearch(void);
  * addresses (DNS may be empty), a MAC "AA:BB:CC:DD:EE:FF" and a non-zero port for the
  * parts its updateMask asks for, a user without CR, LF or ':', a password and deviceId
  * without CR or LF. SCH_ERR_NOT_INITIALIZED before SCH_Initialize. M sends the network
- * command first and the port command 400 ms later; its result is 0 only once every
- * command asked for succeeded. The device's first answer comes as one SCH_KIND_UPDATE_RESULT
- * report: result 0, SCH_ERR_AUTH, SCH_ERR_NEED_AUTH or SCH_ERR_DEVICE. */
+ * command first and the port command 400 ms later; each answer counts for the
+ * oldest command its sender has not answered yet, and the result is 0 only once every
+ * command asked for succeeded, else the first failure. The outcome comes as one
+ * SCH_KIND_UPDATE_RESULT report: result 0, SCH_ERR_AUTH, SCH_ERR_NEED_AUTH or
+ * SCH_ERR_DEVICE. */
 SCH_API int SCH_Update(SCH_SEARCH_RESP *record);
 
 #ifdef __cplusplus
