@@ -95,8 +95,7 @@ void relayPhase(Session &s, int fd, const platform::Ipv4Endpoint servers[kServer
         if (broken() || s.bSessionReady || s.P2PReqResult >= 128)
             break;
         if (s.bNeedRelayServer > 0) {
-            ++s.bNeedRelayServer;
-            if (s.bNeedRelayServer % 20 == 0)
+            if (++s.bNeedRelayServer % 20 == 0)
                 cycle.restart(s);
         }
         if (counter <= 40 && s.bNeedRelayServer == 0)

@@ -46,7 +46,9 @@ void takeLoginResult(Session &s, std::uint8_t result)
 void onListReqAck(Session &s, int fd, const std::uint8_t *p, int n)
 {
     const std::uint8_t state = s.RLYReqResult;
-    if (!(state == 251 || (state == 252 && s.bNeedRelayServer > 0)))
+    // Written by the connect's relay phase meanwhile: one value for this answer.
+    const std::int8_t need = s.bNeedRelayServer;
+    if (!(state == 251 || (state == 252 && need > 0)))
         return;
     s.RLYReqResult = 252;
     const int count = listReqAckCount(p, n);
@@ -54,10 +56,10 @@ void onListReqAck(Session &s, int fd, const std::uint8_t *p, int n)
         const platform::Ipv4Endpoint relay = readSockAddr(p + 4 + 16 * j);
         s.trust.allowRelay(relay);
         if (j == count - 1) {
-            if (s.bNeedRelayServer == 0)
+            if (need == 0)
                 sleepFor(100);
             (void)sendRlyHello(fd, relay);
-        } else if (s.bNeedRelayServer == 0) {
+        } else if (need == 0) {
             (void)sendRlyHello(fd, relay);
         }
     }

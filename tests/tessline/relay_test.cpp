@@ -2,6 +2,7 @@
 // the client, the device and the relaying device live in this one library.
 #include "net_detect.h"
 #include "relay.h"
+#include "scrambler.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
 #include "wire.h"
@@ -68,6 +69,31 @@ TEST_F(RelayTest, RefusedRelayRequestEndsWithTheServersError)
 {
     startRelayOnly(254);
     EXPECT_EQ(Tessline_Connect(kDeviceDid, 2, 0), TESSLINE_ERR_DEVICE_NOT_ONLINE);
+}
+
+// The servers list a relay that never answers: each list answer greets it
+// again, also once the relay phase asks for lists on its own (past 4 s), until
+// the phase runs out.
+TEST_F(RelayTest, ARelayThatNeverAnswersIsGreetedUntilThePhaseRunsOut)
+{
+    startWith(standardConfig());
+    LoopbackSocket silentRelay;
+    tessline::DidParts did;
+    ASSERT_EQ(tessline::QRVN_ParseDid(kRelayDid, &did), 0);
+    std::uint8_t plain[tessline::st_QRVN_DeviceID::kSize];
+    tessline::writeDeviceId(did, plain);
+    std::uint8_t scrambled[sizeof plain + 4];
+    const int n = tessline::QRVN_ScramblePacket(plain, sizeof plain, scrambled, sizeof scrambled, kLoginKey);
+    ASSERT_GT(n, 0);
+    (void)tessline::sendSdevLoginCrc(silentRelay.fd(), platform::Ipv4Endpoint{loopbackAddress(1), 32100}, scrambled, n);
+    ASSERT_TRUE(eventually([&] { return server_->relayOnline(); }, 2000));
+    // Bits 1 to 4 set: no direct cycle, the relay phase from the start.
+    EXPECT_EQ(Tessline_Connect(kDeviceDid, 0x1E, 0), TESSLINE_ERR_TIME_OUT);
+    int greetings = 0;
+    for (std::vector<std::uint8_t> d = silentRelay.receive(20); !d.empty(); d = silentRelay.receive(20))
+        greetings += d.size() >= 4 && d[1] == tessline::MSG_RLY_HELLO;
+    EXPECT_GE(received(tessline::MSG_LIST_REQ1), 2 * 3);
+    EXPECT_GE(greetings, 2);
 }
 
 TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
