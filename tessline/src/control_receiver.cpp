@@ -180,30 +180,6 @@ void handle(Session &s, int fd, const ReceivedMessage &m, const std::uint8_t *p)
 
 } // namespace
 
-int controlPayloadSize(unsigned char type)
-{
-    switch (type) {
-    case MSG_HELLO_ACK:
-    case MSG_PUNCH_TO:
-        return st_QRVN_SockAddr::kSize;
-    case MSG_DEV_LGN_ACK:
-    case MSG_P2P_REQ_ACK:
-    case MSG_RLY_REQ_ACK:
-        return 1;
-    case MSG_PUNCH_PKT:
-    case MSG_P2P_RDY:
-    case MSG_RLY_RDY:
-    case MSG_RLY_TO:
-        return 20;
-    case MSG_RLY_HELLO_ACK:
-        return 0;
-    case MSG_RLY_PORT_ACK:
-        return 8;
-    default:
-        return -1;
-    }
-}
-
 unsigned long QRVN_thread_recv_Proto(void *arg)
 {
     const int h = static_cast<int>(reinterpret_cast<std::intptr_t>(arg));
@@ -214,9 +190,8 @@ unsigned long QRVN_thread_recv_Proto(void *arg)
         ReceivedMessage m;
         if (QRVN_Proto_Recv_ALL(fd, realWaitMs(200), payload, sizeof payload, &m, &s.waker) != 0)
             continue;
-        // Records of a fixed size come whole or not at all.
-        const int exact = controlPayloadSize(m.type);
-        if ((exact >= 0 && m.payloadSize != exact) || m.payloadSize < minimumPayload(m.type))
+        // A record too short for its handler is dropped; bytes after a record are ignored.
+        if (m.payloadSize < minimumPayload(m.type))
             continue;
         handle(s, fd, m, payload);
     }
