@@ -146,6 +146,18 @@ protected:
         return std::uint32_t{ack[4]} << 24 | std::uint32_t{ack[5]} << 16 | std::uint32_t{ack[6]} << 8 | ack[7];
     }
 
+    // The servers' MSG_HELLO_TO: the two parties of the relay, the client first,
+    // and padding bytes a server may add.
+    void nameParties(const LoopbackSocket &client, const LoopbackSocket &device, int padding = 0)
+    {
+        LoopbackSocket server(loopbackAddress(1));
+        std::vector<std::uint8_t> both(32 + static_cast<std::size_t>(padding), 0x5A);
+        tessline::writeSockAddr(client.endpoint(), both.data());
+        tessline::writeSockAddr(device.endpoint(), both.data() + 16);
+        (void)tessline::sendMessage(server.fd(), relay_, tessline::MSG_HELLO_TO, both.data(),
+                                    static_cast<int>(both.size()));
+    }
+
     static int typeOf(const std::vector<std::uint8_t> &d) { return d.size() >= 4 ? d[1] : -1; }
 
     // Messages of one type that arrive within realMs.
@@ -181,6 +193,7 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
     LoopbackSocket client, device, stranger;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device, 3);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
     // Forwarding: the device speaks once, the client stays silent, a third host butts in.
@@ -209,9 +222,10 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
 
 TEST_F(RelayWire, FailedPairingSendsNoReady)
 {
-    LoopbackSocket client;
+    LoopbackSocket client, device;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device);
     (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     // The device never comes: the pairing runs out after 51 idle waits.
@@ -228,6 +242,46 @@ TEST_F(RelayWire, FailedPairingSendsNoReady)
     EXPECT_EQ(closes, 1);
 }
 
+// Hosts the servers did not name hold the word but are never paired: they
+// hear nothing, and the named client and device are paired as if they were
+// not there.
+TEST_F(RelayWire, OnlyThePartiesTheServersNamedArePaired)
+{
+    LoopbackSocket client, device;
+    LoopbackSocket strangerClient(loopbackAddress(7)), strangerDevice(loopbackAddress(8));
+    const std::uint32_t word = askPort(client);
+    ASSERT_NE(word, 0u);
+    (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
+    // Before the servers named anyone, and after.
+    (void)tessline::sendRlyPkt(strangerClient.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(strangerDevice.fd(), relay_, word, did_, 1);
+    nameParties(client, device);
+    (void)tessline::sendRlyPkt(strangerDevice.fd(), relay_, word, did_, 1);
+    (void)tessline::sendRlyPkt(strangerClient.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
+    // Paired: each named party gets the ready message, and data flows between them.
+    const auto readyAt = [](LoopbackSocket &s) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end) {
+            if (typeOf(s.receive(20)) == tessline::MSG_RLY_RDY)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(readyAt(client));
+    EXPECT_TRUE(readyAt(device));
+    const std::vector<std::uint8_t> data = {0xF1, 0xE0, 0x00, 0x00};
+    device.send(data, relay_);
+    bool forwarded = false;
+    for (int i = 0; i < 50 && !forwarded; ++i)
+        forwarded = client.receive(20) == data;
+    EXPECT_TRUE(forwarded);
+    for (LoopbackSocket *s : {&strangerClient, &strangerDevice})
+        EXPECT_TRUE(s->receive(50).empty());
+    EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
+}
+
 // A third host sending all the time holds the relay no longer than silence
 // would, while it waits for its pair and once it forwards.
 class RelayStranger : public RelayWire, public ::testing::WithParamInterface<bool> {};
@@ -238,6 +292,7 @@ TEST_P(RelayStranger, AStrangersStreamDoesNotHoldTheRelay)
     LoopbackSocket client, device, stranger;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     if (paired)
         (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
