@@ -3,7 +3,6 @@
 #include "session/tessline_transport.h"
 
 #include "connect_listen.h"
-#include "did.h"
 
 #include "tessline/tessline_api.h"
 
@@ -23,11 +22,7 @@ std::atomic<bool> g_lanSearch{false};
 // breaking the connects of other cameras.
 int connectPeer(const std::string &did, std::uint8_t flags, const std::atomic<bool> &cancel)
 {
-    tessline::DidParts parts;
-    const int rc = tessline::QRVN_ParseDid(did.c_str(), &parts);
-    if (rc != 0)
-        return rc;
-    return tessline::QRVN_Connect_Do(parts, flags, 0, nullptr, &cancel);
+    return tessline::QRVN_Connect_Do(did.c_str(), flags, 0, nullptr, &cancel);
 }
 
 // Sets its flag once the caller's cancel is set or the time is up.

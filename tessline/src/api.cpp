@@ -57,10 +57,10 @@ TESSLINE_API int32_t Tessline_Initialize(const char *serverString)
 
 TESSLINE_API int32_t Tessline_DeInitialize(void)
 {
-    if (!initialised())
+    // Nothing is closed under a connect, a listen or the relay still running,
+    // and none starts from here on.
+    if (!breakAllAndWait())
         return TESSLINE_ERR_NOT_INITIALIZED;
-    // Nothing is closed under a connect, a listen or the relay still running.
-    breakAllAndWait();
     stopRelay();
     // A peer that never acknowledges holds a close no longer than its silence time-out.
     for (int h = 0; h < kSessionCount; ++h) {
@@ -68,7 +68,11 @@ TESSLINE_API int32_t Tessline_DeInitialize(void)
         if (isOpen(h) && closeSession(h, false, kSilenceTimeoutMs) < 0 && isOpen(h))
             (void)closeSession(h, true, -1);
     }
-    library().initialised = false;
+    {
+        platform::Locker lock(sessionMutex());
+        library().initialised = false;
+        library().ending = false;
+    }
     setLoginKey(nullptr);
     return 0;
 }
@@ -112,11 +116,7 @@ TESSLINE_API int32_t Tessline_Connect(const char *did, uint8_t flags, uint16_t u
 TESSLINE_API int32_t Tessline_ConnectByServer(const char *did, uint8_t flags, uint16_t udpPort,
                                               const char *serverString)
 {
-    DidParts parts;
-    const int rc = QRVN_ParseDid(did, &parts);
-    if (rc != 0)
-        return rc;
-    return QRVN_Connect_Do(parts, flags, udpPort, serverString);
+    return QRVN_Connect_Do(did, flags, udpPort, serverString);
 }
 
 TESSLINE_API int32_t Tessline_Connect_Break(void)
@@ -127,16 +127,7 @@ TESSLINE_API int32_t Tessline_Connect_Break(void)
 TESSLINE_API int32_t Tessline_Listen(const char *did, uint32_t timeoutSec, uint16_t udpPort, uint8_t bEnableInternet,
                                      const char *loginKeyText)
 {
-    DidParts parts;
-    const int rc = QRVN_ParseDid(did, &parts);
-    if (rc != 0)
-        return rc;
-    if (initialised() && timeoutSec >= 60 && timeoutSec <= 86400) {
-        // The key is the text after the first ':'; without one there is none.
-        const char *colon = loginKeyText ? std::strchr(loginKeyText, ':') : nullptr;
-        setLoginKey(colon ? colon + 1 : nullptr);
-    }
-    return QRVN_Listen_Do(parts, timeoutSec, udpPort, bEnableInternet);
+    return QRVN_Listen_Do(did, timeoutSec, udpPort, bEnableInternet, loginKeyText);
 }
 
 TESSLINE_API int32_t Tessline_Listen_Break(void)

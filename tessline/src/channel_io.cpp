@@ -123,24 +123,31 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         return TESSLINE_ERR_CLOSED_LOCALLY;
     if (s.bBufferFailure)
         return TESSLINE_ERR_OUT_OF_MEMORY;
+    // A close on another thread may clear the lists and free the slot while
+    // this read waits; the socket tells whether the slot still holds this session.
+    const int socket = s.Skt.load();
 
     const std::uint32_t startSeconds = nowSeconds();
     const std::uint32_t secondsAllowed = timeoutMs / 1000 + 1;
     std::int64_t budget = timeoutMs;
     int got = 0;
     bool ended = false; // timed out or remotely closed, and nothing left to hand out
+    bool closed = false;
+    bool failed = false;
     bool first = true;
     for (;;) {
-        bool ready;
+        bool ready = false;
         {
             platform::Locker lock(sessionMutex());
-            if (!s.listsReady)
-                return TESSLINE_ERR_INVALID_HANDLE;
-            got += takeBytes(s, channel, buf + got, wanted - got);
-            ready = deliverable(s, channel);
-            ended = !ready && (s.bSessionTimeout || s.bRemoteClosed);
+            closed = s.bLocalClosed || !s.listsReady || s.Skt.load() != socket;
+            if (!closed) {
+                got += takeBytes(s, channel, buf + got, wanted - got);
+                ready = deliverable(s, channel);
+                ended = !ready && (s.bSessionTimeout || s.bRemoteClosed);
+                failed = s.bBufferFailure;
+            }
         }
-        if (got == wanted || s.bLocalClosed || s.bBufferFailure || ended)
+        if (got == wanted || closed || failed || ended)
             break;
         if (first && budget < 10)
             budget = 10;
@@ -154,12 +161,13 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         if (nowSeconds() - startSeconds > secondsAllowed)
             budget = 0;
     }
+    // What was copied is always reported, also when the read ends with an error.
     *size = got;
     if (got == wanted)
         return 0;
-    if (s.bLocalClosed)
+    if (closed)
         return TESSLINE_ERR_CLOSED_LOCALLY;
-    if (s.bBufferFailure)
+    if (failed)
         return TESSLINE_ERR_OUT_OF_MEMORY;
     if (ended && got == 0)
         return s.bSessionTimeout ? TESSLINE_ERR_SESSION_TIMEOUT : TESSLINE_ERR_REMOTE_CLOSED;

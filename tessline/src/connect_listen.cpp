@@ -2,6 +2,7 @@
 
 #include "clock.h"
 #include "control_receiver.h"
+#include "did.h"
 #include "library_state.h"
 #include "net_detect.h"
 #include "scrambler.h"
@@ -16,11 +17,26 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <mutex>
 
 namespace tessline {
 namespace {
 
 constexpr std::uint8_t kRestartMark = 250;
+
+std::mutex gHookMutex;
+std::function<void()> gCallStartHook;
+
+void runCallStartHook()
+{
+    std::function<void()> hook;
+    {
+        std::lock_guard<std::mutex> lock(gHookMutex);
+        hook = gCallStartHook;
+    }
+    if (hook)
+        hook();
+}
 constexpr std::uint32_t kLoginFreshSec = 61;
 
 bool searchable(const platform::NetAdapter &a)
@@ -95,8 +111,7 @@ void relayPhase(Session &s, int fd, const platform::Ipv4Endpoint servers[kServer
         if (broken() || s.bSessionReady || s.P2PReqResult >= 128)
             break;
         if (s.bNeedRelayServer > 0) {
-            ++s.bNeedRelayServer;
-            if (s.bNeedRelayServer % 20 == 0)
+            if (++s.bNeedRelayServer % 20 == 0)
                 cycle.restart(s);
         }
         if (counter <= 40 && s.bNeedRelayServer == 0)
@@ -154,14 +169,20 @@ void lanBroadcast(int fd, std::uint8_t type, std::uint16_t port)
     }
 }
 
-int QRVN_Connect_Do(const DidParts &did, std::uint8_t flags, std::uint16_t udpPort, const char *serverString,
+int QRVN_Connect_Do(const char *didText, std::uint8_t flags, std::uint16_t udpPort, const char *serverString,
                     const std::atomic<bool> *cancel)
 {
+    if (const int rc = QRVN_CheckDidText(didText))
+        return rc;
+    runCallStartHook();
     LibraryState &lib = library();
-    if (!lib.initialised)
+    ActiveCall active(lib.connectBreaks);
+    if (!active.running())
         return TESSLINE_ERR_NOT_INITIALIZED;
-    ActiveCall active;
-    const std::uint32_t breaks = lib.connectBreaks.load();
+    DidParts did;
+    if (const int rc = QRVN_ParseDid(didText, &did))
+        return rc;
+    const std::uint32_t breaks = active.breaks();
     const auto broken = [&] { return lib.connectBreaks.load() != breaks || (cancel && cancel->load()); };
 
     const int h = chooseSlot();
@@ -282,15 +303,25 @@ void sendLogin(int fd, const platform::Ipv4Endpoint servers[kServerCount], const
 
 } // namespace
 
-int QRVN_Listen_Do(const DidParts &did, std::uint32_t timeoutSec, std::uint16_t udpPort, std::uint8_t bEnableInternet)
+int QRVN_Listen_Do(const char *didText, std::uint32_t timeoutSec, std::uint16_t udpPort, std::uint8_t bEnableInternet,
+                   const char *loginKeyText)
 {
+    if (const int rc = QRVN_CheckDidText(didText))
+        return rc;
+    runCallStartHook();
     LibraryState &lib = library();
-    if (!lib.initialised)
+    ActiveCall active(lib.listenBreaks);
+    if (!active.running())
         return TESSLINE_ERR_NOT_INITIALIZED;
     if (timeoutSec < 60 || timeoutSec > 86400)
         return TESSLINE_ERR_INVALID_PARAMETER;
-    ActiveCall active;
-    const std::uint32_t breaks = lib.listenBreaks.load();
+    DidParts did;
+    if (const int rc = QRVN_ParseDid(didText, &did))
+        return rc;
+    // The key is the text after the first ':'; without one there is none.
+    const char *colon = loginKeyText ? std::strchr(loginKeyText, ':') : nullptr;
+    setLoginKey(colon ? colon + 1 : nullptr);
+    const std::uint32_t breaks = active.breaks();
     const auto broken = [&] { return lib.listenBreaks.load() != breaks; };
 
     const int h = chooseSlot();
@@ -368,13 +399,27 @@ int loginStatus()
     return last != 0 && nowSeconds() - last < kLoginFreshSec ? 1 : 0;
 }
 
-void breakAllAndWait()
+void setCallStartHook(std::function<void()> hook)
 {
-    ++library().connectBreaks;
-    ++library().listenBreaks;
-    library().listenTimeoutSec = 0;
-    while (library().activeCalls.load() > 0)
+    std::lock_guard<std::mutex> lock(gHookMutex);
+    gCallStartHook = std::move(hook);
+}
+
+bool breakAllAndWait()
+{
+    LibraryState &lib = library();
+    {
+        platform::Locker lock(sessionMutex());
+        if (!lib.initialised || lib.ending)
+            return false;
+        lib.ending = true;
+        ++lib.connectBreaks;
+        ++lib.listenBreaks;
+        lib.listenTimeoutSec = 0;
+    }
+    while (lib.activeCalls.load() > 0)
         sleepFor(10);
+    return true;
 }
 
 } // namespace tessline

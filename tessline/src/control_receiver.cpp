@@ -46,7 +46,9 @@ void takeLoginResult(Session &s, std::uint8_t result)
 void onListReqAck(Session &s, int fd, const std::uint8_t *p, int n)
 {
     const std::uint8_t state = s.RLYReqResult;
-    if (!(state == 251 || (state == 252 && s.bNeedRelayServer > 0)))
+    // Written by the connect's relay phase meanwhile: one value for this answer.
+    const std::int8_t need = s.bNeedRelayServer;
+    if (!(state == 251 || (state == 252 && need > 0)))
         return;
     s.RLYReqResult = 252;
     const int count = listReqAckCount(p, n);
@@ -54,10 +56,10 @@ void onListReqAck(Session &s, int fd, const std::uint8_t *p, int n)
         const platform::Ipv4Endpoint relay = readSockAddr(p + 4 + 16 * j);
         s.trust.allowRelay(relay);
         if (j == count - 1) {
-            if (s.bNeedRelayServer == 0)
+            if (need == 0)
                 sleepFor(100);
             (void)sendRlyHello(fd, relay);
-        } else if (s.bNeedRelayServer == 0) {
+        } else if (need == 0) {
             (void)sendRlyHello(fd, relay);
         }
     }
@@ -178,30 +180,6 @@ void handle(Session &s, int fd, const ReceivedMessage &m, const std::uint8_t *p)
 
 } // namespace
 
-int controlPayloadSize(unsigned char type)
-{
-    switch (type) {
-    case MSG_HELLO_ACK:
-    case MSG_PUNCH_TO:
-        return st_QRVN_SockAddr::kSize;
-    case MSG_DEV_LGN_ACK:
-    case MSG_P2P_REQ_ACK:
-    case MSG_RLY_REQ_ACK:
-        return 1;
-    case MSG_PUNCH_PKT:
-    case MSG_P2P_RDY:
-    case MSG_RLY_RDY:
-    case MSG_RLY_TO:
-        return 20;
-    case MSG_RLY_HELLO_ACK:
-        return 0;
-    case MSG_RLY_PORT_ACK:
-        return 8;
-    default:
-        return -1;
-    }
-}
-
 unsigned long QRVN_thread_recv_Proto(void *arg)
 {
     const int h = static_cast<int>(reinterpret_cast<std::intptr_t>(arg));
@@ -212,9 +190,8 @@ unsigned long QRVN_thread_recv_Proto(void *arg)
         ReceivedMessage m;
         if (QRVN_Proto_Recv_ALL(fd, realWaitMs(200), payload, sizeof payload, &m, &s.waker) != 0)
             continue;
-        // Records of a fixed size come whole or not at all.
-        const int exact = controlPayloadSize(m.type);
-        if ((exact >= 0 && m.payloadSize != exact) || m.payloadSize < minimumPayload(m.type))
+        // A record too short for its handler is dropped; bytes after a record are ignored.
+        if (m.payloadSize < minimumPayload(m.type))
             continue;
         handle(s, fd, m, payload);
     }

@@ -19,7 +19,4 @@ template <typename Send> void sendFourTimes(Send send)
 // arg: the session's index.
 unsigned long QRVN_thread_recv_Proto(void *arg);
 
-// Payload size a control message must have; -1 when it varies.
-int controlPayloadSize(unsigned char type);
-
 } // namespace tessline

@@ -70,13 +70,24 @@ bool QRVN_CheckDidSyntax(const char *normal)
     return dashes == 2;
 }
 
-int QRVN_ParseDid(const char *text, DidParts *out)
+int QRVN_CheckDidText(const char *text)
 {
-    if (!text || !out)
+    if (!text)
         return TESSLINE_ERR_INVALID_PARAMETER;
     char normal[kDidNormalSize];
     if (!QRVN_NormalizeDid(text, normal) || !QRVN_CheckDidSyntax(normal))
         return TESSLINE_ERR_INVALID_ID;
+    return 0;
+}
+
+int QRVN_ParseDid(const char *text, DidParts *out)
+{
+    if (!out)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    if (const int rc = QRVN_CheckDidText(text))
+        return rc;
+    char normal[kDidNormalSize];
+    (void)QRVN_NormalizeDid(text, normal);
     const char *first = std::strchr(normal, '-');
     const char *second = std::strchr(first + 1, '-');
     const auto prefixLen = static_cast<std::size_t>(first - normal);

@@ -24,8 +24,11 @@ bool QRVN_NormalizeDid(const char *text, char out[kDidNormalSize]);
 // '-', 'A'..'Z', '0'..'9'.
 bool QRVN_CheckDidSyntax(const char *normal);
 
-// The whole road from a caller's text to the three parts: 0, -5 for a null text
-// or -4 for a malformed one (a part over 7 characters, a serial outside
+// The text's form alone, as connect and listen check it before anything else:
+// 0, -5 for a null text, or -4 when it does not normalise or fails the syntax.
+int QRVN_CheckDidText(const char *text);
+// The whole road from a caller's text to the three parts: QRVN_CheckDidText,
+// then -4 for parts out of range (a part over 7 characters, a serial outside
 // 0..2147483647, or a text form that would not fit 24 characters).
 int QRVN_ParseDid(const char *text, DidParts *out);
 

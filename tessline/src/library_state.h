@@ -38,6 +38,9 @@ struct LibraryState {
     std::atomic<std::uint32_t> lastLoginTime{0};
     // Connects and listens running; DeInitialize breaks them and waits.
     std::atomic<int> activeCalls{0};
+    // Set by DeInitialize while it ends the library (under gSessionMutex): no
+    // connect or listen starts any more.
+    bool ending = false;
     char loginKey[kLoginKeySize] = {};
 };
 

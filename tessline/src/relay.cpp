@@ -78,14 +78,9 @@ int bindRelaySocket()
     return -1;
 }
 
-void ackHelloTo(int fd, const std::uint8_t *p)
+bool sameHost(const platform::Ipv4Endpoint &a, const platform::Ipv4Endpoint &b)
 {
-    const platform::Ipv4Endpoint a = readSockAddr(p);
-    const platform::Ipv4Endpoint b = readSockAddr(p + 16);
-    sendFourTimes([&] {
-        (void)sendHelloToAck(fd, a);
-        (void)sendHelloToAck(fd, b);
-    });
+    return a.address != 0 && a.address == b.address;
 }
 
 struct Relay {
@@ -95,10 +90,30 @@ struct Relay {
     std::uint32_t magicWord = 0;
     platform::Ipv4Endpoint client, device;
     bool haveClient = false, haveDevice = false;
+    // The two parties the servers named in MSG_HELLO_TO, client first; only they are paired.
+    platform::Ipv4Endpoint namedClient, namedDevice;
     DidParts clientDid;
     std::uint8_t payload[kReceiveBuffer];
 
     bool fromServer(const platform::Ipv4Endpoint &from) const { return tessline::fromServer(servers, from); }
+
+    void ackHelloTo(const std::uint8_t *p)
+    {
+        namedClient = readSockAddr(p);
+        namedDevice = readSockAddr(p + 16);
+        sendFourTimes([&] {
+            (void)sendHelloToAck(fd, namedClient);
+            (void)sendHelloToAck(fd, namedDevice);
+        });
+    }
+
+    // A party's relay packet counts only from the host the servers named for it.
+    // The port may differ: a router that maps each destination to a port of its
+    // own shows the relay another port than the servers.
+    bool named(const platform::Ipv4Endpoint &from, bool isDevice) const
+    {
+        return sameHost(isDevice ? namedDevice : namedClient, from);
+    }
 
     void login()
     {
@@ -122,15 +137,15 @@ struct Relay {
             ReceivedMessage m;
             if (QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m) != 0)
                 continue;
-            if (m.type == MSG_HELLO_TO && m.payloadSize == 32 && fromServer(m.from)) {
-                ackHelloTo(fd, payload);
+            if (m.type == MSG_HELLO_TO && m.payloadSize >= 32 && fromServer(m.from)) {
+                ackHelloTo(payload);
             } else if (m.type == MSG_RLY_HELLO && m.payloadSize == 0) {
                 (void)sendRlyHelloAck(fd, m.from);
             } else if (m.type == MSG_RLY_PORT && m.payloadSize == 0) {
                 sendFourTimes([&] { (void)sendRlyPortAck(fd, m.from, magicWord, wan.port); });
                 std::uint8_t expected = RelayLoggedIn;
                 gRelay.state.compare_exchange_strong(expected, RelayForwarding);
-            } else if (m.type == MSG_SDEV_LGN_ACK && m.payloadSize == 16 && fromServer(m.from)) {
+            } else if (m.type == MSG_SDEV_LGN_ACK && m.payloadSize >= 16 && fromServer(m.from)) {
                 wan = readSockAddr(payload);
             } else if (m.type == MSG_SDEV_LGN_CRC && fromServer(m.from)) {
                 std::uint8_t plain[kReceiveBuffer + 4];
@@ -151,14 +166,14 @@ struct Relay {
             bool taken = false;
             bool dropped = false;
             if (rc == 0) {
-                if (m.type == MSG_HELLO_TO && m.payloadSize == 32 && fromServer(m.from)) {
-                    ackHelloTo(fd, payload);
+                if (m.type == MSG_HELLO_TO && m.payloadSize >= 32 && fromServer(m.from)) {
+                    ackHelloTo(payload);
                     idle = 0;
                     waits.restart();
                 } else if (m.type == MSG_RLY_PKT && m.payloadSize == 28) {
                     const std::uint32_t word = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
                                                std::uint32_t{payload[2]} << 8 | payload[3];
-                    if (word == magicWord) {
+                    if (word == magicWord && named(m.from, payload[24] != 0)) {
                         taken = true;
                         idle = 0;
                         waits.restart();

@@ -42,7 +42,7 @@ struct Session {
     std::atomic<std::uint8_t> bRemoteClosed{0};
     std::atomic<std::uint8_t> bLocalClosed{0};
     std::atomic<std::uint8_t> bBufferFailure{0};
-    std::int8_t bNeedRelayServer = 0;
+    std::atomic<std::int8_t> bNeedRelayServer{0};
     platform::ThreadHandle *hthread_recv_proto = nullptr;
     platform::ThreadHandle *hthread_recv_LanSearch = nullptr;
     platform::ThreadHandle *hthread_recv_DRW = nullptr;

@@ -9,6 +9,23 @@
 
 namespace tessline {
 
+ActiveCall::ActiveCall(const std::atomic<std::uint32_t> &breaks)
+{
+    LibraryState &lib = library();
+    platform::Locker lock(sessionMutex());
+    if (!lib.initialised || lib.ending)
+        return;
+    ++lib.activeCalls;
+    breaks_ = breaks.load();
+    running_ = true;
+}
+
+ActiveCall::~ActiveCall()
+{
+    if (running_)
+        --library().activeCalls;
+}
+
 int bindSessionSocket(Session &s, std::uint16_t port, std::uint8_t clientOrDevice)
 {
     const int fd = bindLocalSocket(port);

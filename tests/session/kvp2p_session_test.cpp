@@ -19,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -241,7 +242,11 @@ TEST_F(Kvp2pSession, DisconnectEndsAConnectInProgressAtOnceAndNothingCallsBackAf
     EXPECT_EQ(r.statuses(), (std::vector<int>{1}));
 }
 
-TEST(Kvp2pLibrary, ConnectsAreNeverRefusedForWantOfATransportOnceInitialised)
+namespace {
+
+// The first calls of a process: before and after the layer's start, with the
+// library started by someone else first.
+void firstConnectsOfAProcess()
 {
     Session_SetTimeouts(0, 0, testsupport::scaledMs(300), 0);
     EXPECT_EQ(KVP2P_Connect(kDid, "admin", "pw"), SESSION_ERR_NOT_INITIALISED);
@@ -264,6 +269,21 @@ TEST(Kvp2pLibrary, ConnectsAreNeverRefusedForWantOfATransportOnceInitialised)
     EXPECT_EQ(s.value, SESSION_REASON_UNREACHABLE);
     EXPECT_EQ(rec.statuses(), (std::vector<int>{1, 3}));
     EXPECT_EQ(KVP2P_Disconnect(kDid), 0);
+}
+
+} // namespace
+
+// In a child process of its own: the layer and the library have no way back
+// to their first state, and earlier tests of this program leave both started.
+TEST(Kvp2pLibrary, ConnectsAreNeverRefusedForWantOfATransportOnceInitialised)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_EXIT(
+        {
+            firstConnectsOfAProcess();
+            std::_Exit(::testing::Test::HasFailure() ? 1 : 0);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 TEST(Kvp2pLibrary, LibraryResultsMapToTheStatusTheClientShows)

@@ -67,6 +67,32 @@ TEST(Library, InitialiseTwiceAndAgainAfterTheEnd)
     EXPECT_FALSE(library().initialised.load());
 }
 
+// A malformed text first, then the library's state, the listen time-out, and
+// last the DID's parts (a prefix or check code over 7 characters, a serial
+// beyond 2147483647).
+TEST(Library, ConnectAndListenCheckTheTextTheStateTheArgumentsAndThenTheParts)
+{
+    const char *badText = "1-BAD";
+    const char *longParts[] = {"ABCDEFGH-000101-ABCDE", "ABC-000101-ABCDEFGH", "ABC-2147483648-DEF"};
+    EXPECT_EQ(Tessline_Connect(badText, 0, 0), TESSLINE_ERR_INVALID_ID);
+    EXPECT_EQ(Tessline_Listen(badText, 59, 0, 0, "k:key"), TESSLINE_ERR_INVALID_ID);
+    for (const char *did : longParts) {
+        EXPECT_EQ(Tessline_Connect(did, 0, 0), TESSLINE_ERR_NOT_INITIALIZED) << did;
+        EXPECT_EQ(Tessline_ConnectByServer(did, 0, 0, ""), TESSLINE_ERR_NOT_INITIALIZED) << did;
+        EXPECT_EQ(Tessline_Listen(did, 600, 0, 0, "k:key"), TESSLINE_ERR_NOT_INITIALIZED) << did;
+        EXPECT_EQ(Tessline_Listen(did, 59, 0, 0, "k:key"), TESSLINE_ERR_NOT_INITIALIZED) << did;
+    }
+    ASSERT_EQ(Tessline_Initialize(""), 0);
+    for (const char *did : longParts) {
+        EXPECT_EQ(Tessline_Listen(did, 59, 0, 0, "k:key"), TESSLINE_ERR_INVALID_PARAMETER) << did;
+        EXPECT_EQ(Tessline_Listen(did, 86401, 0, 0, "k:key"), TESSLINE_ERR_INVALID_PARAMETER) << did;
+        EXPECT_EQ(Tessline_Listen(did, 600, 0, 0, "k:key"), TESSLINE_ERR_INVALID_ID) << did;
+        EXPECT_EQ(Tessline_Connect(did, 0, 0), TESSLINE_ERR_INVALID_ID) << did;
+    }
+    EXPECT_EQ(Tessline_Listen(badText, 59, 0, 0, "k:key"), TESSLINE_ERR_INVALID_ID);
+    EXPECT_EQ(Tessline_DeInitialize(), 0);
+}
+
 TEST(Library, ServerStringCopyIsCutAt256Bytes)
 {
     const std::string plain(200, 'a');

@@ -371,3 +371,27 @@ TEST_F(Channel, AWriteTooFarAheadIsRefusedWhole)
     EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 0), TESSLINE_ERR_OUT_OF_MEMORY);
     EXPECT_EQ(Tessline_Close(h), 0);
 }
+
+// A close on another thread ends a read that already took bytes: they are
+// reported with -14, whichever step of the read the close meets.
+TEST_F(Channel, AReadEndedByAForcedCloseReportsTheBytesItTook)
+{
+    for (int round = 0; round < 200; ++round) {
+        openToPeer();
+        const std::string bytes = pattern(10, static_cast<unsigned>(round));
+        peer.data(0, 0, bytes);
+        ASSERT_TRUE(waitFor([&] { return pendingRead(0) == 10u; }, 2000)) << "round " << round;
+        char buf[200];
+        int n = sizeof buf;
+        std::atomic<int> rc{1};
+        std::thread reader([&] { rc = Tessline_Read(h, 0, buf, &n, 60000); });
+        // Taken by the read, which waits for the other 190.
+        const bool taken = waitFor([&] { return pendingRead(0) == 0u; }, 2000);
+        EXPECT_EQ(Tessline_ForceClose(h), 0);
+        reader.join();
+        ASSERT_TRUE(taken) << "round " << round;
+        ASSERT_EQ(rc.load(), TESSLINE_ERR_CLOSED_LOCALLY) << "round " << round;
+        ASSERT_EQ(n, 10) << "round " << round;
+        EXPECT_EQ(std::string(buf, 10), bytes);
+    }
+}

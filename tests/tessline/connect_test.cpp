@@ -1,4 +1,5 @@
 // Detection, connect and listen against the test server on loopback.
+#include "connect_listen.h"
 #include "net_detect.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
@@ -360,4 +361,33 @@ TEST_F(ServerTest, DeinitialiseEndsRunningCalls)
     EXPECT_EQ(Tessline_DeInitialize(), 0);
     EXPECT_EQ(c.get(), TESSLINE_ERR_CONNECT_BROKEN);
     EXPECT_EQ(l.get(), TESSLINE_ERR_LISTEN_BROKEN);
+}
+
+// A connect or listen that is just starting when the library ends runs no
+// further: it holds no slot and no thread once DeInitialize has returned.
+TEST_F(ServerTest, DeinitialiseAsACallStartsLeavesNothingRunning)
+{
+    for (const bool listen : {false, true}) {
+        startWith(standardConfig());
+        server_->setSilent(true);
+        std::atomic<bool> entered{false};
+        std::atomic<bool> ended{false};
+        tessline::setCallStartHook([&] {
+            entered = true;
+            (void)eventually([&] { return ended.load(); }, 3000);
+        });
+        auto call = listen ? listenAsync(kDeviceDid, 60) : connectAsync(kDeviceDid, 0);
+        const bool started = eventually([&] { return entered.load(); }, 2000);
+        EXPECT_EQ(Tessline_DeInitialize(), 0);
+        ended = true;
+        const std::future_status status = call.wait_for(std::chrono::seconds(10));
+        tessline::setCallStartHook(nullptr);
+        ASSERT_TRUE(started) << listen;
+        ASSERT_EQ(status, std::future_status::ready) << listen;
+        EXPECT_EQ(call.get(), TESSLINE_ERR_NOT_INITIALIZED) << listen;
+        EXPECT_EQ(tessline::library().activeCalls.load(), 0);
+        for (int i = 0; i < tessline::kSessionCount; ++i)
+            EXPECT_EQ(tessline::gSession[i].Skt.load(), tessline::kSlotFree) << "slot " << i;
+        server_->stop();
+    }
 }

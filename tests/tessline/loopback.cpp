@@ -10,9 +10,11 @@ platform::Ipv4Endpoint loopback(std::uint16_t port)
     return ep;
 }
 
-LoopbackSocket::LoopbackSocket() : fd_(platform::udpCreate())
+LoopbackSocket::LoopbackSocket() : LoopbackSocket(loopback(0).address) {}
+
+LoopbackSocket::LoopbackSocket(std::uint32_t address) : fd_(platform::udpCreate())
 {
-    ep_ = loopback(0);
+    ep_ = platform::Ipv4Endpoint{address, 0};
     if (fd_ >= 0 && platform::udpBind(fd_, ep_.address, 0))
         ep_.port = platform::udpLocalPort(fd_);
 }

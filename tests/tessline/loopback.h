@@ -8,10 +8,12 @@
 
 namespace tessline_test {
 
-// A UDP socket bound to 127.0.0.1 on a port the kernel picks; closed on destruction.
+// A UDP socket bound to 127.0.0.1 (or another loopback address, network order)
+// on a port the kernel picks; closed on destruction.
 class LoopbackSocket {
 public:
     LoopbackSocket();
+    explicit LoopbackSocket(std::uint32_t address);
     ~LoopbackSocket();
     LoopbackSocket(const LoopbackSocket &) = delete;
     LoopbackSocket &operator=(const LoopbackSocket &) = delete;

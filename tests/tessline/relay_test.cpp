@@ -2,6 +2,7 @@
 // the client, the device and the relaying device live in this one library.
 #include "net_detect.h"
 #include "relay.h"
+#include "scrambler.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
 #include "wire.h"
@@ -70,6 +71,31 @@ TEST_F(RelayTest, RefusedRelayRequestEndsWithTheServersError)
     EXPECT_EQ(Tessline_Connect(kDeviceDid, 2, 0), TESSLINE_ERR_DEVICE_NOT_ONLINE);
 }
 
+// The servers list a relay that never answers: each list answer greets it
+// again, also once the relay phase asks for lists on its own (past 4 s), until
+// the phase runs out.
+TEST_F(RelayTest, ARelayThatNeverAnswersIsGreetedUntilThePhaseRunsOut)
+{
+    startWith(standardConfig());
+    LoopbackSocket silentRelay;
+    tessline::DidParts did;
+    ASSERT_EQ(tessline::QRVN_ParseDid(kRelayDid, &did), 0);
+    std::uint8_t plain[tessline::st_QRVN_DeviceID::kSize];
+    tessline::writeDeviceId(did, plain);
+    std::uint8_t scrambled[sizeof plain + 4];
+    const int n = tessline::QRVN_ScramblePacket(plain, sizeof plain, scrambled, sizeof scrambled, kLoginKey);
+    ASSERT_GT(n, 0);
+    (void)tessline::sendSdevLoginCrc(silentRelay.fd(), platform::Ipv4Endpoint{loopbackAddress(1), 32100}, scrambled, n);
+    ASSERT_TRUE(eventually([&] { return server_->relayOnline(); }, 2000));
+    // Bits 1 to 4 set: no direct cycle, the relay phase from the start.
+    EXPECT_EQ(Tessline_Connect(kDeviceDid, 0x1E, 0), TESSLINE_ERR_TIME_OUT);
+    int greetings = 0;
+    for (std::vector<std::uint8_t> d = silentRelay.receive(20); !d.empty(); d = silentRelay.receive(20))
+        greetings += d.size() >= 4 && d[1] == tessline::MSG_RLY_HELLO;
+    EXPECT_GE(received(tessline::MSG_LIST_REQ1), 2 * 3);
+    EXPECT_GE(greetings, 2);
+}
+
 TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
 {
     startWith(standardConfig());
@@ -120,6 +146,18 @@ protected:
         return std::uint32_t{ack[4]} << 24 | std::uint32_t{ack[5]} << 16 | std::uint32_t{ack[6]} << 8 | ack[7];
     }
 
+    // The servers' MSG_HELLO_TO: the two parties of the relay, the client first,
+    // and padding bytes a server may add.
+    void nameParties(const LoopbackSocket &client, const LoopbackSocket &device, int padding = 0)
+    {
+        LoopbackSocket server(loopbackAddress(1));
+        std::vector<std::uint8_t> both(32 + static_cast<std::size_t>(padding), 0x5A);
+        tessline::writeSockAddr(client.endpoint(), both.data());
+        tessline::writeSockAddr(device.endpoint(), both.data() + 16);
+        (void)tessline::sendMessage(server.fd(), relay_, tessline::MSG_HELLO_TO, both.data(),
+                                    static_cast<int>(both.size()));
+    }
+
     static int typeOf(const std::vector<std::uint8_t> &d) { return d.size() >= 4 ? d[1] : -1; }
 
     // Messages of one type that arrive within realMs.
@@ -155,6 +193,7 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
     LoopbackSocket client, device, stranger;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device, 3);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
     // Forwarding: the device speaks once, the client stays silent, a third host butts in.
@@ -183,9 +222,10 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
 
 TEST_F(RelayWire, FailedPairingSendsNoReady)
 {
-    LoopbackSocket client;
+    LoopbackSocket client, device;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device);
     (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     // The device never comes: the pairing runs out after 51 idle waits.
@@ -202,6 +242,46 @@ TEST_F(RelayWire, FailedPairingSendsNoReady)
     EXPECT_EQ(closes, 1);
 }
 
+// Hosts the servers did not name hold the word but are never paired: they
+// hear nothing, and the named client and device are paired as if they were
+// not there.
+TEST_F(RelayWire, OnlyThePartiesTheServersNamedArePaired)
+{
+    LoopbackSocket client, device;
+    LoopbackSocket strangerClient(loopbackAddress(7)), strangerDevice(loopbackAddress(8));
+    const std::uint32_t word = askPort(client);
+    ASSERT_NE(word, 0u);
+    (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
+    // Before the servers named anyone, and after.
+    (void)tessline::sendRlyPkt(strangerClient.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(strangerDevice.fd(), relay_, word, did_, 1);
+    nameParties(client, device);
+    (void)tessline::sendRlyPkt(strangerDevice.fd(), relay_, word, did_, 1);
+    (void)tessline::sendRlyPkt(strangerClient.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
+    (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);
+    // Paired: each named party gets the ready message, and data flows between them.
+    const auto readyAt = [](LoopbackSocket &s) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end) {
+            if (typeOf(s.receive(20)) == tessline::MSG_RLY_RDY)
+                return true;
+        }
+        return false;
+    };
+    EXPECT_TRUE(readyAt(client));
+    EXPECT_TRUE(readyAt(device));
+    const std::vector<std::uint8_t> data = {0xF1, 0xE0, 0x00, 0x00};
+    device.send(data, relay_);
+    bool forwarded = false;
+    for (int i = 0; i < 50 && !forwarded; ++i)
+        forwarded = client.receive(20) == data;
+    EXPECT_TRUE(forwarded);
+    for (LoopbackSocket *s : {&strangerClient, &strangerDevice})
+        EXPECT_TRUE(s->receive(50).empty());
+    EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
+}
+
 // A third host sending all the time holds the relay no longer than silence
 // would, while it waits for its pair and once it forwards.
 class RelayStranger : public RelayWire, public ::testing::WithParamInterface<bool> {};
@@ -212,6 +292,7 @@ TEST_P(RelayStranger, AStrangersStreamDoesNotHoldTheRelay)
     LoopbackSocket client, device, stranger;
     const std::uint32_t word = askPort(client);
     ASSERT_NE(word, 0u);
+    nameParties(client, device);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
     if (paired)
         (void)tessline::sendRlyPkt(device.fd(), relay_, word, did_, 1);

@@ -152,7 +152,8 @@ class Payloads : public Setup, public ::testing::WithParamInterface<Malformed> {
 
 std::vector<Malformed> malformedTable()
 {
-    // Short and oversized records of every control message a session in setup reads.
+    // Short records of every control message a session in setup reads, and datagrams
+    // past the receive buffer. A longer record is read and its rest ignored.
     const std::vector<std::pair<std::uint8_t, int>> records = {
         {tessline::MSG_HELLO_ACK, 16},   {tessline::MSG_DEV_LGN_ACK, 1},  {tessline::MSG_DEV_LGN_ACK_CRC, 5},
         {tessline::MSG_P2P_REQ_ACK, 1},  {tessline::MSG_PUNCH_TO, 16},    {tessline::MSG_PUNCH_PKT, 20},
@@ -163,8 +164,6 @@ std::vector<Malformed> malformedTable()
     for (const auto &[type, size] : records) {
         if (size > 0)
             out.push_back({type, size - 1});
-        if (size >= 0 && type != tessline::MSG_DEV_LGN_ACK_CRC && type != tessline::MSG_LIST_REQ_ACK)
-            out.push_back({type, size + 1});
         // Past the receive buffer.
         out.push_back({type, 1300});
     }
@@ -206,3 +205,51 @@ INSTANTIATE_TEST_SUITE_P(Loopback, Payloads, ::testing::ValuesIn(malformedTable(
                              std::snprintf(name, sizeof name, "Type%02X_Size%d", i.param.type, i.param.size);
                              return std::string(name);
                          });
+
+// Records with bytes after them, from the servers and from the other end: each
+// is read and the rest ignored, so both ends can still be made ready.
+TEST_F(Setup, PaddedRecordsAreReadAndTheirRestIgnored)
+{
+    LoopbackSocket server(loopbackAddress(1));
+    LoopbackSocket peer;
+    const auto padded = [](std::vector<std::uint8_t> record) {
+        record.insert(record.end(), {0xA5, 0x5A, 0x00});
+        return record;
+    };
+    // Waits for a datagram of this type at the peer.
+    const auto arrives = [&](std::uint8_t type) {
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2000);
+        while (std::chrono::steady_clock::now() < end) {
+            const std::vector<std::uint8_t> d = peer.receive(20);
+            if (d.size() >= 4 && d[1] == type)
+                return true;
+        }
+        return false;
+    };
+    for (const std::uint8_t role : std::initializer_list<std::uint8_t>{0, 1}) {
+        int slot = -1;
+        const platform::Ipv4Endpoint to = loopback(portOf(role, &slot));
+        ASSERT_GE(slot, 0);
+        // The servers' relay arrangement: the peer plays the relay.
+        std::vector<std::uint8_t> rlyTo = addrPayload(peer.endpoint());
+        rlyTo.insert(rlyTo.end(), {0x12, 0x34, 0x56, 0x78});
+        rlyTo = padded(rlyTo);
+        (void)tessline::sendMessage(server.fd(), to, tessline::MSG_RLY_TO, rlyTo.data(),
+                                    static_cast<int>(rlyTo.size()));
+        EXPECT_TRUE(arrives(tessline::MSG_RLY_PKT)) << int{role};
+        // The servers' punch order names the peer; the peer answers as the other end would.
+        const std::vector<std::uint8_t> punchTo = padded(addrPayload(peer.endpoint()));
+        (void)tessline::sendMessage(server.fd(), to, tessline::MSG_PUNCH_TO, punchTo.data(),
+                                    static_cast<int>(punchTo.size()));
+        ASSERT_TRUE(arrives(tessline::MSG_PUNCH_PKT)) << int{role};
+        const std::vector<std::uint8_t> did = padded(didPayload());
+        (void)tessline::sendMessage(peer.fd(), to, role == 0 ? tessline::MSG_P2P_RDY : tessline::MSG_PUNCH_PKT,
+                                    did.data(), static_cast<int>(did.size()));
+        EXPECT_TRUE(eventually([&] { return tessline::gSession[slot].bSessionReady.load() != 0; }, 2000)) << int{role};
+        const std::shared_future<int> &call = role == 0 ? client_ : device_;
+        ASSERT_EQ(call.wait_for(std::chrono::seconds(5)), std::future_status::ready) << int{role};
+        EXPECT_EQ(call.get(), slot);
+        while (!peer.receive(50).empty()) {
+        }
+    }
+}

@@ -95,7 +95,8 @@ TESSLINE_API int32_t Tessline_LoginStatus_Check(char *bLoginStatus);
 
 TESSLINE_API int32_t Tessline_Check(int32_t handle, st_Tessline_SessionInfo *info);
 TESSLINE_API int32_t Tessline_Check_Buffer(int32_t handle, uint8_t channel, uint32_t *writeSize, uint32_t *readSize);
-/* *size holds the bytes wanted and receives the bytes delivered. */
+/* *size holds the bytes wanted and receives the bytes delivered, also when the
+   read fails (-14 when a close on another thread ends it). */
 TESSLINE_API int32_t Tessline_Read(int32_t handle, uint8_t channel, char *buf, int32_t *size, uint32_t timeoutMs);
 TESSLINE_API int32_t Tessline_Write(int32_t handle, uint8_t channel, const char *buf, int32_t size);
 /* Closes once everything written was acknowledged. */
