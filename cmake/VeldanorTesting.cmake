@@ -65,6 +65,9 @@ function(veldanor_qttest name)
     # Each GUI program gets its own X server: parallel tests share no pointer.
     add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DATA_DIR} ${VELDANOR_TEST_DATA_ROOT}/${name} ${VELDANOR_OWN_DISPLAY}
                                    $<TARGET_FILE:${name}>)
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
+    # A whole program lasts longer than a GoogleTest case: a fresh build,
+    # with no timings of its own yet, starts the programs first, so the
+    # longest do not finish alone at the end of a run on few cores.
+    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
         ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
