@@ -89,6 +89,19 @@ bool isAlive(int pid)
     return false;
 }
 
+// Live processes whose command line names path right after the program, as
+// the system runs a "#!" script: "/bin/sh /path/run.sh".
+int copiesOf(const QString &path)
+{
+    int copies = 0;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        const QList<QByteArray> args = readFile(QStringLiteral("/proc/%1/cmdline").arg(p.pid)).split('\0');
+        if (!p.zombie && args.size() > 1 && args.at(1) == QFile::encodeName(path))
+            ++copies;
+    }
+    return copies;
+}
+
 } // namespace
 
 class WatchDogTest : public QObject {
@@ -147,6 +160,38 @@ private:
     {
         ::kill(pid, SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 5000);
+    }
+
+    // A "#!/bin/sh" script <root>/apps/<folder>/run.sh that notes the pid of
+    // each start in "run.sh.starts", then runs `body` (by default it waits to
+    // be killed, a minute at most).
+    QString scriptCopy(const QString &folder, const QByteArray &body = QByteArray())
+    {
+        const QString dir = m_root + QStringLiteral("/apps/") + folder;
+        QDir().mkpath(dir);
+        QFile(dir).setPermissions(kProgramMode);
+        const QString path = dir + QStringLiteral("/run.sh");
+        writeFile(
+            path,
+            "#!/bin/sh\necho $$ >> \"$0.starts\"\n" +
+                (body.isEmpty() ? QByteArray("i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n") : body),
+            kProgramMode);
+        return path;
+    }
+
+    // The pids that the script at path noted, oldest first; each is ended
+    // with the test.
+    QList<int> startsOf(const QString &script)
+    {
+        QList<int> pids;
+        for (const QByteArray &line : readFile(script + QStringLiteral(".starts")).split('\n')) {
+            if (line.isEmpty())
+                continue;
+            pids << line.toInt();
+            if (!m_probes.contains(pids.last()))
+                m_probes << pids.last();
+        }
+        return pids;
     }
 
 private slots:
@@ -303,6 +348,103 @@ private slots:
         // Neither unsafe program was started.
         QVERIFY(!CWatchDogDlg::IsProcessRunning(unsafeFile));
         QVERIFY(!CWatchDogDlg::IsProcessRunning(unsafeFolder));
+    }
+
+    void aScriptRunsOnceAndIsStartedAgainOnceWhenKilled()
+    {
+        const QString script = scriptCopy(QStringLiteral("script"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"));
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+        QCOMPARE(copiesOf(script), 1);
+
+        killProbe(startsOf(script).constFirst());
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 2, 5000);
+        QCOMPARE(copiesOf(script), 1);
+
+        // The same through the timer, as it runs when left alone.
+        killProbe(startsOf(script).constLast());
+        dialog.OnBnClickedStartAll();
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 3, 5000);
+        QSignalSpy passes(timerOf(&dialog, "timer2"), &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(passes.count() >= 3, 10000);
+        QCOMPARE(startsOf(script).size(), 3);
+        QCOMPARE(copiesOf(script), 1);
+    }
+
+    void aProgramThatExecsAnotherIsNotStartedTwice()
+    {
+        const QString probe = probeCopy(QStringLiteral("target"));
+        const QString launcher = scriptCopy(QStringLiteral("launcher"), "exec '" + probe.toUtf8() + "'\n");
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + launcher.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        const int pid = waitForProbe(probe);
+        QVERIFY(pid > 0);
+        QCOMPARE(startsOf(launcher), QList<int>{pid}); // the script's process became the probe
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QCOMPARE(ProbeReport::read(probe.toStdString()).pid(), pid);
+        QCOMPARE(startsOf(launcher).size(), 1);
+
+        killProbe(pid);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        QVERIFY(waitForProbe(probe, pid) > 0);
+        QCOMPARE(dialog.CheckProcesses(), 0);
+    }
+
+    void countsAScriptThatRunsThroughItsInterpreter_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args"); // "@" stands for the script's path, "@@" for its name
+        QTest::addColumn<bool>("running");
+        QTest::newRow("started by its path") << QString() << QStringList() << true;
+        QTest::newRow("given to the shell") << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("@")} << true;
+        QTest::newRow("with an option first")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-e"), QStringLiteral("@")} << true;
+        QTest::newRow("relative to the working folder")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("./@@")} << true;
+        QTest::newRow("only named later")
+            << QStringLiteral("/bin/sh")
+            << QStringList{QStringLiteral("-c"), QStringLiteral("sleep 10; exit 0"), QStringLiteral("@")} << false;
+    }
+
+    // Started by someone else, so only what runs tells it apart.
+    void countsAScriptThatRunsThroughItsInterpreter()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(bool, running);
+        const QString script = scriptCopy(QStringLiteral("elsewhere"));
+        const QString folder = QFileInfo(script).absolutePath();
+        qint64 other = 0;
+        if (program.isEmpty()) {
+            QCOMPARE(platform::startDetached(script.toStdString(), folder.toStdString()),
+                     platform::StartResult::Started);
+            QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+        } else {
+            for (QString &arg : args)
+                arg = arg == QStringLiteral("@") ? script : arg.replace(QStringLiteral("@@"), QStringLiteral("run.sh"));
+            QVERIFY(QProcess::startDetached(program, args, folder, &other));
+            m_probes << int(other);
+            // Started when its command line reads as given.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readFile(QStringLiteral("/proc/%1/cmdline").arg(other))
+                    .startsWith(QFile::encodeName(program) + '\0' + QFile::encodeName(args.value(0))),
+                5000);
+        }
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), running ? 0 : 1);
+        if (!running)
+            QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
     }
 
     void screenshotWithThreeRows()
