@@ -83,7 +83,7 @@ private:
     int m_nInterval = 0;
     int m_bStartFollowOS = 0;
     int m_nProcessNum = 0;
-    bool m_configRefused = false;                           // the file may not be trusted: neither read nor overwritten
+    bool m_configRefused = false;                           // the file was not (wholly) loaded: it is not overwritten
     QHash<QString, platform::ProcessId> m_startedProcesses; // by path: what this dialog started last
     bool m_destroyed = false;
 };

@@ -21,8 +21,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -100,6 +104,21 @@ int copiesOf(const QString &path)
             ++copies;
     }
     return copies;
+}
+
+// What tells one directory entry from its replacement: type, inode, size and
+// the time of the last change.
+QString fingerprintOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(st.st_mode, 0, 8)
+        .arg(st.st_ino)
+        .arg(st.st_size)
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec);
 }
 
 } // namespace
@@ -586,13 +605,6 @@ private slots:
         QTest::newRow("name with a comma")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,b,/opt/x/a,b\n2=a,b/opt\n") << "8"
             << QStringList{"1|a,b|/opt/x/a,b", "2|a|b/opt"};
-        QByteArray fifteen = "[common]\nprocess_num=15\n[processes]\n";
-        QStringList fifteenRows;
-        for (int i = 1; i <= 15; ++i) {
-            fifteen += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
-            fifteenRows << QStringLiteral("%1|p%1|/opt/p%1").arg(i);
-        }
-        QTest::newRow("fifteen entries") << fifteen << "8" << fifteenRows;
     }
 
     void loadsTheConfigurationFile()
@@ -610,22 +622,27 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
-    void keepsMoreThanTenLoadedRowsButAddsNoMore()
+    void loadsTenRowsAtMostAndLeavesALongerListAsItIs()
     {
         QByteArray config = "[common]\nprocess_num=15\n[processes]\n";
         for (int i = 1; i <= 15; ++i)
             config += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
         writeConfig(config);
         {
-            TestDialog dialog(m_programFolder);
             ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY(answer.texts().constFirst().contains(m_config));
+            QStringList expected;
+            for (int i = 1; i <= 10; ++i)
+                expected << QStringLiteral("%1|p%1|/opt/p%1|").arg(i);
+            QCOMPARE(rowsOf(&dialog), expected);
             dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
             dialog.OnBnClickedAddProcess();
-            QCOMPARE(answer.texts(), QStringList{QStringLiteral("Max process num is 10 pcs.")});
-            QCOMPARE(rowsOf(&dialog).size(), 15);
+            QCOMPARE(answer.texts().value(1), QStringLiteral("Max process num is 10 pcs."));
+            QCOMPARE(rowsOf(&dialog).size(), 10);
         }
-        QVERIFY(readFile(m_config).contains("process_num=15\n"));
-        QVERIFY(readFile(m_config).contains("15=p15,/opt/p15\n"));
+        QCOMPARE(readFile(m_config), config);
     }
 
     void savesTheWholeFileFromTheDialog()
@@ -691,6 +708,89 @@ private slots:
             dialog.OnBnClickedAddProcess();
         }
         QCOMPARE(readFile(m_config), original);
+    }
+
+    void refusesAFileItCannotLoadAndLeavesItAsItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"folder", "link", "utf-16", "not utf-8", "too large", "no read permission"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void refusesAFileItCannotLoadAndLeavesItAsItIs()
+    {
+        QFETCH(QString, kind);
+        // Each would list this row if it were loaded.
+        const QByteArray valid = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        if (kind == QLatin1String("folder")) {
+            QDir().mkpath(m_config);
+            writeFile(m_config + QStringLiteral("/kept"), valid, kDataMode);
+        } else if (kind == QLatin1String("link")) {
+            const QString target = m_root + QStringLiteral("/elsewhere.ini");
+            writeFile(target, valid, kDataMode);
+            QVERIFY(QFile::link(target, m_config));
+        } else if (kind == QLatin1String("utf-16")) {
+            const QString text = QString::fromUtf8(valid);
+            writeConfig(QByteArray("\xFF\xFE") +
+                        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        } else if (kind == QLatin1String("not utf-8")) {
+            writeConfig(valid + "2=caf\xE9,/opt/caf\xE9\n");
+        } else if (kind == QLatin1String("too large")) {
+            writeConfig(valid);
+            QVERIFY(QFile(m_config).resize(16 << 20)); // sparse: costs no disk
+        } else if (kind == QLatin1String("no read permission")) {
+            if (::geteuid() == 0)
+                QSKIP("root may read any file");
+            writeFile(m_config, valid, {});
+        }
+        const QString before = fingerprintOf(m_config);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = QDir(m_programFolder).entryList(all);
+        {
+            ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY2(answer.texts().constFirst().contains(m_config), qPrintable(answer.texts().constFirst()));
+            QVERIFY(rowsOf(&dialog).isEmpty());
+            dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
+            dialog.OnBnClickedAddProcess();
+            QCOMPARE(rowsOf(&dialog).size(), 1);
+        }
+        QCOMPARE(fingerprintOf(m_config), before);
+        QCOMPARE(QDir(m_programFolder).entryList(all), entries); // no file written beside it either
+    }
+
+    void aLinkToAPipeNeitherBlocksNorLoads()
+    {
+        const QString fifo = m_root + QStringLiteral("/pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, m_config));
+        // Should the watchdog wait for a writer, this one comes after a while and
+        // lists a program, so the test ends either way.
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !stop; ++i) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    const char text[] = "[common]\nprocess_num=1\n[processes]\n1=evil,/tmp/evil\n";
+                    ssize_t ignored = ::write(fd, text, sizeof text - 1);
+                    (void)ignored;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        {
+            ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            stop = true;
+            writer.join();
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY(rowsOf(&dialog).isEmpty());
+        }
+        QVERIFY(QFileInfo(m_config).isSymLink());
+        QCOMPARE(QFileInfo(m_config).symLinkTarget(), fifo);
     }
 
     // --- autostart ---
