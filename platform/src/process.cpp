@@ -92,6 +92,17 @@ bool runsScript(const std::string &pidDir, const std::string &script)
     return false;
 }
 
+// One read that an interrupting signal does not cut short; closes fd.
+ssize_t readOnce(int fd, void *buf, size_t size)
+{
+    ssize_t n;
+    do {
+        n = ::read(fd, buf, size);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n;
+}
+
 // Only async-signal-safe calls from here on: the caller may have threads.
 [[noreturn]] void execInChild(const char *path, const char *workDir, int errorPipe)
 {
@@ -218,18 +229,10 @@ StartResult startDetached(const std::string &path, const std::string &workDir, P
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
     pid_t program = 0;
-    ssize_t got;
-    do {
-        got = ::read(pidFds[0], &program, sizeof program);
-    } while (got < 0 && errno == EINTR);
-    ::close(pidFds[0]);
+    const ssize_t got = readOnce(pidFds[0], &program, sizeof program);
     // The write end closes on a successful exec: end of file means started.
     int err = 0;
-    ssize_t n;
-    do {
-        n = ::read(fds[0], &err, sizeof err);
-    } while (n < 0 && errno == EINTR);
-    ::close(fds[0]);
+    const ssize_t n = readOnce(fds[0], &err, sizeof err);
     if (n == 0) {
         if (started && got == static_cast<ssize_t>(sizeof program)) {
             // Read at once: a program that ended already has no start time
