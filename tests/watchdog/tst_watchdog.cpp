@@ -3,6 +3,7 @@
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
 #include "ProbeReport.h"
+#include "Screenshot.h"
 
 #include "platform/process.h"
 
@@ -782,11 +783,24 @@ private slots:
             }
         });
         {
-            ModalAnswer answer;
+            // Answers the warning like ModalAnswer, after taking its picture.
+            QStringList texts;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                texts << box->text();
+                saveScreenshot(box, QStringLiteral("watchdog_refused_config"));
+                box->button(QMessageBox::Ok)->click();
+            });
+            answer.start(20);
             TestDialog dialog(m_programFolder);
             stop = true;
             writer.join();
-            QCOMPARE(answer.texts().size(), 1);
+            QCOMPARE(texts.size(), 1);
+            QVERIFY(
+                texts.constFirst().startsWith(m_config + QStringLiteral(" is not loaded: it is not a regular file")));
             QVERIFY(rowsOf(&dialog).isEmpty());
         }
         QVERIFY(QFileInfo(m_config).isSymLink());
