@@ -155,12 +155,16 @@ int CWatchDogDlg::CheckProcesses()
             SetStatus(row, QLatin1String(kUnsafePath));
             continue;
         }
-        if (IsProcessRunning(path)) {
+        // What it started counts as long as it lives, whatever it became:
+        // a script runs as its interpreter, a launcher may exec another program.
+        if (platform::isAlive(m_startedProcesses.value(path)) || IsProcessRunning(path)) {
             SetStatus(row, QLatin1String(kRunning));
             continue;
         }
-        switch (platform::startDetached(file, folder)) {
+        platform::ProcessId process;
+        switch (platform::startDetached(file, folder, &process)) {
         case platform::StartResult::Started:
+            m_startedProcesses.insert(path, process);
             ++started; // the status shows "Running" from the next pass on
             break;
         case platform::StartResult::PermissionDenied:

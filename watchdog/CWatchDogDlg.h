@@ -2,7 +2,10 @@
 // again whenever they are not running.
 #pragma once
 
+#include "platform/process.h"
+
 #include <QDialog>
+#include <QHash>
 #include <QIcon>
 #include <QString>
 #include <QTimer>
@@ -27,7 +30,8 @@ public:
 
     // One pass over the list; returns how many programs it started.
     int CheckProcesses();
-    // True when a live process runs from exactly this file.
+    // True when a live process runs from exactly this file, or runs this
+    // "#!" script through its interpreter.
     static bool IsProcessRunning(const QString &path);
 
     // Configuration file and autostart entry.
@@ -79,6 +83,7 @@ private:
     int m_nInterval = 0;
     int m_bStartFollowOS = 0;
     int m_nProcessNum = 0;
-    bool m_configRefused = false; // the file may not be trusted: neither read nor overwritten
+    bool m_configRefused = false;                           // the file was not (wholly) loaded: it is not overwritten
+    QHash<QString, platform::ProcessId> m_startedProcesses; // by path: what this dialog started last
     bool m_destroyed = false;
 };

@@ -15,6 +15,7 @@
 #include <QTreeWidget>
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -47,6 +48,29 @@ std::vector<int> processKeys(const platform::IniFile &ini, int count)
     return numbers;
 }
 
+// Why the file was not loaded, as the warning says it.
+QString refusalReason(platform::IniFile::Load result, int error)
+{
+    using Load = platform::IniFile::Load;
+    switch (result) {
+    case Load::Untrusted:
+        return QStringLiteral("it must belong to you or to root and must not be writable by group or others");
+    case Load::NotRegular:
+        return QStringLiteral("it is not a regular file (it is a link, a folder, a pipe or a device)");
+    case Load::TooLarge:
+        return QStringLiteral("it is larger than %1 KiB, far more than a list of %2 programs takes")
+            .arg(platform::IniFile::kMaxFileBytes / 1024)
+            .arg(CWatchDogDlg::kMaxProcessNum);
+    case Load::NotText:
+        return QStringLiteral("it is not UTF-8 text");
+    case Load::Unreadable:
+    case Load::Loaded:
+    case Load::Missing:
+        break;
+    }
+    return QStringLiteral("it cannot be read (%1)").arg(QString::fromLocal8Bit(std::strerror(error)));
+}
+
 } // namespace
 
 QString CWatchDogDlg::ConfigFilePath() const
@@ -63,18 +87,17 @@ void CWatchDogDlg::LoadConfig()
         return;
 
     const QString path = ConfigFilePath();
-    const std::string file = QFile::encodeName(path).toStdString();
     platform::IniFile ini;
-    if (QFileInfo::exists(path) && !platform::isTrustedByOwner(file)) {
-        // Another user could have listed any program here for us to start.
+    int error = 0;
+    const platform::IniFile::Load result =
+        ini.load(QFile::encodeName(path).toStdString(), platform::IniFile::kMaxFileBytes, &error);
+    if (result != platform::IniFile::Load::Loaded && result != platform::IniFile::Load::Missing) {
+        // Saving over it would lose what it holds, or undo a refusal.
         m_configRefused = true;
         QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1 is not loaded: it must belong to you or to root and must not be "
-                                            "writable by group or others. The list starts empty and the file is "
-                                            "left as it is.")
-                                 .arg(path));
-    } else {
-        ini.load(file);
+                             QStringLiteral("%1 is not loaded: %2. The list starts empty and the file is left as "
+                                            "it is.")
+                                 .arg(path, refusalReason(result, error)));
     }
 
     m_nInterval = watchdog::intervalFromText(fromIni(ini.value(kCommon, "time_interval", "8", kCommonChars)));
@@ -86,8 +109,19 @@ void CWatchDogDlg::LoadConfig()
     m_nProcessNum = watchdog::leadingInt(fromIni(ini.value(kCommon, "process_num", "0", kCommonChars)));
     for (int i : processKeys(ini, m_nProcessNum)) {
         watchdog::ProcessEntry entry;
-        if (watchdog::splitProcessEntry(fromIni(ini.value(kProcesses, std::to_string(i), "", kProcessChars)), &entry))
-            AppendRow(entry.name, entry.path);
+        if (!watchdog::splitProcessEntry(fromIni(ini.value(kProcesses, std::to_string(i), "", kProcessChars)), &entry))
+            continue;
+        if (m_listCtrl->topLevelItemCount() == kMaxProcessNum) {
+            // Saving the rows shown would drop the others.
+            m_configRefused = true;
+            QMessageBox::warning(this, windowTitle(),
+                                 QStringLiteral("%1 lists more than %2 programs. Only the first %2 are loaded; the "
+                                                "file is left as it is, so changes made here are not saved.")
+                                     .arg(path)
+                                     .arg(kMaxProcessNum));
+            break;
+        }
+        AppendRow(entry.name, entry.path);
     }
 }
 

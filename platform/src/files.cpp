@@ -1,5 +1,6 @@
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <fcntl.h>
@@ -47,14 +48,72 @@ std::string fileNameOf(const std::string &path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+namespace {
+
+bool ownerOnlyMayChange(const struct stat &st)
+{
+    if (st.st_uid != ::geteuid() && st.st_uid != 0)
+        return false;
+    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+}
+
+} // namespace
+
 bool isTrustedByOwner(const std::string &path)
 {
     struct stat st {};
     if (path.empty() || ::stat(path.c_str(), &st) != 0)
         return false;
-    if (st.st_uid != ::geteuid() && st.st_uid != 0)
-        return false;
-    return (st.st_mode & (S_IWGRP | S_IWOTH)) == 0;
+    return ownerOnlyMayChange(st);
+}
+
+ReadStatus readTrustedFile(const std::string &path, size_t maxBytes, std::string *data, int *error)
+{
+    const auto failed = [error](int err) {
+        if (error)
+            *error = err;
+        return ReadStatus::Unreadable;
+    };
+    // Looked at before opening: opening a device or a pipe can block or act.
+    struct stat seen {};
+    if (::lstat(path.c_str(), &seen) != 0)
+        return errno == ENOENT ? ReadStatus::Missing : failed(errno);
+    if (!S_ISREG(seen.st_mode))
+        return ReadStatus::NotRegular;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return errno == ENOENT ? ReadStatus::Missing : errno == ELOOP ? ReadStatus::NotRegular : failed(errno);
+    struct stat st {};
+    ReadStatus status = ReadStatus::Read;
+    if (::fstat(fd, &st) != 0)
+        status = failed(errno);
+    else if (!S_ISREG(st.st_mode) || st.st_dev != seen.st_dev || st.st_ino != seen.st_ino)
+        status = ReadStatus::NotRegular; // swapped since it was looked at
+    else if (!ownerOnlyMayChange(st))
+        status = ReadStatus::Untrusted;
+    else if (static_cast<unsigned long long>(st.st_size) > maxBytes)
+        status = ReadStatus::TooLarge;
+    std::string text;
+    // One byte past the bound tells a file that grew since fstat.
+    while (status == ReadStatus::Read) {
+        char buf[8192];
+        const size_t want = std::min(sizeof buf, maxBytes + 1 - text.size());
+        const ssize_t n = ::read(fd, buf, want);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            status = failed(errno);
+        else if (n == 0)
+            break;
+        else
+            text.append(buf, static_cast<size_t>(n));
+        if (text.size() > maxBytes)
+            status = ReadStatus::TooLarge;
+    }
+    ::close(fd);
+    if (status == ReadStatus::Read && data)
+        *data = std::move(text);
+    return status;
 }
 
 bool isExecutableFile(const std::string &path)

@@ -2,23 +2,18 @@
 
 #include "platform/files.h"
 
-#include <fstream>
-#include <sstream>
-
 namespace platform {
 
 namespace {
 
-bool sameName(const std::string &a, const std::string &b)
+// Names match without regard to ASCII case: they are looked up folded.
+std::string folded(std::string name)
 {
-    if (a.size() != b.size())
-        return false;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-        if (lower(a[i]) != lower(b[i]))
-            return false;
+    for (char &c : name) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     }
-    return true;
+    return name;
 }
 
 std::string trimmed(const std::string &s)
@@ -28,6 +23,43 @@ std::string trimmed(const std::string &s)
     if (first == std::string::npos)
         return {};
     return s.substr(first, s.find_last_not_of(blanks) - first + 1);
+}
+
+// UTF-8 as the standard has it (no overlong forms, no surrogates, nothing
+// above U+10FFFF) and without NUL bytes.
+bool isText(const std::string &text)
+{
+    const auto *p = reinterpret_cast<const unsigned char *>(text.data());
+    const auto *end = p + text.size();
+    while (p < end) {
+        const unsigned char c = *p++;
+        if (c == 0)
+            return false;
+        if (c < 0x80)
+            continue;
+        int more = 0;
+        unsigned long min = 0;
+        unsigned long code = 0;
+        if ((c & 0xE0) == 0xC0) {
+            more = 1, min = 0x80, code = c & 0x1F;
+        } else if ((c & 0xF0) == 0xE0) {
+            more = 2, min = 0x800, code = c & 0x0F;
+        } else if ((c & 0xF8) == 0xF0) {
+            more = 3, min = 0x10000, code = c & 0x07;
+        } else {
+            return false;
+        }
+        if (end - p < more)
+            return false;
+        for (int i = 0; i < more; ++i, ++p) {
+            if ((*p & 0xC0) != 0x80)
+                return false;
+            code = (code << 6) | (*p & 0x3F);
+        }
+        if (code < min || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+            return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -46,58 +78,71 @@ std::string cutUtf8(const std::string &text, size_t maxChars)
     return text;
 }
 
-bool IniFile::load(const std::string &path)
+IniFile::Load IniFile::load(const std::string &path, size_t maxBytes, int *error)
 {
     m_sections.clear();
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return false;
-    std::ostringstream all;
-    all << in.rdbuf();
-    parse(all.str());
-    return true;
+    m_index.clear();
+    std::string text;
+    switch (readTrustedFile(path, maxBytes, &text, error)) {
+    case ReadStatus::Read:
+        return parse(text) ? Load::Loaded : Load::NotText;
+    case ReadStatus::Missing:
+        return Load::Missing;
+    case ReadStatus::NotRegular:
+        return Load::NotRegular;
+    case ReadStatus::Untrusted:
+        return Load::Untrusted;
+    case ReadStatus::TooLarge:
+        return Load::TooLarge;
+    case ReadStatus::Unreadable:
+        break;
+    }
+    return Load::Unreadable;
 }
 
-void IniFile::parse(const std::string &text)
+bool IniFile::parse(const std::string &text)
 {
     m_sections.clear();
-    std::istringstream in(text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? text.substr(3) : text);
+    m_index.clear();
+    if (!isText(text))
+        return false;
+    size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Section *current = nullptr;
-    std::string line;
-    while (std::getline(in, line)) {
-        line = trimmed(line);
+    while (pos < text.size()) {
+        size_t eol = text.find('\n', pos);
+        if (eol == std::string::npos)
+            eol = text.size();
+        const std::string line = trimmed(text.substr(pos, eol - pos));
+        pos = eol + 1;
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {
             const auto close = line.find(']');
-            const std::string name =
-                trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
-            current = find(name);
-            if (!current) {
-                m_sections.push_back({name, {}});
-                current = &m_sections.back();
-            }
+            current = &findOrAdd(trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
             continue;
         }
         const auto eq = line.find('=');
         if (!current || eq == std::string::npos)
             continue;
         const std::string key = trimmed(line.substr(0, eq));
-        bool known = false;
-        for (const auto &entry : current->entries)
-            known = known || sameName(entry.first, key);
-        if (!known)
+        if (current->index.emplace(folded(key), current->entries.size()).second)
             current->entries.emplace_back(key, trimmed(line.substr(eq + 1)));
     }
+    return true;
 }
 
 IniFile::Section *IniFile::find(const std::string &section)
 {
-    for (Section &s : m_sections) {
-        if (sameName(s.name, section))
-            return &s;
-    }
-    return nullptr;
+    const auto it = m_index.find(folded(section));
+    return it == m_index.end() ? nullptr : &m_sections[it->second];
+}
+
+IniFile::Section &IniFile::findOrAdd(const std::string &section)
+{
+    const auto added = m_index.emplace(folded(section), m_sections.size());
+    if (added.second)
+        m_sections.push_back({section, {}, {}});
+    return m_sections[added.first->second];
 }
 
 const IniFile::Section *IniFile::find(const std::string &section) const
@@ -109,10 +154,9 @@ std::string IniFile::value(const std::string &section, const std::string &key, c
                            size_t maxChars) const
 {
     if (const Section *s = find(section)) {
-        for (const auto &entry : s->entries) {
-            if (sameName(entry.first, key))
-                return cutUtf8(entry.second, maxChars);
-        }
+        const auto it = s->index.find(folded(key));
+        if (it != s->index.end())
+            return cutUtf8(s->entries[it->second].second, maxChars);
     }
     return cutUtf8(fallback, maxChars);
 }
@@ -129,18 +173,12 @@ std::vector<std::string> IniFile::keys(const std::string &section) const
 
 void IniFile::setValue(const std::string &section, const std::string &key, const std::string &value)
 {
-    Section *s = find(section);
-    if (!s) {
-        m_sections.push_back({section, {}});
-        s = &m_sections.back();
-    }
-    for (auto &entry : s->entries) {
-        if (sameName(entry.first, key)) {
-            entry.second = value;
-            return;
-        }
-    }
-    s->entries.emplace_back(key, value);
+    Section &s = findOrAdd(section);
+    const auto added = s.index.emplace(folded(key), s.entries.size());
+    if (added.second)
+        s.entries.emplace_back(key, value);
+    else
+        s.entries[added.first->second].second = value;
 }
 
 std::string IniFile::text() const

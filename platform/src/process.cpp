@@ -10,6 +10,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <linux/close_range.h>
+#include <sstream>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,15 +21,86 @@ namespace platform {
 
 namespace {
 
-// The state letter follows the command name, which may itself hold ')'.
-bool isZombie(const std::string &pidDir)
+struct StatFields {
+    bool read = false;
+    char state = 0;
+    unsigned long long startTime = 0;
+};
+
+// The fields after the command name, which may itself hold ')' and blanks:
+// the state is the third field of the line, the start time the 22nd.
+StatFields readStat(const std::string &pidDir)
 {
+    StatFields out;
     std::ifstream in(pidDir + "/stat");
     std::string line;
     if (!std::getline(in, line))
-        return false;
+        return out;
     const auto close = line.rfind(')');
-    return close != std::string::npos && close + 2 < line.size() && line[close + 2] == 'Z';
+    if (close == std::string::npos || close + 2 >= line.size())
+        return out;
+    out.read = true;
+    out.state = line[close + 2];
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int n = 3; n <= 22 && rest >> field; ++n) {
+        if (n == 22)
+            out.startTime = std::strtoull(field.c_str(), nullptr, 10);
+    }
+    return out;
+}
+
+bool isZombie(const std::string &pidDir)
+{
+    return readStat(pidDir).state == 'Z';
+}
+
+std::string resolved(const std::string &path)
+{
+    char *real = ::realpath(path.c_str(), nullptr);
+    if (!real)
+        return {};
+    std::string out(real);
+    std::free(real);
+    return out;
+}
+
+bool isScript(const std::string &path)
+{
+    char head[2] = {};
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool script = ::read(fd, head, sizeof head) == 2 && head[0] == '#' && head[1] == '!';
+    ::close(fd);
+    return script;
+}
+
+// Whether the process in pidDir runs `script` through an interpreter:
+// "/bin/sh -e /opt/a/run.sh", "python3 run.sh" in /opt/a.
+bool runsScript(const std::string &pidDir, const std::string &script)
+{
+    std::ifstream in(pidDir + "/cmdline", std::ios::binary);
+    std::string arg;
+    if (!std::getline(in, arg, '\0')) // the interpreter itself
+        return false;
+    while (std::getline(in, arg, '\0')) {
+        if (arg.empty() || arg[0] == '-')
+            continue;
+        return resolved(arg[0] == '/' ? arg : pidDir + "/cwd/" + arg) == script;
+    }
+    return false;
+}
+
+// One read that an interrupting signal does not cut short; closes fd.
+ssize_t readOnce(int fd, void *buf, size_t size)
+{
+    ssize_t n;
+    do {
+        n = ::read(fd, buf, size);
+    } while (n < 0 && errno == EINTR);
+    ::close(fd);
+    return n;
 }
 
 // Only async-signal-safe calls from here on: the caller may have threads.
@@ -96,31 +168,48 @@ std::vector<ProcessInfo> listProcesses()
 
 bool isRunningFrom(const std::string &path)
 {
-    char *resolved = ::realpath(path.c_str(), nullptr);
-    if (!resolved)
+    const std::string target = resolved(path);
+    if (target.empty())
         return false;
-    const std::string target(resolved);
-    std::free(resolved);
+    const bool script = isScript(target);
     for (const ProcessInfo &p : listProcesses()) {
-        if (!p.zombie && p.exePath == target)
+        if (p.zombie)
+            continue;
+        if (p.exePath == target || (script && runsScript("/proc/" + std::to_string(p.pid), target)))
             return true;
     }
     return false;
 }
 
-StartResult startDetached(const std::string &path, const std::string &workDir)
+bool isAlive(const ProcessId &process)
+{
+    if (process.pid <= 0)
+        return false;
+    const StatFields stat = readStat("/proc/" + std::to_string(process.pid));
+    return stat.read && stat.state != 'Z' && stat.startTime == process.startTime;
+}
+
+StartResult startDetached(const std::string &path, const std::string &workDir, ProcessId *started)
 {
     int fds[2];
     if (::pipe2(fds, O_CLOEXEC) != 0)
         return StartResult::Failed;
-    const pid_t middle = ::fork();
-    if (middle < 0) {
+    // The intermediate child tells the program's pid through a pipe of its own.
+    int pidFds[2];
+    if (::pipe2(pidFds, O_CLOEXEC) != 0) {
         ::close(fds[0]);
         ::close(fds[1]);
         return StartResult::Failed;
     }
+    const pid_t middle = ::fork();
+    if (middle < 0) {
+        for (int fd : {fds[0], fds[1], pidFds[0], pidFds[1]})
+            ::close(fd);
+        return StartResult::Failed;
+    }
     if (middle == 0) {
         ::close(fds[0]);
+        ::close(pidFds[0]);
         const pid_t grandchild = ::fork();
         if (grandchild == 0)
             execInChild(path.c_str(), workDir.c_str(), fds[1]);
@@ -128,22 +217,31 @@ StartResult startDetached(const std::string &path, const std::string &workDir)
             const int err = errno;
             ssize_t ignored = ::write(fds[1], &err, sizeof err);
             (void)ignored;
+        } else {
+            ssize_t ignored = ::write(pidFds[1], &grandchild, sizeof grandchild);
+            (void)ignored;
         }
         ::_exit(0);
     }
     ::close(fds[1]);
+    ::close(pidFds[1]);
     int status = 0;
     while (::waitpid(middle, &status, 0) < 0 && errno == EINTR) {
     }
+    pid_t program = 0;
+    const ssize_t got = readOnce(pidFds[0], &program, sizeof program);
     // The write end closes on a successful exec: end of file means started.
     int err = 0;
-    ssize_t n;
-    do {
-        n = ::read(fds[0], &err, sizeof err);
-    } while (n < 0 && errno == EINTR);
-    ::close(fds[0]);
-    if (n == 0)
+    const ssize_t n = readOnce(fds[0], &err, sizeof err);
+    if (n == 0) {
+        if (started && got == static_cast<ssize_t>(sizeof program)) {
+            // Read at once: a program that ended already has no start time
+            // and so counts as not alive.
+            const StatFields stat = readStat("/proc/" + std::to_string(program));
+            *started = ProcessId{static_cast<int>(program), stat.read ? stat.startTime : 0};
+        }
         return StartResult::Started;
+    }
     if (n == static_cast<ssize_t>(sizeof err) && (err == EACCES || err == EPERM))
         return StartResult::PermissionDenied;
     return StartResult::Failed;

@@ -98,8 +98,104 @@ TEST_F(IniTest, CutsLongValuesAtWholeCharacters)
 TEST_F(IniTest, AMissingFileReadsAsEmpty)
 {
     platform::IniFile ini;
-    EXPECT_FALSE(ini.load(m_dir + "/missing.ini"));
+    EXPECT_EQ(ini.load(m_dir + "/missing.ini"), platform::IniFile::Load::Missing);
     EXPECT_EQ(ini.value("common", "time_interval", "8"), "8");
+}
+
+TEST_F(IniTest, LoadsOnlyABoundedRegularFileThatOnlyItsOwnerMayChange)
+{
+    using Load = platform::IniFile::Load;
+    const std::string valid = "[common]\nprocess_num=1\n";
+    const auto file = [&](const std::string &name, const std::string &text, mode_t mode = 0644) {
+        const std::string path = m_dir + "/" + name;
+        std::ofstream(path, std::ios::binary) << text;
+        ::chmod(path.c_str(), mode);
+        return path;
+    };
+    const std::string plain = file("plain.ini", valid);
+    const std::string fifo = m_dir + "/fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    fs::create_symlink(plain, m_dir + "/link.ini");
+    fs::create_symlink(fifo, m_dir + "/fifo-link.ini");
+    fs::create_symlink("/dev/zero", m_dir + "/zero-link.ini");
+    fs::create_directory(m_dir + "/folder.ini");
+    const std::string huge = file("huge.ini", valid);
+    fs::resize_file(huge, 8ULL << 30); // sparse: costs no disk
+    const std::string full = file("full.ini", valid + std::string(100 - valid.size() - 1, ';') + "\n");
+
+    const struct {
+        std::string path;
+        size_t maxBytes;
+        Load expected;
+    } cases[] = {
+        {plain, 100, Load::Loaded},
+        {full, 100, Load::Loaded},
+        {full, 99, Load::TooLarge},
+        {huge, platform::IniFile::kMaxFileBytes, Load::TooLarge},
+        {m_dir + "/missing.ini", 100, Load::Missing},
+        {m_dir + "/link.ini", 100, Load::NotRegular},
+        {m_dir + "/fifo-link.ini", 100, Load::NotRegular},
+        {fifo, 100, Load::NotRegular},
+        {m_dir + "/zero-link.ini", 100, Load::NotRegular},
+        {m_dir + "/folder.ini", 100, Load::NotRegular},
+        {file("group.ini", valid, 0664), 100, Load::Untrusted},
+        {file("others.ini", valid, 0646), 100, Load::Untrusted},
+        {file("utf16.ini", std::string("\xFF\xFE[\0c\0]\0\n\0", 10)), 100, Load::NotText},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.path);
+        platform::IniFile ini;
+        ini.parse("[common]\nprocess_num=7\n");
+        EXPECT_EQ(ini.load(c.path, c.maxBytes), c.expected);
+        // Whatever was there before is gone; a refused file leaves nothing.
+        EXPECT_EQ(ini.value("common", "process_num", "none"), c.expected == Load::Loaded ? "1" : "none");
+    }
+}
+
+TEST_F(IniTest, TakesOnlyUtf8TextWithoutNulBytes)
+{
+    const struct {
+        const char *what;
+        std::string text;
+        bool taken;
+    } cases[] = {
+        {"ascii", "[s]\nk=v\n", true},
+        {"two to four bytes", "[s]\nk=\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\n", true},
+        {"the highest character", "[s]\nk=\xF4\x8F\xBF\xBF\n", true},
+        {"a NUL byte", std::string("[s]\nk=v\0w\n", 9), false},
+        {"Latin-1", "[s]\nk=caf\xE9\n", false},
+        {"a lone continuation byte", "[s]\nk=\x80\n", false},
+        {"an overlong form", "[s]\nk=\xC0\xAF\n", false},
+        {"a surrogate", "[s]\nk=\xED\xA0\x80\n", false},
+        {"above U+10FFFF", "[s]\nk=\xF4\x90\x80\x80\n", false},
+        {"cut at the end", "[s]\nk=\xE2\x82", false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::IniFile ini;
+        EXPECT_EQ(ini.parse(c.text), c.taken);
+        EXPECT_EQ(ini.keys("s").size(), c.taken ? 1u : 0u);
+    }
+}
+
+TEST_F(IniTest, ManyKeysAndSectionsKeepTheFirstOfEachName)
+{
+    std::string text;
+    for (int i = 0; i < 100000; ++i)
+        text += "[S" + std::to_string(i % 1000) + "]\nKey" + std::to_string(i) + "=" + std::to_string(i) + "\n";
+    for (int i = 0; i < 100000; ++i)
+        text += "[s" + std::to_string(i % 1000) + "]\nkey" + std::to_string(i) + "=again\n";
+    platform::IniFile ini;
+    ASSERT_TRUE(ini.parse(text));
+    EXPECT_EQ(ini.keys("s7").size(), 100u);
+    EXPECT_EQ(ini.keys("s7").front(), "Key7");
+    for (int i : {0, 7, 54321, 99999})
+        EXPECT_EQ(ini.value("s" + std::to_string(i % 1000), "KEY" + std::to_string(i), ""), std::to_string(i));
+    ini.setValue("S7", "key7", "changed");
+    ini.setValue("S7", "new", "added");
+    EXPECT_EQ(ini.value("s7", "Key7", ""), "changed");
+    EXPECT_EQ(ini.keys("s7").size(), 101u);
+    EXPECT_EQ(ini.keys("s7").back(), "new");
 }
 
 TEST_F(IniTest, KeepsUtf8NamesAndValuesThroughASaveAndALoad)
@@ -111,7 +207,7 @@ TEST_F(IniTest, KeepsUtf8NamesAndValuesThroughASaveAndALoad)
     ASSERT_TRUE(out.save(path));
 
     platform::IniFile in;
-    ASSERT_TRUE(in.load(path));
+    ASSERT_EQ(in.load(path), platform::IniFile::Load::Loaded);
     EXPECT_EQ(in.value("processes", "1", ""), out.value("processes", "1", "", 511));
     EXPECT_EQ(in.value("sektion \xC3\xBC", "schl\xC3\xBCssel", ""), "Wert");
     EXPECT_EQ(readAll(path), out.text());

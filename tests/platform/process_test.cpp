@@ -152,6 +152,49 @@ TEST_F(ProcessTest, StartsAProgramInItsFolderInANewSessionWithOnlyTheStandardDes
     EXPECT_EQ(ownZombies(), 0);
 }
 
+TEST_F(ProcessTest, KnowsTheProcessItStartedWhateverItBecomes)
+{
+    const std::string probe = copyProbe("target");
+    // A launcher that becomes the probe: neither its file nor its command line stays.
+    const std::string launcher = writeFile("launcher", "#!/bin/sh\nexec '" + probe + "'\n", 0755);
+    platform::ProcessId started;
+    ASSERT_EQ(platform::startDetached(launcher, m_root, &started), platform::StartResult::Started);
+    const int pid = ProbeReport::waitFor(probe).pid();
+    ASSERT_GT(pid, 0);
+    m_started.push_back(pid);
+    EXPECT_EQ(started.pid, pid);
+    EXPECT_TRUE(platform::isAlive(started));
+    EXPECT_FALSE(platform::isRunningFrom(launcher));
+    // The same pid with another start time is another process.
+    EXPECT_FALSE(platform::isAlive(platform::ProcessId{started.pid, started.startTime + 1}));
+    EXPECT_FALSE(platform::isAlive(platform::ProcessId{}));
+
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !platform::isAlive(started); }));
+}
+
+TEST_F(ProcessTest, FindsAScriptRunningAsItsInterpreter)
+{
+    const std::string script =
+        writeFile("run.sh", "#!/bin/sh\necho $$ > \"$0.pid\"\nwhile :; do sleep 1; done\n", 0755);
+    const std::string sameText = writeFile("copy.sh", "#!/bin/sh\nwhile :; do sleep 1; done\n", 0755);
+    EXPECT_FALSE(platform::isRunningFrom(script));
+    ASSERT_EQ(platform::startDetached(script, m_root), platform::StartResult::Started);
+    int pid = 0;
+    ASSERT_TRUE(waitUntil([&] {
+        std::ifstream(script + ".pid") >> pid;
+        return pid > 0;
+    }));
+    m_started.push_back(pid);
+    EXPECT_TRUE(platform::isRunningFrom(script));
+    fs::create_symlink(script, m_root + "/link.sh");
+    EXPECT_TRUE(platform::isRunningFrom(m_root + "/link.sh"));
+    EXPECT_FALSE(platform::isRunningFrom(sameText));
+
+    ::kill(pid, SIGKILL);
+    EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+}
+
 TEST_F(ProcessTest, ReportsWhyAStartFailed)
 {
     const std::string probe = copyProbe("ok");

@@ -3,6 +3,7 @@
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
 #include "ProbeReport.h"
+#include "Screenshot.h"
 
 #include "platform/process.h"
 
@@ -21,8 +22,12 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include <atomic>
+#include <chrono>
 #include <csignal>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -89,6 +94,34 @@ bool isAlive(int pid)
     return false;
 }
 
+// Live processes whose command line names path right after the program, as
+// the system runs a "#!" script: "/bin/sh /path/run.sh".
+int copiesOf(const QString &path)
+{
+    int copies = 0;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        const QList<QByteArray> args = readFile(QStringLiteral("/proc/%1/cmdline").arg(p.pid)).split('\0');
+        if (!p.zombie && args.size() > 1 && args.at(1) == QFile::encodeName(path))
+            ++copies;
+    }
+    return copies;
+}
+
+// What tells one directory entry from its replacement: type, inode, size and
+// the time of the last change.
+QString fingerprintOf(const QString &path)
+{
+    struct stat st {};
+    if (::lstat(QFile::encodeName(path).constData(), &st) != 0)
+        return QStringLiteral("missing");
+    return QStringLiteral("%1 %2 %3 %4.%5")
+        .arg(st.st_mode, 0, 8)
+        .arg(st.st_ino)
+        .arg(st.st_size)
+        .arg(st.st_mtim.tv_sec)
+        .arg(st.st_mtim.tv_nsec);
+}
+
 } // namespace
 
 class WatchDogTest : public QObject {
@@ -147,6 +180,38 @@ private:
     {
         ::kill(pid, SIGKILL);
         QTRY_VERIFY_WITH_TIMEOUT(!isAlive(pid), 5000);
+    }
+
+    // A "#!/bin/sh" script <root>/apps/<folder>/run.sh that notes the pid of
+    // each start in "run.sh.starts", then runs `body` (by default it waits to
+    // be killed, a minute at most).
+    QString scriptCopy(const QString &folder, const QByteArray &body = QByteArray())
+    {
+        const QString dir = m_root + QStringLiteral("/apps/") + folder;
+        QDir().mkpath(dir);
+        QFile(dir).setPermissions(kProgramMode);
+        const QString path = dir + QStringLiteral("/run.sh");
+        writeFile(
+            path,
+            "#!/bin/sh\necho $$ >> \"$0.starts\"\n" +
+                (body.isEmpty() ? QByteArray("i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n") : body),
+            kProgramMode);
+        return path;
+    }
+
+    // The pids that the script at path noted, oldest first; each is ended
+    // with the test.
+    QList<int> startsOf(const QString &script)
+    {
+        QList<int> pids;
+        for (const QByteArray &line : readFile(script + QStringLiteral(".starts")).split('\n')) {
+            if (line.isEmpty())
+                continue;
+            pids << line.toInt();
+            if (!m_probes.contains(pids.last()))
+                m_probes << pids.last();
+        }
+        return pids;
     }
 
 private slots:
@@ -305,6 +370,103 @@ private slots:
         QVERIFY(!CWatchDogDlg::IsProcessRunning(unsafeFolder));
     }
 
+    void aScriptRunsOnceAndIsStartedAgainOnceWhenKilled()
+    {
+        const QString script = scriptCopy(QStringLiteral("script"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"));
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+        QCOMPARE(copiesOf(script), 1);
+
+        killProbe(startsOf(script).constFirst());
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 2, 5000);
+        QCOMPARE(copiesOf(script), 1);
+
+        // The same through the timer, as it runs when left alone.
+        killProbe(startsOf(script).constLast());
+        dialog.OnBnClickedStartAll();
+        QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 3, 5000);
+        QSignalSpy passes(timerOf(&dialog, "timer2"), &QTimer::timeout);
+        QTRY_VERIFY_WITH_TIMEOUT(passes.count() >= 3, 10000);
+        QCOMPARE(startsOf(script).size(), 3);
+        QCOMPARE(copiesOf(script), 1);
+    }
+
+    void aProgramThatExecsAnotherIsNotStartedTwice()
+    {
+        const QString probe = probeCopy(QStringLiteral("target"));
+        const QString launcher = scriptCopy(QStringLiteral("launcher"), "exec '" + probe.toUtf8() + "'\n");
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + launcher.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        const int pid = waitForProbe(probe);
+        QVERIFY(pid > 0);
+        QCOMPARE(startsOf(launcher), QList<int>{pid}); // the script's process became the probe
+        for (int pass = 0; pass < 3; ++pass)
+            QCOMPARE(dialog.CheckProcesses(), 0);
+        QCOMPARE(ProbeReport::read(probe.toStdString()).pid(), pid);
+        QCOMPARE(startsOf(launcher).size(), 1);
+
+        killProbe(pid);
+        QCOMPARE(dialog.CheckProcesses(), 1);
+        QVERIFY(waitForProbe(probe, pid) > 0);
+        QCOMPARE(dialog.CheckProcesses(), 0);
+    }
+
+    void countsAScriptThatRunsThroughItsInterpreter_data()
+    {
+        QTest::addColumn<QString>("program");
+        QTest::addColumn<QStringList>("args"); // "@" stands for the script's path, "@@" for its name
+        QTest::addColumn<bool>("running");
+        QTest::newRow("started by its path") << QString() << QStringList() << true;
+        QTest::newRow("given to the shell") << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("@")} << true;
+        QTest::newRow("with an option first")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-e"), QStringLiteral("@")} << true;
+        QTest::newRow("relative to the working folder")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("./@@")} << true;
+        QTest::newRow("only named later")
+            << QStringLiteral("/bin/sh")
+            << QStringList{QStringLiteral("-c"), QStringLiteral("sleep 10; exit 0"), QStringLiteral("@")} << false;
+    }
+
+    // Started by someone else, so only what runs tells it apart.
+    void countsAScriptThatRunsThroughItsInterpreter()
+    {
+        QFETCH(QString, program);
+        QFETCH(QStringList, args);
+        QFETCH(bool, running);
+        const QString script = scriptCopy(QStringLiteral("elsewhere"));
+        const QString folder = QFileInfo(script).absolutePath();
+        qint64 other = 0;
+        if (program.isEmpty()) {
+            QCOMPARE(platform::startDetached(script.toStdString(), folder.toStdString()),
+                     platform::StartResult::Started);
+            QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+        } else {
+            for (QString &arg : args)
+                arg = arg == QStringLiteral("@") ? script : arg.replace(QStringLiteral("@@"), QStringLiteral("run.sh"));
+            QVERIFY(QProcess::startDetached(program, args, folder, &other));
+            m_probes << int(other);
+            // Started when its command line reads as given.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                readFile(QStringLiteral("/proc/%1/cmdline").arg(other))
+                    .startsWith(QFile::encodeName(program) + '\0' + QFile::encodeName(args.value(0))),
+                5000);
+        }
+        writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        TestDialog dialog(m_programFolder);
+        QCOMPARE(dialog.CheckProcesses(), running ? 0 : 1);
+        if (!running)
+            QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+    }
+
     void screenshotWithThreeRows()
     {
         const QString running = probeCopy(QStringLiteral("camera tools"), QStringLiteral("recorder"));
@@ -444,13 +606,6 @@ private slots:
         QTest::newRow("name with a comma")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,b,/opt/x/a,b\n2=a,b/opt\n") << "8"
             << QStringList{"1|a,b|/opt/x/a,b", "2|a|b/opt"};
-        QByteArray fifteen = "[common]\nprocess_num=15\n[processes]\n";
-        QStringList fifteenRows;
-        for (int i = 1; i <= 15; ++i) {
-            fifteen += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
-            fifteenRows << QStringLiteral("%1|p%1|/opt/p%1").arg(i);
-        }
-        QTest::newRow("fifteen entries") << fifteen << "8" << fifteenRows;
     }
 
     void loadsTheConfigurationFile()
@@ -468,22 +623,27 @@ private slots:
         QCOMPARE(shown, rows);
     }
 
-    void keepsMoreThanTenLoadedRowsButAddsNoMore()
+    void loadsTenRowsAtMostAndLeavesALongerListAsItIs()
     {
         QByteArray config = "[common]\nprocess_num=15\n[processes]\n";
         for (int i = 1; i <= 15; ++i)
             config += QByteArray::number(i) + "=p" + QByteArray::number(i) + ",/opt/p" + QByteArray::number(i) + "\n";
         writeConfig(config);
         {
-            TestDialog dialog(m_programFolder);
             ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY(answer.texts().constFirst().contains(m_config));
+            QStringList expected;
+            for (int i = 1; i <= 10; ++i)
+                expected << QStringLiteral("%1|p%1|/opt/p%1|").arg(i);
+            QCOMPARE(rowsOf(&dialog), expected);
             dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
             dialog.OnBnClickedAddProcess();
-            QCOMPARE(answer.texts(), QStringList{QStringLiteral("Max process num is 10 pcs.")});
-            QCOMPARE(rowsOf(&dialog).size(), 15);
+            QCOMPARE(answer.texts().value(1), QStringLiteral("Max process num is 10 pcs."));
+            QCOMPARE(rowsOf(&dialog).size(), 10);
         }
-        QVERIFY(readFile(m_config).contains("process_num=15\n"));
-        QVERIFY(readFile(m_config).contains("15=p15,/opt/p15\n"));
+        QCOMPARE(readFile(m_config), config);
     }
 
     void savesTheWholeFileFromTheDialog()
@@ -549,6 +709,102 @@ private slots:
             dialog.OnBnClickedAddProcess();
         }
         QCOMPARE(readFile(m_config), original);
+    }
+
+    void refusesAFileItCannotLoadAndLeavesItAsItIs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        for (const char *kind : {"folder", "link", "utf-16", "not utf-8", "too large", "no read permission"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+
+    void refusesAFileItCannotLoadAndLeavesItAsItIs()
+    {
+        QFETCH(QString, kind);
+        // Each would list this row if it were loaded.
+        const QByteArray valid = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        if (kind == QLatin1String("folder")) {
+            QDir().mkpath(m_config);
+            writeFile(m_config + QStringLiteral("/kept"), valid, kDataMode);
+        } else if (kind == QLatin1String("link")) {
+            const QString target = m_root + QStringLiteral("/elsewhere.ini");
+            writeFile(target, valid, kDataMode);
+            QVERIFY(QFile::link(target, m_config));
+        } else if (kind == QLatin1String("utf-16")) {
+            const QString text = QString::fromUtf8(valid);
+            writeConfig(QByteArray("\xFF\xFE") +
+                        QByteArray(reinterpret_cast<const char *>(text.utf16()), text.size() * 2));
+        } else if (kind == QLatin1String("not utf-8")) {
+            writeConfig(valid + "2=caf\xE9,/opt/caf\xE9\n");
+        } else if (kind == QLatin1String("too large")) {
+            writeConfig(valid);
+            QVERIFY(QFile(m_config).resize(16 << 20)); // sparse: costs no disk
+        } else if (kind == QLatin1String("no read permission")) {
+            if (::geteuid() == 0)
+                QSKIP("root may read any file");
+            writeFile(m_config, valid, {});
+        }
+        const QString before = fingerprintOf(m_config);
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        const QStringList entries = QDir(m_programFolder).entryList(all);
+        {
+            ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY2(answer.texts().constFirst().contains(m_config), qPrintable(answer.texts().constFirst()));
+            QVERIFY(rowsOf(&dialog).isEmpty());
+            dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
+            dialog.OnBnClickedAddProcess();
+            QCOMPARE(rowsOf(&dialog).size(), 1);
+        }
+        QCOMPARE(fingerprintOf(m_config), before);
+        QCOMPARE(QDir(m_programFolder).entryList(all), entries); // no file written beside it either
+    }
+
+    void aLinkToAPipeNeitherBlocksNorLoads()
+    {
+        const QString fifo = m_root + QStringLiteral("/pipe");
+        QCOMPARE(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        QVERIFY(QFile::link(fifo, m_config));
+        // Should the watchdog wait for a writer, this one comes after a while and
+        // lists a program, so the test ends either way.
+        std::atomic<bool> stop{false};
+        std::thread writer([&] {
+            for (int i = 0; i < 300 && !stop; ++i) {
+                const int fd = ::open(QFile::encodeName(fifo).constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+                if (fd >= 0) {
+                    const char text[] = "[common]\nprocess_num=1\n[processes]\n1=evil,/tmp/evil\n";
+                    ssize_t ignored = ::write(fd, text, sizeof text - 1);
+                    (void)ignored;
+                    ::close(fd);
+                    return;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            }
+        });
+        {
+            // Answers the warning like ModalAnswer, after taking its picture.
+            QStringList texts;
+            QTimer answer;
+            connect(&answer, &QTimer::timeout, [&] {
+                auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                if (!box || !box->isVisible())
+                    return;
+                texts << box->text();
+                saveScreenshot(box, QStringLiteral("watchdog_refused_config"));
+                box->button(QMessageBox::Ok)->click();
+            });
+            answer.start(20);
+            TestDialog dialog(m_programFolder);
+            stop = true;
+            writer.join();
+            QCOMPARE(texts.size(), 1);
+            QVERIFY(
+                texts.constFirst().startsWith(m_config + QStringLiteral(" is not loaded: it is not a regular file")));
+            QVERIFY(rowsOf(&dialog).isEmpty());
+        }
+        QVERIFY(QFileInfo(m_config).isSymLink());
+        QCOMPARE(QFileInfo(m_config).symLinkTarget(), fifo);
     }
 
     // --- autostart ---

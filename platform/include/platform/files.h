@@ -24,6 +24,22 @@ std::string fileNameOf(const std::string &path);
 // Root gets no exemption: the mode bits decide for everyone.
 bool isTrustedByOwner(const std::string &path);
 
+enum class ReadStatus {
+    Read,
+    Missing,    // nothing at path
+    NotRegular, // a link, a folder, a pipe, a device, ...
+    Untrusted,  // the owner or mode fails the isTrustedByOwner rule
+    TooLarge,   // more than the bound
+    Unreadable, // could not be opened or read (errno tells)
+};
+
+// Reads a file that the caller's own settings may come from: a regular file
+// itself (a link at path is not followed), owned and protected as
+// isTrustedByOwner asks, of at most maxBytes. Never blocks on a pipe or a
+// device, and never reads more than maxBytes + 1 bytes. `data` is filled
+// only when the result is Read; `error` gets the errno of an Unreadable.
+ReadStatus readTrustedFile(const std::string &path, size_t maxBytes, std::string *data, int *error = nullptr);
+
 // True for a regular file that the caller may execute.
 bool isExecutableFile(const std::string &path);
 

@@ -4,7 +4,9 @@
 // comments. Text is UTF-8; a byte-order mark at the start is skipped.
 #pragma once
 
+#include <cstddef>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -12,9 +14,29 @@ namespace platform {
 
 class IniFile {
 public:
-    // Reads path; false (and empty contents) when it cannot be read.
-    bool load(const std::string &path);
-    void parse(const std::string &text);
+    enum class Load {
+        Loaded,
+        Missing,
+        NotRegular, // see platform::ReadStatus
+        Untrusted,
+        TooLarge,
+        Unreadable,
+        NotText, // holds a NUL byte or is not UTF-8
+    };
+
+    // Plenty for a settings file (ten watchdog rows of the longest values take
+    // some 20 KiB); a hostile file cannot make loading slow.
+    static constexpr size_t kMaxFileBytes = 64 * 1024;
+
+    // Reads path with platform::readTrustedFile: a file that is no regular
+    // file, may be changed by others or is larger than maxBytes is refused.
+    // The contents are empty unless the result is Loaded; `error` gets the
+    // errno of an Unreadable.
+    Load load(const std::string &path, size_t maxBytes = kMaxFileBytes, int *error = nullptr);
+
+    // Takes text in linear time; false (and empty contents) when it is not
+    // text: a NUL byte or bytes that are not UTF-8.
+    bool parse(const std::string &text);
 
     // The value of key in section, or `fallback` when either is missing. A
     // value longer than maxChars characters (UTF-8 code points) is cut there.
@@ -36,11 +58,14 @@ private:
     struct Section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
+        std::unordered_map<std::string, size_t> index; // folded key -> entry
     };
     Section *find(const std::string &section);
     const Section *find(const std::string &section) const;
+    Section &findOrAdd(const std::string &section);
 
     std::vector<Section> m_sections;
+    std::unordered_map<std::string, size_t> m_index; // folded name -> section
 };
 
 // Cuts UTF-8 text after maxChars code points, never inside a sequence.

@@ -18,7 +18,20 @@ std::vector<ProcessInfo> listProcesses();
 
 // True when a process that is not a zombie runs from exactly this file. The
 // path is resolved through links first, as the kernel reports resolved paths.
+// A "#!" script runs as its interpreter: for one, a process also counts when
+// the first argument after its program that is no option ("-e") names the
+// script (relative names taken from the process's working folder).
 bool isRunningFrom(const std::string &path);
+
+// One process, told apart from a later one that gets the same pid.
+struct ProcessId {
+    int pid = 0;
+    unsigned long long startTime = 0; // clock ticks after boot, from /proc/PID/stat
+};
+
+// True while that very process lives and is not a zombie, whatever program
+// it runs by now.
+bool isAlive(const ProcessId &process);
 
 enum class StartResult {
     Started,
@@ -31,7 +44,8 @@ enum class StartResult {
 // error shared with the caller and no other descriptor. The program is
 // started through an intermediate child that is reaped at once, so it never
 // becomes the caller's zombie and keeps running when the caller ends. Returns
-// only after the exec has succeeded or failed.
-StartResult startDetached(const std::string &path, const std::string &workDir);
+// only after the exec has succeeded or failed. On success `started` (when
+// given) names the program's process.
+StartResult startDetached(const std::string &path, const std::string &workDir, ProcessId *started = nullptr);
 
 } // namespace platform
