@@ -8,6 +8,7 @@
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
 #include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
 
 #include "session/kvp2p_appsdk.h"
@@ -519,7 +520,7 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
     {
         QMutexLocker l(&m_cacheMutex);
         m_cache[type] = QByteArray(record, size);
-        m_arrived.insert(type);
+        m_arrivedMs.insert(type, clockMs());
     }
     if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
         startSDVideo();
@@ -572,14 +573,26 @@ bool TQ_Camera::setCachedReply(int replyType, const QByteArray &record)
         return false;
     QMutexLocker l(&m_cacheMutex);
     m_cache[replyType] = record.left(size);
-    m_arrived.insert(replyType);
+    m_arrivedMs.insert(replyType, clockMs());
     return true;
 }
 
 bool TQ_Camera::hasCachedReply(int replyType) const
 {
     QMutexLocker l(&m_cacheMutex);
-    return m_arrived.contains(replyType);
+    return m_arrivedMs.contains(replyType);
+}
+
+std::int64_t TQ_Camera::cachedReplyAgeMs(int replyType) const
+{
+    QMutexLocker l(&m_cacheMutex);
+    const auto it = m_arrivedMs.constFind(replyType);
+    return it == m_arrivedMs.constEnd() ? -1 : clockMs() - it.value();
+}
+
+std::int64_t TQ_Camera::clockMs() const
+{
+    return getCurrentTimeMs() + m_clockShiftMs.load();
 }
 
 TQ_AVCodecInfo TQ_Camera::avCodecInfo() const

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -71,6 +70,11 @@ public:
     // Whether a record of a kept type came from the device (or was set
     // through setCachedReply); until then cachedReply gives zeros.
     bool hasCachedReply(int replyType) const;
+    // Milliseconds since that record came (or was set), by the camera's
+    // monotonic clock; -1 before any. A record read later is this much older.
+    std::int64_t cachedReplyAgeMs(int replyType) const;
+    // Moves the camera's monotonic clock on (tests of long waits).
+    void advanceClockForTest(std::int64_t ms) { m_clockShiftMs += ms; }
     TQ_AVCodecInfo avCodecInfo() const;
 
     // ---- the operation dispatcher
@@ -288,7 +292,9 @@ private:
 
     mutable QMutex m_cacheMutex;
     QHash<int, QByteArray> m_cache;
-    QSet<int> m_arrived; // kept types that came from the device
+    QHash<int, std::int64_t> m_arrivedMs; // kept types that came from the device, and when
+    std::atomic<std::int64_t> m_clockShiftMs{0};
+    std::int64_t clockMs() const;
     TQ_AVCodecInfo m_avInfo{};
 
     QTimer *m_ptzTimer = nullptr;
