@@ -4,6 +4,7 @@
 #include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
 #include "TQ_CameraStreams.h"
+#include "TQ_DeviceManger.h"
 #include "TQ_LocalRecorder.h"
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
@@ -191,16 +192,29 @@ int TQ_Camera::setDeviceInfo(const TQ_DeviceInfo &record)
 
 int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
 {
-    TQ_DeviceInfo copy;
     {
         QMutexLocker l(&m_recordMutex);
         m_record.user = user;
         m_record.pwd = password;
-        copy = m_record;
     }
-    const bool written = TQ_ClientCore::instance()->db()->UpdateDevice(&copy);
+    const int written = storeRecord();
     emit sig_updateCameraInfo(this);
-    return written ? 1 : 0;
+    return written;
+}
+
+int TQ_Camera::storeRecord()
+{
+    int groupId;
+    {
+        QMutexLocker l(&m_recordMutex);
+        groupId = m_record.dev_group_id;
+    }
+    // Only the registry that holds this camera writes its row, and announces
+    // the change: a removed camera's id may name another device by now.
+    auto *registry = qobject_cast<TQ_DeviceManger *>(parent());
+    if (!registry || !registry->getDeviceList().contains(this))
+        return 0;
+    return registry->updateDeviceGroup(this, groupId) == 1 ? 1 : 0;
 }
 
 void TQ_Camera::loadCurrentImage()

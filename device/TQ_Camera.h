@@ -112,6 +112,8 @@ public:
     TQ_DeviceInfo getDeviceInfo() const;
     QString getDid() const;
     int setDeviceInfo(const TQ_DeviceInfo &record);
+    // Keeps the login in the record and stores it like setResolution does;
+    // 1 stored, 0 not (no registry holds this camera, or the store refused).
     int setUserAndPassword(const QString &user, const QString &password);
 
     // ---- controls
@@ -246,6 +248,9 @@ private:
     void cacheReply(int type, const char *record, int length);
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
+    // Writes the record through the registry that holds this camera, which
+    // announces deviceChanged; 1 written, 0 not.
+    int storeRecord();
     void loadCurrentImage();
     void setCurrentImage(const QImage &picture);
     void initRecording();
