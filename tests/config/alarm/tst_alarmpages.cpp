@@ -1160,6 +1160,7 @@ private slots:
         picture.fill(Qt::darkCyan);
         picker.setBackgroundImage(picture);
         picker.setFixedSize(800, 600);
+        picker.setAreaEnabled(0, true);
         const QString answer = dir.filePath("region.png");
         picker.setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return answer; });
         picker.show();
@@ -1175,6 +1176,9 @@ private slots:
         QCOMPARE(picker.region(), region);
         QCOMPARE(saved.size(), 1);
         QCOMPARE(saved.front().at(1).toRect(), region);
+        QCOMPARE(picker.shownArea(0), region);
+        if (QByteArray(QTest::currentDataTag()) == "up and left")
+            saveScreenshot(&picker, QStringLiteral("alarm_region_picker_backward"));
     }
 
     void spaceSavesOnlyAfterADragIntoTheChosenFile()

@@ -698,6 +698,12 @@ private slots:
             QCOMPARE(sent.areaX[i], a.keptX);
             QCOMPARE(sent.areaWidth[i], a.keptW);
         }
+        pages.motion.m_deviceSeries = 5;
+        pages.motion.resize(1100, 620);
+        pages.motion.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.motion));
+        pages.motion.updateTheUI();
+        saveScreenshot(&pages.motion, QStringLiteral("alarm_motion_extreme_areas"));
     }
 
     void videoSizesByResolutionIndex()
