@@ -47,6 +47,24 @@ struct Inbox {
     }
 };
 
+// Connects a client session as the user and waits until it is online.
+void connectAs(int port, const char *user, const char *password, Inbox *inbox, int *handle)
+{
+    ASSERT_EQ(RQ_CreateHandle(handle), 0);
+    ASSERT_EQ(RQ_SetMsgCallback(*handle, &Inbox::onMessage, inbox), 0);
+    TQ_RQConnectInfo i;
+    std::memset(&i, 0, sizeof(i));
+    std::strcpy(i.address, "127.0.0.1");
+    i.port = port;
+    std::strcpy(i.user, user);
+    std::strcpy(i.password, password);
+    ASSERT_EQ(RQ_Connect(*handle, &i), 0);
+    std::vector<std::uint8_t> st;
+    do {
+        ASSERT_TRUE(inbox->take(256, 5000, &st));
+    } while (st[0] != 11);
+}
+
 class EmulatorControl : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,19 +75,7 @@ protected:
         c.users = {{"admin", "pw", 1}};
         c.linkLossMs = 800;
         ASSERT_TRUE(emu.start({c}));
-        ASSERT_EQ(RQ_CreateHandle(&handle), 0);
-        ASSERT_EQ(RQ_SetMsgCallback(handle, &Inbox::onMessage, &inbox), 0);
-        TQ_RQConnectInfo i;
-        std::memset(&i, 0, sizeof(i));
-        std::strcpy(i.address, "127.0.0.1");
-        i.port = emu.device(0)->port();
-        std::strcpy(i.user, "admin");
-        std::strcpy(i.password, "pw");
-        ASSERT_EQ(RQ_Connect(handle, &i), 0);
-        std::vector<std::uint8_t> st;
-        do {
-            ASSERT_TRUE(inbox.take(256, 5000, &st));
-        } while (st[0] != 11);
+        connectAs(emu.device(0)->port(), "admin", "pw", &inbox, &handle);
     }
     void TearDown() override
     {
@@ -237,19 +243,8 @@ TEST(EmulatorControlRoles, OnlyAnAdministratorRebootsOrResets)
 
         Inbox inbox;
         int handle = 0;
-        ASSERT_EQ(RQ_CreateHandle(&handle), 0);
-        ASSERT_EQ(RQ_SetMsgCallback(handle, &Inbox::onMessage, &inbox), 0);
-        TQ_RQConnectInfo i;
-        std::memset(&i, 0, sizeof(i));
-        std::strcpy(i.address, "127.0.0.1");
-        i.port = device->port();
-        std::strcpy(i.user, c.user);
-        std::strcpy(i.password, c.password);
-        ASSERT_EQ(RQ_Connect(handle, &i), 0);
+        connectAs(device->port(), c.user, c.password, &inbox, &handle);
         std::vector<std::uint8_t> st;
-        do {
-            ASSERT_TRUE(inbox.take(256, 5000, &st));
-        } while (st[0] != 11);
 
         ASSERT_EQ(RQ_SendCommand(handle, 404, nullptr, 0), 0);
         ASSERT_EQ(RQ_SendCommand(handle, 446, nullptr, 0), 0);

@@ -109,6 +109,16 @@ TQ_EmailSetDlg::Timings fastTimings()
     return t;
 }
 
+// The region picker over a 400 x 600 picture in 800 x 600: margins of 200
+// left and right.
+void placePicture(TQMDSnapWgt *picker)
+{
+    QImage picture(400, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picker->setBackgroundImage(picture);
+    picker->setFixedSize(800, 600);
+}
+
 } // namespace
 
 class TestAlarmPages : public QObject {
@@ -1094,7 +1104,7 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<bool>("accepted");
-        // 800 x 600 around a 400 x 600 picture: margins of 200 left and right.
+        // placePicture: margins of 200 left and right.
         QTest::newRow("starts on the left margin") << QPoint(150, 100) << QPoint(300, 200) << false;
         QTest::newRow("on the margin's last column") << QPoint(200, 100) << QPoint(300, 200) << false;
         QTest::newRow("as wide as the picture") << QPoint(201, 100) << QPoint(600, 200) << false;
@@ -1113,10 +1123,7 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(bool, accepted);
         TQMDSnapWgt picker;
-        QImage picture(400, 600, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picker.setBackgroundImage(picture);
-        picker.setFixedSize(800, 600);
+        placePicture(&picker);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         picker.repaint();
@@ -1156,10 +1163,7 @@ private slots:
         QTemporaryDir dir(qEnvironmentVariable("VELDANOR_TEST_TMP", QDir::tempPath()) + "/snap-XXXXXX");
         QVERIFY(dir.isValid());
         TQMDSnapWgt picker;
-        QImage picture(400, 600, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picker.setBackgroundImage(picture);
-        picker.setFixedSize(800, 600);
+        placePicture(&picker);
         picker.setAreaEnabled(0, true);
         const QString answer = dir.filePath("region.png");
         picker.setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return answer; });
@@ -1186,10 +1190,7 @@ private slots:
         QTemporaryDir dir(qEnvironmentVariable("VELDANOR_TEST_TMP", QDir::tempPath()) + "/snap-XXXXXX");
         QVERIFY(dir.isValid());
         TQMDSnapWgt picker;
-        QImage picture(400, 600, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picker.setBackgroundImage(picture);
-        picker.setFixedSize(800, 600);
+        placePicture(&picker);
         picker.setAreaEnabled(0, true);
         QStringList asked;
         QString answer = dir.filePath("region.png");
