@@ -4,10 +4,12 @@
 #include "TQ_AudioRecorder.h"
 #include "TQ_CameraGate.h"
 #include "TQ_CameraStreams.h"
+#include "TQ_DeviceManger.h"
 #include "TQ_LocalRecorder.h"
 #include "TQ_SDReplayThread.h"
 #include "TQ_TalkThread.h"
 #include "app/core/TQ_ClientCore.h"
+#include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
 
 #include "session/kvp2p_appsdk.h"
@@ -190,16 +192,29 @@ int TQ_Camera::setDeviceInfo(const TQ_DeviceInfo &record)
 
 int TQ_Camera::setUserAndPassword(const QString &user, const QString &password)
 {
-    TQ_DeviceInfo copy;
     {
         QMutexLocker l(&m_recordMutex);
         m_record.user = user;
         m_record.pwd = password;
-        copy = m_record;
     }
-    const bool written = TQ_ClientCore::instance()->db()->UpdateDevice(&copy);
+    const int written = storeRecord();
     emit sig_updateCameraInfo(this);
-    return written ? 1 : 0;
+    return written;
+}
+
+int TQ_Camera::storeRecord()
+{
+    int groupId;
+    {
+        QMutexLocker l(&m_recordMutex);
+        groupId = m_record.dev_group_id;
+    }
+    // Only the registry that holds this camera writes its row, and announces
+    // the change: a removed camera's id may name another device by now.
+    auto *registry = qobject_cast<TQ_DeviceManger *>(parent());
+    if (!registry || !registry->getDeviceList().contains(this))
+        return 0;
+    return registry->updateDeviceGroup(this, groupId) == 1 ? 1 : 0;
 }
 
 void TQ_Camera::loadCurrentImage()
@@ -519,7 +534,7 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
     {
         QMutexLocker l(&m_cacheMutex);
         m_cache[type] = QByteArray(record, size);
-        m_arrived.insert(type);
+        m_arrivedMs.insert(type, clockMs());
     }
     if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
         startSDVideo();
@@ -572,14 +587,26 @@ bool TQ_Camera::setCachedReply(int replyType, const QByteArray &record)
         return false;
     QMutexLocker l(&m_cacheMutex);
     m_cache[replyType] = record.left(size);
-    m_arrived.insert(replyType);
+    m_arrivedMs.insert(replyType, clockMs());
     return true;
 }
 
 bool TQ_Camera::hasCachedReply(int replyType) const
 {
     QMutexLocker l(&m_cacheMutex);
-    return m_arrived.contains(replyType);
+    return m_arrivedMs.contains(replyType);
+}
+
+std::int64_t TQ_Camera::cachedReplyAgeMs(int replyType) const
+{
+    QMutexLocker l(&m_cacheMutex);
+    const auto it = m_arrivedMs.constFind(replyType);
+    return it == m_arrivedMs.constEnd() ? -1 : clockMs() - it.value();
+}
+
+std::int64_t TQ_Camera::clockMs() const
+{
+    return getCurrentTimeMs() + m_clockShiftMs.load();
 }
 
 TQ_AVCodecInfo TQ_Camera::avCodecInfo() const

@@ -15,7 +15,6 @@
 #include <QList>
 #include <QMutex>
 #include <QObject>
-#include <QSet>
 #include <QString>
 
 #include <atomic>
@@ -71,6 +70,11 @@ public:
     // Whether a record of a kept type came from the device (or was set
     // through setCachedReply); until then cachedReply gives zeros.
     bool hasCachedReply(int replyType) const;
+    // Milliseconds since that record came (or was set), by the camera's
+    // monotonic clock; -1 before any. A record read later is this much older.
+    std::int64_t cachedReplyAgeMs(int replyType) const;
+    // Moves the camera's monotonic clock on (tests of long waits).
+    void advanceClockForTest(std::int64_t ms) { m_clockShiftMs += ms; }
     TQ_AVCodecInfo avCodecInfo() const;
 
     // ---- the operation dispatcher
@@ -108,6 +112,8 @@ public:
     TQ_DeviceInfo getDeviceInfo() const;
     QString getDid() const;
     int setDeviceInfo(const TQ_DeviceInfo &record);
+    // Keeps the login in the record and stores it like setResolution does;
+    // 1 stored, 0 not (no registry holds this camera, or the store refused).
     int setUserAndPassword(const QString &user, const QString &password);
 
     // ---- controls
@@ -242,6 +248,9 @@ private:
     void cacheReply(int type, const char *record, int length);
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
+    // Writes the record through the registry that holds this camera, which
+    // announces deviceChanged; 1 written, 0 not.
+    int storeRecord();
     void loadCurrentImage();
     void setCurrentImage(const QImage &picture);
     void initRecording();
@@ -288,7 +297,9 @@ private:
 
     mutable QMutex m_cacheMutex;
     QHash<int, QByteArray> m_cache;
-    QSet<int> m_arrived; // kept types that came from the device
+    QHash<int, std::int64_t> m_arrivedMs; // kept types that came from the device, and when
+    std::atomic<std::int64_t> m_clockShiftMs{0};
+    std::int64_t clockMs() const;
     TQ_AVCodecInfo m_avInfo{};
 
     QTimer *m_ptzTimer = nullptr;

@@ -3,8 +3,6 @@
 #include "TQ_Camera.h"
 #include "TQ_ConfigRecords.h"
 
-#include "TQ_DeviceManger.h"
-
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
@@ -420,17 +418,11 @@ int TQ_Camera::setResolution(int index)
         w.i32(TQ_CameraParamInfo::OffResolution, index);
         m_cache[TQ_Msg::CameraParams] = w.result();
     }
-    int groupId;
     {
         QMutexLocker l(&m_recordMutex);
         m_record.video_reso = index;
-        groupId = m_record.dev_group_id;
     }
-    // Kept for the next start. Only the registry that holds this camera
-    // writes its row: a removed camera's id may name another device by now.
-    auto *registry = qobject_cast<TQ_DeviceManger *>(parent());
-    if (registry && registry->getDeviceList().contains(this))
-        registry->updateDeviceGroup(this, groupId);
+    storeRecord(); // kept for the next start
     return 1;
 }
 

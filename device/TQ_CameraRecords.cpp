@@ -87,9 +87,9 @@ bool TQ_DeviceStatusInfo::decode(const char *data, int size, TQ_DeviceStatusInfo
     if (!data || size < kSize)
         return false;
     const Reader r(data, size);
-    out->text1 = r.utf8(OffText1, TextSize);
-    out->text2 = r.utf8(OffText2, TextSize);
-    out->text3 = r.utf8(OffText3, TextSize);
+    out->p2pVersion = r.utf8(OffP2PVersion, TextSize);
+    out->p2pBuildTime = r.utf8(OffP2PBuildTime, TextSize);
+    out->systemFirmwareVersion = r.utf8(OffFirmware, FirmwareSize);
     out->seriesText = r.utf8(OffSeriesText, SeriesTextSize);
     out->address1 = r.bytes<4>(OffAddress1);
     out->address2 = r.bytes<4>(OffAddress2);

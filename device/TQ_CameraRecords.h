@@ -88,17 +88,18 @@ static_assert(TQ_CameraParamInfo::OffOverlayText + TQ_CameraParamInfo::OverlayTe
 struct TQ_DeviceStatusInfo {
     static constexpr int kSize = TQ_MsgSize::DeviceStatus;
     enum Offset : int {
-        OffText1 = 32,
-        OffText2 = 64,
-        OffText3 = 96,
+        OffP2PVersion = 32,
+        OffP2PBuildTime = 64,
         TextSize = 32,
+        OffFirmware = 96,
+        FirmwareSize = 128, // to the series text, zero-terminated within
         OffSeriesText = 224,
         SeriesTextSize = 108,
         OffAddress1 = 332,
         OffAddress2 = 336,
         OffMac = 342,
     };
-    QString text1, text2, text3;
+    QString p2pVersion, p2pBuildTime, systemFirmwareVersion;
     QString seriesText;
     std::array<std::uint8_t, 4> address1{};
     std::array<std::uint8_t, 4> address2{};
@@ -106,6 +107,9 @@ struct TQ_DeviceStatusInfo {
 
     static bool decode(const char *data, int size, TQ_DeviceStatusInfo *out);
 };
+static_assert(TQ_DeviceStatusInfo::OffFirmware + TQ_DeviceStatusInfo::FirmwareSize ==
+                  TQ_DeviceStatusInfo::OffSeriesText,
+              "the firmware text ends where the series text starts");
 static_assert(TQ_DeviceStatusInfo::OffSeriesText + TQ_DeviceStatusInfo::SeriesTextSize ==
                   TQ_DeviceStatusInfo::OffAddress1,
               "device status text ends where the addresses start");

@@ -124,12 +124,15 @@ void TQMDSnapWgt::mouseReleaseEvent(QMouseEvent *event)
     const int vMargin = (height() - m_imageHeight) / 2;
     const QPoint pos = roundedPos(event);
     m_dragRect.setBottomRight(pos);
-    m_region = QRect(m_dragRect.topLeft(), pos);
-    const bool accepted = m_dragRect.left() > hMargin && m_dragRect.top() > vMargin &&
-                          m_dragRect.width() < m_imageWidth && m_dragRect.height() < m_imageHeight;
+    // A drag up or to the left ends above or left of where it began: the
+    // region is the same rectangle either way.
+    m_region = QRect(m_dragRect.topLeft(), pos).normalized();
+    const bool accepted = m_region.left() > hMargin && m_region.top() > vMargin && m_region.width() < m_imageWidth &&
+                          m_region.height() < m_imageHeight;
     if (!accepted)
         return;
     m_shownAreas[m_currentArea] = m_region;
+    m_dragRect = m_region;
     drawDragOnMarked();
     update();
     m_keptAreas[m_currentArea] = m_shownAreas[m_currentArea];

@@ -1,6 +1,7 @@
 // Marks up to four rectangular areas on a picture and cuts a dragged region
-// of itself into a picture file. A drag is taken as the current area only
-// when it starts on the centred picture and is smaller than it.
+// of itself into a picture file. A drag, in whichever direction, is taken as
+// the current area only when its rectangle starts on the centred picture and
+// is smaller than it.
 #pragma once
 
 #include <QImage>

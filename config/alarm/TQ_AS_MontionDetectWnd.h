@@ -29,6 +29,10 @@ public:
     static constexpr int kAreaCount = 4;
     static constexpr int kSnapshotIntervalMs = 5000;
     static constexpr int kUnlockedSeries = 5; // the series that may use areas 2 to 4
+    // Area values are taken in between 0 and this. Stored units grow with the
+    // editor and may pass the picture's size; no editor reaches this, and a
+    // sum of two stays far from overflow.
+    static constexpr int kAreaLimit = 1 << 20;
 
     TQ_AS_MontionDetectWnd(TQ_Camera *camera, QWidget *parent);
     ~TQ_AS_MontionDetectWnd() override;

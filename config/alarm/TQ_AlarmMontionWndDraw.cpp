@@ -5,12 +5,17 @@
 
 #include <QPainter>
 
+#include <algorithm>
+#include <climits>
+
 namespace {
 
-// Truncating scale of one coordinate; the products stay within 64 bits.
+// Truncating scale of one coordinate; the products stay within 64 bits, and
+// a tiny editor cannot push the result past an int.
 int scaled(int value, int mul, int div)
 {
-    return static_cast<int>(static_cast<long long>(value) * mul / div);
+    const long long v = static_cast<long long>(value) * mul / div;
+    return static_cast<int>(std::clamp<long long>(v, INT_MIN / 2, INT_MAX / 2));
 }
 
 } // namespace

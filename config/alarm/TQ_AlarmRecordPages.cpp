@@ -26,6 +26,13 @@ std::int16_t low16(int value)
     return static_cast<std::int16_t>(static_cast<std::uint16_t>(value));
 }
 
+// An area value from the device, held to what an area can be before the page
+// adds or scales it.
+int areaValue(std::int32_t value)
+{
+    return std::clamp<std::int32_t>(value, 0, TQ_AS_MontionDetectWnd::kAreaLimit);
+}
+
 } // namespace
 
 TQ_AlarmInfo cached(const TQ_Camera *camera)
@@ -43,10 +50,10 @@ void spread(const TQ_AlarmInfo &record, TQ_AS_MontionDetectWnd *page)
     for (int i = 0; i < TQ_AS_MontionDetectWnd::kAreaCount; ++i) {
         page->m_areaOn[i] = static_cast<std::int8_t>(record.areaOn[i]);
         page->m_sensitivity[i] = static_cast<std::int8_t>(record.sensitivity[i]);
-        page->m_x[i] = record.areaX[i];
-        page->m_y[i] = record.areaY[i];
-        page->m_w[i] = record.areaWidth[i];
-        page->m_h[i] = record.areaHeight[i];
+        page->m_x[i] = areaValue(record.areaX[i]);
+        page->m_y[i] = areaValue(record.areaY[i]);
+        page->m_w[i] = areaValue(record.areaWidth[i]);
+        page->m_h[i] = areaValue(record.areaHeight[i]);
     }
 }
 

@@ -125,9 +125,9 @@ void TQ_DAS_DeviceInfoWnd::updateTheUI()
         ui->label_did_value_p2p->setText(m_did);
         ui->label_macAddress_value_p2p->setText(mac);
         ui->label_networkStatus_value_p2p->setText(network);
-        ui->label_P2PBuildTime_value_p2p->setText(m_status.text2);
-        ui->label_P2PVersion_value_p2p->setText(m_status.text1);
-        ui->label_systemFirmVersion_value_p2p->setText(m_status.text3);
+        ui->label_P2PBuildTime_value_p2p->setText(m_status.p2pBuildTime);
+        ui->label_P2PVersion_value_p2p->setText(m_status.p2pVersion);
+        ui->label_systemFirmVersion_value_p2p->setText(m_status.systemFirmwareVersion);
         ui->label_sdcardRecordStatus_value_p2p->setText(recordStatusText());
         ui->label_sdcardStatus_value_p2p->setText(capacityText());
         ui->label_vistorNum_value_p2p->setText(visitors);
@@ -137,7 +137,7 @@ void TQ_DAS_DeviceInfoWnd::updateTheUI()
         ui->label_MACAddress_value_IP->setText(mac);
         ui->label_WiFiMACAddress_value_IP->setText(dottedQuad(m_status.address1));
         ui->label_DDNS_value_IP->setText(dottedQuad(m_status.address2));
-        ui->label_systemFirmVer_IP_value->setText(m_status.text3);
+        ui->label_systemFirmVer_IP_value->setText(m_status.systemFirmwareVersion);
         ui->label_sdRecordStatus_value_IP->setText(recordStatusText());
         ui->label_sdStatus_value_IP->setText(capacityText());
         ui->label_vistorNum_value_IP->setText(visitors);

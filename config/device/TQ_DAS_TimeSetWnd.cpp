@@ -98,9 +98,11 @@ void TQ_DAS_TimeSetWnd::fillZoneCombo()
 
 void TQ_DAS_TimeSetWnd::slot_reloadDataFromCamera()
 {
+    m_ageAtStartMs = 0;
     if (m_pCamera) {
         const QByteArray rec = m_pCamera->cachedReply(TQ_Msg::Time);
         TQ_DateTimeInfo::decode(rec.constData(), rec.size(), &m_record);
+        m_ageAtStartMs = qMax<std::int64_t>(0, m_pCamera->cachedReplyAgeMs(TQ_Msg::Time));
     } else {
         m_record = TQ_DateTimeInfo();
         m_record.zoneOffset = 0;
@@ -157,8 +159,9 @@ void TQ_DAS_TimeSetWnd::slot_comboxTimeZone(int index)
 
 std::int32_t TQ_DAS_TimeSetWnd::deviceClockNow() const
 {
+    const std::int64_t passedMs = m_ageAtStartMs + m_sinceClock.elapsed();
     return static_cast<std::int32_t>(static_cast<std::uint32_t>(m_utcSeconds) +
-                                     static_cast<std::uint32_t>(m_sinceClock.elapsed() / 1000));
+                                     static_cast<std::uint32_t>(passedMs / 1000));
 }
 
 void TQ_DAS_TimeSetWnd::slot_btnSaveClicked()
@@ -184,6 +187,7 @@ void TQ_DAS_TimeSetWnd::slot_btnSyncClicked()
 {
     m_offset = getLocalUtcOffsetSec();
     m_utcSeconds = static_cast<std::int32_t>(getCurrentTimeSec());
+    m_ageAtStartMs = 0;
     m_sinceClock.start();
     const int row = findOptionRowByValue(namedTimeZoneTable, NAMED_TIME_ZONE_COUNT, m_offset);
     m_zoneIndex = row < 0 ? 0 : row;

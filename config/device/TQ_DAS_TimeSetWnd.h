@@ -58,7 +58,9 @@ protected:
 private:
     void fillZoneCombo();
     // Seconds of the device clock now: the time last received (or set by
-    // Synchronize) plus what has passed since.
+    // Synchronize) plus what has passed since it was true. A record the
+    // camera received before the page was built is as old as the camera
+    // says, not as old as the page.
     std::int32_t deviceClockNow() const;
 
     Ui::TQ_DAS_TimeSetWnd *ui;
@@ -66,6 +68,7 @@ private:
     TQ_SettingsPageLink *m_link;
     TQ_DateTimeInfo m_record;
     std::int32_t m_utcSeconds = 0;
+    std::int64_t m_ageAtStartMs = 0; // how old m_utcSeconds was when m_sinceClock started
     QElapsedTimer m_sinceClock;
     int m_offset = 28800;
     int m_ntpOn = 0;

@@ -593,8 +593,8 @@ TEST_F(CameraTest, DeviceRecordUpdates)
     EXPECT_EQ(camera->setDeviceInfo(rec), 1);
     EXPECT_EQ(camera->getDeviceInfo().name, QStringLiteral("renamed"));
     EXPECT_EQ(updates, 1);
-    // Written through the application's store.
-    EXPECT_EQ(camera->setUserAndPassword(QStringLiteral("oper"), QStringLiteral("pw-oper")), 1);
+    // Kept and announced; only a registry that holds the camera stores it.
+    EXPECT_EQ(camera->setUserAndPassword(QStringLiteral("oper"), QStringLiteral("pw-oper")), 0);
     EXPECT_EQ(camera->getDeviceInfo().user, QStringLiteral("oper"));
     EXPECT_EQ(updates, 2);
 }

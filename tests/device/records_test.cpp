@@ -1,6 +1,7 @@
 // Device records against hand-built byte fixtures: every offset is written
 // here by hand, independently of the codecs, so a wrong layout cannot hide on
 // both sides.
+#include "QtPrinters.h"
 #include "TQ_CameraRecords.h"
 #include "TQ_ConfigRecords.h"
 
@@ -119,14 +120,37 @@ TEST(SessionRecords, DeviceStatusFields)
                                    .b;
     TQ_DeviceStatusInfo s;
     ASSERT_TRUE(TQ_DeviceStatusInfo::decode(fixture.constData(), fixture.size(), &s));
-    EXPECT_EQ(s.text1, QStringLiteral("model"));
-    EXPECT_EQ(s.text2, QStringLiteral("fw 2.1"));
-    EXPECT_EQ(s.text3, QStringLiteral("name"));
+    EXPECT_EQ(s.p2pVersion, QStringLiteral("model"));
+    EXPECT_EQ(s.p2pBuildTime, QStringLiteral("fw 2.1"));
+    EXPECT_EQ(s.systemFirmwareVersion, QStringLiteral("name"));
     EXPECT_EQ(s.seriesText, QStringLiteral("B-series"));
     EXPECT_EQ(s.address1, (std::array<std::uint8_t, 4>{192, 168, 1, 9}));
     EXPECT_EQ(s.address2[0], 10);
     EXPECT_EQ(s.mac[0], 0x02);
     EXPECT_EQ(s.mac[5], 0xEE);
+}
+
+// The firmware text runs from 96 up to the series text at 224: longer than
+// the 32-byte texts before it, and never read past its own end.
+TEST(SessionRecords, DeviceStatusFirmwareTextRunsToTheSeriesText)
+{
+    const struct {
+        const char *name;
+        QByteArray record;
+        QString firmware;
+    } cases[] = {
+        {"38 bytes", Bytes(352).text(96, "X-FW-2.7.19-build-20261130-0815-stable").text(224, "X1").b,
+         QStringLiteral("X-FW-2.7.19-build-20261130-0815-stable")},
+        {"no terminator before 224", Bytes(352).fill(96, 128, 'f').text(224, "L-series").b, QString(128, 'f')},
+        {"empty", Bytes(352).text(224, "B").b, QString()},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TQ_DeviceStatusInfo s;
+        ASSERT_TRUE(TQ_DeviceStatusInfo::decode(c.record.constData(), c.record.size(), &s));
+        EXPECT_EQ(s.systemFirmwareVersion, c.firmware);
+        EXPECT_EQ(s.seriesText.left(1), QString::fromLatin1(c.record.constData() + 224, 1));
+    }
 }
 
 TEST(SessionRecords, ShortRecordsAreRefused)

@@ -418,6 +418,38 @@ TEST_F(RegistryTest, ResolutionChangeOutlivesARestart)
     EXPECT_EQ(loaded.dev_group_id, GROUP_ID_DEFAULT_IP);
 }
 
+// A login the users page changed is written like every other change of the
+// record: through the registry that holds the camera, announced once.
+TEST_F(RegistryTest, ALoginChangeGoesThroughTheRegistry)
+{
+    registry = std::make_unique<TQ_DeviceManger>(env);
+    Announcements heard(registry.get(), db.get());
+    TQ_DeviceInfo row = addressRecord(*newDevice("a"));
+    row.name = QStringLiteral("cam-a");
+    row.dev_group_id = GROUP_ID_DEFAULT_IP;
+    TQ_Camera *cam = registry->addDevice(row);
+    ASSERT_NE(cam, nullptr);
+    heard.take();
+    int cameraUpdates = 0;
+    QObject::connect(cam, &TQ_Camera::sig_updateCameraInfo, [&](void *) { ++cameraUpdates; });
+
+    EXPECT_EQ(cam->setUserAndPassword(QStringLiteral("oper"), QStringLiteral("pw-oper")), 1);
+    EXPECT_EQ(heard.take(), QStringList{"deviceChanged cam-a"});
+    EXPECT_EQ(cameraUpdates, 1);
+    const TQ_DeviceInfo stored = storedDevice(cam->getDeviceInfo());
+    EXPECT_EQ(stored.user, QStringLiteral("oper"));
+    EXPECT_EQ(stored.pwd, QStringLiteral("pw-oper"));
+    EXPECT_EQ(stored.dev_group_id, GROUP_ID_DEFAULT_IP);
+
+    // A removed camera writes no row: its id may name another device by now.
+    ASSERT_EQ(registry->deleteDevice(cam), 1);
+    heard.take();
+    EXPECT_EQ(cam->setUserAndPassword(QStringLiteral("late"), QStringLiteral("pw-late")), 0);
+    EXPECT_EQ(cam->getDeviceInfo().user, QStringLiteral("late"));
+    EXPECT_TRUE(heard.take().isEmpty());
+    EXPECT_TRUE(heard.disagreements().isEmpty()) << heard.disagreements().join('\n').toStdString();
+}
+
 TEST_F(RegistryTest, EveryChangeIsAnnouncedOnceAfterTheStoreTookIt)
 {
     registry = std::make_unique<TQ_DeviceManger>(env);

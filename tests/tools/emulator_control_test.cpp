@@ -47,6 +47,24 @@ struct Inbox {
     }
 };
 
+// Connects a client session as the user and waits until it is online.
+void connectAs(int port, const char *user, const char *password, Inbox *inbox, int *handle)
+{
+    ASSERT_EQ(RQ_CreateHandle(handle), 0);
+    ASSERT_EQ(RQ_SetMsgCallback(*handle, &Inbox::onMessage, inbox), 0);
+    TQ_RQConnectInfo i;
+    std::memset(&i, 0, sizeof(i));
+    std::strcpy(i.address, "127.0.0.1");
+    i.port = port;
+    std::strcpy(i.user, user);
+    std::strcpy(i.password, password);
+    ASSERT_EQ(RQ_Connect(*handle, &i), 0);
+    std::vector<std::uint8_t> st;
+    do {
+        ASSERT_TRUE(inbox->take(256, 5000, &st));
+    } while (st[0] != 11);
+}
+
 class EmulatorControl : public ::testing::Test {
 protected:
     void SetUp() override
@@ -57,19 +75,7 @@ protected:
         c.users = {{"admin", "pw", 1}};
         c.linkLossMs = 800;
         ASSERT_TRUE(emu.start({c}));
-        ASSERT_EQ(RQ_CreateHandle(&handle), 0);
-        ASSERT_EQ(RQ_SetMsgCallback(handle, &Inbox::onMessage, &inbox), 0);
-        TQ_RQConnectInfo i;
-        std::memset(&i, 0, sizeof(i));
-        std::strcpy(i.address, "127.0.0.1");
-        i.port = emu.device(0)->port();
-        std::strcpy(i.user, "admin");
-        std::strcpy(i.password, "pw");
-        ASSERT_EQ(RQ_Connect(handle, &i), 0);
-        std::vector<std::uint8_t> st;
-        do {
-            ASSERT_TRUE(inbox.take(256, 5000, &st));
-        } while (st[0] != 11);
+        connectAs(emu.device(0)->port(), "admin", "pw", &inbox, &handle);
     }
     void TearDown() override
     {
@@ -203,6 +209,65 @@ TEST_F(EmulatorControl, ARebootEndsEverySessionAndListensAgain)
     }
     EXPECT_GE(platform::monotonicMs() - t0, 200u);
     EXPECT_EQ(emu.device(0)->sessionCount() <= 1, true);
+}
+
+// Reboot (406), factory reset (446) and formatting the card (404) are an
+// administrator's, as user changes are: a guest's or an operator's request
+// changes nothing.
+TEST(EmulatorControlRoles, OnlyAnAdministratorRebootsOrResets)
+{
+    const struct {
+        const char *user, *password;
+        bool obeyed;
+    } cases[] = {{"guest", "guestpw", false}, {"op", "oppw", false}, {"admin", "adminpw", true}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.user);
+        Session_SetTimeouts(150, 800, 2000, 2000);
+        emulator::DeviceConfig config;
+        config.name = "porch";
+        config.users = {{"admin", "adminpw", 1}, {"op", "oppw", 2}, {"guest", "guestpw", 3}};
+        config.linkLossMs = 800;
+        config.rebootMs = 300;
+        emulator::Emulator emu;
+        ASSERT_TRUE(emu.start({config}));
+        emulator::EmulatedDevice *device = emu.device(0);
+        auto params = device->records().get(289);
+        const auto factory = params;
+        params[42] = 7; // microphone volume
+        ASSERT_TRUE(device->records().put(289, params));
+        auto card = device->records().get(401);
+        card[108] = 0x34; // free space, below the total
+        card[109] = 0x12;
+        card[110] = card[111] = 0;
+        ASSERT_TRUE(device->records().put(401, card));
+
+        Inbox inbox;
+        int handle = 0;
+        connectAs(device->port(), c.user, c.password, &inbox, &handle);
+        std::vector<std::uint8_t> st;
+
+        ASSERT_EQ(RQ_SendCommand(handle, 404, nullptr, 0), 0);
+        ASSERT_EQ(RQ_SendCommand(handle, 446, nullptr, 0), 0);
+        ASSERT_EQ(RQ_SendCommand(handle, 406, nullptr, 0), 0);
+        if (c.obeyed) {
+            ASSERT_TRUE(inbox.take(256, 5000, &st));
+            EXPECT_EQ(st[0], 4); // the reboot ended the session
+            EXPECT_EQ(device->records().get(289), factory);
+        } else {
+            // A device answers in order: once the next request is answered,
+            // both were handled.
+            ASSERT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
+            std::vector<std::uint8_t> got;
+            ASSERT_TRUE(inbox.take(289, 5000, &got));
+            EXPECT_EQ(got, params);
+            EXPECT_EQ(device->records().get(401), card);
+            EXPECT_FALSE(device->rebooting());
+            EXPECT_TRUE(device->online());
+            EXPECT_FALSE(inbox.take(256, 300));
+        }
+        RQ_ReleaseHandle(&handle);
+        emu.stop();
+    }
 }
 
 // A peer that sends big commands without end: the device's log of received

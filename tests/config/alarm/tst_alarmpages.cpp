@@ -109,6 +109,16 @@ TQ_EmailSetDlg::Timings fastTimings()
     return t;
 }
 
+// The region picker over a 400 x 600 picture in 800 x 600: margins of 200
+// left and right.
+void placePicture(TQMDSnapWgt *picker)
+{
+    QImage picture(400, 600, QImage::Format_RGB32);
+    picture.fill(Qt::darkCyan);
+    picker->setBackgroundImage(picture);
+    picker->setFixedSize(800, 600);
+}
+
 } // namespace
 
 class TestAlarmPages : public QObject {
@@ -1094,12 +1104,17 @@ private slots:
         QTest::addColumn<QPoint>("from");
         QTest::addColumn<QPoint>("to");
         QTest::addColumn<bool>("accepted");
-        // 800 x 600 around a 400 x 600 picture: margins of 200 left and right.
+        // placePicture: margins of 200 left and right.
         QTest::newRow("starts on the left margin") << QPoint(150, 100) << QPoint(300, 200) << false;
         QTest::newRow("on the margin's last column") << QPoint(200, 100) << QPoint(300, 200) << false;
         QTest::newRow("as wide as the picture") << QPoint(201, 100) << QPoint(600, 200) << false;
         QTest::newRow("one narrower") << QPoint(201, 100) << QPoint(599, 200) << true;
         QTest::newRow("inside") << QPoint(250, 50) << QPoint(350, 150) << true;
+        // Dragged backwards: the region is the same rectangle, checked the same way.
+        QTest::newRow("inside, backwards") << QPoint(350, 150) << QPoint(250, 50) << true;
+        QTest::newRow("inside, right to left") << QPoint(350, 50) << QPoint(250, 150) << true;
+        QTest::newRow("backwards onto the margin") << QPoint(300, 200) << QPoint(150, 100) << false;
+        QTest::newRow("backwards as wide as the picture") << QPoint(600, 200) << QPoint(201, 100) << false;
     }
 
     void theRegionPickerAcceptsOnlyDragsOnThePicture()
@@ -1108,10 +1123,7 @@ private slots:
         QFETCH(QPoint, to);
         QFETCH(bool, accepted);
         TQMDSnapWgt picker;
-        QImage picture(400, 600, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picker.setBackgroundImage(picture);
-        picker.setFixedSize(800, 600);
+        placePicture(&picker);
         picker.show();
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         picker.repaint();
@@ -1122,7 +1134,7 @@ private slots:
         QMouseEvent move(QEvent::MouseMove, to, Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
         QApplication::sendEvent(&picker, &move);
         QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, to);
-        const QRect drag(from, to);
+        const QRect drag = QRect(from, to).normalized();
         QCOMPARE(picker.region(), drag); // the region follows every drag
         QCOMPARE(saved.size(), accepted ? 1 : 0);
         QCOMPARE(picker.shownArea(2), accepted ? drag : QRect());
@@ -1134,15 +1146,51 @@ private slots:
         QCOMPARE(picker.shownArea(0), QRect());
     }
 
+    void theSavedPictureIsTheDraggedRegionEitherWay_data()
+    {
+        QTest::addColumn<QPoint>("from");
+        QTest::addColumn<QPoint>("to");
+        QTest::newRow("down and right") << QPoint(250, 100) << QPoint(349, 149);
+        QTest::newRow("up and left") << QPoint(349, 149) << QPoint(250, 100);
+        QTest::newRow("down and left") << QPoint(349, 100) << QPoint(250, 149);
+        QTest::newRow("up and right") << QPoint(250, 149) << QPoint(349, 100);
+    }
+
+    void theSavedPictureIsTheDraggedRegionEitherWay()
+    {
+        QFETCH(QPoint, from);
+        QFETCH(QPoint, to);
+        QTemporaryDir dir(qEnvironmentVariable("VELDANOR_TEST_TMP", QDir::tempPath()) + "/snap-XXXXXX");
+        QVERIFY(dir.isValid());
+        TQMDSnapWgt picker;
+        placePicture(&picker);
+        picker.setAreaEnabled(0, true);
+        const QString answer = dir.filePath("region.png");
+        picker.setFileChooser([&](QWidget *, const QString &, const QString &, const QString &) { return answer; });
+        picker.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&picker));
+        QSignalSpy saved(&picker, &TQMDSnapWgt::sig_saveOnePic);
+        QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, from);
+        QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, to);
+        QTest::keyClick(&picker, Qt::Key_Space);
+        QImage written(answer);
+        QCOMPARE(written.size(), QSize(100, 50));
+        QCOMPARE(written.pixelColor(50, 25), QColor(Qt::darkCyan));
+        const QRect region(QPoint(250, 100), QPoint(349, 149));
+        QCOMPARE(picker.region(), region);
+        QCOMPARE(saved.size(), 1);
+        QCOMPARE(saved.front().at(1).toRect(), region);
+        QCOMPARE(picker.shownArea(0), region);
+        if (QByteArray(QTest::currentDataTag()) == "up and left")
+            saveScreenshot(&picker, QStringLiteral("alarm_region_picker_backward"));
+    }
+
     void spaceSavesOnlyAfterADragIntoTheChosenFile()
     {
         QTemporaryDir dir(qEnvironmentVariable("VELDANOR_TEST_TMP", QDir::tempPath()) + "/snap-XXXXXX");
         QVERIFY(dir.isValid());
         TQMDSnapWgt picker;
-        QImage picture(400, 600, QImage::Format_RGB32);
-        picture.fill(Qt::darkCyan);
-        picker.setBackgroundImage(picture);
-        picker.setFixedSize(800, 600);
+        placePicture(&picker);
         picker.setAreaEnabled(0, true);
         QStringList asked;
         QString answer = dir.filePath("region.png");

@@ -37,6 +37,7 @@
 #include <QTabWidget>
 #include <QtTest>
 
+#include <climits>
 #include <functional>
 
 namespace {
@@ -651,6 +652,58 @@ private slots:
         QVERIFY(child<QCheckBox>(&pages.motion, "checkBox_p2p_wnd2")->isChecked());
         QVERIFY(pages.motion.editor()->label(1)->isVisibleTo(pages.motion.editor()));
         QCOMPARE(pages.gather(r).areaOn, (std::array<std::uint8_t, 4>{1, 1, 0, 1}));
+    }
+
+    // Areas no picture can hold are taken in at the bounds before any
+    // arithmetic: shown, placed and sent back as taken.
+    void extremeAreaValuesAreHeldToTheBounds()
+    {
+        constexpr int L = TQ_AS_MontionDetectWnd::kAreaLimit;
+        const struct {
+            int x, y, w, h;
+            int keptX, keptY, keptW, keptH;
+        } areas[] = {
+            {INT_MAX, INT_MAX, INT_MAX, INT_MAX, L, L, L, L},
+            {INT_MIN, -5, INT_MIN, -1, 0, 0, 0, 0},
+            {100, 50, INT_MAX, 60, 100, 50, L, 60},
+            {10, 20, 30, 40, 10, 20, 30, 40},
+        };
+        Pages pages;
+        TQ_AlarmInfo r = seededRecord();
+        r.areaOn = {1, 1, 1, 1};
+        for (int i = 0; i < 4; ++i) {
+            r.areaX[i] = areas[i].x;
+            r.areaY[i] = areas[i].y;
+            r.areaWidth[i] = areas[i].w;
+            r.areaHeight[i] = areas[i].h;
+        }
+        pages.motion.m_resolutionIndex = 7;
+        pages.motion.editor()->resize(640, 360);
+        pages.spread(r);
+        const TQ_AlarmInfo sent = pages.gather(r);
+        for (int i = 0; i < 4; ++i) {
+            const auto &a = areas[i];
+            QCOMPARE(pages.motion.m_x[i], a.keptX);
+            QCOMPARE(pages.motion.m_y[i], a.keptY);
+            QCOMPARE(pages.motion.m_w[i], a.keptW);
+            QCOMPARE(pages.motion.m_h[i], a.keptH);
+            const QByteArray label = "label_wnd" + QByteArray::number(i + 1) + "_rect";
+            QCOMPARE(child<QLabel>(&pages.motion, label.constData())->text(),
+                     QStringLiteral("(x:%1,y:%2,w:%3,h:%4)").arg(a.keptX).arg(a.keptY).arg(a.keptW).arg(a.keptH));
+            // Placed from the taken values: x of 2304 in 640, y of 1296 in 360.
+            const QRect placed = pages.motion.editor()->label(i)->geometry();
+            if (a.keptW > 0 && a.keptH > 0)
+                QCOMPARE(placed.topLeft(),
+                         QPoint(static_cast<int>(a.keptX * 2304LL / 640), static_cast<int>(a.keptY * 1296LL / 360)));
+            QCOMPARE(sent.areaX[i], a.keptX);
+            QCOMPARE(sent.areaWidth[i], a.keptW);
+        }
+        pages.motion.m_deviceSeries = 5;
+        pages.motion.resize(1100, 620);
+        pages.motion.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&pages.motion));
+        pages.motion.updateTheUI();
+        saveScreenshot(&pages.motion, QStringLiteral("alarm_motion_extreme_areas"));
     }
 
     void videoSizesByResolutionIndex()

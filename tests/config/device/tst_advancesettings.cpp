@@ -345,6 +345,38 @@ private slots:
         QVERIFY2(drift >= -2 && drift <= 2, qPrintable(QString::number(drift)));
     }
 
+    // A page whose own request goes unanswered saves from the record the
+    // camera received earlier: it counts from when that record arrived, not
+    // from when the page was built. An hour passes between the two pages.
+    void saveFromAnEarlierRecordKeepsTheDeviceClock()
+    {
+        dev(DevL)->records().setClockSkew(0);
+        int timeReplies = 0;
+        QObject receiver;
+        connect(
+            cams[DevL], &TQ_Camera::sig_recevieMsgCallBack, &receiver,
+            [&](QString, int type, QByteArray, void *) { timeReplies += type == TQ_Msg::Time ? 1 : 0; },
+            Qt::QueuedConnection);
+        {
+            TQ_DAS_TimeSetWnd first(cams[DevL], nullptr);
+            QVERIFY(waitUntil([&] { return timeReplies > 0; }));
+        }
+        dev(DevL)->refuseReplies(TQ_Msg::GetTime);
+        dev(DevL)->records().setClockSkew(3600);
+        cams[DevL]->advanceClockForTest(3600 * 1000);
+        std::size_t before = mark(DevL);
+        TQ_DAS_TimeSetWnd second(cams[DevL], nullptr);
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::GetTime, before).empty(); }));
+        before = mark(DevL);
+        press(child<QPushButton>(&second, "pushButton_Save"));
+        QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        dev(DevL)->refuseReplies(0);
+        const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
+        const long long behind = static_cast<long long>(std::time(nullptr)) + 3600 - le32(set, 0);
+        QVERIFY2(behind >= -2 && behind <= 2, qPrintable(QStringLiteral("%1 s behind").arg(behind)));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
+    }
+
     void synchronizeSetsTheClockAndZoneFromThePC()
     {
         dev(DevL)->records().setClockSkew(3600);

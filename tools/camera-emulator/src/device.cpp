@@ -802,11 +802,13 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         s.sendMessage(TQ_Msg::TestEmailReply, state, sizeof(state));
         return;
     }
-    case TQ_Msg::Reboot:
-        reboot();
+    case TQ_Msg::Reboot: // neither is answered; a refused one changes nothing
+        if (records_.mayAdminister(s.user()))
+            reboot();
         return;
     case TQ_Msg::FactoryReset:
-        records_.factoryReset();
+        if (records_.mayAdminister(s.user()))
+            records_.factoryReset();
         return;
     case TQ_Msg::ListSDFiles: {
         const auto list = sdCard_.list(record.data(), record.size());
@@ -857,6 +859,8 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         return;
     }
     case TQ_Msg::FormatSDCard: { // everything free again
+        if (!records_.mayAdminister(s.user()))
+            return;
         auto card = records_.get(TQ_Msg::SDCard);
         if (card.size() == TQ_MsgSize::SDCard) {
             std::memcpy(card.data() + 108, card.data() + 104, 4);

@@ -358,6 +358,12 @@ bool RecordStore::isAdministrator(const std::string &user) const
     return false;
 }
 
+bool RecordStore::mayAdminister(const std::string &sessionUser) const
+{
+    std::lock_guard<std::mutex> g(m_);
+    return isAdministrator(sessionUser);
+}
+
 bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t *rec, std::size_t n, std::uint8_t *op,
                               std::int32_t *userId)
 {

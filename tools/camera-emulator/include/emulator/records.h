@@ -50,6 +50,10 @@ public:
     bool changeUsers(const std::string &sessionUser, const std::uint8_t *rec, std::size_t n, std::uint8_t *op,
                      std::int32_t *userId);
     bool findUser(const std::string &name, UserConfig *out) const;
+    // Whether the session's user may run device-wide commands (reboot,
+    // factory reset, formatting the card): administrators only, as for user
+    // changes.
+    bool mayAdminister(const std::string &sessionUser) const;
     // The networks a scan finds (reply 309).
     std::vector<std::uint8_t> wifiScan() const;
     // Every record and user back to the configuration's, the clock included.
