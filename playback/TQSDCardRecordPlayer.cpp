@@ -154,13 +154,11 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
         return;
     // The device answers in order, so while later requests wait, an answer of
     // another range is a late one to an earlier request: it would mix another
-    // page into this one.
-    if (head.nBegin != m_askedBegin && m_listsAsked > 1) {
+    // page into this one. A range no page holds answers its request with nothing.
+    if ((head.nBegin != m_askedBegin && m_listsAsked > 1) || !sdrec::rangeIsSound(head)) {
         --m_listsAsked;
         return;
     }
-    if (!sdrec::rangeIsSound(head))
-        return;
     m_listsAsked = 0;
     // A device may count from 1 or hold the range to what it has: the range
     // it answered is the one shown.

@@ -607,8 +607,8 @@ private slots:
         QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false;
     }
 
-    // A reply made here answers the request first; the device's own answer,
-    // coming later, is then dropped, or taken when ours was refused.
+    // A reply made here answers the request first, taken or refused; the
+    // device's own answer, coming later, finds no request and is dropped.
     void sdListTakesOnlyRangesAPageHolds()
     {
         QFETCH(int, total);
@@ -626,15 +626,10 @@ private slots:
         const int made = taken ? std::max(0, end - begin + 1) : 0;
         QCOMPARE(static_cast<int>(panel.records().size()), made);
         QVERIFY(replies.waitFor(1));
-        if (taken) {
-            QCOMPARE(static_cast<int>(panel.records().size()), made);
-            if (made > 0)
-                QCOMPARE(nameOf(panel.records().front()), QStringLiteral("/sd/made_%1").arg(begin));
-            QCOMPARE(panel.total(), total);
-        } else {
-            QCOMPARE(static_cast<int>(panel.records().size()), 20);
-            QCOMPARE(panel.total(), 45);
-        }
+        QCOMPARE(static_cast<int>(panel.records().size()), made);
+        if (made > 0)
+            QCOMPARE(nameOf(panel.records().front()), QStringLiteral("/sd/made_%1").arg(begin));
+        QCOMPARE(panel.total(), taken ? total : 45);
         QVERIFY(waitUntil(
             [&] { return panel.form()->tableWidget_sdcard->rowCount() == static_cast<int>(panel.records().size()); }));
     }
