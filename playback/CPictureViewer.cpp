@@ -61,6 +61,7 @@ void CPictureViewer::slot_loadImages(QString folder, QString day)
 void CPictureViewer::slot_loadImagesByPath(QString folder)
 {
     slot_clearTable();
+    m_thumbnails.dropMissing();
     if (folder.isEmpty() || !QDir(folder).exists())
         return;
     m_folder = folder;

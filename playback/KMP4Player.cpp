@@ -6,10 +6,12 @@
 #include "device/TQ_PcmPlayback.h"
 #include "device/TQ_StreamBufTool.h"
 #include "device/TQ_VideoFrameLoop.h"
+#include "media/kv_video_codec.h"
 
 #include <QAudioDeviceInfo>
 #include <QDebug>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -30,6 +32,14 @@ public:
 // An audio frame stamped later than the video is left over from before a
 // backward seek.
 constexpr int kLateAudioWaitMs = 5;
+
+bool canMakeVideoDecoder()
+{
+    int decoder = 0;
+    const bool made = KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, &decoder) > 0;
+    KVVideo_DestroyDecoder(&decoder);
+    return made;
+}
 
 } // namespace
 
@@ -64,6 +74,11 @@ void KMP4Player::setClock(std::shared_ptr<KMP4Clock> clock)
         m_clock = std::move(clock);
 }
 
+void KMP4Player::setVideoDecoderCheck(std::function<bool()> check)
+{
+    m_videoDecoderCheck = std::move(check);
+}
+
 const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
 {
     qCDebug(lcUi) << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
@@ -71,10 +86,15 @@ const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
         return nullptr;
     std::memset(&m_fileInfo, 0, sizeof m_fileInfo);
     int ret;
+    int largest = 0;
     {
         QMutexLocker l(&m_mutex);
         ret = KVMP4Read_OpenMp4File(m_reader, path, &m_fileInfo);
+        if (ret >= 0)
+            largest = KVMP4Read_GetLargestFrameSize(m_reader);
     }
+    // A frame above the bound is one no writer of ours made: it is skipped.
+    m_readBufferSize = std::clamp(largest, kReadBufferSize, kMaxReadBufferSize);
     qCDebug(lcUi) << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
     if (ret >= 0) {
         m_haveFirstStamp = false;
@@ -162,7 +182,13 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
     if (m_pause)
         return TQ_Take::Empty;
     QMutexLocker l(&m_mutex);
-    const int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), static_cast<int>(buffer.size()));
+    const int capacity = static_cast<int>(buffer.size());
+    int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), capacity);
+    // The reader has passed over a frame too large for the buffer; the file goes on.
+    while (n == KVMP4_ERR_FRAME_TOO_LARGE) {
+        ++m_framesSkipped;
+        n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), capacity);
+    }
     if (n < 0) {
         l.unlock();
         qCDebug(lcUi) << "KMP4Player::VideoProcess() 文件结束" << n;
@@ -183,7 +209,7 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
     const int codec = static_cast<int>(frame.head.codec);
     if (codec == TQ_CODEC_H264 || codec == TQ_CODEC_JPEG) {
         if (!frame.payload)
-            frame.payload.reset(new char[kReadBufferSize]);
+            frame.payload.reset(new char[buffer.size()]);
         std::memcpy(frame.payload.get(), buffer.data() + TQ_STREAM_FRAME_HEAD_SIZE, static_cast<std::size_t>(length));
         frame.length = length;
     } else if (TQ_AudioDecoders::typeForCodec(codec) > 0 && m_ring) {
@@ -196,7 +222,13 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
 void KMP4Player::VideoProcess()
 {
     qCDebug(lcUi) << "KMP4Player::VideoProcess() 开始";
-    std::vector<char> buffer(kReadBufferSize);
+    // Without a decoder there is nothing to show: the thread ends unheard.
+    if (!(m_videoDecoderCheck ? m_videoDecoderCheck() : canMakeVideoDecoder())) {
+        qCWarning(lcUi) << "KMP4Player::VideoProcess() no video decoder";
+        m_videoRunning = 0;
+        return;
+    }
+    std::vector<char> buffer(static_cast<std::size_t>(m_readBufferSize.load()));
     KMP4Pacer pacer;
     std::shared_ptr<KMP4Clock> clock = m_clock;
     bool ended = false;

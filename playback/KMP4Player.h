@@ -34,7 +34,10 @@ public:
 class KMP4Player : public QObject {
     Q_OBJECT
 public:
+    // The read buffer holds at least this, and as much as the file's largest
+    // frame needs up to the most any frame we write may hold.
     static constexpr int kReadBufferSize = 3145728;
+    static constexpr int kMaxReadBufferSize = KVMP4_MAX_FRAME_SIZE + 65536;
     static constexpr int kAudioRingSize = 1048576;
 
     explicit KMP4Player(QObject *parent = nullptr);
@@ -69,7 +72,14 @@ public:
     long long audioFramesPlayed() const { return m_audioPlayed.load(); }
     long long audioFramesDropped() const { return m_audioDropped.load(); }
 
+    // The read buffer the next run of the video thread takes, and the frames
+    // skipped as too large for it.
+    int readBufferSize() const { return m_readBufferSize.load(); }
+    long long framesSkipped() const { return m_framesSkipped.load(); }
+
     void setClock(std::shared_ptr<KMP4Clock> clock);
+    // Whether an H.264 decoder can be made; tests give one that cannot.
+    void setVideoDecoderCheck(std::function<bool()> check);
 
 signals:
     void sig_getTotalTime(int nTotalTime);
@@ -115,6 +125,9 @@ private:
     std::atomic<bool> m_reanchorWanted{false};
     std::atomic<int> m_reanchors{0};
     std::shared_ptr<KMP4Clock> m_clock;
+    std::function<bool()> m_videoDecoderCheck;
+    std::atomic<int> m_readBufferSize{kReadBufferSize};
+    std::atomic<long long> m_framesSkipped{0};
 
     TQ_Mailbox<Picture> m_mailbox;
     std::atomic<long long> m_picturesShown{0};

@@ -60,7 +60,7 @@ void PlanRecordWgt::setAllCells(int value)
 
 int PlanRecordWgt::getBit(int day, int slot) const
 {
-    if (static_cast<unsigned>(day) > 6)
+    if (static_cast<unsigned>(slot) > 95 || static_cast<unsigned>(day) > 6)
         return 0;
     return (weekMask[3 * day + slot / 32] >> (slot % 32)) & 1u;
 }

@@ -136,7 +136,9 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
     ui->tableWidget_sdcard->setRowCount(0);
     const int date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
     m_askedBegin = m_begin;
-    m_camera->requestSDFileList(date, m_recordType, m_begin, m_end);
+    // A request that never left gets no answer.
+    if (m_camera->requestSDFileList(date, m_recordType, m_begin, m_end) == 1)
+        ++m_listsAsked;
 }
 
 void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArray msg, void *pUser)
@@ -148,16 +150,32 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
     if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(msg.constData()),
                            static_cast<std::size_t>(msg.size()), &head, &entries))
         return;
-    // A late answer to an earlier request would mix another page into this one.
-    if (head.nBegin != m_askedBegin)
+    if (m_listsAsked == 0)
         return;
+    // The device answers in order, so while later requests wait, an answer of
+    // another range is a late one to an earlier request: it would mix another
+    // page into this one. A range no page holds answers its request with nothing.
+    if ((head.nBegin != m_askedBegin && m_listsAsked > 1) || !sdrec::rangeIsSound(head)) {
+        --m_listsAsked;
+        return;
+    }
+    m_listsAsked = 0;
+    // A device may count from 1 or hold the range to what it has: the range
+    // it answered is the one shown.
     m_begin = head.nBegin;
     m_end = head.nEnd;
+    bool relabel = false;
     if (m_firstQuery) {
-        m_total = std::max(0, head.nTotal);
+        m_total = head.nTotal;
         m_firstQuery = false;
-        emit sig_updateRecordNum();
+        relabel = true;
     }
+    if (m_end >= m_begin && m_begin / kPage != m_page) {
+        m_page = m_begin / kPage;
+        relabel = true;
+    }
+    if (relabel)
+        emit sig_updateRecordNum();
     m_records.insert(m_records.end(), entries.begin(), entries.end());
     QTimer::singleShot(500, this, &TQSDCardRecordPlayer::slot_updateTableView);
 }
@@ -310,6 +328,8 @@ void TQSDCardRecordPlayer::slot_btnPlayClicked()
 
 void TQSDCardRecordPlayer::playRow(int row)
 {
+    if (row < 0 || row >= static_cast<int>(m_records.size()))
+        return;
     ui->tableWidget_sdcard->selectRow(row);
     m_currentRow = row;
     const REC_FILE_INFO &r = m_records[static_cast<std::size_t>(row)];
@@ -338,15 +358,18 @@ void TQSDCardRecordPlayer::stepRecord(int step)
         m_camera->stopSDRecordPlay(m_fileName);
     if (!m_camera || m_records.empty())
         return;
+    const int last = static_cast<int>(m_records.size()) - 1;
     if (step < 0 && m_currentRow <= 0) {
         showTip(tr("Current file is the first video!"));
         return;
     }
-    if (step > 0 && m_currentRow >= static_cast<int>(m_records.size()) - 1) {
+    if (step > 0 && m_currentRow >= last) {
         showTip(tr("Current file is the last video!"));
         return;
     }
-    playRow(m_currentRow + step);
+    // The row survives a new list, which may be shorter: every row of it
+    // lies above a row past its end.
+    playRow(std::min(m_currentRow + step, last));
     slot_updateButtonStatus();
     QTimer::singleShot(1000, this, &TQSDCardRecordPlayer::slot_updateButtonStatus);
     update();

@@ -124,6 +124,7 @@ public:
     void close();
     int seek(int second);
     int readFrame(char *buffer, int capacity);
+    int largestFrame() const;
 
     std::mutex mutex;
 
@@ -379,6 +380,39 @@ bool Mp4Reader::buildPayload(const AVPacket *pkt, bool video)
     return true;
 }
 
+// The buffer ReadOneFrame needs for the largest sample the index declares:
+// NAL lengths shorter than a start code grow, and a key frame may get the
+// parameter sets or an AAC frame its ADTS header in front.
+int Mp4Reader::largestFrame() const
+{
+    if (!fc_)
+        return KVMP4_ERR_NOT_OPEN;
+    int64_t need = 0;
+    for (int index : {videoIndex_, audioIndex_}) {
+        if (index < 0)
+            continue;
+        AVStream *st = fc_->streams[index];
+        int64_t largest = 0;
+        const int entries = avformat_index_get_entries_count(st);
+        for (int i = 0; i < entries; ++i)
+            if (const AVIndexEntry *e = avformat_index_get_entry(st, i))
+                largest = std::max<int64_t>(largest, e->size);
+        if (largest == 0)
+            continue;
+        int64_t frame = largest;
+        if (index == videoIndex_ && videoCodec_ == 2 && nalLengthSize_ > 0) {
+            const int64_t n = nalLengthSize_;
+            frame += largest / (n + 1) * (4 - n) + int64_t(parameterSets_.size());
+        } else if (index == audioIndex_ && audioCodec_ == 259) {
+            frame += kAdtsHeaderSize;
+        }
+        need = std::max(need, frame);
+    }
+    if (need == 0)
+        return 0;
+    return int(std::min<int64_t>(need + TQ_STREAM_FRAME_HEAD_SIZE, INT_MAX));
+}
+
 int Mp4Reader::readFrame(char *buffer, int capacity)
 {
     if (!fc_)
@@ -467,6 +501,15 @@ extern "C" int KVMP4Read_Seek(int handle, int second)
         return 0;
     std::lock_guard<std::mutex> lock(r->mutex);
     return r->seek(second);
+}
+
+extern "C" int KVMP4Read_GetLargestFrameSize(int handle)
+{
+    auto r = readers().find(handle);
+    if (!r)
+        return KVMP4_ERR_BAD_HANDLE;
+    std::lock_guard<std::mutex> lock(r->mutex);
+    return r->largestFrame();
 }
 
 extern "C" int KVMP4Read_ReadOneFrame(int handle, char *buffer, int capacity)

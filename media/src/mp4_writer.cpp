@@ -368,6 +368,8 @@ int Mp4Writer::writeVideo(const uint8_t *data, int size, uint32_t timeMs, bool k
         return KVMP4_ERR_BAD_ARGUMENT;
     if (!data || size <= 0)
         return KVMP4_ERR_BAD_ARGUMENT;
+    if (size > KVMP4_MAX_FRAME_SIZE)
+        return KVMP4_ERR_FRAME_TOO_LARGE;
     if (failed_)
         return KVMP4_ERR_WRITE;
     // A sample without a NAL unit leaves a file no reader can open: refusing
@@ -413,6 +415,8 @@ int Mp4Writer::writeAudio(const uint8_t *data, int size, uint32_t timeMs)
         return KVMP4_ERR_NOT_OPEN;
     if (!audio_ || !data || size <= 0)
         return KVMP4_ERR_BAD_ARGUMENT;
+    if (size > KVMP4_MAX_FRAME_SIZE)
+        return KVMP4_ERR_FRAME_TOO_LARGE;
     if (failed_)
         return KVMP4_ERR_WRITE;
     if (audioCodec_ != 259) {

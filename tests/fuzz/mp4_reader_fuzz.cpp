@@ -41,6 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t *data, std::size_t size
         KVMP4Read_Create(&handle);
     TQ_MP4FileInfo info{};
     if (KVMP4Read_OpenMp4File(handle, path.c_str(), &info) >= 0) {
+        KVMP4Read_GetLargestFrameSize(handle);
         static std::vector<char> buffer(1 << 20);
         for (int i = 0;
              i < 64 && KVMP4Read_ReadOneFrame(handle, buffer.data(), int(buffer.size())) != KVMP4_ERR_END_OF_FILE;

@@ -671,6 +671,60 @@ TEST(Mp4Writer, AFrameWithoutANalUnitCostsThatFrameOnly)
         expectSameFrame(got[i], frames[i], i);
 }
 
+// A frame above the bound is refused by the writer and costs that frame only;
+// the reader declares the buffer its largest frame needs.
+TEST(Mp4, FrameSizesAreBoundedAndTheLargestIsDeclared)
+{
+    const auto clip = makeClip(false, 320, 240, 30, 25);
+    ASSERT_EQ(clip.size(), 30u);
+    const std::string path = tempPath("large_frames.mp4");
+    constexpr size_t kLarge = 5u * 1024 * 1024;
+    const std::vector<char> tooLarge(size_t(KVMP4_MAX_FRAME_SIZE) + 1, 0);
+    {
+        Writer w;
+        ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, path.c_str(), 320, 240, 1, 0, 1, 0), 0);
+        for (size_t i = 0; i < clip.size(); ++i) {
+            std::vector<uint8_t> frame = clip[i].data;
+            if (i == 10)
+                frame.resize(kLarge, 0); // padding after the picture's end
+            const int t = int(kBaseMs + 40 * i);
+            ASSERT_EQ(KVMP4Write_WriteVideoFrame(w.handle, reinterpret_cast<const char *>(frame.data()),
+                                                 int(frame.size()), t, 1),
+                      0);
+            EXPECT_EQ(KVMP4Write_WriteVideoFrame(w.handle, tooLarge.data(), int(tooLarge.size()), t + 20, 1),
+                      KVMP4_ERR_FRAME_TOO_LARGE);
+        }
+        KVMP4Write_CloseMp4File(w.handle);
+    }
+    {
+        Writer w;
+        const std::string sound = tempPath("large_sound.mp4");
+        ASSERT_GE(KVMP4Write_OpenMp4File(w.handle, sound.c_str(), 0, 0, 0, 8000, 1, 258), 0);
+        EXPECT_EQ(KVMP4Write_WriteAudioFrame(w.handle, tooLarge.data(), int(tooLarge.size()), int(kBaseMs)),
+                  KVMP4_ERR_FRAME_TOO_LARGE);
+        KVMP4Write_CloseMp4File(w.handle);
+    }
+
+    Reader r;
+    TQ_MP4FileInfo info{};
+    EXPECT_EQ(KVMP4Read_GetLargestFrameSize(r.handle), KVMP4_ERR_NOT_OPEN);
+    EXPECT_EQ(KVMP4Read_GetLargestFrameSize(-1), KVMP4_ERR_BAD_HANDLE);
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    const int largest = KVMP4Read_GetLargestFrameSize(r.handle);
+    EXPECT_EQ(largest, int(TQ_STREAM_FRAME_HEAD_SIZE + kLarge));
+    // Too small a buffer passes over the large frame; enough reads them all.
+    std::vector<char> small(3145728);
+    int read = 0, skipped = 0;
+    for (int ret; (ret = KVMP4Read_ReadOneFrame(r.handle, small.data(), int(small.size()))) != KVMP4_ERR_END_OF_FILE;)
+        ++(ret == KVMP4_ERR_FRAME_TOO_LARGE ? skipped : read);
+    EXPECT_EQ(read, int(clip.size()) - 1);
+    EXPECT_EQ(skipped, 1);
+    ASSERT_EQ(KVMP4Read_Seek(r.handle, 0), 1);
+    const auto all = readAll(r.handle, largest);
+    ASSERT_EQ(all.size(), clip.size());
+    EXPECT_EQ(all[10].data.size(), kLarge);
+}
+
 // The recording on a full disk: the process may write only `limit` bytes to
 // a file. What is left behind is either readable or nothing at all.
 TEST(Mp4Writer, ARecordingThatCouldNotWriteItsFirstFragmentLeavesNoFile)

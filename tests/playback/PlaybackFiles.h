@@ -26,6 +26,8 @@ struct RecordingSpec {
     // Called after each video frame with its index; lets a test copy the file
     // while the writer still has it open.
     std::function<void(int)> afterFrame;
+    // Changes a video frame before it is written (index, encoded frame).
+    std::function<void(int, std::vector<std::uint8_t> &)> editFrame;
     bool close = true;
 };
 
@@ -66,6 +68,8 @@ inline int writeRecording(const QString &path, const RecordingSpec &spec)
         bool key = false;
         if (!encoder.encode(picture.data(), picture.size(), frame, key, i % spec.fps == 0))
             break;
+        if (spec.editFrame)
+            spec.editFrame(i, frame);
         if (KVMP4Write_WriteVideoFrame(writer, reinterpret_cast<const char *>(frame.data()),
                                        static_cast<int>(frame.size()), stamp, key ? 1 : 0) == 0)
             ++written;

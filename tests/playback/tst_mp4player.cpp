@@ -11,6 +11,7 @@
 #include "playback/KMP4Pacer.h"
 #include "playback/KMP4Player.h"
 
+#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -98,6 +99,10 @@ private slots:
     void jpegRecordingPlays();
     void fileOfAKilledWriterPlaysToItsLastFragment();
     void missingFileIsRefused();
+    void ourRecordingsStepBackBetweenTracks();
+    void withoutAVideoDecoderTheThreadEndsUnheard();
+    void largeFramesPlayOrAreSkipped_data();
+    void largeFramesPlayOrAreSkipped();
 
 private:
     QString m_h264;
@@ -401,6 +406,121 @@ void TestMP4Player::missingFileIsRefused()
     QVERIFY(!player.StartVideo(tempFile(QStringLiteral("absent.mp4")).toUtf8().constData()));
     QCOMPARE(opened.size(), 0);
     QCOMPARE(player.IsVideoPlaying(), 0);
+}
+
+// Each fragment holds its video, then its sound: a sound frame is stamped
+// behind the picture before it. Were such a step back to cost 10 ms, as a
+// step back in a damaged file does, this file would play 0.75 s too long
+// (its whole length is checked against the clock above).
+void TestMP4Player::ourRecordingsStepBackBetweenTracks()
+{
+    int reader = 0;
+    QVERIFY(KVMP4Read_Create(&reader) > 0);
+    TQ_MP4FileInfo info{};
+    QVERIFY(KVMP4Read_OpenMp4File(reader, m_h264.toUtf8().constData(), &info) >= 0);
+    std::vector<char> buffer(KMP4Player::kReadBufferSize);
+    std::int64_t previous = -1;
+    int frames = 0, stepsBack = 0;
+    for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), static_cast<int>(buffer.size()))) > 0;) {
+        TQ_StreamFrameHead head{};
+        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
+                                &head);
+        stepsBack += previous >= 0 && static_cast<std::int64_t>(head.timeStamp) <= previous;
+        previous = head.timeStamp;
+        ++frames;
+    }
+    KVMP4Read_Destroy(&reader);
+    QVERIFY(frames > 75);
+    QVERIFY2(stepsBack >= 3, qPrintable(QString::number(stepsBack)));
+}
+
+void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
+{
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    player.setVideoDecoderCheck([] { return false; });
+    QSignalSpy status(&player, &KMP4Player::sig_videoStatusChanged);
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return player.IsVideoPlaying() == 0; }, 2000));
+    player.StopVideo();
+    QCoreApplication::processEvents();
+    QCOMPARE(status.size(), 0);
+    QCOMPARE(finished.size(), 0);
+    QCOMPARE(picturesOf(player), 0);
+    QVERIFY(!player.isEndOfFile());
+
+    // With a decoder the same engine plays the file.
+    player.setVideoDecoderCheck({});
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    player.StopVideo();
+}
+
+void TestMP4Player::largeFramesPlayOrAreSkipped_data()
+{
+    QTest::addColumn<int>("largeBytes");
+    QTest::addColumn<bool>("ourWriter");
+    QTest::addColumn<int>("pictures");
+    QTest::addColumn<int>("skipped");
+    QTest::newRow("4 MiB from our writer") << 4 * 1024 * 1024 << true << 30 << 0;
+    QTest::newRow("at the bound from our writer") << static_cast<int>(KVMP4_MAX_FRAME_SIZE) << true << 30 << 0;
+    QTest::newRow("above the bound from elsewhere") << KVMP4_MAX_FRAME_SIZE + 1024 * 1024 << false << 29 << 1;
+}
+
+// Frame 10 of 30 JPEG frames is padded after its picture to largeBytes.
+void TestMP4Player::largeFramesPlayOrAreSkipped()
+{
+    QFETCH(int, largeBytes);
+    QFETCH(bool, ourWriter);
+    QFETCH(int, pictures);
+    QFETCH(int, skipped);
+    const QString path = tempFile(QStringLiteral("large-frame.mp4"));
+    QFile::remove(path);
+    RecordingSpec spec;
+    spec.videoCodec = TQ_CODEC_JPEG;
+    spec.frames = 30;
+    if (ourWriter) {
+        spec.editFrame = [&](int i, std::vector<std::uint8_t> &frame) {
+            if (i == 10)
+                frame.resize(static_cast<std::size_t>(largeBytes), 0);
+        };
+        QCOMPARE(writeRecording(path, spec), 30);
+    } else {
+        // Our writer refuses such a frame: the file comes from another muxer.
+        const QString dir = tempFile(QStringLiteral("large-frame-jpegs"));
+        QDir(dir).removeRecursively();
+        QVERIFY(QDir().mkpath(dir));
+        spec.editFrame = [&](int i, std::vector<std::uint8_t> &frame) {
+            if (i == 10)
+                frame.resize(static_cast<std::size_t>(largeBytes), 0);
+            QFile f(dir + QStringLiteral("/f%1.jpg").arg(i, 3, 10, QLatin1Char('0')));
+            if (f.open(QIODevice::WriteOnly))
+                f.write(reinterpret_cast<const char *>(frame.data()), static_cast<qint64>(frame.size()));
+        };
+        const QString scratch = tempFile(QStringLiteral("large-frame-scratch.mp4"));
+        writeRecording(scratch, spec);
+        QProcess ffmpeg;
+        ffmpeg.start(QStringLiteral("ffmpeg"),
+                     {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-y"), QStringLiteral("-framerate"),
+                      QStringLiteral("25"), QStringLiteral("-i"), dir + QStringLiteral("/f%03d.jpg"),
+                      QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mov"),
+                      path});
+        QVERIFY(ffmpeg.waitForFinished(30000));
+        QCOMPARE(ffmpeg.exitCode(), 0);
+    }
+
+    KMP4Player player;
+    player.setClock(std::make_shared<FakeClock>());
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitFor([&] { return finished.size() == 1; }, 10000));
+    QVERIFY(waitFor([&] { return picturesOf(player) >= pictures; }, 2000));
+    QCOMPARE(picturesOf(player), pictures);
+    QCOMPARE(player.framesSkipped(), static_cast<long long>(skipped));
+    QVERIFY(player.readBufferSize() >= std::min(largeBytes, static_cast<int>(KVMP4_MAX_FRAME_SIZE)));
+    QVERIFY(player.readBufferSize() <= KMP4Player::kMaxReadBufferSize);
+    player.StopVideo();
 }
 
 VELDANOR_QTEST_MAIN(TestMP4Player, "mp4player")

@@ -62,6 +62,8 @@ private slots:
     void cornerBitsShowInCornerCells();
     void setAllCellsLeavesMasksUntilUpdate();
     void outOfRangeBits();
+    void outOfRangeReadsAreClear_data();
+    void outOfRangeReadsAreClear();
     void screenshot();
 };
 
@@ -232,6 +234,31 @@ void TestPlanRecordWgt::outOfRangeBits()
     g.weekMask[20] = 0xFFFFFFFFu;
     QCOMPARE(g.getBit(6, 95), 1);
     QCOMPARE(g.getBit(7, 0), 0);
+}
+
+void TestPlanRecordWgt::outOfRangeReadsAreClear_data()
+{
+    QTest::addColumn<int>("day");
+    QTest::addColumn<int>("slot");
+    QTest::newRow("slot past the day") << 0 << 96;
+    QTest::newRow("slot past the week") << 6 << 96;
+    QTest::newRow("negative slot") << 0 << -1;
+    QTest::newRow("far slot") << 3 << 1000;
+    QTest::newRow("day past the week") << 7 << 0;
+    QTest::newRow("negative day") << -1 << 95;
+}
+
+void TestPlanRecordWgt::outOfRangeReadsAreClear()
+{
+    QFETCH(int, day);
+    QFETCH(int, slot);
+    // Every bit of the week set: an unchecked read would find one.
+    PlanRecordWgt g;
+    for (std::uint32_t &word : g.weekMask)
+        word = 0xFFFFFFFFu;
+    QCOMPARE(g.getBit(day, slot), 0);
+    QCOMPARE(g.getBit(0, 0), 1);
+    QCOMPARE(g.getBit(6, 95), 1);
 }
 
 void TestPlanRecordWgt::screenshot()

@@ -21,6 +21,7 @@
 #include "playback/TQ_PlayBackWnd.h"
 #include "playback/TQ_PlaybackFiles.h"
 #include "playback/TQ_ShowBigImageDlg.h"
+#include "playback/TQ_ThumbnailCache.h"
 #include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/KTipsDialog.h"
@@ -310,6 +311,52 @@ private slots:
         viewer.slot_loadImages(d, QStringLiteral("2024-03-05"));
         QVERIFY(viewer.table()->item(0, 0)->icon().cacheKey() != first);
         QCOMPARE(viewer.table()->item(0, 0)->icon().pixmap(16, 16).toImage().pixelColor(8, 8), QColor(Qt::green));
+    }
+
+    void iconCacheKeepsToItsBudgetAndForgetsDeletedFiles()
+    {
+        const QString d = dir(QStringLiteral("iconbudget"));
+        QStringList paths;
+        for (int i = 0; i < 12; ++i) {
+            paths << d + QStringLiteral("/2024-03-05__07-%1-00.png").arg(i, 2, 10, QLatin1Char('0'));
+            picture(paths.last(), 20 - i);
+        }
+        // Each icon is 64 x 36 x 4 bytes with its overhead: room for four.
+        const qint64 perIcon = 64 * 36 * 4 + TQ_ThumbnailCache::kEntryOverheadBytes;
+        TQ_ThumbnailCache cache(QSize(128, 72), 4 * perIcon + perIcon / 2);
+        for (const QString &p : paths) {
+            QVERIFY(!cache.icon(QFileInfo(p)).isNull());
+            QVERIFY(cache.costBytes() <= cache.budgetBytes());
+        }
+        QCOMPARE(cache.size(), 4);
+        // The least recently shown go first.
+        QVERIFY(!cache.contains(paths.first()));
+        QVERIFY(cache.contains(paths.last()));
+        const qint64 kept = cache.icon(QFileInfo(paths[8])).cacheKey();
+        cache.icon(QFileInfo(paths[0]));
+        QVERIFY(cache.contains(paths[8]));
+        QCOMPARE(cache.icon(QFileInfo(paths[8])).cacheKey(), kept);
+
+        // Deleted files leave the cache.
+        QVERIFY(QFile::remove(paths[8]));
+        QVERIFY(QFile::remove(paths[0]));
+        cache.dropMissing();
+        QVERIFY(!cache.contains(paths[8]));
+        QVERIFY(!cache.contains(paths[0]));
+        QCOMPARE(cache.size(), 2);
+
+        // The viewer forgets them when it lists a folder again.
+        CPictureViewer viewer;
+        viewer.slot_loadImages(d, QStringLiteral("2024-03-05"));
+        QCOMPARE(viewer.thumbnails().size(), 10);
+        for (const QString &p : paths.mid(1, 7))
+            QVERIFY(QFile::remove(p));
+        viewer.slot_loadImages(d, QStringLiteral("2024-03-05"));
+        QCOMPARE(viewer.table()->rowCount(), 3);
+        QCOMPARE(viewer.thumbnails().size(), 3);
+        QVERIFY(QDir(d).removeRecursively());
+        viewer.slot_loadImages(d, QStringLiteral("2024-03-05"));
+        QCOMPARE(viewer.thumbnails().size(), 0);
     }
 
     void doubleClickOpensTheViewerOnThatRow()

@@ -36,6 +36,7 @@
 #include <QtTest>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <cmath>
 
 using testsupport::waitUntil;
@@ -92,6 +93,59 @@ QStringList replayStarts(const emulator::EmulatedDevice &device)
                                                   .c_str()));
     return out;
 }
+
+// A list reply (425) made here, its records named "/sd/TAG_INDEX.mp4".
+QByteArray listReply(int total, int begin, int end, const char *tag, int entries = -1)
+{
+    TQ_SDFileListHead head{};
+    head.nTotal = total;
+    head.nBegin = begin;
+    head.nEnd = end;
+    std::vector<REC_FILE_INFO> records;
+    const int n = entries >= 0 ? entries : std::max(0, end - begin + 1);
+    for (int i = 0; i < n; ++i) {
+        REC_FILE_INFO r{};
+        r.nTimeLength = 600;
+        sdrec::setFieldText(r.szFileName, sizeof(r.szFileName),
+                            "/sd/" + std::string(tag) + "_" + std::to_string(begin + i));
+        records.push_back(r);
+    }
+    const std::vector<std::uint8_t> bytes = sdrec::encodeList(head, records);
+    return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()));
+}
+
+QString nameOf(const REC_FILE_INFO &r)
+{
+    return QString::fromUtf8(sdrec::fieldText(r.szFileName, sizeof(r.szFileName)).c_str());
+}
+
+// List replies a camera received, counted as they arrive. Made after the
+// panel was bound, so the panel's queued copy of a reply is on its way
+// before the reply is counted.
+class ListReplies {
+public:
+    explicit ListReplies(TQ_Camera *camera)
+    {
+        m_connection = QObject::connect(
+            camera, &TQ_Camera::sig_recevieMsgCallBack, camera,
+            [this](QString, int type, QByteArray, void *) { m_count += type == TQ_Msg::SDFileList; },
+            Qt::DirectConnection);
+    }
+    ~ListReplies() { QObject::disconnect(m_connection); }
+    int count() const { return m_count.load(); }
+    // Waits for the n-th reply and lets the panel's queued copy of it in.
+    bool waitFor(int n)
+    {
+        if (!waitUntil([&] { return count() >= n; }))
+            return false;
+        QCoreApplication::processEvents();
+        return true;
+    }
+
+private:
+    QMetaObject::Connection m_connection;
+    std::atomic<int> m_count{0};
+};
 
 int countOf(const emulator::EmulatedDevice &device, int type)
 {
@@ -229,6 +283,8 @@ private slots:
             QTest::qWait(1100);
         }
     }
+
+    void cleanup() { m_cam.device->sdCard().setFirstIndex(0); }
 
     void cleanupTestCase()
     {
@@ -478,6 +534,104 @@ private slots:
         QVERIFY(waitUntil([&] { return table->rowCount() == 7; }));
         QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/1"));
         QCOMPARE(listRequests(device, 2).last(), QStringLiteral("0-19"));
+    }
+
+    void sdPreviousAndNextStayInAShorterList()
+    {
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        QTableWidget *table = panel.form()->tableWidget_sdcard;
+        QCOMPARE(table->rowCount(), 20);
+        panel.slot_tableWidgetCellDoubleClicked(15, 0);
+        QCOMPARE(panel.currentRow(), 15);
+        // The day's alarm records: seven. The row is kept, the list is not.
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(waitUntil([&] { return table->rowCount() == 7; }));
+        panel.slot_btnPlayNextClicked();
+        QCOMPARE(lastTip(), QStringLiteral("Current file is the last video!"));
+        const int date = QString(m_day).remove(QLatin1Char('-')).toInt();
+        for (int row : {6, 5}) {
+            panel.slot_btnPlayPreClicked();
+            QCOMPARE(panel.currentRow(), row);
+            QCOMPARE(panel.currentFileName(), QString::fromUtf8(emulator::SDCard::fileName(date, 2, row).c_str()));
+            QCOMPARE(panel.form()->label_tips_top->text(), QStringLiteral("Playing:") + panel.currentFileName());
+        }
+        panel.hide();
+        QVERIFY(waitUntil([&] { return m_cam.device->sdCard().activeReplays() == 0; }));
+    }
+
+    void sdListOfADeviceCountingFromOne()
+    {
+        m_cam.device->sdCard().setFirstIndex(1);
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        auto *f = panel.form();
+        panel.slot_getSDFiles(1, m_day, camera());
+        QVERIFY(waitUntil([&] { return panel.records().size() == 20; }));
+        QVERIFY(waitUntil([&] { return f->tableWidget_sdcard->rowCount() == 20; }));
+        QVERIFY(waitUntil([&] { return f->label_currentPage->text() == QLatin1String("1/3"); }));
+        const int date = QString(m_day).remove(QLatin1Char('-')).toInt();
+        const QString firstName = QString::fromUtf8(emulator::SDCard::fileName(date, 1, 0).c_str());
+        QCOMPARE(nameOf(panel.records().front()), firstName);
+
+        // Two pages asked before either answer: the late answer to the
+        // first is not shown as the second.
+        ListReplies replies(camera());
+        panel.slot_btnNextClicked();
+        panel.slot_btnFirstPageClicked();
+        QVERIFY(replies.waitFor(2));
+        QCOMPARE(static_cast<int>(panel.records().size()), 20);
+        QCOMPARE(nameOf(panel.records().front()), firstName);
+        QCOMPARE(panel.page(), 0);
+        QVERIFY(waitUntil([&] { return f->label_currentPage->text() == QLatin1String("1/3"); }));
+
+        // Nothing asked: a reply is nobody's.
+        panel.slot_recevieMsgCallBack(QString(), TQ_Msg::SDFileList, listReply(45, 0, 19, "stray"), camera());
+        QCOMPARE(static_cast<int>(panel.records().size()), 20);
+        QCOMPARE(nameOf(panel.records().front()), firstName);
+    }
+
+    void sdListTakesOnlyRangesAPageHolds_data()
+    {
+        QTest::addColumn<int>("total");
+        QTest::addColumn<int>("begin");
+        QTest::addColumn<int>("end");
+        QTest::addColumn<int>("entries"); // -1: as many as the range
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true;
+        QTest::newRow("no records") << 0 << 0 << -1 << 0 << true;
+        QTest::newRow("end at the total") << 45 << 26 << 45 << -1 << false;
+        QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false;
+        QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false;
+        QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false;
+    }
+
+    // A reply made here answers the request first, taken or refused; the
+    // device's own answer, coming later, finds no request and is dropped.
+    void sdListTakesOnlyRangesAPageHolds()
+    {
+        QFETCH(int, total);
+        QFETCH(int, begin);
+        QFETCH(int, end);
+        QFETCH(int, entries);
+        QFETCH(bool, taken);
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        ListReplies replies(camera());
+        panel.slot_getSDFilesByDate(1, m_day);
+        panel.slot_recevieMsgCallBack(QString(), TQ_Msg::SDFileList, listReply(total, begin, end, "made", entries),
+                                      camera());
+        const int made = taken ? std::max(0, end - begin + 1) : 0;
+        QCOMPARE(static_cast<int>(panel.records().size()), made);
+        QVERIFY(replies.waitFor(1));
+        QCOMPARE(static_cast<int>(panel.records().size()), made);
+        if (made > 0)
+            QCOMPARE(nameOf(panel.records().front()), QStringLiteral("/sd/made_%1").arg(begin));
+        QCOMPARE(panel.total(), taken ? total : 45);
+        QVERIFY(waitUntil(
+            [&] { return panel.form()->tableWidget_sdcard->rowCount() == static_cast<int>(panel.records().size()); }));
     }
 
     void sdReplaySeekStopAndResume()

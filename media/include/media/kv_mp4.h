@@ -43,6 +43,11 @@ enum {
     KVMP4_ERR_NOT_OPEN = -9
 };
 
+/* The largest frame payload a file may hold: the writer refuses larger
+   frames, so a reader's buffer of this plus some room for the header and
+   parameter sets takes every frame of a file written here. */
+enum { KVMP4_MAX_FRAME_SIZE = 8 * 1024 * 1024 };
+
 /* Packed version (most significant byte first); `buffer` receives "a.b.c.d". */
 int KVMP4_GetSdkVer(char *buffer, int bufferSize);
 
@@ -61,6 +66,9 @@ int KVMP4Write_OpenMp4File(int handle, const char *pathUtf8, int width, int heig
 void KVMP4Write_CloseMp4File(int handle);
 
 /* Writes one video frame (H.264 access unit in Annex B, or one JPEG).
+   A frame above KVMP4_MAX_FRAME_SIZE bytes is refused with
+   KVMP4_ERR_FRAME_TOO_LARGE and leaves the file as it was; so is such an
+   audio frame.
    H.264 frames before the first key frame that carries SPS and PPS are
    refused. Time stamps are the frame header's milliseconds, taken as
    unsigned 32-bit that wrap (a stamp just past 2^32 follows one just below
@@ -87,6 +95,13 @@ void KVMP4Read_CloseMp4File(int handle);
 /* Moves to the last key frame at or before `second` from the start of the
    file. Returns 1 on success, 0 on failure. */
 int KVMP4Read_Seek(int handle, int second);
+
+/* The buffer size (head and payload) ReadOneFrame needs for the largest
+   frame the open file's index declares; 0 when it declares none, < 0 without
+   an open file or a valid handle. A file may hold frames its index does not
+   list yet: a frame that does not fit still comes back as
+   KVMP4_ERR_FRAME_TOO_LARGE. */
+int KVMP4Read_GetLargestFrameSize(int handle);
 
 /* Reads the next frame into buffer: a 24-byte TQ_StreamFrameHead (codec,
    frame type 0 for key frames, payload length, time stamp as written), then

@@ -91,6 +91,17 @@ inline std::vector<std::uint8_t> encodeList(const TQ_SDFileListHead &head, const
     return out;
 }
 
+// A reply's range a list can take: begin <= end < total and at most one page,
+// or end < begin for no records.
+inline bool rangeIsSound(const TQ_SDFileListHead &head)
+{
+    if (head.nTotal < 0 || head.nBegin < 0)
+        return false;
+    if (head.nEnd < head.nBegin)
+        return true;
+    return head.nEnd < head.nTotal && static_cast<long long>(head.nEnd) - head.nBegin < kPageSize;
+}
+
 // Reads a list reply. The entries are those the head announces (end - begin
 // + 1, none when end < begin), cut to what the message really holds, so a
 // short or lying reply is never read past its end. False when even the head

@@ -72,14 +72,15 @@ std::vector<std::uint8_t> SDCard::list(const std::uint8_t *query, std::size_t n)
         return {};
     const int date = sdrec::readI32(query), type = sdrec::readI32(query + 4);
     const int total = count(date, type);
+    const int first = firstIndex_;
     // Any two numbers may come: held to the files there are and one page.
     const int begin = std::clamp(sdrec::readI32(query + 8), 0, total);
     int end = std::clamp(sdrec::readI32(query + 12), begin - 1, total - 1);
     end = std::min(end, begin + sdrec::kPageSize - 1);
     TQ_SDFileListHead head{};
     head.nTotal = total;
-    head.nBegin = begin;
-    head.nEnd = end;
+    head.nBegin = begin + first;
+    head.nEnd = end + first;
     std::vector<REC_FILE_INFO> entries;
     for (int idx = begin; idx <= end; ++idx) {
         REC_FILE_INFO r{};

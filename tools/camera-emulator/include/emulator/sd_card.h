@@ -49,6 +49,9 @@ public:
     static std::string fileName(int date, int recordType, int index);
     // Reply 425 to a list request (424): the entries asked for that the day holds.
     std::vector<std::uint8_t> list(const std::uint8_t *query, std::size_t n) const;
+    // Shifts the numbers of the records in list replies by `first` (1: a
+    // device that counts from 1); 0 as the client counts.
+    void setFirstIndex(int first) { firstIndex_ = first; }
     // True for a file this card lists.
     bool exists(const std::string &name) const;
 
@@ -72,6 +75,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<std::unique_ptr<Replay>> replays_;
     std::atomic<std::uint64_t> framesSent_{0};
+    std::atomic<int> firstIndex_{0};
 };
 
 } // namespace emulator
