@@ -71,3 +71,19 @@ function(veldanor_qttest name)
     set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
         ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
 endfunction()
+
+# veldanor_build_paths(<target> <MACRO> <program or library target> ...)
+# Defines each MACRO as the path of a target's file in the build's program
+# folder, found at run time by tests/support/BuildPaths.h (which the files
+# using a MACRO include), and builds the targets first.
+function(veldanor_build_paths target)
+    set(pairs ${ARGN})
+    while(pairs)
+        list(POP_FRONT pairs macro program)
+        target_compile_definitions(${target} PRIVATE
+            "${macro}=testsupport::buildProgramPath(\"$<TARGET_FILE_NAME:${program}>\")")
+        add_dependencies(${target} ${program})
+    endwhile()
+    target_include_directories(${target} PRIVATE ${PROJECT_SOURCE_DIR}/tests/support)
+endfunction()
+

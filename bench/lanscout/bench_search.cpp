@@ -7,6 +7,7 @@
 #include "netlab.h"
 #include "responder.h"
 
+#include "BuildPaths.h"
 #include <algorithm>
 #include <atomic>
 #include <chrono>

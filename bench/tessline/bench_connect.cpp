@@ -9,6 +9,7 @@
 
 #include "tessline/tessline_api.h"
 
+#include "BuildPaths.h"
 #include <algorithm>
 #include <chrono>
 #include <cstdio>

@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "BuildPaths.h"
 #include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -61,14 +62,14 @@ private slots:
     void initTestCase()
     {
         QVERIFY(m_dir.isValid());
-        QVERIFY(QFileInfo(QStringLiteral(VELDANOR_CLIENT_PATH)).isExecutable());
+        QVERIFY(QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).isExecutable());
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
     void shippedProgramHasNoTestSwitches()
     {
         // Message boxes that answer themselves belong to the tests' build only.
-        QFile shipped(QStringLiteral(VELDANOR_SHIPPED_CLIENT_PATH));
+        QFile shipped(QString::fromUtf8(VELDANOR_SHIPPED_CLIENT_PATH));
         QVERIFY(shipped.open(QIODevice::ReadOnly));
         const QByteArray image = shipped.readAll();
         QVERIFY(image.size() > 0);
@@ -149,13 +150,13 @@ private slots:
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("TMPDIR"), shared);
         const QString ownLock = qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/') +
-                                QFileInfo(QStringLiteral(VELDANOR_CLIENT_PATH)).fileName() + QLatin1Char('/') +
+                                QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).fileName() + QLatin1Char('/') +
                                 QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
 
         QProcess first;
         first.setProcessEnvironment(env);
         first.setProcessChannelMode(QProcess::ForwardedOutputChannel);
-        first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        first.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(first.waitForStarted(10000));
         const bool started = waitUntil([&] { return lockOwner(ownLock) == QString::number(first.processId()); }, 20000);
         const QString firstErr = QString::fromUtf8(first.readAllStandardError());
@@ -169,7 +170,7 @@ private slots:
         // The guard still keeps a second copy of the same user out.
         QProcess second;
         second.setProcessEnvironment(env);
-        second.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        second.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(second.waitForFinished(90000));
         const QString err = QString::fromUtf8(second.readAllStandardError());
         first.kill();
@@ -192,13 +193,13 @@ private slots:
         first.setProcessEnvironment(clientEnvironment());
         first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         first.setStandardOutputFile(QProcess::nullDevice());
-        first.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        first.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(first.waitForStarted(10000));
         QVERIFY(waitUntil([&] { return lockOwner(lockPath()) == QString::number(first.processId()); }, 20000));
 
         QProcess second;
         second.setProcessEnvironment(clientEnvironment(answer));
-        second.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        second.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(second.waitForFinished(90000));
         const QString err = QString::fromUtf8(second.readAllStandardError());
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
@@ -219,7 +220,7 @@ private slots:
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
         third.setProcessEnvironment(env);
         // "//min" hides the window only until the login-or-show step shows it again.
-        third.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
+        third.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
         QVERIFY(third.waitForFinished(90000));
         const QString out = QString::fromUtf8(third.readAllStandardOutput());
         const QString thirdErr = QString::fromUtf8(third.readAllStandardError());
@@ -245,7 +246,7 @@ private slots:
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
         client.setProcessEnvironment(env);
-        client.start(QStringLiteral(VELDANOR_CLIENT_PATH), QStringList());
+        client.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
         QVERIFY(client.waitForFinished(90000));
         const QString out = QString::fromUtf8(client.readAllStandardOutput());
         QVERIFY2(out.contains(QLatin1String("Screenshot of TQ_LoginDlg saved")), qPrintable(out));

@@ -7,6 +7,7 @@
 #include <QProcess>
 #include <QStringList>
 
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 TEST(P2PQuit, TheProcessEndsCleanlyWithSessionsOpenAndConnecting)
@@ -22,7 +23,7 @@ TEST(P2PQuit, TheProcessEndsCleanlyWithSessionsOpenAndConnecting)
     for (const auto &m : modes) {
         for (int run = 0; run < kRuns; ++run) {
             QProcess probe;
-            probe.start(QStringLiteral(P2P_QUIT_PROBE), m.args);
+            probe.start(QString::fromUtf8(P2P_QUIT_PROBE), m.args);
             ASSERT_TRUE(probe.waitForStarted()) << m.mode;
             const bool finished = probe.waitForFinished(testsupport::scaledMs(30000));
             if (!finished) {

@@ -43,6 +43,7 @@
 #include <QTableView>
 #include <QtTest>
 
+#include "BuildPaths.h"
 #include <cstdio>
 #include <cstring>
 #include <memory>

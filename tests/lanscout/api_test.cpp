@@ -4,6 +4,7 @@
 #include "ExportedSymbols.h"
 #include "search_support.h"
 
+#include "BuildPaths.h"
 #include <cctype>
 #include <cstddef>
 #include <cstdio>

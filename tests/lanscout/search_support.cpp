@@ -1,5 +1,6 @@
 #include "search_support.h"
 
+#include "BuildPaths.h"
 #include <cctype>
 #include <cstdio>
 #include <ctime>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>

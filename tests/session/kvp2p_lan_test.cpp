@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include <cstdio>
 #include <fstream>
 #include <sstream>

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include <cstddef>
 #include <dlfcn.h>
 #include <set>

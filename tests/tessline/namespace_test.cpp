@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include "BuildPaths.h"
 #include <atomic>
 #include <chrono>
 #include <cstdio>

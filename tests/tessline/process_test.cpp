@@ -1,5 +1,6 @@
 // Client, device and relaying device as three tessline_peer processes on
 // loopback, against the test server in this process offering only a relay.
+#include "BuildPaths.h"
 #include "p2p_lab.h"
 #include "server_fixture.h"
 

@@ -10,6 +10,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 
+#include "BuildPaths.h"
 #include <gtest/gtest.h>
 
 namespace {
@@ -17,7 +18,7 @@ namespace {
 int runSeed(const QString &dir, const QStringList &groups)
 {
     QProcess p;
-    p.start(QStringLiteral(DEMO_SEED_BIN), QStringList{dir, QStringLiteral("pw")} + groups);
+    p.start(QString::fromUtf8(DEMO_SEED_BIN), QStringList{dir, QStringLiteral("pw")} + groups);
     if (!p.waitForFinished(20000))
         return -1;
     return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;

@@ -12,6 +12,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BuildPaths.h"
 #include <cstdlib>
 #include <cstring>
 #include <fstream>

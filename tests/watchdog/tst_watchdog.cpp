@@ -22,6 +22,7 @@
 #include <QTreeWidget>
 #include <QtTest>
 
+#include "BuildPaths.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -142,7 +143,7 @@ private:
         QFile(dir).setPermissions(kProgramMode);
         const QString path = dir + QLatin1Char('/') + name;
         QFile::remove(path);
-        if (!QFile::copy(QStringLiteral(PROBE_PATH), path))
+        if (!QFile::copy(QString::fromUtf8(PROBE_PATH), path))
             return QString();
         QFile(path).setPermissions(kProgramMode);
         return path;
@@ -225,7 +226,7 @@ private slots:
         m_programFolder = m_root + QStringLiteral("/program");
         QDir().mkpath(m_programFolder);
         QFile(m_programFolder).setPermissions(kProgramMode);
-        QVERIFY(QFile::copy(QStringLiteral(WATCHDOG_PATH), m_programFolder + QStringLiteral("/WatchDog")));
+        QVERIFY(QFile::copy(QString::fromUtf8(WATCHDOG_PATH), m_programFolder + QStringLiteral("/WatchDog")));
         QFile(m_programFolder + QStringLiteral("/WatchDog")).setPermissions(kProgramMode);
         m_config = m_programFolder + QStringLiteral("/wd_conf.ini");
         const QByteArray home = QFile::encodeName(m_root + QStringLiteral("/home"));
