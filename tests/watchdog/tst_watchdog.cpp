@@ -14,6 +14,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMap>
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
@@ -99,12 +100,22 @@ bool isAlive(int pid)
 // the system runs a "#!" script: "/bin/sh /path/run.sh".
 int copiesOf(const QString &path)
 {
-    int copies = 0;
+    // A shell forks for each command it runs, and the child shows the
+    // shell's command line until it execs: only a copy whose parent is not
+    // a copy itself counts.
+    QMap<int, int> parents;
     for (const platform::ProcessInfo &p : platform::listProcesses()) {
         const QList<QByteArray> args = readFile(QStringLiteral("/proc/%1/cmdline").arg(p.pid)).split('\0');
-        if (!p.zombie && args.size() > 1 && args.at(1) == QFile::encodeName(path))
-            ++copies;
+        if (p.zombie || args.size() < 2 || args.at(1) != QFile::encodeName(path))
+            continue;
+        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(p.pid));
+        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+        parents.insert(p.pid, fields.size() > 1 ? fields.at(1).toInt() : 0);
     }
+    int copies = 0;
+    for (auto it = parents.cbegin(); it != parents.cend(); ++it)
+        if (!parents.contains(it.value()))
+            ++copies;
     return copies;
 }
 
