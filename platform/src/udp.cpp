@@ -1,5 +1,6 @@
 #include "platform/udp.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -197,6 +198,38 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
         }
     }
     return out;
+}
+
+int udpReceiveMany(int fd, DatagramSlot *slots, int count)
+{
+    constexpr int kMost = 64;
+    count = std::min(count, kMost);
+    if (count <= 0)
+        return 0;
+    mmsghdr msgs[kMost];
+    iovec iov[kMost];
+    sockaddr_in from[kMost];
+    std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        iov[i] = iovec{slots[i].buffer, slots[i].size};
+        msgs[i].msg_hdr.msg_name = &from[i];
+        msgs[i].msg_hdr.msg_namelen = sizeof from[i];
+        msgs[i].msg_hdr.msg_iov = &iov[i];
+        msgs[i].msg_hdr.msg_iovlen = 1;
+    }
+    int n;
+    do {
+        n = ::recvmmsg(fd, msgs, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    for (int i = 0; i < n; ++i) {
+        slots[i].length = static_cast<int>(msgs[i].msg_len);
+        slots[i].truncated = (msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+        slots[i].from.address = from[i].sin_addr.s_addr;
+        slots[i].from.port = ntohs(from[i].sin_port);
+    }
+    return n;
 }
 
 void udpClose(int *fd)

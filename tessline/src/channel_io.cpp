@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -45,8 +46,14 @@ int takeBytes(Session &s, int ch, char *out, int wanted)
         if (got == wanted || !recv.head || recv.head->index != s.ReadIndex[ch])
             return got;
         PacketNode *node = takeHead(&recv);
-        std::memcpy(s.ReadBuf[ch], node->data, node->size);
-        s.ReadBufLen[ch] = static_cast<std::uint16_t>(node->size);
+        // Straight to the caller; only what is not wanted now waits in ReadBuf.
+        const int direct = std::min(static_cast<int>(node->size), wanted - got);
+        std::memcpy(out + got, node->data, static_cast<std::size_t>(direct));
+        got += direct;
+        const int kept = static_cast<int>(node->size) - direct;
+        if (kept > 0)
+            std::memcpy(s.ReadBuf[ch], node->data + direct, static_cast<std::size_t>(kept));
+        s.ReadBufLen[ch] = static_cast<std::uint16_t>(kept);
         s.ReadBufPos[ch] = 0;
         freePacket(node);
         s.ReadIndex[ch] = static_cast<std::uint16_t>(s.ReadIndex[ch] + 1);
@@ -166,6 +173,60 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
     if (ended)
         return 0;
     return TESSLINE_ERR_TIME_OUT;
+}
+
+int readNow(int handle, int channel, char *buf, int size)
+{
+    if (!validChannel(channel) || !buf || size <= 0)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (!isOpen(handle))
+        return TESSLINE_ERR_INVALID_HANDLE;
+    Session &s = gSession[handle];
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
+    if (s.bBufferFailure)
+        return TESSLINE_ERR_OUT_OF_MEMORY;
+    lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
+    if (!s.listsReady)
+        return TESSLINE_ERR_INVALID_HANDLE;
+    const int got = takeBytes(s, channel, buf, size);
+    if (got > 0 || deliverable(s, channel))
+        return got;
+    if (s.bSessionTimeout)
+        return TESSLINE_ERR_SESSION_TIMEOUT;
+    if (s.bRemoteClosed)
+        return TESSLINE_ERR_REMOTE_CLOSED;
+    return 0;
+}
+
+int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs)
+{
+    if (!validChannel(channel))
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockOpenSession(handle, &lock))
+        return rc;
+    Session &s = gSession[handle];
+    const auto settled = [&] {
+        if (!s.listsReady || s.bLocalClosed || s.bBufferFailure || s.bSessionTimeout || s.bRemoteClosed)
+            return true;
+        if (forRead)
+            return deliverable(s, channel);
+        return s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes <= limit;
+    };
+    // One wait: a wake-up for any reason returns, and the caller looks again.
+    if (!settled())
+        s.dataEvent.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)));
+    return 0;
+}
+
+void wakeWaiters(int handle)
+{
+    if (handle < 0 || handle >= kSessionCount)
+        return;
+    platform::Locker lock(sessionMutex());
+    gSession[handle].dataEvent.notify_all();
 }
 
 int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t *readSize)

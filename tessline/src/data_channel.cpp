@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
+#include <new>
 
 namespace tessline {
 namespace {
@@ -16,7 +18,9 @@ constexpr std::uint32_t kRecvBacklog = 131072; // bytes in LL_Recv before packet
 constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
-constexpr int kReceiveBuffer = 1600;
+// The receiver's wait: each stretch this long without a sign of the peer is
+// one empty wait of the silence rules.
+constexpr std::uint64_t kQuietStepMs = 40;
 // Later acknowledgements bring a lost packet back at once. When none has come
 // for this long (the lost one was the last written, or the peer refused what
 // followed), what is still unacknowledged goes again rather than wait for a
@@ -59,6 +63,7 @@ void resendOnTimer(Session &s, int ch)
 void sendChannel(Session &s, int ch)
 {
     const int fd = s.Skt.load();
+    s.AliveResent[ch] = false;
     if (s.WriteBufLen[ch] > 0) {
         if (QRVN_Write_Block(static_cast<int>(&s - gSession), ch, s.WriteBuf[ch], s.WriteBufLen[ch]) < 0)
             markBufferFailure(s);
@@ -163,6 +168,9 @@ void onAlive(Session &s)
 {
     (void)sendAliveAck(s.Skt.load(), s.RemoteAddr);
     for (int ch = 0; ch < kChannels; ++ch) {
+        if (s.AliveResent[ch])
+            continue;
+        s.AliveResent[ch] = true;
         PacketList &sent = s.LL_Sent[ch];
         int budget = 3;
         while (budget >= 1) {
@@ -212,45 +220,45 @@ void sendUnsent(Session &s)
         sendChannel(s, ch);
 }
 
-void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
                        std::uint16_t *aliveCounter, int *timeoutCounter)
 {
     const int minimum = minimumPayload(type);
     if (minimum > 0 && size < minimum)
-        return;
+        return false;
     switch (type) {
     case MSG_DRW:
         *aliveCounter = 0;
         *timeoutCounter = 0;
         onData(s, payload, size);
-        break;
+        return true;
     case MSG_DRW_ACK: {
         st_QRVN_DrwHeader h;
         const bool marked = readDrwHeader(payload, &h);
         const bool malformed = marked && (h.channel >= kChannels || h.indexOrCount >= kAckMax);
         // A list that is not exactly its count long is dropped unread.
         if (marked && !malformed && size != st_QRVN_DrwHeader::kSize + 2 * h.indexOrCount)
-            return;
+            return false;
         *aliveCounter = 0;
         *timeoutCounter = 0;
         if (malformed)
             failRemote(s);
         else if (marked)
             onAck(s, h, payload + st_QRVN_DrwHeader::kSize);
-        break;
+        return true;
     }
     case MSG_ALIVE:
         *timeoutCounter = 0;
         onAlive(s);
-        break;
+        return true;
     case MSG_ALIVE_ACK:
         *timeoutCounter = 0;
-        break;
+        return true;
     case MSG_CLOSE:
         failRemote(s);
-        break;
+        return false;
     default:
-        break;
+        return false;
     }
 }
 
@@ -273,14 +281,43 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
     Session &s = gSession[handleOf(arg)];
     std::uint16_t aliveCounter = 0;
     int timeoutCounter = 0;
-    std::uint8_t payload[kReceiveBuffer];
+    // Silence is counted by time since the peer's last sign of life, so
+    // datagrams from anyone else, which end a wait too, change nothing.
+    std::uint64_t quietSince = nowMs();
+    std::uint64_t quietSteps = 0;
+    std::unique_ptr<DatagramBatch> batch(new (std::nothrow) DatagramBatch);
+    if (!batch) {
+        platform::Locker lock(sessionMutex());
+        markBufferFailure(s);
+        s.dataEvent.notify_all();
+        return 0;
+    }
     while (!s.bExit_DRW) {
-        ReceivedMessage msg;
-        const int rc = QRVN_Proto_Recv_ALL(s.Skt.load(), realWaitMs(40), payload, sizeof payload, &msg, &s.waker);
+        const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
+        const std::uint64_t before = nowMs();
+        const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
+        const int got = QRVN_Proto_Recv_Batch(s.Skt.load(), realWaitMs(wait), batch.get(), &s.waker);
+        if (got < 0)
+            sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
         platform::Locker lock(sessionMutex());
         if (s.bExit_DRW)
             break;
-        if (rc == -1 || rc == -2) {
+        // Every datagram queued is handled in this one turn of the lock.
+        for (int k = 0; k < got; ++k) {
+            ReceivedMessage msg;
+            const std::uint8_t *payload = nullptr;
+            // Only the peer (or its relay) speaks on this socket.
+            if (readBatchMessage(*batch, k, &msg, &payload) != 0 || msg.from.address != s.RemoteAddr.address ||
+                msg.from.port != s.RemoteAddr.port)
+                continue;
+            if (handleDataMessage(s, msg.type, payload, msg.payloadSize, &aliveCounter, &timeoutCounter)) {
+                quietSince = nowMs();
+                quietSteps = 0;
+            }
+        }
+        const std::uint64_t now = nowMs();
+        while (!s.bExit_DRW && quietSince + (quietSteps + 1) * kQuietStepMs <= now) {
+            ++quietSteps;
             if (aliveCounter % kAliveWaits == 0) {
                 (void)sendAlive(s.Skt.load(), s.RemoteAddr);
                 if (++timeoutCounter > kTimeoutAlives) {
@@ -289,13 +326,11 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
                 }
             }
             aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
-            continue;
         }
-        // Only the peer (or its relay) speaks on this socket.
-        if (rc != 0 || msg.from.address != s.RemoteAddr.address || msg.from.port != s.RemoteAddr.port)
-            continue;
-        handleDataMessage(s, msg.type, payload, msg.payloadSize, &aliveCounter, &timeoutCounter);
+        if (got > 0 || s.bExit_DRW)
+            s.dataEvent.notify_all();
     }
+    s.dataEvent.notify_all();
     return 0;
 }
 

@@ -19,8 +19,9 @@ unsigned long QRVN_thread_send_DRW(void *arg);
 unsigned long QRVN_thread_recv_DRW(void *arg);
 
 // The protocol step of one received message, with gSessionMutex held; split out
-// so the rules can be driven directly.
-void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+// so the rules can be driven directly. True when the message is a sign of the
+// peer's life (it restarts the silence count).
+bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
                        std::uint16_t *aliveCounter, int *timeoutCounter);
 // One pass of the send thread over every channel, with gSessionMutex held.
 void sendPass(Session &s, std::uint16_t *passCounter);

@@ -279,6 +279,47 @@ TEST_F(Channel, ASilentPeerTimesOutAfterAboutSixSeconds)
     EXPECT_EQ(Tessline_Close(h), 0);
 }
 
+// Only the peer's own datagrams are signs of its life: a stranger that keeps
+// sending from another port, well-formed or not, leaves a silent session to
+// time out as it would alone.
+TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
+{
+    setTimeScale(kTestTimeScale);
+    const struct {
+        const char *name;
+        Bytes datagram;
+    } cases[] = {
+        {"one stray byte", {0x42}},
+        {"a keep-alive", {kMagic, MSG_ALIVE, 0, 0}},
+        {"a keep-alive answer", {kMagic, MSG_ALIVE_ACK, 0, 0}},
+        {"a data packet", {kMagic, MSG_DRW, 0, 6, 0xD1, 0, 0, 0, 'h', 'i'}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToPeer();
+        LoopbackSocket stranger;
+        std::atomic<bool> stop{false};
+        std::thread noise([&] {
+            while (!stop) {
+                stranger.send(c.datagram, peer.session);
+                sleepFor(20);
+            }
+        });
+        const std::uint64_t start = nowMs();
+        st_Tessline_SessionInfo info;
+        const bool timedOut = waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000);
+        stop = true;
+        noise.join();
+        EXPECT_TRUE(timedOut);
+        EXPECT_GE(nowMs() - start, 5500u);
+        int n = 8;
+        char buf[8];
+        EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 0), TESSLINE_ERR_SESSION_TIMEOUT)
+            << "nothing of the stranger's was kept";
+        EXPECT_EQ(Tessline_Close(h), 0);
+    }
+}
+
 TEST_F(Channel, KeepAlivesAloneKeepTheSessionOpen)
 {
     setTimeScale(kTestTimeScale);

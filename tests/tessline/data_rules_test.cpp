@@ -235,6 +235,33 @@ TEST_F(DataRules, KeepAliveResendsTheOldestTwo)
     EXPECT_EQ(answer[1], MSG_ALIVE_ACK);
 }
 
+// A flood of keep-alives brings the oldest packets back once per send pass,
+// not once per keep-alive.
+TEST_F(DataRules, KeepAlivesResendAtMostOncePerPass)
+{
+    queue(7, 5);
+    sendPass(s, &passes);
+    drain(nullptr);
+    for (int k = 0; k < 50; ++k)
+        message(MSG_ALIVE, {});
+    EXPECT_EQ(list(s.LL_ToSend[7]), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(list(s.LL_Sent[7]), (std::vector<std::uint32_t>{2, 3, 4}));
+    int answers = 0;
+    for (Bytes d = peer.receive(20); !d.empty(); d = peer.receive(20))
+        answers += d[1] == MSG_ALIVE_ACK;
+    EXPECT_EQ(answers, 50) << "every keep-alive is still answered";
+
+    // The pass sends them again; the next keep-alive may bring them back again.
+    sendPass(s, &passes);
+    std::vector<std::uint16_t> sent;
+    drain(&sent);
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 1}));
+    message(MSG_ALIVE, {});
+    message(MSG_ALIVE, {});
+    EXPECT_EQ(list(s.LL_ToSend[7]), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(list(s.LL_Sent[7]), (std::vector<std::uint32_t>{2, 3, 4}));
+}
+
 TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
 {
     queue(2, 4);

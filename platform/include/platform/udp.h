@@ -55,6 +55,18 @@ struct ReceivedDatagram {
 };
 ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size);
 
+// One place of a batch receive: the caller's buffer, and what landed in it.
+struct DatagramSlot {
+    void *buffer = nullptr;
+    std::size_t size = 0;
+    int length = 0;         // bytes stored
+    bool truncated = false; // the datagram was longer than the buffer
+    Ipv4Endpoint from;
+};
+// Takes the datagrams already queued, up to count (at most 64), in one system
+// call and without waiting: how many, 0 when none is queued, -1 on failure.
+int udpReceiveMany(int fd, DatagramSlot *slots, int count);
+
 // Shuts both directions down and closes; sets *fd to kInvalidSocket.
 void udpClose(int *fd);
 
