@@ -207,15 +207,18 @@ int udpReceiveMany(int fd, DatagramSlot *slots, int count)
     if (count <= 0)
         return 0;
     mmsghdr msgs[kMost];
-    iovec iov[kMost];
+    iovec iov[kMost][DatagramSlot::kMostParts];
     sockaddr_in from[kMost];
     std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        iov[i] = iovec{slots[i].buffer, slots[i].size};
+        std::size_t parts = 0;
+        for (int k = 0; k < DatagramSlot::kMostParts; ++k)
+            if (slots[i].part[k] && slots[i].partSize[k] > 0)
+                iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
         msgs[i].msg_hdr.msg_name = &from[i];
         msgs[i].msg_hdr.msg_namelen = sizeof from[i];
-        msgs[i].msg_hdr.msg_iov = &iov[i];
-        msgs[i].msg_hdr.msg_iovlen = 1;
+        msgs[i].msg_hdr.msg_iov = iov[i];
+        msgs[i].msg_hdr.msg_iovlen = parts;
     }
     int n;
     do {

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <new>
 
@@ -105,8 +106,11 @@ void sendChannel(Session &s, int ch)
     }
 }
 
-void onData(Session &s, const std::uint8_t *payload, int size)
+// payload: the sub-header, then the data, unless given already holds the data
+// (received straight into it); given is kept or freed.
+void onData(Session &s, const std::uint8_t *payload, int size, PacketNode *given)
 {
+    std::unique_ptr<PacketNode, void (*)(PacketNode *)> held(given, freePacket);
     st_QRVN_DrwHeader h;
     if (!readDrwHeader(payload, &h))
         return;
@@ -127,7 +131,13 @@ void onData(Session &s, const std::uint8_t *payload, int size)
         return;
     // Acknowledge only what is kept: a packet lost here is sent again.
     if (indexDistance(s.ReadIndex[ch], i) <= 0) {
-        PacketNode *node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
+        PacketNode *node = held.release();
+        if (node) {
+            node->index = i;
+            node->size = static_cast<std::uint32_t>(dataSize);
+        } else {
+            node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
+        }
         if (!node) {
             markBufferFailure(s);
             return;
@@ -230,7 +240,7 @@ bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payloa
     case MSG_DRW:
         *aliveCounter = 0;
         *timeoutCounter = 0;
-        onData(s, payload, size);
+        onData(s, payload, size, nullptr);
         return true;
     case MSG_DRW_ACK: {
         st_QRVN_DrwHeader h;
@@ -276,6 +286,96 @@ unsigned long QRVN_thread_send_DRW(void *arg)
     return 0;
 }
 
+namespace {
+
+// The datagrams one wake-up of the data receiver finds queued. Each lands in
+// three parts: the header and sub-header, a packet node's data, and the rest
+// of an oversized datagram. A data packet's node is handed on to LL_Recv as
+// it stands; other messages are put together in one piece first.
+class ReceiveBatch {
+public:
+    static constexpr int kSlots = 32;
+    static constexpr int kHead = kHeaderSize + st_QRVN_DrwHeader::kSize;
+    static constexpr int kData = static_cast<int>(kNodeBytes);
+
+    ReceiveBatch() = default;
+    ~ReceiveBatch()
+    {
+        for (PacketNode *n : node_)
+            freePacket(n);
+    }
+    ReceiveBatch(const ReceiveBatch &) = delete;
+    ReceiveBatch &operator=(const ReceiveBatch &) = delete;
+
+    // Every slot given a node; false when memory ran out.
+    bool refill()
+    {
+        for (int k = 0; k < kSlots; ++k) {
+            if (!node_[k] && !(node_[k] = makePacket(0, nullptr, 0)))
+                return false;
+            platform::DatagramSlot &slot = slots_[k];
+            slot.part[0] = head_[k];
+            slot.partSize[0] = kHead;
+            slot.part[1] = node_[k]->storage;
+            slot.partSize[1] = kNodeBytes;
+            slot.part[2] = tail_[k];
+            slot.partSize[2] = sizeof tail_[k];
+        }
+        return true;
+    }
+    int receive(int fd, int waitMs, const platform::Waker *waker)
+    {
+        return QRVN_Proto_Recv_Many(fd, waitMs, slots_, kSlots, waker);
+    }
+    const platform::DatagramSlot &slot(int k) const { return slots_[k]; }
+    int check(int k, ReceivedMessage *msg) const
+    {
+        msg->from = slots_[k].from;
+        return checkDatagram(head_[k], slots_[k].length, slots_[k].truncated, msg);
+    }
+    // A data packet whose data lies whole in its node.
+    bool dataInNode(int k, const ReceivedMessage &msg) const
+    {
+        return msg.type == MSG_DRW && slots_[k].length > kHead && slots_[k].length <= kHead + kData;
+    }
+    const std::uint8_t *subHeader(int k) const { return head_[k] + kHeaderSize; }
+    PacketNode *takeNode(int k)
+    {
+        PacketNode *n = node_[k];
+        node_[k] = nullptr;
+        return n;
+    }
+    // The payload of slot k in one piece.
+    const std::uint8_t *payload(int k)
+    {
+        const int length = slots_[k].length;
+        std::memcpy(whole_, head_[k], static_cast<std::size_t>(std::min(length, kHead)));
+        if (length > kHead)
+            std::memcpy(whole_ + kHead, node_[k]->storage, static_cast<std::size_t>(std::min(length - kHead, kData)));
+        if (length > kHead + kData)
+            std::memcpy(whole_ + kHead + kData, tail_[k], static_cast<std::size_t>(length - kHead - kData));
+        return whole_ + kHeaderSize;
+    }
+
+private:
+    std::uint8_t head_[kSlots][kHead] = {};
+    PacketNode *node_[kSlots] = {};
+    std::uint8_t tail_[kSlots][kMaxDatagram - kHead - kNodeBytes] = {};
+    std::uint8_t whole_[kMaxDatagram] = {};
+    platform::DatagramSlot slots_[kSlots];
+};
+
+} // namespace
+
+bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, PacketNode *node,
+                      std::uint16_t *aliveCounter, int *timeoutCounter)
+{
+    *aliveCounter = 0;
+    *timeoutCounter = 0;
+    onData(s, subHeader, size, node);
+    return true;
+}
+
 unsigned long QRVN_thread_recv_DRW(void *arg)
 {
     Session &s = gSession[handleOf(arg)];
@@ -285,18 +385,17 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
     // datagrams from anyone else, which end a wait too, change nothing.
     std::uint64_t quietSince = nowMs();
     std::uint64_t quietSteps = 0;
-    std::unique_ptr<DatagramBatch> batch(new (std::nothrow) DatagramBatch);
-    if (!batch) {
-        platform::Locker lock(sessionMutex());
-        markBufferFailure(s);
-        s.dataEvent.notify_all();
-        return 0;
-    }
+    std::unique_ptr<ReceiveBatch> batch(new (std::nothrow) ReceiveBatch);
     while (!s.bExit_DRW) {
+        if (!batch || !batch->refill()) {
+            platform::Locker lock(sessionMutex());
+            markBufferFailure(s);
+            break;
+        }
         const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
         const std::uint64_t before = nowMs();
         const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
-        const int got = QRVN_Proto_Recv_Batch(s.Skt.load(), realWaitMs(wait), batch.get(), &s.waker);
+        const int got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);
         if (got < 0)
             sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
         platform::Locker lock(sessionMutex());
@@ -305,12 +404,16 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
         // Every datagram queued is handled in this one turn of the lock.
         for (int k = 0; k < got; ++k) {
             ReceivedMessage msg;
-            const std::uint8_t *payload = nullptr;
             // Only the peer (or its relay) speaks on this socket.
-            if (readBatchMessage(*batch, k, &msg, &payload) != 0 || msg.from.address != s.RemoteAddr.address ||
+            if (batch->check(k, &msg) != 0 || msg.from.address != s.RemoteAddr.address ||
                 msg.from.port != s.RemoteAddr.port)
                 continue;
-            if (handleDataMessage(s, msg.type, payload, msg.payloadSize, &aliveCounter, &timeoutCounter)) {
+            const bool life = batch->dataInNode(k, msg)
+                                  ? handleDataPacket(s, batch->subHeader(k), msg.payloadSize, batch->takeNode(k),
+                                                     &aliveCounter, &timeoutCounter)
+                                  : handleDataMessage(s, msg.type, batch->payload(k), msg.payloadSize, &aliveCounter,
+                                                      &timeoutCounter);
+            if (life) {
                 quietSince = nowMs();
                 quietSteps = 0;
             }

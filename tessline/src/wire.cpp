@@ -350,10 +350,6 @@ int sendClose(int fd, const platform::Ipv4Endpoint &to)
     return sendMessage(fd, to, MSG_CLOSE, nullptr, 0);
 }
 
-namespace {
-
-// The header checks of a received datagram: 0 and the message, or -1 (empty),
-// -3 (bad magic), -4 (size field does not match).
 int checkDatagram(const std::uint8_t *datagram, int length, bool truncated, ReceivedMessage *msg)
 {
     if (length == 0)
@@ -366,8 +362,6 @@ int checkDatagram(const std::uint8_t *datagram, int length, bool truncated, Rece
     msg->payloadSize = length - kHeaderSize;
     return 0;
 }
-
-} // namespace
 
 int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSize, ReceivedMessage *msg,
                         const platform::Waker *waker)
@@ -392,35 +386,15 @@ int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSiz
     return msg->payloadSize > bufferSize ? -5 : 0;
 }
 
-DatagramBatch::DatagramBatch()
+int QRVN_Proto_Recv_Many(int fd, int waitMs, platform::DatagramSlot *slots, int count, const platform::Waker *waker)
 {
-    for (int k = 0; k < kSlots; ++k) {
-        slots[k].buffer = bytes[k];
-        slots[k].size = sizeof bytes[k];
-    }
-}
-
-int QRVN_Proto_Recv_Batch(int fd, int waitMs, DatagramBatch *batch, const platform::Waker *waker)
-{
-    batch->count = 0;
     const platform::WaitResult waited = platform::waitReadable(&fd, 1, waitMs, waker, nullptr);
     if (waited == platform::WaitResult::Timeout || waited == platform::WaitResult::Woken)
         return 0;
     if (waited != platform::WaitResult::Ready)
         return -2;
-    const int n = platform::udpReceiveMany(fd, batch->slots, DatagramBatch::kSlots);
-    if (n < 0)
-        return -2;
-    batch->count = n;
-    return n;
-}
-
-int readBatchMessage(const DatagramBatch &batch, int k, ReceivedMessage *msg, const std::uint8_t **payload)
-{
-    const platform::DatagramSlot &slot = batch.slots[k];
-    msg->from = slot.from;
-    *payload = batch.bytes[k] + kHeaderSize;
-    return checkDatagram(batch.bytes[k], slot.length, slot.truncated, msg);
+    const int n = platform::udpReceiveMany(fd, slots, count);
+    return n < 0 ? -2 : n;
 }
 
 int setup_listen_port(std::uint16_t port)

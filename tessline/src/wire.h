@@ -145,21 +145,15 @@ struct ReceivedMessage {
 int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSize, ReceivedMessage *msg,
                         const platform::Waker *waker = nullptr);
 
-// The datagrams one wake-up of a receiver found queued.
-struct DatagramBatch {
-    static constexpr int kSlots = 32;
-    std::uint8_t bytes[kSlots][kMaxDatagram];
-    platform::DatagramSlot slots[kSlots];
-    int count = 0;
-    DatagramBatch();
-};
 // Waits up to waitMs (real milliseconds) for the socket to become readable, then
-// takes every datagram already queued, up to kSlots: their count, 0 when none
-// came (or woken), -2 when the wait or the read failed.
-int QRVN_Proto_Recv_Batch(int fd, int waitMs, DatagramBatch *batch, const platform::Waker *waker = nullptr);
-// Checks datagram k of a batch as QRVN_Proto_Recv_ALL does: 0 with *payload
-// pointing into the batch, or -1, -3, -4.
-int readBatchMessage(const DatagramBatch &batch, int k, ReceivedMessage *msg, const std::uint8_t **payload);
+// takes every datagram already queued into the slots, up to count: how many, 0
+// when none came (or woken), -2 when the wait or the read failed.
+int QRVN_Proto_Recv_Many(int fd, int waitMs, platform::DatagramSlot *slots, int count,
+                         const platform::Waker *waker = nullptr);
+// The header checks of a received datagram, its first bytes at datagram (at
+// least the header's when length allows): 0 with type and payload size, or -1
+// (empty), -3 (bad magic), -4 (size field does not match).
+int checkDatagram(const std::uint8_t *datagram, int length, bool truncated, ReceivedMessage *msg);
 
 // A socket with address reuse and broadcast, bound to any local address and
 // port: the socket, or -1 (none), -2 (an option failed), -3 (bind failed).

@@ -189,6 +189,36 @@ TEST_F(Channel, AWriteOfTheFreeSpaceMakesNoPacketAtOnce)
         EXPECT_EQ(datagram, (std::pair<int, int>{0, 1024}));
 }
 
+// Data packets land in their nodes as they arrive: one of the most bytes a
+// packet carries comes through whole, one past it is malformed and ends the
+// session, whatever order the receiver takes them in.
+TEST_F(Channel, APacketOfTheMostBytesArrivesWholeAndALargerOneEndsTheSession)
+{
+    openToPeer();
+    const std::string most = pattern(kMaxDataBytes, 11);
+    peer.data(6, 0, most);
+    char buf[kMaxDataBytes];
+    int n = kMaxDataBytes;
+    ASSERT_EQ(Tessline_Read(h, 6, buf, &n, 2000), 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), most);
+
+    // Built by hand: the library's own sender refuses it.
+    const std::string over = pattern(kMaxDataBytes + 1, 12);
+    const int payload = 4 + static_cast<int>(over.size());
+    Bytes datagram(8 + over.size());
+    const std::uint8_t head[8] = {
+        kMagic, MSG_DRW, static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload), kDrwMark, 6,
+        0,      1};
+    std::memcpy(datagram.data(), head, sizeof head);
+    std::memcpy(datagram.data() + 8, over.data(), over.size());
+    ASSERT_EQ(peer.sock.send(datagram, peer.session), static_cast<int>(datagram.size()));
+    st_Tessline_SessionInfo info;
+    EXPECT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_REMOTE_CLOSED; }, 3000));
+    n = kMaxDataBytes;
+    EXPECT_EQ(Tessline_Read(h, 6, buf, &n, 0), TESSLINE_ERR_REMOTE_CLOSED) << "nothing of it was kept";
+    EXPECT_EQ(n, 0);
+}
+
 TEST_F(Channel, AShortPacketAndNothingMoreTimesOut)
 {
     openToPeer();

@@ -55,12 +55,14 @@ struct ReceivedDatagram {
 };
 ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size);
 
-// One place of a batch receive: the caller's buffer, and what landed in it.
+// One place of a batch receive: where a datagram's bytes go, in order (each
+// part is filled before the next), and what landed.
 struct DatagramSlot {
-    void *buffer = nullptr;
-    std::size_t size = 0;
+    static constexpr int kMostParts = 3;
+    void *part[kMostParts] = {};
+    std::size_t partSize[kMostParts] = {};
     int length = 0;         // bytes stored
-    bool truncated = false; // the datagram was longer than the buffer
+    bool truncated = false; // the datagram was longer than the parts
     Ipv4Endpoint from;
 };
 // Takes the datagrams already queued, up to count (at most 64), in one system
