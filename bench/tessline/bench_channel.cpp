@@ -3,7 +3,7 @@
 // TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
 // run again between two network namespaces that drop packets with iptables, so
 // TCP meets the same loss.
-//   bench_channel [--quick]
+//   bench_channel [--quick | --packet-cost]
 #include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
@@ -595,6 +595,7 @@ void inNamespaces()
 
 int main(int argc, char **argv)
 {
+    const bool packetCostOnly = argc > 1 && std::strcmp(argv[1], "--packet-cost") == 0;
     if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
         gBytesPerRun = 4u << 20;
         gLatencySeconds = 1.0;
@@ -608,6 +609,12 @@ int main(int argc, char **argv)
                 "goodput marked * did not finish within %.0f s (delivered bytes / time)\n\n",
                 gBytesPerRun >> 20, kRatePerSecond, gLatencySeconds, gRunLimitSeconds);
 
+    if (packetCostOnly) {
+        tesslineCpuPerPacket();
+        Tessline_DeInitialize();
+        enet_deinitialize();
+        return 0;
+    }
     const Scenario scenarios[] = {
         {"0% loss", 0.0, 0}, {"1% loss", 0.01, 0}, {"3% loss", 0.03, 0}, {"1% loss +20ms", 0.01, 20}};
     Link plain(scenarios[0], 1);
