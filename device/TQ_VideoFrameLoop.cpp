@@ -5,8 +5,6 @@
 
 #include "media/kv_video_codec.h"
 
-#include <atomic>
-
 namespace {
 
 // size bytes to write the next picture into: the buffer of an earlier frame
@@ -15,9 +13,9 @@ namespace {
 // picture's length never moves it.
 char *pictureBuffer(QByteArray &buffer, int size)
 {
-    if (buffer.isDetached() && buffer.capacity() >= size) {
-        // The last receiver let go on its own thread: see its reads finished.
-        std::atomic_thread_fence(std::memory_order_acquire);
+    // Ours alone: the acquire pairs with the release of the last receiver that
+    // let go, on its own thread, so its reads are over before we write.
+    if (buffer.data_ptr()->ref.atomic.loadAcquire() == 1 && buffer.capacity() >= size) {
         buffer.resize(size);
         return buffer.data();
     }
