@@ -1,8 +1,11 @@
 // N cameras of the client watching N emulated 1080p H.264 devices at 25 fps
 // through the whole live pipeline (session, stream buffers, decode threads,
 // picture delivery to the video surfaces), next to FFmpeg decoding the same
-// stream alone on one thread. Both device families run: by address (TCP) and
-// by DID over the peer-to-peer library, with the test server beside the devices.
+// stream alone on one thread, right before and after each N so the ratio moves
+// with the machine's load as the runs did. Both device families run: by address
+// (TCP) and by DID over the peer-to-peer library, with the test server beside
+// the devices; the peer-to-peer family is compared with the address family of
+// the same N.
 //
 // Usage: bench_live_pipeline [--family rq|p2p|both] [--loss-cameras N=4] [--no-loss | --loss-only]
 //                            [seconds=30] [N ...=1 4 16 36]
