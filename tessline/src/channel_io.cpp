@@ -60,6 +60,20 @@ int takeBytes(Session &s, int ch, char *out, int wanted)
     }
 }
 
+// What a read checks before it looks at the lists: -11, -14, -20 or 0.
+int readableSession(int handle)
+{
+    // A session that timed out or was closed by the peer still hands out what came.
+    const int rc = checkSession(handle);
+    return rc == TESSLINE_ERR_SESSION_TIMEOUT || rc == TESSLINE_ERR_REMOTE_CLOSED ? 0 : rc;
+}
+
+// Written bytes the peer has not acknowledged yet (WriteBuf's not counted).
+std::uint32_t unacknowledged(const Session &s, int ch)
+{
+    return s.LL_Write[ch].bytes + s.LL_ToSend[ch].bytes + s.LL_Sent[ch].bytes;
+}
+
 // The session checks, then gSessionMutex: 0 with the lock held.
 int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *lock)
 {
@@ -68,6 +82,12 @@ int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *loc
         return check;
     *lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
     return gSession[handle].listsReady ? 0 : TESSLINE_ERR_INVALID_HANDLE;
+}
+
+// A valid channel, then lockOpenSession.
+int lockChannel(int handle, int channel, std::unique_lock<platform::CriticalSection> *lock)
+{
+    return validChannel(channel) ? lockOpenSession(handle, lock) : TESSLINE_ERR_INVALID_PARAMETER;
 }
 
 void toSockaddr(const platform::Ipv4Endpoint &ep, sockaddr_in *out)
@@ -123,13 +143,9 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         return TESSLINE_ERR_INVALID_PARAMETER;
     const int wanted = *size;
     *size = 0;
-    if (!isOpen(handle))
-        return TESSLINE_ERR_INVALID_HANDLE;
+    if (const int rc = readableSession(handle))
+        return rc;
     Session &s = gSession[handle];
-    if (s.bLocalClosed)
-        return TESSLINE_ERR_CLOSED_LOCALLY;
-    if (s.bBufferFailure)
-        return TESSLINE_ERR_OUT_OF_MEMORY;
 
     const std::uint32_t startSeconds = nowSeconds();
     const std::uint32_t secondsAllowed = timeoutMs / 1000 + 1;
@@ -179,15 +195,10 @@ int readNow(int handle, int channel, char *buf, int size)
 {
     if (!validChannel(channel) || !buf || size <= 0)
         return TESSLINE_ERR_INVALID_PARAMETER;
-    std::unique_lock<platform::CriticalSection> lock;
-    if (!isOpen(handle))
-        return TESSLINE_ERR_INVALID_HANDLE;
+    if (const int rc = readableSession(handle))
+        return rc;
     Session &s = gSession[handle];
-    if (s.bLocalClosed)
-        return TESSLINE_ERR_CLOSED_LOCALLY;
-    if (s.bBufferFailure)
-        return TESSLINE_ERR_OUT_OF_MEMORY;
-    lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
+    platform::Locker lock(sessionMutex());
     if (!s.listsReady)
         return TESSLINE_ERR_INVALID_HANDLE;
     const int got = takeBytes(s, channel, buf, size);
@@ -202,10 +213,8 @@ int readNow(int handle, int channel, char *buf, int size)
 
 int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs)
 {
-    if (!validChannel(channel))
-        return TESSLINE_ERR_INVALID_PARAMETER;
     std::unique_lock<platform::CriticalSection> lock;
-    if (const int rc = lockOpenSession(handle, &lock))
+    if (const int rc = lockChannel(handle, channel, &lock))
         return rc;
     Session &s = gSession[handle];
     const auto settled = [&] {
@@ -213,7 +222,7 @@ int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int 
             return true;
         if (forRead)
             return deliverable(s, channel);
-        return s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes <= limit;
+        return unacknowledged(s, channel) <= limit;
     };
     // One wait: a wake-up for any reason returns, and the caller looks again.
     if (!settled())
@@ -231,14 +240,12 @@ void wakeWaiters(int handle)
 
 int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t *readSize)
 {
-    if (!validChannel(channel))
-        return TESSLINE_ERR_INVALID_PARAMETER;
     std::unique_lock<platform::CriticalSection> lock;
-    if (const int rc = lockOpenSession(handle, &lock))
+    if (const int rc = lockChannel(handle, channel, &lock))
         return rc;
     Session &s = gSession[handle];
     if (writeSize)
-        *writeSize = s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes;
+        *writeSize = unacknowledged(s, channel);
     if (readSize)
         *readSize =
             static_cast<std::uint32_t>(s.ReadBufLen[channel] - s.ReadBufPos[channel]) + s.LL_Recv[channel].bytes;
