@@ -235,6 +235,43 @@ int udpReceiveMany(int fd, DatagramSlot *slots, int count)
     return n;
 }
 
+int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count)
+{
+    constexpr int kMost = 64;
+    count = std::min(count, kMost);
+    if (count <= 0)
+        return 0;
+    sockaddr_in sa = toSockaddr(to.address, to.port);
+    mmsghdr msgs[kMost];
+    iovec iov[kMost][DatagramSlot::kMostParts];
+    std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) {
+        std::size_t parts = 0;
+        for (int k = 0; k < DatagramSlot::kMostParts; ++k)
+            if (slots[i].part[k] && slots[i].partSize[k] > 0)
+                iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
+        msgs[i].msg_hdr.msg_name = &sa;
+        msgs[i].msg_hdr.msg_namelen = sizeof sa;
+        msgs[i].msg_hdr.msg_iov = iov[i];
+        msgs[i].msg_hdr.msg_iovlen = parts;
+    }
+    int sent = 0;
+    int failed = 0;
+    while (sent < count) {
+        const int n = ::sendmmsg(fd, msgs + sent, static_cast<unsigned>(count - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A datagram that fails is passed over, as a send of its own would be.
+        if (n <= 0) {
+            ++failed;
+            ++sent;
+            continue;
+        }
+        sent += n;
+    }
+    return sent - failed;
+}
+
 void udpClose(int *fd)
 {
     if (!fd || *fd < 0)

@@ -61,6 +61,44 @@ void resendOnTimer(Session &s, int ch)
     }
 }
 
+// The data packets of one channel's run in a pass, each sent from its node as
+// it stands (no copy) and all in as few system calls as the socket allows.
+class SendRun {
+public:
+    SendRun(int fd, const platform::Ipv4Endpoint &to) : fd_(fd), to_(to) {}
+    ~SendRun() { flush(); }
+    SendRun(const SendRun &) = delete;
+    SendRun &operator=(const SendRun &) = delete;
+
+    // The node stays in a list, untouched, until the flush.
+    void add(int ch, const PacketNode &node)
+    {
+        if (count_ == kMost)
+            flush();
+        writeDrwPrefix(static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node.index),
+                       static_cast<int>(node.size), prefix_[count_]);
+        platform::DatagramSlot &slot = slots_[count_++];
+        slot.part[0] = prefix_[count_ - 1];
+        slot.partSize[0] = kDrwPrefixSize;
+        slot.part[1] = node.data;
+        slot.partSize[1] = node.size;
+    }
+    void flush()
+    {
+        if (count_ > 0)
+            (void)platform::udpSendMany(fd_, to_, slots_, count_);
+        count_ = 0;
+    }
+
+private:
+    static constexpr int kMost = 64;
+    const int fd_;
+    const platform::Ipv4Endpoint to_;
+    std::uint8_t prefix_[kMost][kDrwPrefixSize] = {};
+    platform::DatagramSlot slots_[kMost];
+    int count_ = 0;
+};
+
 void sendChannel(Session &s, int ch)
 {
     const int fd = s.Skt.load();
@@ -81,6 +119,7 @@ void sendChannel(Session &s, int ch)
     std::uint16_t &window = s.SlidWindowSize[ch];
     bool sentOne = false;
     std::uint32_t last = 0;
+    SendRun run(fd, s.RemoteAddr);
     while (toSend.head) {
         const std::uint32_t i = toSend.head->index;
         if (sentOne && i != last + 1) {
@@ -92,14 +131,14 @@ void sendChannel(Session &s, int ch)
         }
         PacketNode *node = takeHead(&toSend);
         node->sentMs = nowMs();
-        (void)sendDrw(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(i), node->data,
-                      static_cast<int>(node->size));
+        run.add(ch, *node);
         moveNode(node, &sent);
         sentOne = true;
         last = i;
         if (sent.count > static_cast<std::uint32_t>(window) + 10)
             break;
     }
+    run.flush(); // the data before the acknowledgements, as always
     if (s.AckCount[ch] > 0) {
         (void)sendDrwAck(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), s.AckIndex[ch], s.AckCount[ch]);
         s.AckCount[ch] = 0;

@@ -323,6 +323,12 @@ int sendDrw(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, std:
     return sendMessage(fd, to, MSG_DRW, payload, size + st_QRVN_DrwHeader::kSize);
 }
 
+void writeDrwPrefix(std::uint8_t channel, std::uint16_t index, int size, std::uint8_t *out)
+{
+    writeHeader(st_QRVN_SessionHeader{MSG_DRW, static_cast<std::uint16_t>(size + st_QRVN_DrwHeader::kSize)}, out);
+    writeDrwHeader(st_QRVN_DrwHeader{channel, index}, out + kHeaderSize);
+}
+
 int sendDrwAck(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, const std::uint16_t *indexes, int count)
 {
     constexpr int kMaxCount = (kMaxDatagram - kHeaderSize - st_QRVN_DrwHeader::kSize) / 2;

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -292,6 +293,28 @@ TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
     sent.clear();
     drain(&sent);
     EXPECT_TRUE(sent.empty());
+}
+
+// A pass sends each packet from its node, several to a system call, byte for
+// byte as a send of its own would.
+TEST_F(DataRules, APassSendsEachPacketByteForByteAsBefore)
+{
+    const std::vector<Bytes> data = {Bytes(1024, 0x5a), Bytes(7, 0x01), Bytes(300, 0xee)};
+    s.WriteIndex[4] = 0x01FE; // indexes are written big-endian
+    for (const Bytes &d : data)
+        ASSERT_EQ(QRVN_Write_Block(kHandle, 4, d.data(), static_cast<int>(d.size())), static_cast<int>(d.size()));
+    sendPass(s, &passes);
+    const std::vector<std::uint16_t> indexes = {0x01FE, 0x01FF, 0x0200};
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        const Bytes &d = data[k];
+        const int payload = 4 + static_cast<int>(d.size());
+        Bytes expected = {
+            kMagic,   MSG_DRW, static_cast<std::uint8_t>(payload >> 8),    static_cast<std::uint8_t>(payload),
+            kDrwMark, 4,       static_cast<std::uint8_t>(indexes[k] >> 8), static_cast<std::uint8_t>(indexes[k])};
+        expected.resize(8 + d.size());
+        std::copy(d.begin(), d.end(), expected.begin() + 8);
+        EXPECT_EQ(peer.receive(1000), expected) << "packet " << k;
+    }
 }
 
 TEST_F(DataRules, TheWriteBufferIsPackedOnThePass)
