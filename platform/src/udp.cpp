@@ -200,26 +200,42 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
     return out;
 }
 
+namespace {
+
+constexpr int kMostDatagrams = 64;
+
+// The message headers of a batch, each pointing at its slot's parts.
+struct DatagramMessages {
+    mmsghdr msgs[kMostDatagrams];
+    iovec iov[kMostDatagrams][DatagramSlot::kMostParts];
+    DatagramMessages(const DatagramSlot *slots, int count)
+    {
+        std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::size_t parts = 0;
+            for (int k = 0; k < DatagramSlot::kMostParts; ++k)
+                if (slots[i].part[k] && slots[i].partSize[k] > 0)
+                    iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
+            msgs[i].msg_hdr.msg_iov = iov[i];
+            msgs[i].msg_hdr.msg_iovlen = parts;
+        }
+    }
+};
+
+} // namespace
+
 int udpReceiveMany(int fd, DatagramSlot *slots, int count)
 {
-    constexpr int kMost = 64;
-    count = std::min(count, kMost);
+    count = std::min(count, kMostDatagrams);
     if (count <= 0)
         return 0;
-    mmsghdr msgs[kMost];
-    iovec iov[kMost][DatagramSlot::kMostParts];
-    sockaddr_in from[kMost];
-    std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+    DatagramMessages m(slots, count);
+    sockaddr_in from[kMostDatagrams];
     for (int i = 0; i < count; ++i) {
-        std::size_t parts = 0;
-        for (int k = 0; k < DatagramSlot::kMostParts; ++k)
-            if (slots[i].part[k] && slots[i].partSize[k] > 0)
-                iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
-        msgs[i].msg_hdr.msg_name = &from[i];
-        msgs[i].msg_hdr.msg_namelen = sizeof from[i];
-        msgs[i].msg_hdr.msg_iov = iov[i];
-        msgs[i].msg_hdr.msg_iovlen = parts;
+        m.msgs[i].msg_hdr.msg_name = &from[i];
+        m.msgs[i].msg_hdr.msg_namelen = sizeof from[i];
     }
+    mmsghdr *msgs = m.msgs;
     int n;
     do {
         n = ::recvmmsg(fd, msgs, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
@@ -237,24 +253,16 @@ int udpReceiveMany(int fd, DatagramSlot *slots, int count)
 
 int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count)
 {
-    constexpr int kMost = 64;
-    count = std::min(count, kMost);
+    count = std::min(count, kMostDatagrams);
     if (count <= 0)
         return 0;
     sockaddr_in sa = toSockaddr(to.address, to.port);
-    mmsghdr msgs[kMost];
-    iovec iov[kMost][DatagramSlot::kMostParts];
-    std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+    DatagramMessages m(slots, count);
     for (int i = 0; i < count; ++i) {
-        std::size_t parts = 0;
-        for (int k = 0; k < DatagramSlot::kMostParts; ++k)
-            if (slots[i].part[k] && slots[i].partSize[k] > 0)
-                iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
-        msgs[i].msg_hdr.msg_name = &sa;
-        msgs[i].msg_hdr.msg_namelen = sizeof sa;
-        msgs[i].msg_hdr.msg_iov = iov[i];
-        msgs[i].msg_hdr.msg_iovlen = parts;
+        m.msgs[i].msg_hdr.msg_name = &sa;
+        m.msgs[i].msg_hdr.msg_namelen = sizeof sa;
     }
+    mmsghdr *msgs = m.msgs;
     int sent = 0;
     int failed = 0;
     while (sent < count) {

@@ -143,9 +143,13 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         return TESSLINE_ERR_INVALID_PARAMETER;
     const int wanted = *size;
     *size = 0;
-    if (const int rc = readableSession(handle))
-        return rc;
+    if (!isOpen(handle))
+        return TESSLINE_ERR_INVALID_HANDLE;
     Session &s = gSession[handle];
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
+    if (s.bBufferFailure)
+        return TESSLINE_ERR_OUT_OF_MEMORY;
 
     const std::uint32_t startSeconds = nowSeconds();
     const std::uint32_t secondsAllowed = timeoutMs / 1000 + 1;
@@ -201,6 +205,8 @@ int readNow(int handle, int channel, char *buf, int size)
     platform::Locker lock(sessionMutex());
     if (!s.listsReady)
         return TESSLINE_ERR_INVALID_HANDLE;
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
     const int got = takeBytes(s, channel, buf, size);
     if (got > 0 || deliverable(s, channel))
         return got;
