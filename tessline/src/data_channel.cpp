@@ -62,7 +62,7 @@ void resendOnTimer(Session &s, int ch)
 }
 
 // The data packets of one channel's run in a pass, each sent from its node as
-// it stands (no copy) and all in as few system calls as the socket allows.
+// it stands (no copy).
 class SendRun {
 public:
     SendRun(int fd, const platform::Ipv4Endpoint &to) : fd_(fd), to_(to) {}
@@ -91,7 +91,9 @@ public:
     }
 
 private:
-    static constexpr int kMost = 64;
+    // One datagram per system call: a whole run in one call came out faster
+    // than a slower receiver's queue took it, and its drops cost goodput.
+    static constexpr int kMost = 1;
     const int fd_;
     const platform::Ipv4Endpoint to_;
     std::uint8_t prefix_[kMost][kDrwPrefixSize] = {};

@@ -295,8 +295,7 @@ TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
     EXPECT_TRUE(sent.empty());
 }
 
-// A pass sends each packet from its node, several to a system call, byte for
-// byte as a send of its own would.
+// A pass sends each packet from its node, byte for byte as before.
 TEST_F(DataRules, APassSendsEachPacketByteForByteAsBefore)
 {
     const std::vector<Bytes> data = {Bytes(1024, 0x5a), Bytes(7, 0x01), Bytes(300, 0xee)};
