@@ -5,6 +5,28 @@
 
 #include "media/kv_video_codec.h"
 
+namespace {
+
+// size bytes to write the next picture into: the buffer of an earlier frame
+// when no receiver holds that picture any more, else a new one that later
+// frames reuse in turn. The capacity is reserved so shrinking it to a
+// picture's length never moves it.
+char *pictureBuffer(QByteArray &buffer, int size)
+{
+    // Ours alone: the acquire pairs with the release of the last receiver that
+    // let go, on its own thread, so its reads are over before we write.
+    if (buffer.data_ptr()->ref.atomic.loadAcquire() == 1 && buffer.capacity() >= size) {
+        buffer.resize(size);
+        return buffer.data();
+    }
+    buffer = QByteArray();
+    buffer.reserve(size);
+    buffer.resize(size);
+    return buffer.data();
+}
+
+} // namespace
+
 TQ_VideoFrameLoop::TQ_VideoFrameLoop(Use use, Counters *counters)
     : m_use(std::move(use)), m_counters(counters ? *counters : m_ownCounters)
 {
@@ -94,17 +116,17 @@ void TQ_VideoFrameLoop::decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFra
     // pages stay untouched past the picture's size.
     int length = KVVIDEO_MAX_I420_SIZE;
     int width = 0, height = 0;
-    QByteArray picture(KVVIDEO_MAX_I420_SIZE, Qt::Uninitialized);
-    if (m_decoder <= 0 || KVVideo_DecodeFrame(m_decoder, frame.payload.get(), frame.length, picture.data(), &length,
-                                              &width, &height) <= 0) {
+    char *picture = pictureBuffer(m_picture, KVVIDEO_MAX_I420_SIZE);
+    if (m_decoder <= 0 ||
+        KVVideo_DecodeFrame(m_decoder, frame.payload.get(), frame.length, picture, &length, &width, &height) <= 0) {
         ++m_counters.decodeFailures;
         return;
     }
     ++m_counters.picturesDecoded;
-    picture.resize(length);
+    m_picture.resize(length);
     TQ_VideoFrameOut i420 = base;
     i420.dataType = m_use.kinds.i420;
-    i420.data = picture;
+    i420.data = m_picture;
     i420.width = width;
     i420.height = height;
     group.frames.append(i420);
@@ -112,12 +134,12 @@ void TQ_VideoFrameLoop::decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFra
     if (!m_use.allowRGB || !m_use.allowRGB())
         return;
     int rgbLength = width * height * 3;
-    QByteArray rgb(rgbLength, Qt::Uninitialized);
-    if (KVVideo_I420ToRGB24(picture.constData(), length, rgb.data(), &rgbLength, width, height) <= 0)
+    char *rgb = pictureBuffer(m_rgb, rgbLength);
+    if (KVVideo_I420ToRGB24(m_picture.constData(), length, rgb, &rgbLength, width, height) <= 0)
         return;
-    rgb.resize(rgbLength);
+    m_rgb.resize(rgbLength);
     TQ_VideoFrameOut packed = i420;
     packed.dataType = m_use.kinds.rgb;
-    packed.data = rgb;
+    packed.data = m_rgb;
     group.frames.append(packed);
 }

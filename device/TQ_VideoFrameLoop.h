@@ -90,4 +90,8 @@ private:
     Counters m_ownCounters;
     Counters &m_counters;
     int m_decoder = 0;
+    // The decoded and the RGB picture, kept from frame to frame; a picture a
+    // receiver still holds is never written over (see pictureBuffer).
+    QByteArray m_picture;
+    QByteArray m_rgb;
 };

@@ -1,8 +1,11 @@
 // N cameras of the client watching N emulated 1080p H.264 devices at 25 fps
 // through the whole live pipeline (session, stream buffers, decode threads,
 // picture delivery to the video surfaces), next to FFmpeg decoding the same
-// stream alone on one thread. Both device families run: by address (TCP) and
-// by DID over the peer-to-peer library, with the test server beside the devices.
+// stream alone on one thread, right before and after each N so the ratio moves
+// with the machine's load as the runs did. Both device families run: by address
+// (TCP) and by DID over the peer-to-peer library, with the test server beside
+// the devices; the peer-to-peer family is compared with the address family of
+// the same N.
 //
 // Usage: bench_live_pipeline [--family rq|p2p|both] [--loss-cameras N=4] [--no-loss | --loss-only]
 //                            [seconds=30] [N ...=1 4 16 36]
@@ -234,8 +237,16 @@ TQ_DeviceInfo cameraRecord(Family family, int i, const Placement &where, int por
     return rec;
 }
 
+// What a run reports back to the parent, which compares the families.
+struct RunSummary {
+    double cpuPerFrameMs = 0;
+    long long replaced = 0, overflowed = 0;
+    long long longestGapMs = 0;
+};
+
 // Child process: the client side for n cameras of one family.
-int runClient(Family family, int n, int seconds, double ffmpegMs, const Placement &where, int argc, char **argv)
+int runClient(Family family, int n, int seconds, bool perCameraGaps, const Placement &where, int summaryFd, int argc,
+              char **argv)
 {
     int portsPipe[2], quitPipe[2];
     if (pipe(portsPipe) != 0 || pipe(quitPipe) != 0)
@@ -398,10 +409,16 @@ int runClient(Family family, int n, int seconds, double ffmpegMs, const Placemen
                 100.0 * static_cast<double>(res.decoded) / static_cast<double>(res.expected), res.cpuPerFrameMs,
                 res.overflowed, res.replaced, res.waitKey, res.peakMb, res.memPerCameraMb,
                 static_cast<long long>(longest), retries);
-    if (ffmpegMs > 0)
-        std::printf("       CPU per frame against FFmpeg alone: %.2f (aim at most 1.25); frames dropped %lld (aim 0 at "
-                    "N=16); memory per camera %.1f MB (aim under 40)\n",
-                    res.cpuPerFrameMs / ffmpegMs, dropped, res.memPerCameraMb);
+    RunSummary summary;
+    summary.cpuPerFrameMs = res.cpuPerFrameMs;
+    summary.replaced = res.replaced;
+    summary.overflowed = res.overflowed;
+    summary.longestGapMs = static_cast<long long>(longest);
+    if (write(summaryFd, &summary, sizeof summary) != static_cast<ssize_t>(sizeof summary))
+        return 1;
+    if (!perCameraGaps)
+        std::printf("       frames dropped %lld (aim 0 at N=16); memory per camera %.1f MB (aim under 40)\n", dropped,
+                    res.memPerCameraMb);
     else {
         std::printf("       longest gap between pictures per camera (ms):");
         for (qint64 g : res.longestGapMs)
@@ -412,17 +429,32 @@ int runClient(Family family, int n, int seconds, double ffmpegMs, const Placemen
     return 0;
 }
 
-// Runs one family and N in a process of its own.
-void runOne(Family family, int n, int seconds, double ffmpegMs, const Placement &where, int argc, char **argv)
+// Runs one family and N in a process of its own; false when it failed.
+bool runOne(Family family, int n, int seconds, bool perCameraGaps, const Placement &where, int argc, char **argv,
+            RunSummary *summary)
 {
     std::fflush(stdout);
+    int fds[2];
+    if (pipe(fds) != 0)
+        return false;
     const pid_t pid = fork();
-    if (pid == 0)
-        _exit(runClient(family, n, seconds, ffmpegMs, where, argc, argv));
+    if (pid == 0) {
+        close(fds[0]);
+        _exit(runClient(family, n, seconds, perCameraGaps, where, fds[1], argc, argv));
+    }
+    close(fds[1]);
+    RunSummary got;
+    const bool read_ = read(fds[0], &got, sizeof got) == static_cast<ssize_t>(sizeof got);
+    close(fds[0]);
     int status = 0;
     waitpid(pid, &status, 0);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0 || !read_) {
         std::printf("%s N=%d failed\n", familyName(family), n);
+        return false;
+    }
+    if (summary)
+        *summary = got;
+    return true;
 }
 
 // Counts every packet arriving in ns, then drops 1 % of them at random.
@@ -507,7 +539,7 @@ void lossRun(const std::vector<Family> &families, int n, int seconds, int argc, 
     for (Family f : families) {
         for (const std::string &ns : {where.deviceNs, where.clientNs})
             (void)netlab::run("ip netns exec " + ns + " " + tool + " -Z INPUT");
-        runOne(f, n, seconds, 0, where, argc, argv);
+        runOne(f, n, seconds, true, where, argc, argv, nullptr);
         std::printf("       packets dropped on arrival (%s): devices' side %s, client's side %s\n", tool.c_str(),
                     dropCounts(where.deviceNs, tool).c_str(), dropCounts(where.clientNs, tool).c_str());
     }
@@ -614,14 +646,38 @@ int main(int argc, char **argv)
     std::printf("live pipeline: %d s per run, 1920x1080 H.264 at %d fps, key frame every %d\n", seconds, kFps,
                 kKeyInterval);
     std::fflush(stdout);
-    const double ff = lossOnly ? 0 : ffmpegAlone(4);
-    if (!lossOnly)
-        std::printf("FFmpeg alone (-threads 1, same stream): CPU/frame %.2f ms\n", ff);
     Placement loopback;
     loopback.servers = loopbackServers();
-    for (int n : lossOnly ? std::vector<int>() : counts)
-        for (Family f : families)
-            runOne(f, n, seconds, ff, loopback, argc, argv);
+    // FFmpeg alone runs right before and after each N, so the ratio against it
+    // moves with the machine's load as the runs between did.
+    for (int n : lossOnly ? std::vector<int>() : counts) {
+        const double ffBefore = ffmpegAlone(4);
+        RunSummary got[2];
+        bool ok[2] = {false, false};
+        for (Family f : families) {
+            const int k = f == Family::P2p ? 1 : 0;
+            ok[k] = runOne(f, n, seconds, false, loopback, argc, argv, &got[k]);
+        }
+        const double ffAfter = ffmpegAlone(4);
+        const double ff = (ffBefore + ffAfter) / 2;
+        std::printf("    N=%-3d FFmpeg alone (-threads 1, same stream) CPU/frame %.2f ms (%.2f before, %.2f after)\n",
+                    n, ff, ffBefore, ffAfter);
+        for (Family f : families) {
+            const int k = f == Family::P2p ? 1 : 0;
+            if (ok[k] && ff > 0)
+                std::printf("    N=%-3d %s CPU per frame against FFmpeg alone: %.2f (aim at most 1.25)\n", n,
+                            familyName(f), got[k].cpuPerFrameMs / ff);
+        }
+        if (ok[0] && ok[1] && got[0].cpuPerFrameMs > 0)
+            std::printf("    N=%-3d p2p against rq: CPU per frame %.2f (aim at most 1.15); longest gap %lld / %lld ms "
+                        "(%.2f, aim at most 1.5); pictures superseded %lld / %lld, blocks lost %lld / %lld\n",
+                        n, got[1].cpuPerFrameMs / got[0].cpuPerFrameMs, got[1].longestGapMs, got[0].longestGapMs,
+                        got[0].longestGapMs > 0
+                            ? static_cast<double>(got[1].longestGapMs) / static_cast<double>(got[0].longestGapMs)
+                            : 0.0,
+                        got[1].replaced, got[0].replaced, got[1].overflowed, got[0].overflowed);
+        std::fflush(stdout);
+    }
     if (loss || lossOnly)
         lossRun(families, lossCameras, seconds, argc, argv);
     return 0;

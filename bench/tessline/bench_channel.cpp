@@ -3,7 +3,7 @@
 // TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
 // run again between two network namespaces that drop packets with iptables, so
 // TCP meets the same loss.
-//   bench_channel [--quick]
+//   bench_channel [--quick | --packet-cost]
 #include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
@@ -25,6 +25,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <thread>
 #include <unistd.h>
@@ -104,6 +105,13 @@ public:
         platform::parseIpv4("127.0.0.1", &address_[0]);
         address_[1] = address_[0];
     }
+    // Plain loopback, no forwarder: what the library alone costs.
+    static Link direct()
+    {
+        Link l(Scenario{"direct", 0.0, 0}, 0);
+        l.direct_ = true;
+        return l;
+    }
     // Two namespaces; the loss is set by iptables in them.
     Link(const std::string &nsA, const std::string &nsB, std::uint32_t addressA, std::uint32_t addressB)
         : ns_{nsA, nsB}, address_{addressA, addressB}
@@ -126,7 +134,7 @@ public:
     // Once B's UDP endpoint is known: where each side sends.
     void connectUdp(const platform::Ipv4Endpoint &a, const platform::Ipv4Endpoint &b)
     {
-        if (namespaces()) {
+        if (namespaces() || direct_) {
             target_[0] = b;
             target_[1] = a;
             return;
@@ -144,6 +152,7 @@ private:
     std::uint32_t address_[2] = {};
     platform::Ipv4Endpoint target_[2];
     std::unique_ptr<UdpForwarder> fwd_;
+    bool direct_ = false;
 };
 
 // ---- the data channel ----------------------------------------------------
@@ -264,6 +273,33 @@ Result tesslineLatency(Link &link, int channels)
     r.complete = all.size() == static_cast<std::size_t>(count * channels);
     percentiles(all, &r);
     return r;
+}
+
+// CPU of this whole process (both ends, writers and readers) per 1 KiB data
+// packet delivered, over a goodput run on plain loopback.
+void tesslineCpuPerPacket()
+{
+    for (int channels : {1, 8}) {
+        Link link = Link::direct();
+        rusage r0{};
+        getrusage(RUSAGE_SELF, &r0);
+        const Result t = tesslineGoodput(link, channels);
+        rusage r1{};
+        getrusage(RUSAGE_SELF, &r1);
+        const auto cpuUs = [](const rusage &r) {
+            return static_cast<double>(r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1e6 +
+                   static_cast<double>(r.ru_utime.tv_usec + r.ru_stime.tv_usec);
+        };
+        const double packets = static_cast<double>(gBytesPerRun) / kMessage;
+        std::printf("tessline  direct loopback  %2d ch  goodput %8.2f MB/s%s  CPU per 1 KiB packet %6.2f us "
+                    "(both ends, system %4.1f%%)\n",
+                    channels, t.goodputMBps, t.complete ? " " : "*", (cpuUs(r1) - cpuUs(r0)) / packets,
+                    100.0 *
+                        (static_cast<double>(r1.ru_stime.tv_sec - r0.ru_stime.tv_sec) * 1e6 +
+                         static_cast<double>(r1.ru_stime.tv_usec - r0.ru_stime.tv_usec)) /
+                        std::max(1.0, cpuUs(r1) - cpuUs(r0)));
+        std::fflush(stdout);
+    }
 }
 
 // ---- ENet --------------------------------------------------------------
@@ -559,6 +595,7 @@ void inNamespaces()
 
 int main(int argc, char **argv)
 {
+    const bool packetCostOnly = argc > 1 && std::strcmp(argv[1], "--packet-cost") == 0;
     if (argc > 1 && std::strcmp(argv[1], "--quick") == 0) {
         gBytesPerRun = 4u << 20;
         gLatencySeconds = 1.0;
@@ -572,10 +609,17 @@ int main(int argc, char **argv)
                 "goodput marked * did not finish within %.0f s (delivered bytes / time)\n\n",
                 gBytesPerRun >> 20, kRatePerSecond, gLatencySeconds, gRunLimitSeconds);
 
+    if (packetCostOnly) {
+        tesslineCpuPerPacket();
+        Tessline_DeInitialize();
+        enet_deinitialize();
+        return 0;
+    }
     const Scenario scenarios[] = {
         {"0% loss", 0.0, 0}, {"1% loss", 0.01, 0}, {"3% loss", 0.03, 0}, {"1% loss +20ms", 0.01, 20}};
     Link plain(scenarios[0], 1);
     const TcpBaseline tcp = tcpBaseline(plain, "loopback");
+    tesslineCpuPerPacket();
     std::uint32_t seed = 7;
     for (const Scenario &s : scenarios) {
         std::printf("\n");

@@ -1,5 +1,6 @@
 #include "platform/udp.h"
 
+#include <algorithm>
 #include <arpa/inet.h>
 #include <cerrno>
 #include <cstring>
@@ -197,6 +198,86 @@ ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size)
         }
     }
     return out;
+}
+
+namespace {
+
+constexpr int kMostDatagrams = 64;
+
+// The message headers of a batch, each pointing at its slot's parts.
+struct DatagramMessages {
+    mmsghdr msgs[kMostDatagrams];
+    iovec iov[kMostDatagrams][DatagramSlot::kMostParts];
+    DatagramMessages(const DatagramSlot *slots, int count)
+    {
+        std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
+        for (int i = 0; i < count; ++i) {
+            std::size_t parts = 0;
+            for (int k = 0; k < DatagramSlot::kMostParts; ++k)
+                if (slots[i].part[k] && slots[i].partSize[k] > 0)
+                    iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
+            msgs[i].msg_hdr.msg_iov = iov[i];
+            msgs[i].msg_hdr.msg_iovlen = parts;
+        }
+    }
+};
+
+} // namespace
+
+int udpReceiveMany(int fd, DatagramSlot *slots, int count)
+{
+    count = std::min(count, kMostDatagrams);
+    if (count <= 0)
+        return 0;
+    DatagramMessages m(slots, count);
+    sockaddr_in from[kMostDatagrams];
+    for (int i = 0; i < count; ++i) {
+        m.msgs[i].msg_hdr.msg_name = &from[i];
+        m.msgs[i].msg_hdr.msg_namelen = sizeof from[i];
+    }
+    mmsghdr *msgs = m.msgs;
+    int n;
+    do {
+        n = ::recvmmsg(fd, msgs, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
+    } while (n < 0 && errno == EINTR);
+    if (n < 0)
+        return errno == EAGAIN || errno == EWOULDBLOCK ? 0 : -1;
+    for (int i = 0; i < n; ++i) {
+        slots[i].length = static_cast<int>(msgs[i].msg_len);
+        slots[i].truncated = (msgs[i].msg_hdr.msg_flags & MSG_TRUNC) != 0;
+        slots[i].from.address = from[i].sin_addr.s_addr;
+        slots[i].from.port = ntohs(from[i].sin_port);
+    }
+    return n;
+}
+
+int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count)
+{
+    count = std::min(count, kMostDatagrams);
+    if (count <= 0)
+        return 0;
+    sockaddr_in sa = toSockaddr(to.address, to.port);
+    DatagramMessages m(slots, count);
+    for (int i = 0; i < count; ++i) {
+        m.msgs[i].msg_hdr.msg_name = &sa;
+        m.msgs[i].msg_hdr.msg_namelen = sizeof sa;
+    }
+    mmsghdr *msgs = m.msgs;
+    int sent = 0;
+    int failed = 0;
+    while (sent < count) {
+        const int n = ::sendmmsg(fd, msgs + sent, static_cast<unsigned>(count - sent), MSG_NOSIGNAL);
+        if (n < 0 && errno == EINTR)
+            continue;
+        // A datagram that fails is passed over, as a send of its own would be.
+        if (n <= 0) {
+            ++failed;
+            ++sent;
+            continue;
+        }
+        sent += n;
+    }
+    return sent - failed;
 }
 
 void udpClose(int *fd)

@@ -1,6 +1,7 @@
 #include "session/tessline_transport.h"
 
-#include "session.h" // the library's own close, bounded in time
+#include "channel_io.h" // waits the library signals, instead of polling it
+#include "session.h"    // the library's own close, bounded in time
 
 #include "tessline/tessline_api.h"
 
@@ -18,9 +19,9 @@ namespace {
 constexpr std::uint8_t kChannel = 0;
 // Writes go in pieces so the backlog is checked often during a large frame.
 constexpr std::size_t kWritePiece = 64u * 1024;
-// Each library call waits at most this long, so shutdown finds no caller
-// inside the library for longer.
-constexpr int kStepMs = 10;
+// A wait on the library lasts at most this long between looks at the
+// shutdown flag; shutdown also wakes it at once.
+constexpr int kStepMs = 100;
 constexpr int kCloseAckWaitMs = 200;
 
 class Deadline {
@@ -96,7 +97,7 @@ IoResult TesslineTransport::sendAll(const void *data, std::size_t n, int timeout
                 result = IoResult::Timeout;
                 break;
             }
-            platform::sleepMs(static_cast<std::uint32_t>(std::min(kStepMs, deadline.left())));
+            (void)tessline::waitChannel(handle_, kChannel, false, kSendBacklog, std::min(kStepMs, deadline.left()));
             continue;
         }
         const std::size_t piece = std::min(n, kWritePiece);
@@ -124,15 +125,23 @@ IoResult TesslineTransport::recvAll(void *data, std::size_t n, int timeoutMs)
             result = IoResult::Error;
             break;
         }
-        std::int32_t got = static_cast<std::int32_t>(std::min<std::size_t>(n, INT_MAX));
-        const int rc = Tessline_Read(handle_, kChannel, p, &got,
-                                     static_cast<std::uint32_t>(std::max(1, std::min(kStepMs, deadline.left()))));
+        const int got = tessline::readNow(handle_, kChannel, p, static_cast<int>(std::min<std::size_t>(n, INT_MAX)));
+        if (got < 0) {
+            result = failure(got);
+            break;
+        }
         p += got;
         n -= static_cast<std::size_t>(got);
-        if (rc == 0 || (rc == TESSLINE_ERR_TIME_OUT && deadline.left() > 0))
+        if (n == 0)
+            break;
+        if (got > 0)
             continue;
-        result = rc == TESSLINE_ERR_TIME_OUT ? IoResult::Timeout : failure(rc);
-        break;
+        const int left = deadline.left();
+        if (left == 0) {
+            result = IoResult::Timeout;
+            break;
+        }
+        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left));
     }
     leave();
     return result;
@@ -163,7 +172,7 @@ IoResult TesslineTransport::waitReadable(int timeoutMs)
         const int left = deadline.left();
         if (left == 0)
             break;
-        platform::sleepMs(static_cast<std::uint32_t>(std::min(kStepMs, left)));
+        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left));
     }
     leave();
     return result;
@@ -176,6 +185,7 @@ void TesslineTransport::shutdown()
     if (closed_)
         return;
     closed_ = true;
+    tessline::wakeWaiters(handle_);
     idle_.wait(l, [this] { return calls_ == 0; });
     l.unlock();
     // Lets a last frame (a Bye) reach the peer before the close.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <arpa/inet.h>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 
@@ -45,12 +46,32 @@ int takeBytes(Session &s, int ch, char *out, int wanted)
         if (got == wanted || !recv.head || recv.head->index != s.ReadIndex[ch])
             return got;
         PacketNode *node = takeHead(&recv);
-        std::memcpy(s.ReadBuf[ch], node->data, node->size);
-        s.ReadBufLen[ch] = static_cast<std::uint16_t>(node->size);
+        // Straight to the caller; only what is not wanted now waits in ReadBuf.
+        const int direct = std::min(static_cast<int>(node->size), wanted - got);
+        std::memcpy(out + got, node->data, static_cast<std::size_t>(direct));
+        got += direct;
+        const int kept = static_cast<int>(node->size) - direct;
+        if (kept > 0)
+            std::memcpy(s.ReadBuf[ch], node->data + direct, static_cast<std::size_t>(kept));
+        s.ReadBufLen[ch] = static_cast<std::uint16_t>(kept);
         s.ReadBufPos[ch] = 0;
         freePacket(node);
         s.ReadIndex[ch] = static_cast<std::uint16_t>(s.ReadIndex[ch] + 1);
     }
+}
+
+// What a read checks before it looks at the lists: -11, -14, -20 or 0.
+int readableSession(int handle)
+{
+    // A session that timed out or was closed by the peer still hands out what came.
+    const int rc = checkSession(handle);
+    return rc == TESSLINE_ERR_SESSION_TIMEOUT || rc == TESSLINE_ERR_REMOTE_CLOSED ? 0 : rc;
+}
+
+// Written bytes the peer has not acknowledged yet (WriteBuf's not counted).
+std::uint32_t unacknowledged(const Session &s, int ch)
+{
+    return s.LL_Write[ch].bytes + s.LL_ToSend[ch].bytes + s.LL_Sent[ch].bytes;
 }
 
 // The session checks, then gSessionMutex: 0 with the lock held.
@@ -61,6 +82,12 @@ int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *loc
         return check;
     *lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
     return gSession[handle].listsReady ? 0 : TESSLINE_ERR_INVALID_HANDLE;
+}
+
+// A valid channel, then lockOpenSession.
+int lockChannel(int handle, int channel, std::unique_lock<platform::CriticalSection> *lock)
+{
+    return validChannel(channel) ? lockOpenSession(handle, lock) : TESSLINE_ERR_INVALID_PARAMETER;
 }
 
 void toSockaddr(const platform::Ipv4Endpoint &ep, sockaddr_in *out)
@@ -176,16 +203,63 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
     return TESSLINE_ERR_TIME_OUT;
 }
 
+int readNow(int handle, int channel, char *buf, int size)
+{
+    if (!validChannel(channel) || !buf || size <= 0)
+        return TESSLINE_ERR_INVALID_PARAMETER;
+    if (const int rc = readableSession(handle))
+        return rc;
+    Session &s = gSession[handle];
+    platform::Locker lock(sessionMutex());
+    if (!s.listsReady)
+        return TESSLINE_ERR_INVALID_HANDLE;
+    if (s.bLocalClosed)
+        return TESSLINE_ERR_CLOSED_LOCALLY;
+    const int got = takeBytes(s, channel, buf, size);
+    if (got > 0 || deliverable(s, channel))
+        return got;
+    if (s.bSessionTimeout)
+        return TESSLINE_ERR_SESSION_TIMEOUT;
+    if (s.bRemoteClosed)
+        return TESSLINE_ERR_REMOTE_CLOSED;
+    return 0;
+}
+
+int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs)
+{
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockChannel(handle, channel, &lock))
+        return rc;
+    Session &s = gSession[handle];
+    const auto settled = [&] {
+        if (!s.listsReady || s.bLocalClosed || s.bBufferFailure || s.bSessionTimeout || s.bRemoteClosed)
+            return true;
+        if (forRead)
+            return deliverable(s, channel);
+        return unacknowledged(s, channel) <= limit;
+    };
+    // One wait: a wake-up for any reason returns, and the caller looks again.
+    if (!settled())
+        s.dataEvent.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)));
+    return 0;
+}
+
+void wakeWaiters(int handle)
+{
+    if (handle < 0 || handle >= kSessionCount)
+        return;
+    platform::Locker lock(sessionMutex());
+    gSession[handle].dataEvent.notify_all();
+}
+
 int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t *readSize)
 {
-    if (!validChannel(channel))
-        return TESSLINE_ERR_INVALID_PARAMETER;
     std::unique_lock<platform::CriticalSection> lock;
-    if (const int rc = lockOpenSession(handle, &lock))
+    if (const int rc = lockChannel(handle, channel, &lock))
         return rc;
     Session &s = gSession[handle];
     if (writeSize)
-        *writeSize = s.LL_Write[channel].bytes + s.LL_ToSend[channel].bytes + s.LL_Sent[channel].bytes;
+        *writeSize = unacknowledged(s, channel);
     if (readSize)
         *readSize =
             static_cast<std::uint32_t>(s.ReadBufLen[channel] - s.ReadBufPos[channel]) + s.LL_Recv[channel].bytes;

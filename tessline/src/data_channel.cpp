@@ -7,6 +7,9 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
+#include <memory>
+#include <new>
 
 namespace tessline {
 namespace {
@@ -16,7 +19,9 @@ constexpr std::uint32_t kRecvBacklog = 131072; // bytes in LL_Recv before packet
 constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
-constexpr int kReceiveBuffer = 1600;
+// The receiver's wait: each stretch this long without a sign of the peer is
+// one empty wait of the silence rules.
+constexpr std::uint64_t kQuietStepMs = 40;
 // Later acknowledgements bring a lost packet back at once. When none has come
 // for this long (the lost one was the last written, or the peer refused what
 // followed), what is still unacknowledged goes again rather than wait for a
@@ -56,9 +61,50 @@ void resendOnTimer(Session &s, int ch)
     }
 }
 
+// The data packets of one channel's run in a pass, each sent from its node as
+// it stands (no copy).
+class SendRun {
+public:
+    SendRun(int fd, const platform::Ipv4Endpoint &to) : fd_(fd), to_(to) {}
+    ~SendRun() { flush(); }
+    SendRun(const SendRun &) = delete;
+    SendRun &operator=(const SendRun &) = delete;
+
+    // The node stays in a list, untouched, until the flush.
+    void add(int ch, const PacketNode &node)
+    {
+        if (count_ == kMost)
+            flush();
+        writeDrwPrefix(static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node.index),
+                       static_cast<int>(node.size), prefix_[count_]);
+        platform::DatagramSlot &slot = slots_[count_++];
+        slot.part[0] = prefix_[count_ - 1];
+        slot.partSize[0] = kDrwPrefixSize;
+        slot.part[1] = node.data;
+        slot.partSize[1] = node.size;
+    }
+    void flush()
+    {
+        if (count_ > 0)
+            (void)platform::udpSendMany(fd_, to_, slots_, count_);
+        count_ = 0;
+    }
+
+private:
+    // One datagram per system call: a whole run in one call came out faster
+    // than a slower receiver's queue took it, and its drops cost goodput.
+    static constexpr int kMost = 1;
+    const int fd_;
+    const platform::Ipv4Endpoint to_;
+    std::uint8_t prefix_[kMost][kDrwPrefixSize] = {};
+    platform::DatagramSlot slots_[kMost];
+    int count_ = 0;
+};
+
 void sendChannel(Session &s, int ch)
 {
     const int fd = s.Skt.load();
+    s.AliveResent[ch] = false;
     if (s.WriteBufLen[ch] > 0) {
         if (QRVN_Write_Block(static_cast<int>(&s - gSession), ch, s.WriteBuf[ch], s.WriteBufLen[ch]) < 0)
             markBufferFailure(s);
@@ -75,6 +121,7 @@ void sendChannel(Session &s, int ch)
     std::uint16_t &window = s.SlidWindowSize[ch];
     bool sentOne = false;
     std::uint32_t last = 0;
+    SendRun run(fd, s.RemoteAddr);
     while (toSend.head) {
         const std::uint32_t i = toSend.head->index;
         if (sentOne && i != last + 1) {
@@ -86,22 +133,25 @@ void sendChannel(Session &s, int ch)
         }
         PacketNode *node = takeHead(&toSend);
         node->sentMs = nowMs();
-        (void)sendDrw(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(i), node->data,
-                      static_cast<int>(node->size));
+        run.add(ch, *node);
         moveNode(node, &sent);
         sentOne = true;
         last = i;
         if (sent.count > static_cast<std::uint32_t>(window) + 10)
             break;
     }
+    run.flush(); // the data before the acknowledgements, as always
     if (s.AckCount[ch] > 0) {
         (void)sendDrwAck(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), s.AckIndex[ch], s.AckCount[ch]);
         s.AckCount[ch] = 0;
     }
 }
 
-void onData(Session &s, const std::uint8_t *payload, int size)
+// payload: the sub-header, then the data, unless given already holds the data
+// (received straight into it); given is kept or freed.
+void onData(Session &s, const std::uint8_t *payload, int size, PacketNode *given)
 {
+    std::unique_ptr<PacketNode, void (*)(PacketNode *)> held(given, freePacket);
     st_QRVN_DrwHeader h;
     if (!readDrwHeader(payload, &h))
         return;
@@ -122,7 +172,13 @@ void onData(Session &s, const std::uint8_t *payload, int size)
         return;
     // Acknowledge only what is kept: a packet lost here is sent again.
     if (indexDistance(s.ReadIndex[ch], i) <= 0) {
-        PacketNode *node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
+        PacketNode *node = held.release();
+        if (node) {
+            node->index = i;
+            node->size = static_cast<std::uint32_t>(dataSize);
+        } else {
+            node = makePacket(i, payload + st_QRVN_DrwHeader::kSize, static_cast<std::uint32_t>(dataSize));
+        }
         if (!node) {
             markBufferFailure(s);
             return;
@@ -163,6 +219,9 @@ void onAlive(Session &s)
 {
     (void)sendAliveAck(s.Skt.load(), s.RemoteAddr);
     for (int ch = 0; ch < kChannels; ++ch) {
+        if (s.AliveResent[ch])
+            continue;
+        s.AliveResent[ch] = true;
         PacketList &sent = s.LL_Sent[ch];
         int budget = 3;
         while (budget >= 1) {
@@ -212,45 +271,45 @@ void sendUnsent(Session &s)
         sendChannel(s, ch);
 }
 
-void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
                        std::uint16_t *aliveCounter, int *timeoutCounter)
 {
     const int minimum = minimumPayload(type);
     if (minimum > 0 && size < minimum)
-        return;
+        return false;
     switch (type) {
     case MSG_DRW:
         *aliveCounter = 0;
         *timeoutCounter = 0;
-        onData(s, payload, size);
-        break;
+        onData(s, payload, size, nullptr);
+        return true;
     case MSG_DRW_ACK: {
         st_QRVN_DrwHeader h;
         const bool marked = readDrwHeader(payload, &h);
         const bool malformed = marked && (h.channel >= kChannels || h.indexOrCount >= kAckMax);
         // A list that is not exactly its count long is dropped unread.
         if (marked && !malformed && size != st_QRVN_DrwHeader::kSize + 2 * h.indexOrCount)
-            return;
+            return false;
         *aliveCounter = 0;
         *timeoutCounter = 0;
         if (malformed)
             failRemote(s);
         else if (marked)
             onAck(s, h, payload + st_QRVN_DrwHeader::kSize);
-        break;
+        return true;
     }
     case MSG_ALIVE:
         *timeoutCounter = 0;
         onAlive(s);
-        break;
+        return true;
     case MSG_ALIVE_ACK:
         *timeoutCounter = 0;
-        break;
+        return true;
     case MSG_CLOSE:
         failRemote(s);
-        break;
+        return false;
     default:
-        break;
+        return false;
     }
 }
 
@@ -268,19 +327,141 @@ unsigned long QRVN_thread_send_DRW(void *arg)
     return 0;
 }
 
+namespace {
+
+// The datagrams one wake-up of the data receiver finds queued. Each lands in
+// three parts: the header and sub-header, a packet node's data, and the rest
+// of an oversized datagram. A data packet's node is handed on to LL_Recv as
+// it stands; other messages are put together in one piece first.
+class ReceiveBatch {
+public:
+    static constexpr int kSlots = 32;
+    static constexpr int kHead = kHeaderSize + st_QRVN_DrwHeader::kSize;
+    static constexpr int kData = static_cast<int>(kNodeBytes);
+
+    ReceiveBatch() = default;
+    ~ReceiveBatch()
+    {
+        for (PacketNode *n : node_)
+            freePacket(n);
+    }
+    ReceiveBatch(const ReceiveBatch &) = delete;
+    ReceiveBatch &operator=(const ReceiveBatch &) = delete;
+
+    // Every slot given a node; false when memory ran out.
+    bool refill()
+    {
+        for (int k = 0; k < kSlots; ++k) {
+            if (!node_[k] && !(node_[k] = makePacket(0, nullptr, 0)))
+                return false;
+            platform::DatagramSlot &slot = slots_[k];
+            slot.part[0] = head_[k];
+            slot.partSize[0] = kHead;
+            slot.part[1] = node_[k]->storage;
+            slot.partSize[1] = kNodeBytes;
+            slot.part[2] = tail_[k];
+            slot.partSize[2] = sizeof tail_[k];
+        }
+        return true;
+    }
+    int receive(int fd, int waitMs, const platform::Waker *waker)
+    {
+        return QRVN_Proto_Recv_Many(fd, waitMs, slots_, kSlots, waker);
+    }
+    const platform::DatagramSlot &slot(int k) const { return slots_[k]; }
+    int check(int k, ReceivedMessage *msg) const
+    {
+        msg->from = slots_[k].from;
+        return checkDatagram(head_[k], slots_[k].length, slots_[k].truncated, msg);
+    }
+    // A data packet whose data lies whole in its node.
+    bool dataInNode(int k, const ReceivedMessage &msg) const
+    {
+        return msg.type == MSG_DRW && slots_[k].length > kHead && slots_[k].length <= kHead + kData;
+    }
+    const std::uint8_t *subHeader(int k) const { return head_[k] + kHeaderSize; }
+    PacketNode *takeNode(int k)
+    {
+        PacketNode *n = node_[k];
+        node_[k] = nullptr;
+        return n;
+    }
+    // The payload of slot k in one piece.
+    const std::uint8_t *payload(int k)
+    {
+        const int length = slots_[k].length;
+        std::memcpy(whole_, head_[k], static_cast<std::size_t>(std::min(length, kHead)));
+        if (length > kHead)
+            std::memcpy(whole_ + kHead, node_[k]->storage, static_cast<std::size_t>(std::min(length - kHead, kData)));
+        if (length > kHead + kData)
+            std::memcpy(whole_ + kHead + kData, tail_[k], static_cast<std::size_t>(length - kHead - kData));
+        return whole_ + kHeaderSize;
+    }
+
+private:
+    std::uint8_t head_[kSlots][kHead] = {};
+    PacketNode *node_[kSlots] = {};
+    std::uint8_t tail_[kSlots][kMaxDatagram - kHead - kNodeBytes] = {};
+    std::uint8_t whole_[kMaxDatagram] = {};
+    platform::DatagramSlot slots_[kSlots];
+};
+
+} // namespace
+
+bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, PacketNode *node,
+                      std::uint16_t *aliveCounter, int *timeoutCounter)
+{
+    *aliveCounter = 0;
+    *timeoutCounter = 0;
+    onData(s, subHeader, size, node);
+    return true;
+}
+
 unsigned long QRVN_thread_recv_DRW(void *arg)
 {
     Session &s = gSession[handleOf(arg)];
     std::uint16_t aliveCounter = 0;
     int timeoutCounter = 0;
-    std::uint8_t payload[kReceiveBuffer];
+    // Silence is counted by time since the peer's last sign of life, so
+    // datagrams from anyone else, which end a wait too, change nothing.
+    std::uint64_t quietSince = nowMs();
+    std::uint64_t quietSteps = 0;
+    std::unique_ptr<ReceiveBatch> batch(new (std::nothrow) ReceiveBatch);
     while (!s.bExit_DRW) {
-        ReceivedMessage msg;
-        const int rc = QRVN_Proto_Recv_ALL(s.Skt.load(), realWaitMs(40), payload, sizeof payload, &msg, &s.waker);
+        if (!batch || !batch->refill()) {
+            platform::Locker lock(sessionMutex());
+            markBufferFailure(s);
+            break;
+        }
+        const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
+        const std::uint64_t before = nowMs();
+        const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
+        const int got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);
+        if (got < 0)
+            sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
         platform::Locker lock(sessionMutex());
         if (s.bExit_DRW)
             break;
-        if (rc == -1 || rc == -2) {
+        // Every datagram queued is handled in this one turn of the lock.
+        for (int k = 0; k < got; ++k) {
+            ReceivedMessage msg;
+            // Only the peer (or its relay) speaks on this socket.
+            if (batch->check(k, &msg) != 0 || msg.from.address != s.RemoteAddr.address ||
+                msg.from.port != s.RemoteAddr.port)
+                continue;
+            const bool life = batch->dataInNode(k, msg)
+                                  ? handleDataPacket(s, batch->subHeader(k), msg.payloadSize, batch->takeNode(k),
+                                                     &aliveCounter, &timeoutCounter)
+                                  : handleDataMessage(s, msg.type, batch->payload(k), msg.payloadSize, &aliveCounter,
+                                                      &timeoutCounter);
+            if (life) {
+                quietSince = nowMs();
+                quietSteps = 0;
+            }
+        }
+        const std::uint64_t now = nowMs();
+        while (!s.bExit_DRW && quietSince + (quietSteps + 1) * kQuietStepMs <= now) {
+            ++quietSteps;
             if (aliveCounter % kAliveWaits == 0) {
                 (void)sendAlive(s.Skt.load(), s.RemoteAddr);
                 if (++timeoutCounter > kTimeoutAlives) {
@@ -289,13 +470,11 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
                 }
             }
             aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
-            continue;
         }
-        // Only the peer (or its relay) speaks on this socket.
-        if (rc != 0 || msg.from.address != s.RemoteAddr.address || msg.from.port != s.RemoteAddr.port)
-            continue;
-        handleDataMessage(s, msg.type, payload, msg.payloadSize, &aliveCounter, &timeoutCounter);
+        if (got > 0 || s.bExit_DRW)
+            s.dataEvent.notify_all();
     }
+    s.dataEvent.notify_all();
     return 0;
 }
 

@@ -6,6 +6,7 @@
 namespace tessline {
 
 struct Session;
+struct PacketNode;
 
 // Makes a packet of size bytes with the channel's next write index and queues
 // it in LL_Write. size, or -1 when memory runs out or the queue is full.
@@ -19,9 +20,14 @@ unsigned long QRVN_thread_send_DRW(void *arg);
 unsigned long QRVN_thread_recv_DRW(void *arg);
 
 // The protocol step of one received message, with gSessionMutex held; split out
-// so the rules can be driven directly.
-void handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
+// so the rules can be driven directly. True when the message is a sign of the
+// peer's life (it restarts the silence count).
+bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payload, int size,
                        std::uint16_t *aliveCounter, int *timeoutCounter);
+// handleDataMessage for a MSG_DRW whose data already lies in node (the
+// sub-header apart, size the whole payload's): the node is kept or freed.
+bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, PacketNode *node,
+                      std::uint16_t *aliveCounter, int *timeoutCounter);
 // One pass of the send thread over every channel, with gSessionMutex held.
 void sendPass(Session &s, std::uint16_t *passCounter);
 // Sends what is queued but never went out, with gSessionMutex held: an orderly

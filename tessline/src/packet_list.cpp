@@ -1,6 +1,7 @@
 #include "packet_list.h"
 
 #include <cstring>
+#include <mutex>
 #include <new>
 
 namespace tessline {
@@ -17,12 +18,48 @@ int indexDistance(std::uint32_t a, std::uint32_t b, std::uint32_t m)
     return static_cast<int>(sa - sb);
 }
 
+namespace {
+
+// Freed nodes waiting for reuse; what a few full windows of every session hold.
+constexpr std::size_t kSpareNodes = 4096;
+
+struct SpareNodes {
+    std::mutex mutex;
+    PacketNode *head = nullptr;
+    std::size_t count = 0;
+};
+
+SpareNodes &spares()
+{
+    // Never destroyed: a data thread may still free a node during exit.
+    static SpareNodes *s = new SpareNodes;
+    return *s;
+}
+
+PacketNode *takeSpare()
+{
+    SpareNodes &s = spares();
+    std::lock_guard<std::mutex> lock(s.mutex);
+    PacketNode *node = s.head;
+    if (node) {
+        s.head = node->next;
+        --s.count;
+    }
+    return node;
+}
+
+} // namespace
+
 PacketNode *makePacket(std::uint32_t index, const void *data, std::uint32_t size)
 {
-    auto *node = new (std::nothrow) PacketNode;
+    PacketNode *node = takeSpare();
+    if (!node)
+        node = new (std::nothrow) PacketNode;
     if (!node)
         return nullptr;
-    node->data = new (std::nothrow) std::uint8_t[size ? size : 1];
+    node->prev = node->next = nullptr;
+    node->sentMs = 0;
+    node->data = size <= kNodeBytes ? node->storage : new (std::nothrow) std::uint8_t[size];
     if (!node->data) {
         delete node;
         return nullptr;
@@ -38,7 +75,19 @@ void freePacket(PacketNode *node)
 {
     if (!node)
         return;
-    delete[] node->data;
+    if (node->data != node->storage)
+        delete[] node->data;
+    node->data = nullptr;
+    SpareNodes &s = spares();
+    {
+        std::lock_guard<std::mutex> lock(s.mutex);
+        if (s.count < kSpareNodes) {
+            node->next = s.head;
+            s.head = node;
+            ++s.count;
+            return;
+        }
+    }
     delete node;
 }
 

@@ -8,6 +8,9 @@ namespace tessline {
 
 constexpr std::uint32_t kIndexModulus = 0x10000;
 
+// Data of up to this many bytes (every packet of this library) lives in the node.
+constexpr std::uint32_t kNodeBytes = 1024;
+
 struct PacketNode {
     std::uint32_t index = 0;
     std::uint32_t size = 0;
@@ -15,6 +18,7 @@ struct PacketNode {
     std::uint64_t sentMs = 0; // when a data packet last went out (the library's clock)
     PacketNode *prev = nullptr;
     PacketNode *next = nullptr;
+    std::uint8_t storage[kNodeBytes];
 };
 
 struct PacketList {
@@ -28,7 +32,8 @@ struct PacketList {
 // d(a, b) in wrap-around order: positive when a is after b, between -m/2 and m/2.
 int indexDistance(std::uint32_t a, std::uint32_t b, std::uint32_t m = kIndexModulus);
 
-// A node with its own copy of size bytes, or null when memory runs out.
+// A node with its own copy of size bytes, or null when memory runs out. Freed
+// nodes are kept for reuse (up to a bound), so a steady stream allocates none.
 PacketNode *makePacket(std::uint32_t index, const void *data, std::uint32_t size);
 void freePacket(PacketNode *node);
 

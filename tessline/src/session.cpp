@@ -52,6 +52,7 @@ void clearRecord(Session &s)
     std::memset(s.ReadBufLen, 0, sizeof s.ReadBufLen);
     std::memset(s.AckCount, 0, sizeof s.AckCount);
     std::memset(s.SlidWindowSize, 0, sizeof s.SlidWindowSize);
+    std::memset(s.AliveResent, 0, sizeof s.AliveResent);
     s.listsReady = false;
     s.closing = false;
     s.trust.reset();
@@ -62,6 +63,7 @@ void stopDataThreads(Session &s)
     {
         platform::Locker lock(sessionMutex());
         s.bExit_DRW = 1;
+        s.dataEvent.notify_all();
     }
     s.waker.wake();
     for (platform::ThreadHandle **t : {&s.hthread_recv_DRW, &s.hthread_send_DRW}) {
@@ -216,6 +218,7 @@ int closeSession(int handle, bool force, int waitBoundMs)
         s.bLocalClosed = 1;
         if (force)
             s.bExit_DRW = 1;
+        s.dataEvent.notify_all();
         otherClose = s.closing;
         s.closing = true;
         socket = s.Skt.load();

@@ -11,6 +11,7 @@
 #include "platform/udp.h"
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 
 namespace tessline {
@@ -72,6 +73,9 @@ struct Session {
     // When an acknowledgement last came per channel (the library's clock); the
     // resend timer counts from it or from the oldest packet's send, the later.
     std::uint64_t LastAckMs[kChannels] = {};
+    // A keep-alive already sent packets back since the channel's last send
+    // pass: a flood of keep-alives resends no more than one does.
+    bool AliveResent[kChannels] = {};
 
     // Set once the lists are set up and the data threads run; the calls on a
     // handle touch nothing before.
@@ -81,6 +85,9 @@ struct Session {
     // Wakes the data receiver out of its wait when the session ends, and the
     // control receiver and LAN answer thread when a connect or listen ends.
     platform::Waker waker;
+    // Signalled, with gSessionMutex, when bytes become readable, written bytes
+    // are acknowledged or the session ends, so callers wait instead of polling.
+    std::condition_variable_any dataEvent;
     PeerTrust trust;
 };
 

@@ -323,6 +323,12 @@ int sendDrw(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, std:
     return sendMessage(fd, to, MSG_DRW, payload, size + st_QRVN_DrwHeader::kSize);
 }
 
+void writeDrwPrefix(std::uint8_t channel, std::uint16_t index, int size, std::uint8_t *out)
+{
+    writeHeader(st_QRVN_SessionHeader{MSG_DRW, static_cast<std::uint16_t>(size + st_QRVN_DrwHeader::kSize)}, out);
+    writeDrwHeader(st_QRVN_DrwHeader{channel, index}, out + kHeaderSize);
+}
+
 int sendDrwAck(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, const std::uint16_t *indexes, int count)
 {
     constexpr int kMaxCount = (kMaxDatagram - kHeaderSize - st_QRVN_DrwHeader::kSize) / 2;
@@ -350,6 +356,19 @@ int sendClose(int fd, const platform::Ipv4Endpoint &to)
     return sendMessage(fd, to, MSG_CLOSE, nullptr, 0);
 }
 
+int checkDatagram(const std::uint8_t *datagram, int length, bool truncated, ReceivedMessage *msg)
+{
+    if (length == 0)
+        return -1;
+    if (datagram[0] != kMagic)
+        return -3;
+    if (truncated || length < kHeaderSize || getBe16(datagram + 2) != length - kHeaderSize)
+        return -4;
+    msg->type = datagram[1];
+    msg->payloadSize = length - kHeaderSize;
+    return 0;
+}
+
 int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSize, ReceivedMessage *msg,
                         const platform::Waker *waker)
 {
@@ -362,19 +381,26 @@ int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSiz
     const platform::ReceivedDatagram got = platform::udpReceive(fd, datagram, sizeof datagram);
     if (got.length < 0)
         return -2;
-    if (got.length == 0)
-        return -1;
-    msg->from = got.from;
-    if (datagram[0] != kMagic)
-        return -3;
-    if (got.truncated || got.length < kHeaderSize || getBe16(datagram + 2) != got.length - kHeaderSize)
-        return -4;
-    msg->type = datagram[1];
-    msg->payloadSize = got.length - kHeaderSize;
+    if (got.length > 0)
+        msg->from = got.from;
+    const int rc = checkDatagram(datagram, got.length, got.truncated, msg);
+    if (rc != 0)
+        return rc;
     const int copied = std::min(msg->payloadSize, std::max(bufferSize, 0));
     if (copied > 0)
         std::memcpy(payload, datagram + kHeaderSize, static_cast<std::size_t>(copied));
     return msg->payloadSize > bufferSize ? -5 : 0;
+}
+
+int QRVN_Proto_Recv_Many(int fd, int waitMs, platform::DatagramSlot *slots, int count, const platform::Waker *waker)
+{
+    const platform::WaitResult waited = platform::waitReadable(&fd, 1, waitMs, waker, nullptr);
+    if (waited == platform::WaitResult::Timeout || waited == platform::WaitResult::Woken)
+        return 0;
+    if (waited != platform::WaitResult::Ready)
+        return -2;
+    const int n = platform::udpReceiveMany(fd, slots, count);
+    return n < 0 ? -2 : n;
 }
 
 int setup_listen_port(std::uint16_t port)

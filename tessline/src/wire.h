@@ -128,6 +128,9 @@ int sendRlyPkt(int fd, const platform::Ipv4Endpoint &to, std::uint32_t magicWord
 int sendSdevLoginCrc(int fd, const platform::Ipv4Endpoint &to, const std::uint8_t *scrambled, int size);
 int sendDrw(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, std::uint16_t index, const void *data,
             int size);
+// The 8 bytes before the data of a MSG_DRW datagram, as sendDrw writes them.
+constexpr int kDrwPrefixSize = kHeaderSize + st_QRVN_DrwHeader::kSize;
+void writeDrwPrefix(std::uint8_t channel, std::uint16_t index, int size, std::uint8_t *out);
 int sendDrwAck(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, const std::uint16_t *indexes, int count);
 int sendAlive(int fd, const platform::Ipv4Endpoint &to);
 int sendAliveAck(int fd, const platform::Ipv4Endpoint &to);
@@ -144,6 +147,16 @@ struct ReceivedMessage {
 // than the buffer (the buffer is filled).
 int QRVN_Proto_Recv_ALL(int fd, int waitMs, std::uint8_t *payload, int bufferSize, ReceivedMessage *msg,
                         const platform::Waker *waker = nullptr);
+
+// Waits up to waitMs (real milliseconds) for the socket to become readable, then
+// takes every datagram already queued into the slots, up to count: how many, 0
+// when none came (or woken), -2 when the wait or the read failed.
+int QRVN_Proto_Recv_Many(int fd, int waitMs, platform::DatagramSlot *slots, int count,
+                         const platform::Waker *waker = nullptr);
+// The header checks of a received datagram, its first bytes at datagram (at
+// least the header's when length allows): 0 with type and payload size, or -1
+// (empty), -3 (bad magic), -4 (size field does not match).
+int checkDatagram(const std::uint8_t *datagram, int length, bool truncated, ReceivedMessage *msg);
 
 // A socket with address reuse and broadcast, bound to any local address and
 // port: the socket, or -1 (none), -2 (an option failed), -3 (bind failed).

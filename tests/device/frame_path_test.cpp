@@ -26,7 +26,7 @@ namespace {
 
 constexpr int kWidth = 160, kHeight = 120;
 
-std::vector<std::uint8_t> encodedPicture(media::VideoCodec codec)
+std::vector<std::uint8_t> encodedPicture(media::VideoCodec codec, int frameIndex = 0)
 {
     media::VideoEncoder enc;
     media::VideoEncoderConfig cfg;
@@ -35,7 +35,7 @@ std::vector<std::uint8_t> encodedPicture(media::VideoCodec codec)
     cfg.height = kHeight;
     EXPECT_TRUE(enc.open(cfg)) << enc.lastError();
     std::vector<std::uint8_t> pic(kWidth * kHeight * 3 / 2);
-    media::fillTestPattern(pic.data(), kWidth, kHeight, 0);
+    media::fillTestPattern(pic.data(), kWidth, kHeight, frameIndex);
     std::vector<std::uint8_t> out;
     bool key = false;
     EXPECT_TRUE(enc.encode(pic.data(), pic.size(), out, key, true));
@@ -201,6 +201,46 @@ TEST(VideoFrameLoop, EachUseGivesItsOwnKinds)
         if (c.jpegPictures) {
             EXPECT_EQ(rig.images.front().size(), QSize(kWidth, kHeight));
         }
+    }
+}
+
+// Each picture is written into the buffer of an earlier one once no receiver
+// holds that any more, and never into a picture a receiver still holds.
+TEST(VideoFrameLoop, PicturesAreReusedOnlyOnceNoReceiverHoldsThem)
+{
+    VideoRig rig(kLive, true);
+    std::vector<QByteArray> held; // the first frame's pictures, kept by a receiver
+    std::vector<QByteArray> heldCopies;
+    std::vector<const char *> i420At, rgbAt; // where each frame's pictures lay
+    rig.use.deliver = [&](TQ_PictureGroup &&group) {
+        for (const TQ_VideoFrameOut &f : group.frames) {
+            if (f.dataType != TQ_FrameKind::LiveI420 && f.dataType != TQ_FrameKind::LiveRGB24)
+                continue;
+            (f.dataType == TQ_FrameKind::LiveI420 ? i420At : rgbAt).push_back(f.data.constData());
+            if (f.timeStamp == 1) {
+                held.push_back(f.data);
+                heldCopies.push_back(QByteArray(f.data.constData(), f.data.size()));
+            }
+        }
+    };
+    for (int i = 0; i < 4; ++i)
+        rig.source.add(TQ_CODEC_H264, static_cast<std::uint32_t>(1 + i),
+                       encodedPicture(media::VideoCodec::H264, 9 * i));
+    rig.source.finish();
+    TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+
+    ASSERT_EQ(i420At.size(), 4u);
+    ASSERT_EQ(rgbAt.size(), 4u);
+    ASSERT_EQ(held.size(), 2u);
+    for (std::size_t k = 0; k < held.size(); ++k)
+        EXPECT_TRUE(held[k] == heldCopies[k]) << "a held picture was written over";
+    // The first frame's buffers stay with their receiver; the later frames,
+    // let go at once, share one buffer each.
+    EXPECT_NE(i420At[1], i420At[0]);
+    EXPECT_NE(rgbAt[1], rgbAt[0]);
+    for (std::size_t k = 2; k < 4; ++k) {
+        EXPECT_EQ(i420At[k], i420At[1]) << "frame " << k;
+        EXPECT_EQ(rgbAt[k], rgbAt[1]) << "frame " << k;
     }
 }
 

@@ -189,6 +189,36 @@ TEST_F(Channel, AWriteOfTheFreeSpaceMakesNoPacketAtOnce)
         EXPECT_EQ(datagram, (std::pair<int, int>{0, 1024}));
 }
 
+// Data packets land in their nodes as they arrive: one of the most bytes a
+// packet carries comes through whole, one past it is malformed and ends the
+// session, whatever order the receiver takes them in.
+TEST_F(Channel, APacketOfTheMostBytesArrivesWholeAndALargerOneEndsTheSession)
+{
+    openToPeer();
+    const std::string most = pattern(kMaxDataBytes, 11);
+    peer.data(6, 0, most);
+    char buf[kMaxDataBytes];
+    int n = kMaxDataBytes;
+    ASSERT_EQ(Tessline_Read(h, 6, buf, &n, 2000), 0);
+    EXPECT_EQ(std::string(buf, static_cast<std::size_t>(n)), most);
+
+    // Built by hand: the library's own sender refuses it.
+    const std::string over = pattern(kMaxDataBytes + 1, 12);
+    const int payload = 4 + static_cast<int>(over.size());
+    Bytes datagram(8 + over.size());
+    const std::uint8_t head[8] = {
+        kMagic, MSG_DRW, static_cast<std::uint8_t>(payload >> 8), static_cast<std::uint8_t>(payload), kDrwMark, 6,
+        0,      1};
+    std::memcpy(datagram.data(), head, sizeof head);
+    std::memcpy(datagram.data() + 8, over.data(), over.size());
+    ASSERT_EQ(peer.sock.send(datagram, peer.session), static_cast<int>(datagram.size()));
+    st_Tessline_SessionInfo info;
+    EXPECT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_REMOTE_CLOSED; }, 3000));
+    n = kMaxDataBytes;
+    EXPECT_EQ(Tessline_Read(h, 6, buf, &n, 0), TESSLINE_ERR_REMOTE_CLOSED) << "nothing of it was kept";
+    EXPECT_EQ(n, 0);
+}
+
 TEST_F(Channel, AShortPacketAndNothingMoreTimesOut)
 {
     openToPeer();
@@ -277,6 +307,47 @@ TEST_F(Channel, ASilentPeerTimesOutAfterAboutSixSeconds)
     EXPECT_EQ(Tessline_Read(h, 5, buf, &n, 1000), TESSLINE_ERR_SESSION_TIMEOUT);
     EXPECT_EQ(n, 0);
     EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+// Only the peer's own datagrams are signs of its life: a stranger that keeps
+// sending from another port, well-formed or not, leaves a silent session to
+// time out as it would alone.
+TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
+{
+    setTimeScale(kTestTimeScale);
+    const struct {
+        const char *name;
+        Bytes datagram;
+    } cases[] = {
+        {"one stray byte", {0x42}},
+        {"a keep-alive", {kMagic, MSG_ALIVE, 0, 0}},
+        {"a keep-alive answer", {kMagic, MSG_ALIVE_ACK, 0, 0}},
+        {"a data packet", {kMagic, MSG_DRW, 0, 6, 0xD1, 0, 0, 0, 'h', 'i'}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        openToPeer();
+        LoopbackSocket stranger;
+        std::atomic<bool> stop{false};
+        std::thread noise([&] {
+            while (!stop) {
+                stranger.send(c.datagram, peer.session);
+                sleepFor(20);
+            }
+        });
+        const std::uint64_t start = nowMs();
+        st_Tessline_SessionInfo info;
+        const bool timedOut = waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000);
+        stop = true;
+        noise.join();
+        EXPECT_TRUE(timedOut);
+        EXPECT_GE(nowMs() - start, 5500u);
+        int n = 8;
+        char buf[8];
+        EXPECT_EQ(Tessline_Read(h, 0, buf, &n, 0), TESSLINE_ERR_SESSION_TIMEOUT)
+            << "nothing of the stranger's was kept";
+        EXPECT_EQ(Tessline_Close(h), 0);
+    }
 }
 
 TEST_F(Channel, KeepAlivesAloneKeepTheSessionOpen)

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -235,6 +236,33 @@ TEST_F(DataRules, KeepAliveResendsTheOldestTwo)
     EXPECT_EQ(answer[1], MSG_ALIVE_ACK);
 }
 
+// A flood of keep-alives brings the oldest packets back once per send pass,
+// not once per keep-alive.
+TEST_F(DataRules, KeepAlivesResendAtMostOncePerPass)
+{
+    queue(7, 5);
+    sendPass(s, &passes);
+    drain(nullptr);
+    for (int k = 0; k < 50; ++k)
+        message(MSG_ALIVE, {});
+    EXPECT_EQ(list(s.LL_ToSend[7]), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(list(s.LL_Sent[7]), (std::vector<std::uint32_t>{2, 3, 4}));
+    int answers = 0;
+    for (Bytes d = peer.receive(20); !d.empty(); d = peer.receive(20))
+        answers += d[1] == MSG_ALIVE_ACK;
+    EXPECT_EQ(answers, 50) << "every keep-alive is still answered";
+
+    // The pass sends them again; the next keep-alive may bring them back again.
+    sendPass(s, &passes);
+    std::vector<std::uint16_t> sent;
+    drain(&sent);
+    EXPECT_EQ(sent, (std::vector<std::uint16_t>{0, 1}));
+    message(MSG_ALIVE, {});
+    message(MSG_ALIVE, {});
+    EXPECT_EQ(list(s.LL_ToSend[7]), (std::vector<std::uint32_t>{0, 1}));
+    EXPECT_EQ(list(s.LL_Sent[7]), (std::vector<std::uint32_t>{2, 3, 4}));
+}
+
 TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
 {
     queue(2, 4);
@@ -265,6 +293,27 @@ TEST_F(DataRules, UnacknowledgedLastPacketsAreSentAgainLongBeforeTheKeepAlive)
     sent.clear();
     drain(&sent);
     EXPECT_TRUE(sent.empty());
+}
+
+// A pass sends each packet from its node, byte for byte as before.
+TEST_F(DataRules, APassSendsEachPacketByteForByteAsBefore)
+{
+    const std::vector<Bytes> data = {Bytes(1024, 0x5a), Bytes(7, 0x01), Bytes(300, 0xee)};
+    s.WriteIndex[4] = 0x01FE; // indexes are written big-endian
+    for (const Bytes &d : data)
+        ASSERT_EQ(QRVN_Write_Block(kHandle, 4, d.data(), static_cast<int>(d.size())), static_cast<int>(d.size()));
+    sendPass(s, &passes);
+    const std::vector<std::uint16_t> indexes = {0x01FE, 0x01FF, 0x0200};
+    for (std::size_t k = 0; k < indexes.size(); ++k) {
+        const Bytes &d = data[k];
+        const int payload = 4 + static_cast<int>(d.size());
+        Bytes expected = {
+            kMagic,   MSG_DRW, static_cast<std::uint8_t>(payload >> 8),    static_cast<std::uint8_t>(payload),
+            kDrwMark, 4,       static_cast<std::uint8_t>(indexes[k] >> 8), static_cast<std::uint8_t>(indexes[k])};
+        expected.resize(8 + d.size());
+        std::copy(d.begin(), d.end(), expected.begin() + 8);
+        EXPECT_EQ(peer.receive(1000), expected) << "packet " << k;
+    }
 }
 
 TEST_F(DataRules, TheWriteBufferIsPackedOnThePass)

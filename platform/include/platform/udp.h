@@ -55,6 +55,25 @@ struct ReceivedDatagram {
 };
 ReceivedDatagram udpReceive(int fd, void *buffer, std::size_t size);
 
+// One place of a batch receive: where a datagram's bytes go, in order (each
+// part is filled before the next), and what landed.
+struct DatagramSlot {
+    static constexpr int kMostParts = 3;
+    void *part[kMostParts] = {};
+    std::size_t partSize[kMostParts] = {};
+    int length = 0;         // bytes stored
+    bool truncated = false; // the datagram was longer than the parts
+    Ipv4Endpoint from;
+};
+// Takes the datagrams already queued, up to count (at most 64), in one system
+// call and without waiting: how many, 0 when none is queued, -1 on failure.
+int udpReceiveMany(int fd, DatagramSlot *slots, int count);
+
+// Sends count datagrams (at most 64), each made of its slot's parts in order,
+// to one address in as few system calls as the socket allows: how many went
+// out (one that fails is passed over).
+int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count);
+
 // Shuts both directions down and closes; sets *fd to kInvalidSocket.
 void udpClose(int *fd);
 
