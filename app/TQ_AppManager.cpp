@@ -401,6 +401,7 @@ QString TQ_AppManager::getConnectStatusText(int state)
 
 QString TQ_AppManager::getWiFiEncryptText(int type)
 {
+    // TKIP before AES is this list's own order; camera values map through the Wi-Fi page's table, not this one.
     static const std::array<const char *, 6> texts = {"WEP-NONE",    "WEP",           "WPA-PSK TKIP",
                                                       "WPA-PSK AES", "WPA2-PSK TKIP", "WPA2-PSK AES"};
     if (type < 0 || type >= static_cast<int>(texts.size()))

@@ -2,6 +2,10 @@
 // dialog, the lock flag, the connection-state texts and the language switch.
 // The store, the setting readers, sysconfig.ini, the directories and the
 // record files belong to the client core; the manager forwards to it.
+// The methods that repeat a TQ_ClientCore name (the setting readers, the
+// allow-RGB flag and sysconfig.ini, the version texts, the record directory
+// and files) only forward to the core; they stay because the pages call them
+// by these names. New code calls TQ_ClientCore directly.
 #pragma once
 
 #include "app/core/TQ_ClientCore.h"

@@ -93,6 +93,7 @@ QString getKVMP4SdkVersion()
     QString text = sdkAbsentText();
     if (s_backend && s_backend->mp4Version(&number, &buffer))
         text = formatSdkVersion(number);
+    // The peer-to-peer slot: the core keeps none for MP4, and the settings page reads that version afresh.
     TQ_ClientCore::instance()->setKVP2PSdkVersion(text);
     return text;
 }
