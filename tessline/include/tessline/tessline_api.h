@@ -43,8 +43,9 @@ extern "C" {
 #define TESSLINE_ERR_CONNECT_BROKEN (-19)
 #define TESSLINE_ERR_OUT_OF_MEMORY (-20)
 
-/* The calls on a handle check, after their own arguments, in this order (below: "a
- * session result"): TESSLINE_ERR_INVALID_HANDLE (outside 0 to 127, or no open session:
+/* Tessline_Check, Tessline_Check_Buffer and Tessline_Write check, after their own
+ * arguments, in this order (below: "a session result"; Tessline_Read differs, see
+ * there): TESSLINE_ERR_INVALID_HANDLE (outside 0 to 127, or no open session:
  * free, closed, or still being set up), TESSLINE_ERR_CLOSED_LOCALLY (a close runs),
  * TESSLINE_ERR_OUT_OF_MEMORY (a packet could not be made: the session is unusable),
  * TESSLINE_ERR_SESSION_TIMEOUT (the peer was silent for about 6 s),
