@@ -230,7 +230,7 @@ TESSLINE_API int32_t Tessline_Read(int32_t handle, uint8_t channel, char *buf, i
 
 /* Queues size bytes (above 0) on a channel and returns size. The bytes are copied, so
  * buf is free again on return, and the call never waits for the peer: whole packets of
- * 1024 bytes are made at once, one of the rest within about 10 ms. Returns
+ * 1024 bytes are made at once, the rest becomes one within about 10 ms. Returns
  * TESSLINE_ERR_NOT_INITIALIZED, TESSLINE_ERR_INVALID_PARAMETER (channel above 7, null buf,
  * size not above 0), a session result, or TESSLINE_ERR_OUT_OF_MEMORY when a packet cannot
  * be made or the channel already holds about 21 MiB not yet sent (that write is refused
