@@ -601,7 +601,8 @@ private slots:
         QTest::addColumn<bool>("taken");
         QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true;
         QTest::newRow("no records") << 0 << 0 << -1 << 0 << true;
-        QTest::newRow("end at the total") << 45 << 26 << 45 << -1 << false;
+        QTest::newRow("last page counted from 1") << 45 << 26 << 45 << -1 << true;
+        QTest::newRow("end past the total") << 45 << 27 << 46 << -1 << false;
         QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false;
         QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false;
         QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false;

@@ -91,15 +91,16 @@ inline std::vector<std::uint8_t> encodeList(const TQ_SDFileListHead &head, const
     return out;
 }
 
-// A reply's range a list can take: begin <= end < total and at most one page,
-// or end < begin for no records.
+// A reply's range a list can take: begin <= end <= total and at most one
+// page, or end < begin for no records. A device that counts from 1 names its
+// last record by the total, so end may equal it.
 inline bool rangeIsSound(const TQ_SDFileListHead &head)
 {
     if (head.nTotal < 0 || head.nBegin < 0)
         return false;
     if (head.nEnd < head.nBegin)
         return true;
-    return head.nEnd < head.nTotal && static_cast<long long>(head.nEnd) - head.nBegin < kPageSize;
+    return head.nEnd <= head.nTotal && static_cast<long long>(head.nEnd) - head.nBegin < kPageSize;
 }
 
 // Reads a list reply. The entries are those the head announces (end - begin
