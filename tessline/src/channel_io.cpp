@@ -151,8 +151,13 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
     if (s.bBufferFailure)
         return TESSLINE_ERR_OUT_OF_MEMORY;
     // A close on another thread may clear the lists and free the slot while
-    // this read waits; the socket tells whether the slot still holds this session.
-    const int socket = s.Skt.load();
+    // this read waits, and a new session may take the slot: the generation
+    // tells whether the slot still holds this session.
+    std::uint32_t generation = 0;
+    {
+        platform::Locker lock(sessionMutex());
+        generation = s.generation;
+    }
 
     const std::uint32_t startSeconds = nowSeconds();
     const std::uint32_t secondsAllowed = timeoutMs / 1000 + 1;
@@ -166,7 +171,7 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         bool ready = false;
         {
             platform::Locker lock(sessionMutex());
-            closed = s.bLocalClosed || !s.listsReady || s.Skt.load() != socket;
+            closed = s.bLocalClosed || !s.listsReady || s.generation != generation;
             if (!closed) {
                 got += takeBytes(s, channel, buf + got, wanted - got);
                 ready = deliverable(s, channel);

@@ -146,6 +146,7 @@ int startSession(int handle, const SessionSetup &setup)
         }
         s.bExit_DRW = 0;
         s.waker.reset();
+        ++s.generation;
         s.listsReady = true;
     }
     s.hthread_recv_DRW = platform::startThread(QRVN_thread_recv_DRW, handleArg(handle));

@@ -80,6 +80,10 @@ struct Session {
     // Set once the lists are set up and the data threads run; the calls on a
     // handle touch nothing before.
     bool listsReady = false;
+    // Counts the sessions this slot has held (kept across clears): a call that
+    // waits tells by it that its session was closed and the slot taken again,
+    // even when the new session's socket got the old number.
+    std::uint32_t generation = 0;
     // One close at a time per handle.
     bool closing = false;
     // Wakes the data receiver out of its wait when the session ends, and the
