@@ -638,8 +638,8 @@ private slots:
         const std::size_t before = mark(DevMail);
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
         QCOMPARE(dialog.windowTitle(), QStringLiteral("Email Setting"));
-        QVERIFY(dev(DevMail)->waitForCommand(TQ_Msg::GetEmail, 3000));
-        QVERIFY(!sent(DevMail, TQ_Msg::GetEmail, before).empty());
+        // Waits for this dialog's own request: the log also holds earlier tests'.
+        QVERIFY(waitUntil([&] { return !sent(DevMail, TQ_Msg::GetEmail, before).empty(); }));
         waitForEmailRecord(dialog, DevMail);
         const struct {
             const char *edit;

@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(dialog.voicePage()->parentWidget(), tabs->widget(3));
         QCOMPARE(dialog.linkagePage()->parentWidget(), tabs->widget(4));
         QCOMPARE(dialog.alarmTimePage()->parentWidget(), tabs->widget(5));
-        QVERIFY(dev(DevX)->waitForCommand(TQ_Msg::GetAlarm, 3000));
+        // Waits for this dialog's own request: the log also holds earlier tests'.
+        QVERIFY(waitUntil([&] { return !sent(DevX, TQ_Msg::GetAlarm, before).empty(); }));
         QCOMPARE(sent(DevX, TQ_Msg::GetAlarm, before).size(), std::size_t(1));
 
         // Refresh asks on the press, before the release.

@@ -141,9 +141,11 @@ private slots:
         QCOMPARE(dialog.stack()->widget(1), static_cast<QWidget *>(dialog.timePage()));
         QCOMPARE(dialog.stack()->widget(5), static_cast<QWidget *>(dialog.otherPage()));
         // Opening asks for the camera parameters and the user list.
-        QVERIFY(dev(DevL)->waitForCommand(TQ_Msg::GetUsers, 3000));
-        QVERIFY(!sent(DevL, TQ_Msg::GetCameraParams, before).empty());
-        QVERIFY(!sent(DevL, TQ_Msg::GetUsers, before).empty());
+        // Waits for this dialog's own requests: the log also holds earlier tests'.
+        QVERIFY(waitUntil([&] {
+            return !sent(DevL, TQ_Msg::GetCameraParams, before).empty() &&
+                   !sent(DevL, TQ_Msg::GetUsers, before).empty();
+        }));
 
         const struct {
             const char *button;
