@@ -524,7 +524,14 @@ private slots:
         page.show();
         waitForList(page, 2);
         QCOMPARE(cam->getDeviceInfo().reserve2, 1);
-        QSignalSpy status(cam, &TQ_Camera::sig_deviceStatusChange);
+        // The camera emits from its session thread: a spy called there could
+        // still be inside its slot when the test ends and deletes it, so the
+        // changes are counted on this thread through a queued connection.
+        int statusChanges = 0;
+        QObject statusProbe;
+        connect(
+            cam, &TQ_Camera::sig_deviceStatusChange, &statusProbe, [&statusChanges] { ++statusChanges; },
+            Qt::QueuedConnection);
         child<QLineEdit>(&page, "lineEdit_password_p2p")->setText(QString::fromLatin1(kNewOwnPassword));
         clearTip();
         press(child<QPushButton>(&page, "pushButton_save_p2p"));
@@ -532,7 +539,7 @@ private slots:
             return lastTip() ==
                    QStringLiteral("Set user information succeed!\nDevice is rebooting, please wait a moment!");
         }));
-        QVERIFY(!status.isEmpty());
+        QVERIFY(waitUntil([&] { return statusChanges > 0; }));
         // The camera reconnects by itself after the (shortened) wait, with the new password.
         QVERIFY(waitUntil([&] { return !cam->isOnline(); }, 1000));
         QVERIFY(waitUntil([&] { return cam->isOnline(); }));
