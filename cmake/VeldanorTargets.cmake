@@ -34,9 +34,9 @@ function(veldanor_links_of name out)
     set(${out} ${clean} PARENT_SCOPE)
 endfunction()
 
-# A target and every target it links, directly or through others.
-function(veldanor_linked_closure target out)
-    set(todo ${target})
+# The given targets and every target they link, directly or through others.
+function(veldanor_linked_closure targets out)
+    set(todo ${targets})
     set(seen)
     while(todo)
         list(POP_FRONT todo name)
