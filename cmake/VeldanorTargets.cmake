@@ -12,13 +12,24 @@ function(veldanor_targets_below dir out)
     set(${out} ${found} PARENT_SCOPE)
 endfunction()
 
+# True for a target this build compiles or links itself (not an imported or
+# interface one): only such a target has its own links and source folder.
+function(veldanor_built_here name out)
+    get_target_property(type ${name} TYPE)
+    get_target_property(imported ${name} IMPORTED)
+    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # The items a target links itself (a static library's private ones too, since
 # its users link them as well), without generator expressions.
 function(veldanor_links_of name out)
-    get_target_property(type ${name} TYPE)
-    get_target_property(imported ${name} IMPORTED)
+    veldanor_built_here(${name} built)
     set(items)
-    if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
+    if(built)
         get_target_property(items ${name} LINK_LIBRARIES)
     endif()
     get_target_property(interface ${name} INTERFACE_LINK_LIBRARIES)
