@@ -621,6 +621,11 @@ private slots:
             const std::size_t before = mark(DevPlain);
             press(child<QPushButton>(&dialog, "pushButton_save"));
             QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
+            // The device logs a set before it stores it.
+            QVERIFY(waitUntil([&] {
+                return static_cast<std::uint32_t>(le32(dev(DevPlain)->records().get(TQ_Msg::Alarm),
+                                                       TQ_AlarmInfo::OffSchedule)) == step.word;
+            }));
             const auto stored = dev(DevPlain)->records().get(TQ_Msg::Alarm);
             for (int w = 0; w < 21; ++w)
                 QCOMPARE(static_cast<std::uint32_t>(le32(stored, TQ_AlarmInfo::OffSchedule + 4 * w)), step.word);

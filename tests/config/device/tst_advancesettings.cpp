@@ -317,9 +317,13 @@ private slots:
                  QCoreApplication::translate("TQ_DAS_TimeSetWnd",
                                              qPrintable(QStringLiteral("datetimeZone%1").arg(index + 1))));
         // Save sends the device's offset back unchanged.
+        clearTip();
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        // The device logs a set before it stores it: wait for its answer, or
+        // this row's record could land over the next row's.
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
         const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
         QCOMPARE(le32(set, 4), offset);
         QCOMPARE(le32(set, 76), index);
@@ -385,9 +389,11 @@ private slots:
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
         QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
         QTest::qWait(100);
+        clearTip();
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_sync"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
         const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
         QCOMPARE(le32(set, 4), 28800);
         QCOMPARE(le32(set, 76), 60);
