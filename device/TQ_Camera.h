@@ -4,7 +4,7 @@
 // and the operation dispatcher the pages and tiles drive.
 #pragma once
 
-#include "TQ_CameraRecords.h"
+#include "messages/TQ_CameraMessages.h"
 #include "store/TQ_DeviceInfo.h"
 
 #include "session/session_types.h"

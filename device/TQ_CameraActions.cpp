@@ -1,7 +1,7 @@
 // The operation dispatcher, the parameter requests, stream requests, pan and
 // tilt, flip and infrared, and the state queries of a camera.
 #include "TQ_Camera.h"
-#include "TQ_ConfigRecords.h"
+#include "messages/TQ_ConfigMessages.h"
 
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"

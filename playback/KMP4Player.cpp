@@ -3,9 +3,9 @@
 #include "ui/main/TQ_UiLog.h"
 
 #include "app/TQ_AppManager.h"
-#include "device/TQ_PcmPlayback.h"
-#include "device/TQ_StreamBufTool.h"
-#include "device/TQ_VideoFrameLoop.h"
+#include "device/stream/TQ_PcmPlayback.h"
+#include "device/stream/TQ_StreamBufTool.h"
+#include "device/stream/TQ_VideoFrameLoop.h"
 #include "media/kv_video_codec.h"
 
 #include <QAudioDeviceInfo>

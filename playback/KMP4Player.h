@@ -5,10 +5,10 @@
 // out by signals on the thread that owns the engine.
 #pragma once
 
-#include "device/TQ_AudioFrameLoop.h"
-#include "device/TQ_FramePath.h"
-#include "device/TQ_LiveStreamTools.h"
-#include "device/TQ_VideoFrameLoop.h"
+#include "device/stream/TQ_AudioFrameLoop.h"
+#include "device/stream/TQ_FramePath.h"
+#include "device/stream/TQ_StreamPacing.h"
+#include "device/stream/TQ_VideoFrameLoop.h"
 #include "media/kv_mp4.h"
 
 #include <QByteArray>

@@ -8,7 +8,7 @@
 // run.sh beside this file installs the peers and provides the display.
 #include "../support/bench_process.h"
 #include "app/TQ_AppManager.h"
-#include "device/TQ_FramePath.h"
+#include "device/stream/TQ_FramePath.h"
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
 #include "media/kv_audio_codec.h"

@@ -6,7 +6,7 @@
 #include "app/TQ_AppManager.h"
 #include "config/device/TQ_SettingsPageLink.h"
 #include "device/TQ_Camera.h"
-#include "device/TQ_PictureLimits.h"
+#include "device/stream/TQ_PictureLimits.h"
 #include "session/device_messages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/main/TQ_UiLog.h"

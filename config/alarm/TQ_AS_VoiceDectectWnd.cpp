@@ -4,7 +4,7 @@
 
 #include "TQ_AlarmRecordPages.h"
 #include "app/TQ_AppManager.h"
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 
 #include <QDir>

@@ -3,7 +3,7 @@
 // page holds are never touched, so they go back as received.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 class TQ_AS_AlarmTimeWnd;
 class TQ_AS_IODetectWnd;

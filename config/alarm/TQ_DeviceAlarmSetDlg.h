@@ -3,7 +3,7 @@
 #pragma once
 
 #include "config/device/TQ_PlainEventDlg.h"
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 class QWidget;
 class TQ_AS_AlarmTimeWnd;

@@ -4,7 +4,7 @@
 // bytes the form does not show go back as received.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 #include <QDialog>
 

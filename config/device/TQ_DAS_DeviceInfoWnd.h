@@ -2,8 +2,8 @@
 // in one layout for peer-to-peer cameras and one for the others. Read only.
 #pragma once
 
-#include "device/TQ_CameraRecords.h"
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_CameraMessages.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 #include <QWidget>
 

@@ -5,7 +5,7 @@
 #include "TQ_SettingsPageLink.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_Camera.h"
-#include "device/TQ_CameraRecords.h"
+#include "device/messages/TQ_CameraMessages.h"
 #include "session/device_messages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 

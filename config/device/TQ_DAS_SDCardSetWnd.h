@@ -3,8 +3,8 @@
 // stream). The weekly schedule rides along in a grid the page keeps hidden.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
-#include "device/TQ_RecordCodec.h"
+#include "device/messages/TQ_ConfigMessages.h"
+#include "device/messages/TQ_FieldCodec.h"
 
 #include <QStringList>
 #include <QWidget>

@@ -2,7 +2,7 @@
 // date and time record; Synchronize sets the camera's clock from the PC.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 #include <QElapsedTimer>
 #include <QStringList>

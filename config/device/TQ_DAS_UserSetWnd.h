@@ -3,7 +3,7 @@
 // written into the camera's device record once the device confirms it.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 #include <QByteArray>
 #include <QList>

@@ -6,7 +6,7 @@
 #include "TQ_SettingsPageLink.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_Camera.h"
-#include "device/TQ_RecordCodec.h"
+#include "device/messages/TQ_FieldCodec.h"
 #include "ui/framework/TQ_PasswordButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 

@@ -2,7 +2,7 @@
 // client settings, which it reads, tests and writes.
 #pragma once
 
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_ConfigMessages.h"
 
 #include <QByteArray>
 #include <QList>

@@ -3,10 +3,10 @@
 // flip and infrared, and the reconnect after an L-series reboot.
 #include "device_fixture.h"
 
-#include "TQ_CameraRecords.h"
 #include "TQ_SessionSdkBackend.h"
 #include "app/core/TQ_ClientCore.h"
 #include "app/core/TQ_DeviceSdk.h"
+#include "messages/TQ_CameraMessages.h"
 
 #include <QRegularExpression>
 

@@ -4,10 +4,10 @@
 #include "P2PTestBed.h"
 #include "device_fixture.h"
 
-#include "TQ_CameraRecords.h"
 #include "TQ_SessionSdkBackend.h"
 #include "app/core/TQ_ClientCore.h"
 #include "app/core/TQ_DeviceSdk.h"
+#include "messages/TQ_CameraMessages.h"
 #include "session/device_messages.h"
 
 #include <gtest/gtest.h>

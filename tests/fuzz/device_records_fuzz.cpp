@@ -2,8 +2,8 @@
 // the decoder, the rest is the record.
 #include "fuzz_replay.h"
 
-#include "device/TQ_CameraRecords.h"
-#include "device/TQ_ConfigRecords.h"
+#include "device/messages/TQ_CameraMessages.h"
+#include "device/messages/TQ_ConfigMessages.h"
 #include "media/stream_frame_head.h"
 #include "session/sd_records.h"
 

@@ -7,7 +7,7 @@
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
-#include "device/TQ_AudioFrameLoop.h"
+#include "device/stream/TQ_AudioFrameLoop.h"
 #include "playback/KMP4Pacer.h"
 #include "playback/KMP4Player.h"
 

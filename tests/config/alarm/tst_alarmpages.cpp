@@ -15,8 +15,8 @@
 #include "config/alarm/TQ_EmailSetDlg.h"
 #include "config/alarm/TQ_FTPSetDlg.h"
 #include "device/TQ_Camera.h"
-#include "device/TQ_ConfigRecords.h"
 #include "device/TQ_DeviceManger.h"
+#include "device/messages/TQ_ConfigMessages.h"
 #include "emulator/emulator.h"
 #include "playback/PlanRecordWgt.h"
 #include "store/TQ_DBManager.h"
@@ -623,8 +623,8 @@ private slots:
             QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
             // The device logs a set before it stores it.
             QVERIFY(waitUntil([&] {
-                return static_cast<std::uint32_t>(le32(dev(DevPlain)->records().get(TQ_Msg::Alarm),
-                                                       TQ_AlarmInfo::OffSchedule)) == step.word;
+                return static_cast<std::uint32_t>(
+                           le32(dev(DevPlain)->records().get(TQ_Msg::Alarm), TQ_AlarmInfo::OffSchedule)) == step.word;
             }));
             const auto stored = dev(DevPlain)->records().get(TQ_Msg::Alarm);
             for (int w = 0; w < 21; ++w)

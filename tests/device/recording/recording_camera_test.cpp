@@ -4,9 +4,9 @@
 // from a device reply.
 #include "device_fixture.h"
 
-#include "TQ_LocalRecorder.h"
-#include "TQ_RecordPaths.h"
 #include "app/core/TQ_ClientCore.h"
+#include "recording/TQ_LocalRecorder.h"
+#include "recording/TQ_RecordPaths.h"
 #include "store/TQ_DBManager.h"
 
 #include "media/kv_mp4.h"

@@ -3,7 +3,7 @@
 // read field by field (little-endian).
 #pragma once
 
-#include "TQ_RecordCodec.h"
+#include "TQ_FieldCodec.h"
 
 #include "session/device_messages.h"
 

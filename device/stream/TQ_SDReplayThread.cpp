@@ -1,7 +1,7 @@
 #include "TQ_SDReplayThread.h"
 
-#include "TQ_LiveStreamTools.h"
 #include "TQ_PcmPlayback.h"
+#include "TQ_StreamPacing.h"
 #include "TQ_VideoFrameLoop.h"
 
 #include <QMutexLocker>

@@ -4,7 +4,7 @@
 // received. Counts inside replies are clamped to what the record holds.
 #pragma once
 
-#include "TQ_RecordCodec.h"
+#include "TQ_FieldCodec.h"
 
 #include "session/device_messages.h"
 

@@ -1,9 +1,9 @@
 // The video and audio frame loops driven by a fake source: the kinds each use
 // gives its frames, pacing of a burst and after a stall, the stop flag, and
 // the audio gate.
-#include "TQ_AudioFrameLoop.h"
-#include "TQ_VideoFrameLoop.h"
 #include "TestWait.h"
+#include "stream/TQ_AudioFrameLoop.h"
+#include "stream/TQ_VideoFrameLoop.h"
 
 #include "emulator/hostile.h"
 #include "media/encoder/test_pattern.h"

@@ -1,4 +1,4 @@
-#include "TQ_CameraRecords.h"
+#include "TQ_CameraMessages.h"
 
 using tq_record::Reader;
 using tq_record::Writer;

@@ -2,8 +2,8 @@
 // here by hand, independently of the codecs, so a wrong layout cannot hide on
 // both sides.
 #include "QtPrinters.h"
-#include "TQ_CameraRecords.h"
-#include "TQ_ConfigRecords.h"
+#include "messages/TQ_CameraMessages.h"
+#include "messages/TQ_ConfigMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "TQ_AudioRecorder.h"
 
-#include "TQ_PcmPlayback.h"
+#include "stream/TQ_PcmPlayback.h"
 
 #include <QAudioInput>
 #include <QCoreApplication>

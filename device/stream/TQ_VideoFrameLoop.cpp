@@ -1,7 +1,7 @@
 #include "TQ_VideoFrameLoop.h"
 
-#include "TQ_LiveStreamTools.h"
 #include "TQ_PictureLimits.h"
+#include "TQ_StreamPacing.h"
 
 #include "media/kv_video_codec.h"
 

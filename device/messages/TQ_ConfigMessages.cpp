@@ -1,4 +1,4 @@
-#include "TQ_ConfigRecords.h"
+#include "TQ_ConfigMessages.h"
 
 using tq_record::Reader;
 using tq_record::Writer;

@@ -2,8 +2,8 @@
 // emulated device's own copy and through the camera's cache, field by field.
 #include "device_fixture.h"
 
-#include "TQ_CameraRecords.h"
-#include "TQ_ConfigRecords.h"
+#include "messages/TQ_CameraMessages.h"
+#include "messages/TQ_ConfigMessages.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Local recording without a device: names and folders (with hostile DIDs),
 // file parameters, the low-disk rules, roll-over at the file length, and a
 // folder that goes away during a recording.
-#include "TQ_LocalRecorder.h"
-#include "TQ_RecordPaths.h"
+#include "recording/TQ_LocalRecorder.h"
+#include "recording/TQ_RecordPaths.h"
 
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"

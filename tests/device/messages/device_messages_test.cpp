@@ -1,9 +1,9 @@
 // The message catalogue against the two sides that use it: the client's
 // record codecs and the emulated device's records. This file includes both,
 // so a second definition of a message name on either side fails to build.
-#include "TQ_CameraRecords.h"
-#include "TQ_ConfigRecords.h"
 #include "emulator/records.h"
+#include "messages/TQ_CameraMessages.h"
+#include "messages/TQ_ConfigMessages.h"
 
 #include <gtest/gtest.h>
 

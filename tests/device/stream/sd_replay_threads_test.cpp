@@ -1,8 +1,8 @@
 // The SD-card replay threads over the sorter's SD-card lanes: start and stop
 // with their reports, frames from the lanes, sound never ahead of the
 // pictures, stops while blocks keep coming, and a buffer that goes away.
-#include "TQ_SDReplayThread.h"
 #include "TestWait.h"
+#include "stream/TQ_SDReplayThread.h"
 #include "stream_blocks.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "TQ_CameraLog.h"
 
 #include "TQ_LocalRecorder.h"
-#include "TQ_PictureLimits.h"
 #include "TQ_RecordPaths.h"
 #include "app/core/TQ_ClientCore.h"
+#include "stream/TQ_PictureLimits.h"
 
 #include <QBuffer>
 #include <QDebug>

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "TQ_AudioFrameLoop.h"
-#include "TQ_LiveStreamTools.h"
+#include "TQ_StreamPacing.h"
 #include "TQ_StreamSorter.h"
 #include "TQ_VideoFrameLoop.h"
 

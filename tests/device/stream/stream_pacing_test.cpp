@@ -1,7 +1,7 @@
 // Pacing, the frame-rate window and the one-picture mailbox of the live threads.
-#include "TQ_LiveStreamTools.h"
-#include "TQ_PcmPlayback.h"
 #include "media/stream_frame_head.h"
+#include "stream/TQ_PcmPlayback.h"
+#include "stream/TQ_StreamPacing.h"
 
 #include <gtest/gtest.h>
 

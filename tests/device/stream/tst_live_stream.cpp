@@ -1,6 +1,6 @@
 // The live stream threads against the camera emulator: frame kinds, the
 // frame-rate report, pacing of bursty delivery, JPEG streams and listening.
-#include "EmulatedCamera.h"
+#include "../EmulatedCamera.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 

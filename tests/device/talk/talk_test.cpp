@@ -3,8 +3,8 @@
 // emulated device, which decodes what it heard.
 #include "device_fixture.h"
 
-#include "TQ_AudioRecorder.h"
-#include "TQ_TalkThread.h"
+#include "talk/TQ_AudioRecorder.h"
+#include "talk/TQ_TalkThread.h"
 
 #include <QAudioDeviceInfo>
 #include <QElapsedTimer>

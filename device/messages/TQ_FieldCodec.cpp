@@ -1,4 +1,4 @@
-#include "TQ_RecordCodec.h"
+#include "TQ_FieldCodec.h"
 
 namespace tq_record {
 

@@ -1,6 +1,6 @@
 // The byte ring, the frame queue over it and the sorting of incoming blocks.
-#include "TQ_StreamBufTool.h"
-#include "TQ_StreamSorter.h"
+#include "stream/TQ_StreamBufTool.h"
+#include "stream/TQ_StreamSorter.h"
 #include "stream_blocks.h"
 
 #include <gtest/gtest.h>
