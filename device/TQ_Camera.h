@@ -88,8 +88,8 @@ public:
     // Listening: -1 offline; 0 running already or no thread; 1 started.
     int startAudio();
     int stopAudio();
-    // Talk, replay and recording live in TQ_CameraTalk.cpp,
-    // TQ_CameraSDReplay.cpp and TQ_CameraRecord.cpp.
+    // Talk, replay and recording live in talk/TQ_CameraTalk.cpp,
+    // stream/TQ_CameraSDReplay.cpp and recording/TQ_CameraRecording.cpp.
     int startTalk();
     int stopTalk();
     int startSDVideo();
@@ -128,7 +128,7 @@ public:
 
     QImage getCurrentImage() const;
 
-    // ---- local recording and snapshots (TQ_CameraRecord.cpp)
+    // ---- local recording and snapshots (recording/TQ_CameraRecording.cpp)
     int startDealLocalRecord();
     int stopRecord() { return stopDealLocalRecord(); }
     // The record type of the current or last recording: 1 plan, 2 alarm, 3 by hand.
@@ -146,10 +146,10 @@ public:
     // empty when the DID is refused.
     QString getDeviceSnapshotPath() const;
 
-    // ---- talk (TQ_CameraTalk.cpp)
+    // ---- talk (talk/TQ_CameraTalk.cpp)
     TQ_TalkThread *talkThread() const { return m_talkThread.get(); }
 
-    // ---- SD-card replay (TQ_CameraSDReplay.cpp)
+    // ---- SD-card replay (stream/TQ_CameraSDReplay.cpp)
     int startSDRecordPlay(const QString &fileName, int startSecond);
     int stopSDRecordPlay(const QString &fileName);
     int stopSDPlay();
