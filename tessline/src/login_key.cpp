@@ -1,5 +1,5 @@
 #include "library_state.h"
-#include "scrambler.h"
+#include "tessline/wire/scrambler.h"
 
 namespace tessline {
 

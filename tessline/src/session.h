@@ -3,9 +3,9 @@
 // bound socket, and closing it.
 #pragma once
 
-#include "did.h"
 #include "packet_list.h"
 #include "peer_trust.h"
+#include "tessline/wire/did.h"
 
 #include "platform/thread.h"
 #include "platform/udp.h"

@@ -1,4 +1,4 @@
-#include "scrambler.h"
+#include "tessline/wire/scrambler.h"
 
 #include "codec_tables.h"
 
