@@ -3,6 +3,7 @@
 #include "data_channel.h"
 #include "library_state.h"
 #include "session.h"
+#include "tessline/tessline_internal.h"
 #include "tessline/wire/clock.h"
 
 #include <algorithm>

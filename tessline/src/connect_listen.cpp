@@ -11,6 +11,7 @@
 #include "tessline/wire/wire.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include "platform/adapter.h"
 

@@ -6,6 +6,7 @@
 #include "tessline/wire/wire.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include <cstdint>
 #include <cstring>

@@ -3,6 +3,7 @@
 #include "data_channel.h"
 #include "library_state.h"
 #include "session_fixture.h"
+#include "tessline/tessline_internal.h"
 #include "tessline/wire/wire.h"
 
 #include <atomic>
