@@ -2,9 +2,8 @@
 
 #include "session/tessline_transport.h"
 
-#include "connect_listen.h"
-
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include "platform/time.h"
 

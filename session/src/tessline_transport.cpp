@@ -1,9 +1,7 @@
 #include "session/tessline_transport.h"
 
-#include "channel_io.h" // waits the library signals, instead of polling it
-#include "session.h"    // the library's own close, bounded in time
-
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h" // waits on the library's signals; its close, bounded in time
 
 #include "platform/time.h"
 

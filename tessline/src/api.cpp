@@ -1,5 +1,6 @@
 // The exported functions and the library's start and end.
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include "channel_io.h"
 #include "connect_listen.h"

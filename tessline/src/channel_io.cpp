@@ -1,9 +1,10 @@
 #include "channel_io.h"
 
-#include "clock.h"
 #include "data_channel.h"
 #include "library_state.h"
 #include "session.h"
+#include "tessline/tessline_internal.h"
+#include "tessline/wire/clock.h"
 
 #include <algorithm>
 #include <arpa/inet.h>

@@ -1,16 +1,17 @@
 #include "connect_listen.h"
 
-#include "clock.h"
 #include "control_receiver.h"
-#include "did.h"
 #include "library_state.h"
 #include "net_detect.h"
-#include "scrambler.h"
 #include "session.h"
 #include "session_setup.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/did.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/wire.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include "platform/adapter.h"
 

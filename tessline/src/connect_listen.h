@@ -1,18 +1,14 @@
 // Client connect and device listen: the two ways a session is set up.
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <functional>
 
 namespace tessline {
 
-// Both check the DID text first (-4), then the library's state (-1), their
-// arguments (-5, listen) and the DID's parts (-4).
-// cancel, when given, ends this connect alone (-19), also while it waits for
-// the servers' detection; Tessline_Connect_Break ends every connect.
-int QRVN_Connect_Do(const char *didText, std::uint8_t flags, std::uint16_t udpPort, const char *serverString,
-                    const std::atomic<bool> *cancel = nullptr);
+// Connect (QRVN_Connect_Do, in tessline_internal.h) and listen both check the
+// DID text first (-4), then the library's state (-1), their arguments (-5,
+// listen) and the DID's parts (-4).
 int connectBreak();
 
 // loginKeyText: the login key is the text after its first ':'.

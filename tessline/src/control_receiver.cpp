@@ -1,12 +1,12 @@
 #include "control_receiver.h"
 
-#include "clock.h"
 #include "library_state.h"
 #include "net_detect.h"
 #include "relay.h"
-#include "scrambler.h"
 #include "session.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/wire.h"
 
 #include <cstdint>
 #include <cstring>

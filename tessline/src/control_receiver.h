@@ -1,7 +1,7 @@
 // The control receiver of a session being set up (one thread per connect or listen).
 #pragma once
 
-#include "clock.h"
+#include "tessline/wire/clock.h"
 
 namespace tessline {
 

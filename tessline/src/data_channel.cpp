@@ -1,9 +1,9 @@
 #include "data_channel.h"
 
-#include "clock.h"
 #include "library_state.h"
 #include "session.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/wire.h"
 
 #include <algorithm>
 #include <cstdint>

@@ -1,6 +1,6 @@
 #include "library_state.h"
 
-#include "server_string.h"
+#include "tessline/wire/server_string.h"
 
 #include <algorithm>
 #include <cstdio>

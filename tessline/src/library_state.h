@@ -52,6 +52,8 @@ platform::CriticalSection &sessionMutex();
 // The library's own copy of the login key (empty when none was given).
 void setLoginKey(const char *key);
 void copyLoginKey(char *out, std::size_t size);
+// Descrambles with the library's copy of the login key.
+int QRVN_DescrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize);
 
 // Decodes a server string and cuts it into at most three host names.
 void splitServerNames(const char *serverString, char names[kServerCount][kHostNameLength + 1]);

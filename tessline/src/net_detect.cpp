@@ -1,7 +1,7 @@
 #include "net_detect.h"
 
-#include "clock.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/wire.h"
 
 #include "platform/random.h"
 

@@ -1,11 +1,11 @@
 #include "relay.h"
 
-#include "clock.h"
 #include "control_receiver.h"
 #include "library_state.h"
 #include "net_detect.h"
-#include "scrambler.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/wire.h"
 
 #include "platform/random.h"
 #include "platform/thread.h"

@@ -2,7 +2,7 @@
 // listening session, forwarding between one client and one device.
 #pragma once
 
-#include "did.h"
+#include "tessline/wire/did.h"
 
 #include <cstdint>
 

@@ -1,11 +1,12 @@
 #include "session.h"
 
-#include "clock.h"
 #include "data_channel.h"
 #include "library_state.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/wire.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include <cstdint>
 #include <cstring>

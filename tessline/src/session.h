@@ -3,9 +3,9 @@
 // bound socket, and closing it.
 #pragma once
 
-#include "did.h"
 #include "packet_list.h"
 #include "peer_trust.h"
+#include "tessline/wire/did.h"
 
 #include "platform/thread.h"
 #include "platform/udp.h"
@@ -134,12 +134,6 @@ inline void markBufferFailure(Session &s)
     s.bBufferFailure = 1;
     s.bExit_DRW = 1;
 }
-
-// Closes an open session: waits for every written byte to be acknowledged
-// (never when force is set; at most waitBoundMs when that is not negative, then
-// as force), sends MSG_CLOSE, stops the data threads, clears the lists and
-// closes the socket. 0, or -11 when the handle is not open or already closing.
-// A forced close during a waiting one ends that wait and returns after it.
-int closeSession(int handle, bool force, int waitBoundMs);
+// closeSession: see tessline_internal.h.
 
 } // namespace tessline

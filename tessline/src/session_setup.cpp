@@ -1,7 +1,7 @@
 #include "session_setup.h"
 
-#include "clock.h"
 #include "net_detect.h"
+#include "tessline/wire/clock.h"
 
 #include "tessline/tessline_api.h"
 

@@ -5,7 +5,7 @@
 // The password comes from the environment (KVP2P_LAN_PASSWORD).
 #include "session/kvp2p_appsdk.h"
 
-#include "clock.h"
+#include "tessline/wire/clock.h"
 
 #include <chrono>
 #include <condition_variable>

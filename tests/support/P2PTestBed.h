@@ -6,8 +6,8 @@
 // string, and the client's own initialise then keeps it as it is.
 #pragma once
 
-#include "clock.h"
 #include "server_fixture.h"
+#include "tessline/wire/clock.h"
 #include "tessline_server.h"
 
 #include "emulator/config.h"

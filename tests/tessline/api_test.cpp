@@ -1,7 +1,7 @@
 // The exported calls' start, end, argument and handle checks, and the slot table.
 #include "library_state.h"
-#include "server_string.h"
 #include "session_fixture.h"
+#include "tessline/wire/server_string.h"
 
 #include <cstring>
 

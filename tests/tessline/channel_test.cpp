@@ -3,7 +3,8 @@
 #include "data_channel.h"
 #include "library_state.h"
 #include "session_fixture.h"
-#include "wire.h"
+#include "tessline/tessline_internal.h"
+#include "tessline/wire/wire.h"
 
 #include <atomic>
 #include <cstring>

@@ -1,8 +1,8 @@
 // Server strings, the login scrambler and DID texts.
-#include "did.h"
 #include "library_state.h"
-#include "scrambler.h"
-#include "server_string.h"
+#include "tessline/wire/did.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/server_string.h"
 
 #include "tessline/tessline_api.h"
 

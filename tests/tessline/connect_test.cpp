@@ -3,7 +3,7 @@
 #include "net_detect.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
-#include "wire.h"
+#include "tessline/wire/wire.h"
 
 #include "platform/udp.h"
 

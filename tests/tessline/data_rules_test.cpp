@@ -1,10 +1,10 @@
 // The data channel's rules, driven one message and one send pass at a time on a
 // session record whose threads are not running.
-#include "clock.h"
 #include "data_channel.h"
 #include "loopback.h"
 #include "session.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/wire.h"
 
 #include <gtest/gtest.h>
 

@@ -2,9 +2,9 @@
 // private namespaces: a LAN without servers, and hole punching and relaying
 // behind home-router NATs.
 #include "NetlabRequire.h"
-#include "clock.h"
 #include "netlab.h"
 #include "p2p_lab.h"
+#include "tessline/wire/clock.h"
 #include "tessline_server.h"
 
 #include "tessline/tessline_api.h"

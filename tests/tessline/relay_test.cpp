@@ -2,10 +2,10 @@
 // the client, the device and the relaying device live in this one library.
 #include "net_detect.h"
 #include "relay.h"
-#include "scrambler.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
-#include "wire.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/wire.h"
 
 using namespace tessline_test;
 using tessline_server::Config;

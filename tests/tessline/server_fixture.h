@@ -3,9 +3,9 @@
 // own (127.x.y.1 to .3), so tests running side by side never share a port.
 #pragma once
 
-#include "clock.h"
 #include "library_state.h"
 #include "session.h"
+#include "tessline/wire/clock.h"
 #include "tessline_server.h"
 
 #include "tessline/tessline_api.h"

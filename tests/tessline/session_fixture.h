@@ -2,9 +2,9 @@
 // the library's clock sped up so the protocol's seconds pass in tenths.
 #pragma once
 
-#include "clock.h"
 #include "loopback.h"
 #include "session.h"
+#include "tessline/wire/clock.h"
 
 #include "tessline/tessline_api.h"
 

@@ -4,7 +4,7 @@
 #include "relay.h"
 #include "server_fixture.h"
 #include "session_fixture.h"
-#include "wire.h"
+#include "tessline/wire/wire.h"
 
 #include <cstring>
 

@@ -10,8 +10,8 @@
 // A listen echoes channel 0 until the client closes; a connect writes N bytes
 // on channel 0 and checks the echo. Lines: "session H mode M role R",
 // "echo ok N" or "echo bad N", "result RC".
-#include "clock.h"
 #include "session.h"
+#include "tessline/wire/clock.h"
 
 #include "platform/udp.h"
 

@@ -1,6 +1,6 @@
 // Wire records, senders and the receive check.
 #include "loopback.h"
-#include "wire.h"
+#include "tessline/wire/wire.h"
 
 #include <gtest/gtest.h>
 

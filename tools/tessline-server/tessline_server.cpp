@@ -1,10 +1,10 @@
 #include "tessline_server.h"
 
-#include "clock.h"
-#include "did.h"
-#include "scrambler.h"
-#include "server_string.h"
-#include "wire.h"
+#include "tessline/wire/clock.h"
+#include "tessline/wire/did.h"
+#include "tessline/wire/scrambler.h"
+#include "tessline/wire/server_string.h"
+#include "tessline/wire/wire.h"
 
 #include "platform/thread.h"
 

@@ -3,7 +3,7 @@
 // 0xF1, type, 16-bit big-endian payload size, payload.
 #pragma once
 
-#include "did.h"
+#include "tessline/wire/did.h"
 
 #include "platform/udp.h"
 

@@ -1,4 +1,4 @@
-#include "wire.h"
+#include "tessline/wire/wire.h"
 
 #include "platform/udp.h"
 

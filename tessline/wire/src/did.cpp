@@ -1,4 +1,4 @@
-#include "did.h"
+#include "tessline/wire/did.h"
 
 #include "tessline/tessline_api.h"
 

@@ -1,4 +1,4 @@
-#include "server_string.h"
+#include "tessline/wire/server_string.h"
 
 #include "codec_tables.h"
 

@@ -8,7 +8,5 @@ namespace tessline {
 int QRVN_ScramblePacket(const unsigned char *in, int n, unsigned char *out, int outSize, const char *key);
 // n - 4, or -1 when out is short, n < 4 or the trailer does not check out.
 int QRVN_DescramblePacket(const unsigned char *in, int n, unsigned char *out, int outSize, const char *key);
-// Descrambles with the library's copy of the login key.
-int QRVN_DescrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize);
 
 } // namespace tessline

@@ -1,7 +1,6 @@
-#include "scrambler.h"
+#include "tessline/wire/scrambler.h"
 
 #include "codec_tables.h"
-#include "library_state.h"
 
 #include <cstdint>
 #include <cstring>
@@ -64,13 +63,6 @@ int QRVN_DescramblePacket(const unsigned char *in, int n, unsigned char *out, in
     }
     std::memcpy(out, plain, static_cast<std::size_t>(n - kTrailerSize));
     return n - kTrailerSize;
-}
-
-int QRVN_DescrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize)
-{
-    char key[kLoginKeySize];
-    copyLoginKey(key, sizeof key);
-    return QRVN_DescramblePacket(in, n, out, outSize, key);
 }
 
 } // namespace tessline

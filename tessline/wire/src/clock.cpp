@@ -1,4 +1,4 @@
-#include "clock.h"
+#include "tessline/wire/clock.h"
 
 #include <algorithm>
 #include <atomic>
