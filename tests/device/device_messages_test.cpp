@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <typeinfo>
 
 namespace {
 
@@ -25,6 +26,15 @@ template <typename R> std::function<bool(const QByteArray &)> decoder()
         R r;
         return R::decode(b.constData(), b.size(), &r);
     };
+}
+
+// The client's reading of a record the emulated device holds.
+template <typename R> R readAs(const std::vector<std::uint8_t> &record)
+{
+    R r;
+    EXPECT_TRUE(R::decode(reinterpret_cast<const char *>(record.data()), static_cast<int>(record.size()), &r))
+        << typeid(R).name();
+    return r;
 }
 
 template <typename R> Codec codec(const char *name, int size)
@@ -128,13 +138,8 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     config.port = 0x1234;
     config.users = {{"admin", "pw", 1}, {"op", "opw", 2}};
     emulator::RecordStore store(config);
-    auto bytes = [](const std::vector<std::uint8_t> &v) {
-        return QByteArray(reinterpret_cast<const char *>(v.data()), static_cast<int>(v.size()));
-    };
 
-    TQ_DeviceStatusInfo status;
-    ASSERT_TRUE(TQ_DeviceStatusInfo::decode(bytes(store.get(TQ_Msg::DeviceStatus)).constData(),
-                                            TQ_MsgSize::DeviceStatus, &status));
+    const auto status = readAs<TQ_DeviceStatusInfo>(store.get(TQ_Msg::DeviceStatus));
     EXPECT_EQ(status.p2pVersion, QStringLiteral("P2P-3.4.1"));
     EXPECT_EQ(status.p2pBuildTime, QStringLiteral("2026-11-30 08:15:00"));
     EXPECT_EQ(status.systemFirmwareVersion, QStringLiteral("M-FW-2.7.19"));
@@ -142,9 +147,7 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     EXPECT_EQ(status.address1, (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
     EXPECT_EQ(status.mac[5], 0x34);
 
-    TQ_CameraParamInfo params;
-    ASSERT_TRUE(TQ_CameraParamInfo::decode(bytes(store.get(TQ_Msg::CameraParams)).constData(), TQ_MsgSize::CameraParams,
-                                           &params));
+    const auto params = readAs<TQ_CameraParamInfo>(store.get(TQ_Msg::CameraParams));
     EXPECT_EQ(params.resolution, 6);
     EXPECT_EQ(params.overlayText, QStringLiteral("porch"));
     EXPECT_EQ(params.timeOverlay, 1);
@@ -153,29 +156,24 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     EXPECT_EQ(params.micVolume, 50);
     EXPECT_EQ(params.speakerVolume, 50);
 
-    TQ_DateTimeInfo time;
-    ASSERT_TRUE(TQ_DateTimeInfo::decode(bytes(store.get(TQ_Msg::Time)).constData(), TQ_MsgSize::Time, &time));
+    const auto time = readAs<TQ_DateTimeInfo>(store.get(TQ_Msg::Time));
     EXPECT_EQ(time.zoneOffset, 28800);
     EXPECT_EQ(time.ntpOn, 1);
     EXPECT_EQ(time.ntpServer, QStringLiteral("pool.ntp.example"));
 
-    TQ_SDCardInfo card;
-    ASSERT_TRUE(TQ_SDCardInfo::decode(bytes(store.get(TQ_Msg::SDCard)).constData(), TQ_MsgSize::SDCard, &card));
+    const auto card = readAs<TQ_SDCardInfo>(store.get(TQ_Msg::SDCard));
     EXPECT_EQ(card.fileMinutes, 5);
     EXPECT_EQ(card.inserted, 1);
     EXPECT_EQ(card.totalMB, 30000);
     EXPECT_EQ(card.freeMB, 20000);
     EXPECT_EQ(card.channels, 3);
 
-    TQ_EmailInfo mail;
-    ASSERT_TRUE(TQ_EmailInfo::decode(bytes(store.get(TQ_Msg::Email)).constData(), TQ_MsgSize::Email, &mail));
+    const auto mail = readAs<TQ_EmailInfo>(store.get(TQ_Msg::Email));
     EXPECT_EQ(mail.port, 25);
-    TQ_FTPInfo ftp;
-    ASSERT_TRUE(TQ_FTPInfo::decode(bytes(store.get(TQ_Msg::Ftp)).constData(), TQ_MsgSize::Ftp, &ftp));
+    const auto ftp = readAs<TQ_FTPInfo>(store.get(TQ_Msg::Ftp));
     EXPECT_EQ(ftp.port, 21);
 
-    TQ_UserListInfo users;
-    ASSERT_TRUE(TQ_UserListInfo::decode(bytes(store.userList("op")).constData(), TQ_MsgSize::UserList, &users));
+    const auto users = readAs<TQ_UserListInfo>(store.userList("op"));
     ASSERT_EQ(users.users.size(), 2);
     EXPECT_EQ(users.users[1].name, QStringLiteral("op"));
     EXPECT_EQ(users.users[1].password, QStringLiteral("opw"));
@@ -185,9 +183,7 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     EXPECT_EQ(users.ownUserId, 2);
     EXPECT_EQ(users.canAddDelete, 1);
 
-    TQ_WiFiScanResult scan;
-    const QByteArray scanBytes = bytes(store.wifiScan());
-    ASSERT_TRUE(TQ_WiFiScanResult::decode(scanBytes.constData(), scanBytes.size(), &scan));
+    const auto scan = readAs<TQ_WiFiScanResult>(store.wifiScan());
     ASSERT_EQ(scan.items.size(), 3);
     EXPECT_EQ(scan.items[2].ssid, QStringLiteral("emulated-adhoc"));
     EXPECT_EQ(scan.items[2].signal, QStringLiteral("20"));
@@ -218,9 +214,7 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     const QByteArray setBytes = set.encode();
     ASSERT_TRUE(store.applyCameraParams(reinterpret_cast<const std::uint8_t *>(setBytes.constData()),
                                         static_cast<std::size_t>(setBytes.size())));
-    TQ_CameraParamInfo after;
-    ASSERT_TRUE(TQ_CameraParamInfo::decode(bytes(store.get(TQ_Msg::CameraParams)).constData(), TQ_MsgSize::CameraParams,
-                                           &after));
+    const auto after = readAs<TQ_CameraParamInfo>(store.get(TQ_Msg::CameraParams));
     EXPECT_EQ(after.flip, 3);
     EXPECT_EQ(after.micVolume, 50);
 }
