@@ -12,6 +12,7 @@
 #include "talk/TQ_AudioRecorder.h"
 #include "talk/TQ_TalkThread.h"
 
+#include "media/stream_frame_head.h"
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
@@ -308,7 +309,7 @@ int TQ_Camera::connectToDevice()
         const int r =
             KVP2P_Connect(rec.did.toUtf8().constData(), rec.user.toUtf8().constData(), rec.pwd.toUtf8().constData());
         if (r == 0)
-            setStatusAndNotify(0);
+            setStatusAndNotify(kStatusConnecting);
         registerCallbacks();
         return r == 0 ? 1 : r;
     }
@@ -325,7 +326,7 @@ int TQ_Camera::connectToDevice()
     const int r = RQ_Connect(h, &info);
     std::memset(info.password, 0, sizeof(info.password));
     if (r == 0)
-        setStatusAndNotify(0);
+        setStatusAndNotify(kStatusConnecting);
     registerCallbacks();
     return r == 0 ? 1 : r;
 }
@@ -338,7 +339,7 @@ int TQ_Camera::disconnectFromDevice()
     else
         r = RQ_Disconnect(m_rqHandle.load());
     if (r == 0)
-        m_status = 3;
+        m_status = kStatusIdle;
     dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
@@ -347,13 +348,13 @@ int TQ_Camera::disconnectFromDevice()
 void TQ_Camera::slot_relayConnectDevice()
 {
     disconnectFromDevice();
-    setStatusAndNotify(0);
+    setStatusAndNotify(kStatusConnecting);
     connectToDevice();
 }
 
 void TQ_Camera::slot_reConnectDeviceForLSeriesReboot()
 {
-    setStatusAndNotify(0);
+    setStatusAndNotify(kStatusConnecting);
     QTimer::singleShot(g_lSeriesReconnectMs.load(), this, &TQ_Camera::slot_relayConnectDevice);
 }
 
@@ -391,9 +392,9 @@ void TQ_Camera::routeStream(Route route, const char *frame, int length)
         QMutexLocker l(&m_recordMutex);
         type = m_record.dev_type;
     }
-    if (type == 0)
+    if (type == TQ_DeviceType::Camera)
         handleStream(frame, length, route == Route::RQ);
-    else if (type == 1)
+    else if (type == TQ_DeviceType::VideoRecorder)
         route == Route::RQ ? dealStreamCallBack_RQ(frame, length) : dealStreamCallBack(frame, length);
 }
 
@@ -404,9 +405,9 @@ void TQ_Camera::routeMessage(Route route, int type, const char *record, int leng
         QMutexLocker l(&m_recordMutex);
         devType = m_record.dev_type;
     }
-    if (devType == 0)
+    if (devType == TQ_DeviceType::Camera)
         handleMessage(type, record, length, route == Route::RQ);
-    else if (devType == 1)
+    else if (devType == TQ_DeviceType::VideoRecorder)
         route == Route::RQ ? dealMsgCallBack_RQ(type, record, length) : dealMsgCallBack(type, record, length);
 }
 
@@ -417,16 +418,29 @@ void TQ_Camera::routeEvent(Route route, int type, const char *data, int length)
         QMutexLocker l(&m_recordMutex);
         devType = m_record.dev_type;
     }
-    if (devType == 0)
+    if (devType == TQ_DeviceType::Camera)
         handleEvent(type, data, length, route == Route::RQ);
-    else if (devType == 1)
+    else if (devType == TQ_DeviceType::VideoRecorder)
         route == Route::RQ ? dealEventCallBack_RQ(type, data, length) : dealEventCallBack(type, data, length);
 }
 
+namespace {
+
+// Of a recorder's frames only its first channel's go on.
+bool isFirstChannelFrame(const char *frame, int length)
+{
+    TQ_StreamFrameHead head;
+    return frame && length >= 0 &&
+           TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(frame), static_cast<std::size_t>(length),
+                                   &head) == 0 &&
+           head.channel == 0;
+}
+
+} // namespace
+
 int TQ_Camera::dealStreamCallBack(const char *frame, int length)
 {
-    // Channel byte of the 24-byte frame header.
-    if (!frame || length < 24 || frame[6] != 0)
+    if (!isFirstChannelFrame(frame, length))
         return 0;
     handleStream(frame, length, false);
     return 1;
@@ -434,7 +448,7 @@ int TQ_Camera::dealStreamCallBack(const char *frame, int length)
 
 int TQ_Camera::dealStreamCallBack_RQ(const char *frame, int length)
 {
-    if (!frame || length < 24 || frame[6] != 0)
+    if (!isFirstChannelFrame(frame, length))
         return 0;
     handleStream(frame, length, true);
     return 1;
@@ -549,26 +563,7 @@ void TQ_Camera::takeSeries(const char *record, int length)
     TQ_DeviceStatusInfo info;
     if (!TQ_DeviceStatusInfo::decode(record, length, &info) || info.seriesText.isEmpty())
         return;
-    int series = m_series.load();
-    switch (info.seriesText.at(0).unicode()) {
-    case 'L':
-        series = 1;
-        break;
-    case 'B':
-        series = 2;
-        break;
-    case 'M':
-        series = 3;
-        break;
-    case 'H':
-        series = 4;
-        break;
-    case 'X':
-        series = 5;
-        break;
-    default:
-        break;
-    }
+    const int series = TQ_DeviceSeries::fromLetter(info.seriesText.at(0).unicode(), m_series.load());
     m_series = series;
     QMutexLocker l(&m_recordMutex);
     m_record.reserve2 = series;

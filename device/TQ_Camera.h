@@ -41,6 +41,11 @@ public:
     static Timings timings();
 
     // getStatus and sig_deviceStatusChange take the kinds of TQ_StatusKinds.
+    // Connection status (KindConnection): idle before any connect and after
+    // a disconnect, connecting once a connect call was accepted, then what
+    // the session reports until it is online.
+    static constexpr int kStatusIdle = SESSION_STATUS_CONNECT_FAILED;
+    static constexpr int kStatusConnecting = SESSION_STATUS_UNKNOWN;
     static constexpr int kStatusOnline = SESSION_STATUS_CONNECTED;
     static constexpr int kNotOnline = -1;
     static constexpr int kPrecondition = -2;
@@ -287,9 +292,9 @@ private:
     mutable QMutex m_recordMutex; // the record: read by callback threads
     TQ_DeviceInfo m_record;
 
-    std::atomic<int> m_status{3};
+    std::atomic<int> m_status{kStatusIdle};
     std::atomic<int> m_lastOnlineValue{0};
-    std::atomic<int> m_series{5};
+    std::atomic<int> m_series{TQ_DeviceSeries::X};
     std::atomic<int> m_role{1};
     std::atomic<int> m_rqHandle{0};
     std::atomic<int> m_liveVideo{0}, m_liveAudio{0}, m_talk{0}, m_recording{0};

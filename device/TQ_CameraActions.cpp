@@ -341,7 +341,7 @@ int TQ_Camera::sendPTZCommand(int command, bool continuous)
     m_lastPtzCommand = command;
     if (sendCommand(TQ_Msg::PanTilt, TQ_PTZCtrlInfo::encode(ptzByte(command), continuous)) != 0)
         return 0;
-    if (m_series.load() == 5 || !continuous)
+    if (m_series.load() == TQ_DeviceSeries::X || !continuous)
         return 1;
     if (command >= 1 && command <= 4 && !m_ptzTimer) {
         m_ptzTimer = new QTimer(this);

@@ -634,7 +634,7 @@ void TQ_AddDeviceDlg::addDeviceFromForm()
     }
 
     TQ_DeviceInfo record;
-    record.dev_type = 0;
+    record.dev_type = TQ_DeviceType::Camera;
     record.did = m_current.did;
     if (byAddress) {
         record.port = m_current.port;

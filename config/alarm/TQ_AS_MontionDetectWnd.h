@@ -5,6 +5,9 @@
 #pragma once
 
 #include "TQ_AlarmValuePage.h"
+
+#include "session/device_messages.h"
+
 #include <QImage>
 #include <QRect>
 #include <QSize>
@@ -28,7 +31,7 @@ class TQ_AS_MontionDetectWnd : public TQ_AlarmValuePage {
 public:
     static constexpr int kAreaCount = 4;
     static constexpr int kSnapshotIntervalMs = 5000;
-    static constexpr int kUnlockedSeries = 5; // the series that may use areas 2 to 4
+    static constexpr int kUnlockedSeries = TQ_DeviceSeries::X; // the series that may use areas 2 to 4
     // Area values are taken in between 0 and this. Stored units grow with the
     // editor and may pass the picture's size; no editor reaches this, and a
     // sum of two stays far from overflow.

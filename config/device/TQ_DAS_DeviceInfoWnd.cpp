@@ -116,7 +116,7 @@ void TQ_DAS_DeviceInfoWnd::updateTheUI()
 {
     if (m_pCamera)
         m_connectStatus = m_pCamera->getStatus(TQ_Camera::KindConnection);
-    const bool online = m_connectStatus == 11;
+    const bool online = m_connectStatus == TQ_Camera::kStatusOnline;
     const QString network = online ? tr("Online") : tr("Offline");
     const QString visitors = online ? QStringLiteral("1") : QStringLiteral("0");
     const QString mac = macText(m_status.mac);

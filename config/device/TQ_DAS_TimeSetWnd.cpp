@@ -54,7 +54,7 @@ TQ_DAS_TimeSetWnd::TQ_DAS_TimeSetWnd(TQ_Camera *camera, QWidget *parent)
     m_ntpIndex = 0;
     m_zoneIndex = 0;
     m_offset = 28800;
-    m_series = m_pCamera ? m_pCamera->getDeviceSeries() : 5;
+    m_series = m_pCamera ? m_pCamera->getDeviceSeries() : TQ_DeviceSeries::X;
     ui->comboBox_NTPServer->clear();
     ui->comboBox_NTPServer->addItems(ntpEntries());
     m_zoneNames = timeZoneNames(false);

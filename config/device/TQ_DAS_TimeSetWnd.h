@@ -25,7 +25,7 @@ public:
     // The working values the widgets edit.
     int zoneIndex() const { return m_zoneIndex; }
     int zoneOffset() const { return m_offset; }
-    bool namedZones() const { return m_series == 5; }
+    bool namedZones() const { return m_series == TQ_DeviceSeries::X; }
     QString currentTimeText() const { return m_currentTime; }
 
 signals:
@@ -75,7 +75,7 @@ private:
     QString m_ntpServer;
     int m_zoneIndex = 0;
     QString m_currentTime;
-    int m_series = 5;
+    int m_series = TQ_DeviceSeries::X;
     int m_ntpIndex = 0;
     QStringList m_zoneNames;      // 29 names
     QStringList m_namedZoneNames; // 79 names

@@ -20,8 +20,6 @@ namespace {
 
 constexpr int kRefreshAfterChangeMs = 2000;
 constexpr int kHideAfterOwnChangeMs = 3000;
-constexpr int kSeriesX = 5;
-constexpr int kSeriesL = 1;
 
 const char *const kRoleKeys[] = {"Admin", "Operator", "Guest"};
 const QString kItemKey = QStringLiteral("item");
@@ -123,12 +121,12 @@ void TQ_DAS_UserSetWnd::slot_reloadUserList()
 
 void TQ_DAS_UserSetWnd::slot_updateOperatorFuntion()
 {
-    if (m_series == kSeriesX && m_canManage) {
+    if (m_series == TQ_DeviceSeries::X && m_canManage) {
         ui->pushButton_delete->show();
         ui->comboBox_p2p_role->show();
         ui->comboBox_p2p_role->setEnabled(true);
         ui->pushButton_add->setVisible(m_users.size() < TQ_UserListInfo::kMaxUsers);
-    } else if (m_series == kSeriesX) {
+    } else if (m_series == TQ_DeviceSeries::X) {
         ui->pushButton_delete->hide();
         ui->comboBox_p2p_role->setEnabled(false);
         ui->pushButton_add->hide();
@@ -418,7 +416,7 @@ void TQ_DAS_UserSetWnd::slot_setUseInfoSucced()
         const QString password = m_ownChangeSent ? m_sentOwnPassword : m_editPassword;
         m_ownChangeSent = false;
         m_pCamera->setUserAndPassword(name, password);
-        if (m_pCamera->getDeviceInfo().reserve2 == kSeriesL) {
+        if (m_pCamera->getDeviceInfo().reserve2 == TQ_DeviceSeries::L) {
             m_pCamera->slot_reConnectDeviceForLSeriesReboot();
             emit sig_showTip(tr("Set user information succeed!") + QStringLiteral("\n") +
                              tr("Device is rebooting, please wait a moment!"));

@@ -52,7 +52,7 @@ TQ_DAS_WiFiSetWnd::TQ_DAS_WiFiSetWnd(TQ_Camera *camera, QWidget *parent)
         loadStoredValues();
         m_pCamera->doAction(TQ_Action::GetWiFi, nullptr);
         const int s = series();
-        ui->pushButton_test_p2p->setVisible(s != 1 && s != 3);
+        ui->pushButton_test_p2p->setVisible(s != TQ_DeviceSeries::L && s != TQ_DeviceSeries::M);
     }
     hidePassword();
 
@@ -253,7 +253,7 @@ void TQ_DAS_WiFiSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray me
         const bool ok = TQ_SettingsPageLink::setResult(message) == 0;
         QString text = m_test ? (ok ? tr("Test WiFi success!") : tr("Test WiFi failed!"))
                               : (ok ? tr("Set WiFi information to success!") : tr("Set WiFi information failed!"));
-        if (ok && series() == 1)
+        if (ok && series() == TQ_DeviceSeries::L)
             text += QStringLiteral("\n") + tr("Device rebooting,please wait a moment!");
         emit sig_showTip(text);
     } else if (type == TQ_Msg::WiFiScanResult) {

@@ -21,8 +21,8 @@ const QList<int> &cachedTypes()
 QByteArray TQ_StatusEvent::encode() const
 {
     Writer w(kSize);
-    w.i32(0, status);
-    w.i32(4, value);
+    w.i32(TQ_StatusEventLayout::OffStatus, status);
+    w.i32(TQ_StatusEventLayout::OffValue, value);
     return w.result();
 }
 
@@ -31,8 +31,8 @@ bool TQ_StatusEvent::decode(const char *data, int size, TQ_StatusEvent *out)
     if (!data || size < kSize)
         return false;
     const Reader r(data, size);
-    out->status = r.i32(0);
-    out->value = r.i32(4);
+    out->status = r.i32(TQ_StatusEventLayout::OffStatus);
+    out->value = r.i32(TQ_StatusEventLayout::OffValue);
     return true;
 }
 
@@ -91,58 +91,58 @@ bool TQ_DeviceStatusInfo::decode(const char *data, int size, TQ_DeviceStatusInfo
     out->p2pBuildTime = r.utf8(OffP2PBuildTime, TextSize);
     out->systemFirmwareVersion = r.utf8(OffFirmware, FirmwareSize);
     out->seriesText = r.utf8(OffSeriesText, SeriesTextSize);
-    out->address1 = r.bytes<4>(OffAddress1);
-    out->address2 = r.bytes<4>(OffAddress2);
-    out->mac = r.bytes<6>(OffMac);
+    out->address1 = r.bytes<AddressSize>(OffAddress1);
+    out->address2 = r.bytes<AddressSize>(OffAddress2);
+    out->mac = r.bytes<MacSize>(OffMac);
     return true;
 }
 
 QByteArray TQ_StreamCtrlInfo::openVideo(std::int32_t videoCodec, std::int32_t resolution, std::uint8_t channel)
 {
     Writer w(kSize);
-    w.i32(0, videoCodec);
-    w.i32(4, resolution);
-    w.u8(8, channel);
+    w.i32(OffVideoCodec, videoCodec);
+    w.i32(OffVideoResolution, resolution);
+    w.u8(OffVideoChannel, channel);
     return w.result();
 }
 
 QByteArray TQ_StreamCtrlInfo::openAudio(std::int32_t audioCodec, std::uint8_t channel)
 {
     Writer w(kSize);
-    w.i32(0, audioCodec);
-    w.u8(4, channel);
+    w.i32(OffAudioCodec, audioCodec);
+    w.u8(OffAudioChannel, channel);
     return w.result();
 }
 
 QByteArray TQ_StreamCtrlInfo::channelOnly(std::uint8_t channel)
 {
     Writer w(kSize);
-    w.u8(0, channel);
+    w.u8(OffChannel, channel);
     return w.result();
 }
 
 QByteArray TQ_PTZCtrlInfo::encode(std::uint8_t command, bool continuous)
 {
     Writer w(kSize);
-    w.u8(0, command);
-    w.u8(1, continuous ? 1 : 0);
+    w.u8(OffCommand, command);
+    w.u8(OffContinuous, continuous ? 1 : 0);
     return w.result();
 }
 
 QByteArray TQ_SDFileQueryInfo::encode(std::int32_t date, std::int32_t recordType, std::int32_t begin, std::int32_t end)
 {
     Writer w(kSize);
-    w.i32(0, date);
-    w.i32(4, recordType);
-    w.i32(8, begin);
-    w.i32(12, end);
+    w.i32(OffDate, date);
+    w.i32(OffRecordType, recordType);
+    w.i32(OffBegin, begin);
+    w.i32(OffEnd, end);
     return w.result();
 }
 
 QByteArray TQ_SDPlaybackInfo::encode(std::int32_t startSecond, const QByteArray &fileName)
 {
     Writer w(kSize);
-    w.i32(4, startSecond);
+    w.i32(kStartOffset, startSecond);
     w.text(kNameOffset, kNameSize, fileName);
     return w.result();
 }
@@ -150,7 +150,7 @@ QByteArray TQ_SDPlaybackInfo::encode(std::int32_t startSecond, const QByteArray 
 QByteArray TQ_SDPlaybackStopInfo::encode(const QByteArray &fileName)
 {
     Writer w(kSize);
-    w.text(kNameOffset, kSize - kNameOffset, fileName);
+    w.text(kNameOffset, kNameSize, fileName);
     return w.result();
 }
 

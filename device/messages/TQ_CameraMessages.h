@@ -5,7 +5,7 @@
 
 #include "TQ_FieldCodec.h"
 
-#include "session/device_messages.h"
+#include "session/device_records.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,9 +20,10 @@ namespace TQ_Msg {
 const QList<int> &cachedTypes();
 } // namespace TQ_Msg
 
-// The connection status record of message 256.
+// The connection status record of message 256. Built with braces, so it
+// names its layout rather than deriving from it.
 struct TQ_StatusEvent {
-    static constexpr int kSize = TQ_MsgSize::StatusEvent;
+    static constexpr int kSize = TQ_StatusEventLayout::kSize;
     std::int32_t status = 0;
     std::int32_t value = 0;
     QByteArray encode() const;
@@ -30,37 +31,7 @@ struct TQ_StatusEvent {
 };
 
 // Camera parameters, messages 288 to 291.
-struct TQ_CameraParamInfo {
-    static constexpr int kSize = TQ_MsgSize::CameraParams;
-    enum Offset : int {
-        OffResolution = 0,
-        OffReserved4 = 4,
-        OffTimeOverlay = 20,
-        OffNameOverlay = 21,
-        OffTempOverlay = 22,
-        OffReserved23 = 23,
-        OffFrequency = 24,
-        OffFlip = 28,
-        OffReserved32 = 32,
-        OffInfrared = 40,
-        OffFrequencyChoice = 41,
-        OffMicVolume = 42,
-        OffSpeakerVolume = 43,
-        OffReserved44 = 44,
-        OffChangeMask = 52,
-        OffOverlayText = 56,
-        OverlayTextSize = 60,
-    };
-    enum Mask : std::int32_t {
-        MaskResolution = 0x1,
-        MaskOverlay = 0x20,
-        MaskFrequency = 0x40,
-        MaskFlip = 0x80,
-        MaskInfrared = 0x100,
-        MaskMicVolume = 0x400,
-        MaskSpeakerVolume = 0x800,
-    };
-
+struct TQ_CameraParamInfo : TQ_CameraParamLayout {
     std::int32_t resolution = 0;
     std::array<std::uint8_t, 16> reserved4{};
     std::uint8_t timeOverlay = 0;
@@ -81,24 +52,9 @@ struct TQ_CameraParamInfo {
     QByteArray encode() const;
     static bool decode(const char *data, int size, TQ_CameraParamInfo *out);
 };
-static_assert(TQ_CameraParamInfo::OffOverlayText + TQ_CameraParamInfo::OverlayTextSize == TQ_CameraParamInfo::kSize,
-              "camera parameter record size");
 
 // Device status, messages 416/417. Only the fields the client reads.
-struct TQ_DeviceStatusInfo {
-    static constexpr int kSize = TQ_MsgSize::DeviceStatus;
-    enum Offset : int {
-        OffP2PVersion = 32,
-        OffP2PBuildTime = 64,
-        TextSize = 32,
-        OffFirmware = 96,
-        FirmwareSize = 128, // to the series text, zero-terminated within
-        OffSeriesText = 224,
-        SeriesTextSize = 108,
-        OffAddress1 = 332,
-        OffAddress2 = 336,
-        OffMac = 342,
-    };
+struct TQ_DeviceStatusInfo : TQ_DeviceStatusLayout {
     QString p2pVersion, p2pBuildTime, systemFirmwareVersion;
     QString seriesText;
     std::array<std::uint8_t, 4> address1{};
@@ -107,17 +63,9 @@ struct TQ_DeviceStatusInfo {
 
     static bool decode(const char *data, int size, TQ_DeviceStatusInfo *out);
 };
-static_assert(TQ_DeviceStatusInfo::OffFirmware + TQ_DeviceStatusInfo::FirmwareSize ==
-                  TQ_DeviceStatusInfo::OffSeriesText,
-              "the firmware text ends where the series text starts");
-static_assert(TQ_DeviceStatusInfo::OffSeriesText + TQ_DeviceStatusInfo::SeriesTextSize ==
-                  TQ_DeviceStatusInfo::OffAddress1,
-              "device status text ends where the addresses start");
-static_assert(TQ_DeviceStatusInfo::OffMac + 6 + 4 == TQ_DeviceStatusInfo::kSize, "device status record size");
 
 // The 16-byte stream requests (272 to 279).
-struct TQ_StreamCtrlInfo {
-    static constexpr int kSize = TQ_MsgSize::StreamCtrl;
+struct TQ_StreamCtrlInfo : TQ_StreamCtrlLayout {
     static QByteArray openVideo(std::int32_t videoCodec, std::int32_t resolution, std::uint8_t channel);
     static QByteArray openAudio(std::int32_t audioCodec, std::uint8_t channel);
     // Close video and audio, open and close talk.
@@ -125,29 +73,20 @@ struct TQ_StreamCtrlInfo {
 };
 
 // Pan and tilt (294).
-struct TQ_PTZCtrlInfo {
-    static constexpr int kSize = TQ_MsgSize::PanTilt;
+struct TQ_PTZCtrlInfo : TQ_PTZCtrlLayout {
     static QByteArray encode(std::uint8_t command, bool continuous);
 };
 
 // SD-card record list request (424).
-struct TQ_SDFileQueryInfo {
-    static constexpr int kSize = TQ_MsgSize::SDFileQuery;
+struct TQ_SDFileQueryInfo : TQ_SDFileQueryLayout {
     static QByteArray encode(std::int32_t date, std::int32_t recordType, std::int32_t begin, std::int32_t end);
 };
 
 // SD-card replay start (426) and stop (428).
-struct TQ_SDPlaybackInfo {
-    static constexpr int kSize = TQ_MsgSize::StartSDReplay;
-    static constexpr int kNameOffset = 8;
-    static constexpr int kNameSize = 128;
+struct TQ_SDPlaybackInfo : TQ_SDPlaybackLayout {
     static QByteArray encode(std::int32_t startSecond, const QByteArray &fileName);
 };
-static_assert(TQ_SDPlaybackInfo::kNameOffset + TQ_SDPlaybackInfo::kNameSize == TQ_SDPlaybackInfo::kSize,
-              "replay start record size");
-struct TQ_SDPlaybackStopInfo {
-    static constexpr int kSize = TQ_MsgSize::StopSDReplay;
-    static constexpr int kNameOffset = 16;
+struct TQ_SDPlaybackStopInfo : TQ_SDPlaybackStopLayout {
     static QByteArray encode(const QByteArray &fileName);
 };
 

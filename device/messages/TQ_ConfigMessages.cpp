@@ -38,7 +38,7 @@ QByteArray TQ_UserListInfo::encode() const
     w.i32(OffOwnId, ownUserId);
     w.bytes(OffUsers, entryBytes);
     for (int i = 0; i < count; ++i) {
-        const int off = OffUsers + i * TQ_DeviceUserItem::kSize;
+        const int off = entryOffset(i);
         const TQ_DeviceUserItem &u = users[i];
         w.utf8(off + TQ_DeviceUserItem::OffName, TQ_DeviceUserItem::NameSize, u.name);
         w.utf8(off + TQ_DeviceUserItem::OffPassword, TQ_DeviceUserItem::PasswordSize, u.password);
@@ -62,7 +62,7 @@ bool TQ_UserListInfo::decode(const char *data, int size, TQ_UserListInfo *out)
     // A device that claims more users than the record holds is read up to the record's end.
     const int count = qMin<int>(r.u8(OffCount), kMaxUsers);
     for (int i = 0; i < count; ++i) {
-        const int off = OffUsers + i * TQ_DeviceUserItem::kSize;
+        const int off = entryOffset(i);
         TQ_DeviceUserItem u;
         u.name = r.utf8(off + TQ_DeviceUserItem::OffName, TQ_DeviceUserItem::NameSize);
         u.password = r.utf8(off + TQ_DeviceUserItem::OffPassword, TQ_DeviceUserItem::PasswordSize);
@@ -86,9 +86,9 @@ bool TQ_UserChangeResult::decode(const char *data, int size, TQ_UserChangeResult
     if (!data || size < kMinSize)
         return false;
     const Reader r(data, size);
-    out->result = r.u8(0);
-    out->operation = r.u8(2);
-    out->userId = r.i32(16);
+    out->result = r.u8(OffResult);
+    out->operation = r.u8(OffOperation);
+    out->userId = r.i32(OffUserId);
     return true;
 }
 
@@ -134,17 +134,18 @@ QByteArray TQ_WiFiScanResult::encode() const
 {
     Writer w(kSize);
     const int count = qMin(items.size(), kMaxItems);
-    w.i32(0, count);
+    w.i32(OffCount, count);
     for (int i = 0; i < count; ++i) {
-        const int off = 4 + i * TQ_WiFiScanItem::kSize;
+        using L = TQ_WiFiScanItemLayout;
+        const int off = itemOffset(i);
         const TQ_WiFiScanItem &it = items[i];
-        w.utf8(off, 64, it.ssid);
-        w.text(off + 64, 64, it.text64);
-        w.i32(off + 128, it.auth);
-        w.text(off + 132, 32, it.text132);
-        w.utf8(off + 164, 32, it.signal);
-        w.i32(off + 196, it.mode);
-        w.bytes(off + 200, it.reserved200);
+        w.utf8(off + L::OffSsid, L::SsidSize, it.ssid);
+        w.text(off + L::OffText64, L::Text64Size, it.text64);
+        w.i32(off + L::OffAuth, it.auth);
+        w.text(off + L::OffText132, L::Text132Size, it.text132);
+        w.utf8(off + L::OffSignal, L::SignalSize, it.signal);
+        w.i32(off + L::OffMode, it.mode);
+        w.bytes(off + L::OffReserved200, it.reserved200);
     }
     return w.result();
 }
@@ -154,18 +155,19 @@ bool TQ_WiFiScanResult::decode(const char *data, int size, TQ_WiFiScanResult *ou
     if (!data || size < kSize)
         return false;
     const Reader r(data, size);
-    const int count = qBound(0, r.i32(0), kMaxItems);
+    const int count = qBound(0, r.i32(OffCount), kMaxItems);
     out->items.clear();
     for (int i = 0; i < count; ++i) {
-        const int off = 4 + i * TQ_WiFiScanItem::kSize;
+        using L = TQ_WiFiScanItemLayout;
+        const int off = itemOffset(i);
         TQ_WiFiScanItem it;
-        it.ssid = r.utf8(off, 64);
-        it.text64 = r.text(off + 64, 64);
-        it.auth = r.i32(off + 128);
-        it.text132 = r.text(off + 132, 32);
-        it.signal = r.utf8(off + 164, 32);
-        it.mode = r.i32(off + 196);
-        it.reserved200 = r.bytes<4>(off + 200);
+        it.ssid = r.utf8(off + L::OffSsid, L::SsidSize);
+        it.text64 = r.text(off + L::OffText64, L::Text64Size);
+        it.auth = r.i32(off + L::OffAuth);
+        it.text132 = r.text(off + L::OffText132, L::Text132Size);
+        it.signal = r.utf8(off + L::OffSignal, L::SignalSize);
+        it.mode = r.i32(off + L::OffMode);
+        it.reserved200 = r.bytes<4>(off + L::OffReserved200);
         out->items.append(it);
     }
     return true;
@@ -334,9 +336,9 @@ bool TQ_EmailInfo::decode(const char *data, int size, TQ_EmailInfo *out)
 QByteArray TQ_FTPInfo::encode() const
 {
     Writer w(kSize);
-    w.utf8(OffServer, 64, server);
-    w.utf8(OffUser, 64, user);
-    w.utf8(OffPassword, 64, password);
+    w.utf8(OffServer, TextSize, server);
+    w.utf8(OffUser, TextSize, user);
+    w.utf8(OffPassword, TextSize, password);
     w.utf8(OffPath, PathSize, path);
     w.i32(OffPort, port);
     w.bytes(OffKeep324, keep324);
@@ -348,9 +350,9 @@ bool TQ_FTPInfo::decode(const char *data, int size, TQ_FTPInfo *out)
     if (!data || size < kSize)
         return false;
     const Reader r(data, size);
-    out->server = r.utf8(OffServer, 64);
-    out->user = r.utf8(OffUser, 64);
-    out->password = r.utf8(OffPassword, 64);
+    out->server = r.utf8(OffServer, TextSize);
+    out->user = r.utf8(OffUser, TextSize);
+    out->password = r.utf8(OffPassword, TextSize);
     out->path = r.utf8(OffPath, PathSize);
     out->port = r.i32(OffPort);
     out->keep324 = r.bytes<8>(OffKeep324);

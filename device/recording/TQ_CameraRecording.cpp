@@ -8,6 +8,8 @@
 #include "app/core/TQ_ClientCore.h"
 #include "stream/TQ_PictureLimits.h"
 
+#include "media/stream_frame_head.h"
+
 #include <QBuffer>
 #include <QDebug>
 #include <QDir>
@@ -122,15 +124,19 @@ void TQ_Camera::recordLiveVideoFrame(const char *payload, int length, std::uint3
 void TQ_Camera::recordAudioFrame(const char *frame, int length)
 {
     // Live sound of the codecs a file can hold, while a file is open.
-    if (length < 24 || frame[5] != 0 || m_recording.load() != 1)
+    TQ_StreamFrameHead head;
+    if (!frame || length < 0 ||
+        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(frame), static_cast<std::size_t>(length),
+                                &head) != 0 ||
+        head.source != TQ_FRAME_SOURCE_LIVE || m_recording.load() != 1)
         return;
-    std::int32_t codec, size, ts;
-    std::memcpy(&codec, frame, 4);
-    std::memcpy(&size, frame + 8, 4);
-    std::memcpy(&ts, frame + 12, 4);
-    if (codec < 257 || codec > 259 || size <= 0 || size > length - 24)
+    const bool fileCodec =
+        head.codec == TQ_CODEC_AUDIO_G726_16K || head.codec == TQ_CODEC_AUDIO_G711A || head.codec == TQ_CODEC_AUDIO_AAC;
+    const auto size = static_cast<std::int32_t>(head.length);
+    if (!fileCodec || size <= 0 || size > length - TQ_STREAM_FRAME_HEAD_SIZE)
         return;
-    m_recorder->addOneAudioFrameForRecording(frame + 24, size, ts);
+    m_recorder->addOneAudioFrameForRecording(frame + TQ_STREAM_FRAME_HEAD_SIZE, size,
+                                             static_cast<std::int32_t>(head.timeStamp));
 }
 
 void TQ_Camera::dealSnapshotReply(const char *record, int length)

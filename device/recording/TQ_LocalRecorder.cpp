@@ -6,6 +6,7 @@
 #include "app/core/TQ_CommonFunc.h"
 
 #include "media/kv_mp4.h"
+#include "media/stream_frame_head.h"
 #include "platform/disk.h"
 #include "session/device_messages.h"
 
@@ -90,15 +91,16 @@ TQ_LocalRecorder::FileParams TQ_LocalRecorder::fileParams(const Source &source)
         p.width = size.width;
         p.height = size.height;
     }
-    p.videoCodec = (source.av.videoCodec == 1 || source.av.videoCodec == 2) ? source.av.videoCodec : 0;
+    p.videoCodec =
+        (source.av.videoCodec == TQ_CODEC_JPEG || source.av.videoCodec == TQ_CODEC_H264) ? source.av.videoCodec : 0;
     const int audio = source.av.audioCodec;
-    if (audio == 256)
+    if (audio == TQ_CODEC_AUDIO_IMA_ADPCM)
         p.audioCodec = 0;
-    else if (audio >= 257 && audio <= 259)
+    else if (audio >= TQ_CODEC_AUDIO_G726_16K && audio <= TQ_CODEC_AUDIO_AAC)
         p.audioCodec = audio;
     else
-        p.audioCodec = 256;
-    p.sampleRate = audio == 256 ? 0 : ((source.av.audioFormat >> 2) == 3 ? 16000 : 8000);
+        p.audioCodec = TQ_CODEC_AUDIO_IMA_ADPCM;
+    p.sampleRate = audio == TQ_CODEC_AUDIO_IMA_ADPCM ? 0 : ((source.av.audioFormat >> 2) == 3 ? 16000 : 8000);
     p.channels = 1;
     return p;
 }

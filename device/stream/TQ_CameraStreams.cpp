@@ -20,10 +20,10 @@ constexpr TQ_FrameKinds kLiveKinds{TQ_FrameKind::LiveH264, TQ_FrameKind::LiveI42
 int TQ_CameraStreams::videoBufferSize(int series)
 {
     switch (series) {
-    case 1:
-    case 3:
+    case TQ_DeviceSeries::L:
+    case TQ_DeviceSeries::M:
         return 1048576;
-    case 5:
+    case TQ_DeviceSeries::X:
         return 3145728;
     default:
         return 2097152;

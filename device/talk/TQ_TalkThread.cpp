@@ -2,6 +2,7 @@
 
 #include "app/core/TQ_CommonFunc.h"
 #include "media/kv_audio_codec.h"
+#include "media/stream_frame_head.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -19,13 +20,13 @@ TQ_TalkThread::~TQ_TalkThread()
 int TQ_TalkThread::blockSize(int audioCodec)
 {
     switch (audioCodec) {
-    case 256:
+    case TQ_CODEC_AUDIO_IMA_ADPCM:
         return 1024;
-    case 257:
+    case TQ_CODEC_AUDIO_G726_16K:
         return 960;
-    case 258:
+    case TQ_CODEC_AUDIO_G711A:
         return 320;
-    case 259:
+    case TQ_CODEC_AUDIO_AAC:
         return 1024;
     default:
         return 0;

@@ -655,10 +655,12 @@ TEST_F(CameraTest, CallbacksRouteByDeviceTypeAndIdentity)
     ASSERT_TRUE(waitUntil([&] { return !log->messages(500).isEmpty(); }));
     EXPECT_GT(rec->virtualMessages.load(), before);
 
-    // Frames of another channel are dropped; channel 0 passes.
+    // Frames of another channel are dropped, and so is a block too short to
+    // hold the frame header; channel 0 passes.
     log->clear();
-    const QByteArray ch1 = frame(1, 10), ch0 = frame(0, 12);
+    const QByteArray ch1 = frame(1, 10), ch0 = frame(0, 12), cut = frame(0, 0).left(23);
     camera->routeStream(TQ_Camera::Route::RQ, ch1.constData(), ch1.size());
+    camera->routeStream(TQ_Camera::Route::RQ, cut.constData(), cut.size());
     camera->routeStream(TQ_Camera::Route::RQ, ch0.constData(), ch0.size());
     // The device's own late replies may be logged too; only the frames count here.
     EXPECT_EQ(log->lines().filter(QStringLiteral("stream ")), QStringList{"stream 36"});

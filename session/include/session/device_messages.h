@@ -281,3 +281,35 @@ struct TQ_StatusKinds {
         KindSDReplayEnd = 19,
     };
 };
+
+// Device series, named by the first letter of the device status text. A
+// camera reports 5 until the device names its own; it keeps the number in
+// its record's reserve2.
+namespace TQ_DeviceSeries {
+enum : int { L = 1, B = 2, M = 3, H = 4, X = 5 };
+
+// The series a status text's first letter names; `otherwise` for any other letter.
+constexpr int fromLetter(char32_t letter, int otherwise)
+{
+    switch (letter) {
+    case U'L':
+        return L;
+    case U'B':
+        return B;
+    case U'M':
+        return M;
+    case U'H':
+        return H;
+    case U'X':
+        return X;
+    default:
+        return otherwise;
+    }
+}
+} // namespace TQ_DeviceSeries
+
+// What a device record's dev_type and the audio/video record's deviceType
+// hold; the type decides how a camera routes the library's callbacks.
+namespace TQ_DeviceType {
+enum : int { Camera = 0, VideoRecorder = 1 };
+} // namespace TQ_DeviceType

@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <map>
+#include <typeinfo>
 
 namespace {
 
@@ -25,6 +26,15 @@ template <typename R> std::function<bool(const QByteArray &)> decoder()
         R r;
         return R::decode(b.constData(), b.size(), &r);
     };
+}
+
+// The client's reading of a record the emulated device holds.
+template <typename R> R readAs(const std::vector<std::uint8_t> &record)
+{
+    R r;
+    EXPECT_TRUE(R::decode(reinterpret_cast<const char *>(record.data()), static_cast<int>(record.size()), &r))
+        << typeid(R).name();
+    return r;
 }
 
 template <typename R> Codec codec(const char *name, int size)
@@ -112,4 +122,121 @@ TEST(DeviceMessages, EmulatedRepliesFitTheClientsCache)
     EXPECT_EQ(static_cast<int>(users.size()), TQ_Msg::cachedSize(TQ_Msg::UserList));
     TQ_UserListInfo list;
     ASSERT_TRUE(TQ_UserListInfo::decode(reinterpret_cast<const char *>(users.data()), int(users.size()), &list));
+}
+
+// The emulated device fills its records and the client reads them through
+// one set of offsets: every configured value comes out of the field the
+// client's codec reads, and what the client's codecs write lands where the
+// device looks.
+TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
+{
+    emulator::DeviceConfig config;
+    config.name = "porch";
+    config.series = 'M';
+    config.resolution = 6;
+    config.channels = 3;
+    config.port = 0x1234;
+    config.users = {{"admin", "pw", 1}, {"op", "opw", 2}};
+    emulator::RecordStore store(config);
+
+    const auto status = readAs<TQ_DeviceStatusInfo>(store.get(TQ_Msg::DeviceStatus));
+    EXPECT_EQ(status.p2pVersion, QStringLiteral("P2P-3.4.1"));
+    EXPECT_EQ(status.p2pBuildTime, QStringLiteral("2026-11-30 08:15:00"));
+    EXPECT_EQ(status.systemFirmwareVersion, QStringLiteral("M-FW-2.7.19"));
+    EXPECT_EQ(status.seriesText, QStringLiteral("M-series"));
+    EXPECT_EQ(status.address1, (std::array<std::uint8_t, 4>{127, 0, 0, 1}));
+    EXPECT_EQ(status.mac[5], 0x34);
+
+    const auto params = readAs<TQ_CameraParamInfo>(store.get(TQ_Msg::CameraParams));
+    EXPECT_EQ(params.resolution, 6);
+    EXPECT_EQ(params.overlayText, QStringLiteral("porch"));
+    EXPECT_EQ(params.timeOverlay, 1);
+    EXPECT_EQ(params.nameOverlay, 1);
+    EXPECT_EQ(params.frequencyChoice, 1);
+    EXPECT_EQ(params.micVolume, 50);
+    EXPECT_EQ(params.speakerVolume, 50);
+
+    const auto time = readAs<TQ_DateTimeInfo>(store.get(TQ_Msg::Time));
+    EXPECT_EQ(time.zoneOffset, 28800);
+    EXPECT_EQ(time.ntpOn, 1);
+    EXPECT_EQ(time.ntpServer, QStringLiteral("pool.ntp.example"));
+
+    const auto card = readAs<TQ_SDCardInfo>(store.get(TQ_Msg::SDCard));
+    EXPECT_EQ(card.fileMinutes, 5);
+    EXPECT_EQ(card.inserted, 1);
+    EXPECT_EQ(card.totalMB, 30000);
+    EXPECT_EQ(card.freeMB, 20000);
+    EXPECT_EQ(card.channels, 3);
+
+    const auto mail = readAs<TQ_EmailInfo>(store.get(TQ_Msg::Email));
+    EXPECT_EQ(mail.port, 25);
+    const auto ftp = readAs<TQ_FTPInfo>(store.get(TQ_Msg::Ftp));
+    EXPECT_EQ(ftp.port, 21);
+
+    const auto users = readAs<TQ_UserListInfo>(store.userList("op"));
+    ASSERT_EQ(users.users.size(), 2);
+    EXPECT_EQ(users.users[1].name, QStringLiteral("op"));
+    EXPECT_EQ(users.users[1].password, QStringLiteral("opw"));
+    EXPECT_EQ(users.users[1].userType, 2);
+    EXPECT_EQ(users.users[1].userId, 2);
+    EXPECT_EQ(users.roleOrOperation, 2); // the session's own role
+    EXPECT_EQ(users.ownUserId, 2);
+    EXPECT_EQ(users.canAddDelete, 1);
+
+    const auto scan = readAs<TQ_WiFiScanResult>(store.wifiScan());
+    ASSERT_EQ(scan.items.size(), 3);
+    EXPECT_EQ(scan.items[2].ssid, QStringLiteral("emulated-adhoc"));
+    EXPECT_EQ(scan.items[2].signal, QStringLiteral("20"));
+    EXPECT_EQ(scan.items[2].mode, 1);
+    EXPECT_EQ(scan.items[0].auth, 4);
+
+    // A user the client adds is the user the device stores.
+    TQ_DeviceUserItem guest;
+    guest.name = QStringLiteral("guest");
+    guest.password = QStringLiteral("gpw");
+    guest.userType = 3;
+    const QByteArray add = TQ_UserListInfo::change(TQ_UserListInfo::OpAdd, guest).encode();
+    std::uint8_t op = 0;
+    std::int32_t id = 0;
+    ASSERT_TRUE(store.changeUsers("admin", reinterpret_cast<const std::uint8_t *>(add.constData()),
+                                  static_cast<std::size_t>(add.size()), &op, &id));
+    EXPECT_EQ(op, TQ_UserListInfo::OpAdd);
+    emulator::UserConfig stored;
+    ASSERT_TRUE(store.findUser("guest", &stored));
+    EXPECT_EQ(stored.password, "gpw");
+    EXPECT_EQ(stored.role, 3);
+
+    // A set the client masks to the flip changes the flip alone.
+    TQ_CameraParamInfo set = params;
+    set.flip = 3;
+    set.micVolume = 7;
+    set.changeMask = TQ_CameraParamInfo::MaskFlip;
+    const QByteArray setBytes = set.encode();
+    ASSERT_TRUE(store.applyCameraParams(reinterpret_cast<const std::uint8_t *>(setBytes.constData()),
+                                        static_cast<std::size_t>(setBytes.size())));
+    const auto after = readAs<TQ_CameraParamInfo>(store.get(TQ_Msg::CameraParams));
+    EXPECT_EQ(after.flip, 3);
+    EXPECT_EQ(after.micVolume, 50);
+}
+
+// The series a device status text names by its first letter.
+TEST(DeviceMessages, SeriesFromTheStatusTextsFirstLetter)
+{
+    const struct {
+        char32_t letter;
+        int series;
+    } cases[] = {{U'L', TQ_DeviceSeries::L},
+                 {U'B', TQ_DeviceSeries::B},
+                 {U'M', TQ_DeviceSeries::M},
+                 {U'H', TQ_DeviceSeries::H},
+                 {U'X', TQ_DeviceSeries::X},
+                 {U'Q', -7},
+                 {U'l', -7},
+                 {U'\0', -7},
+                 {U'\u00c4', -7}};
+    for (const auto &c : cases)
+        EXPECT_EQ(TQ_DeviceSeries::fromLetter(c.letter, -7), c.series) << static_cast<unsigned>(c.letter);
+    // The numbers a device record keeps in reserve2.
+    EXPECT_EQ(TQ_DeviceSeries::L, 1);
+    EXPECT_EQ(TQ_DeviceSeries::X, 5);
 }

@@ -820,9 +820,10 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         std::uint8_t reply[TQ_MsgSize::StartSDReplayReply] = {};
         if (record.size() == TQ_MsgSize::StartSDReplay) {
             const auto *rec = reinterpret_cast<const char *>(record.data());
-            const std::string name(rec + 8, strnlen(rec + 8, 128));
+            using L = TQ_SDPlaybackLayout;
+            const std::string name(rec + L::kNameOffset, strnlen(rec + L::kNameOffset, L::kNameSize));
             std::int32_t second = 0;
-            std::memcpy(&second, rec + 4, 4);
+            std::memcpy(&second, rec + L::kStartOffset, 4);
             ReplayMedia media;
             media.videoCodec = config_.videoCodec;
             media.resolution = records_.resolution();
@@ -943,8 +944,9 @@ void EmulatedDevice::streamLoop()
         }
         const auto all = sessions();
         if (mode == HostileMode::StatusSpoof && platform::monotonicMs() >= nextSpoof) {
-            std::uint8_t rec[8] = {};
-            putLe32(rec, static_cast<std::uint32_t>(kSpoofedStatuses[spoofIdx++ % std::size(kSpoofedStatuses)]));
+            std::uint8_t rec[TQ_StatusEventLayout::kSize] = {};
+            putLe32(rec + TQ_StatusEventLayout::OffStatus,
+                    static_cast<std::uint32_t>(kSpoofedStatuses[spoofIdx++ % std::size(kSpoofedStatuses)]));
             for (const auto &s : all)
                 s->sendMessage(TQ_Msg::Status, rec, sizeof(rec));
             nextSpoof = platform::monotonicMs() + kSpoofPeriodMs;

@@ -65,46 +65,53 @@ std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
 {
     std::vector<std::uint8_t> r(static_cast<std::size_t>(cachedSize(type)), 0);
     switch (type) {
-    case CameraParams:
-        putI32(r, 0, c.resolution);
-        r[20] = 1; // time overlay
-        r[21] = 1; // name overlay
-        r[41] = 1; // the mains-frequency choice is offered
-        r[42] = 50;
-        r[43] = 50;
-        putText(r, 56, 60, c.name);
-        break;
-    case DeviceStatus: {
-        putText(r, 32, 32, "P2P-3.4.1");                             // peer-to-peer version
-        putText(r, 64, 32, "2026-11-30 08:15:00");                   // its build time
-        putText(r, 96, 32, std::string(1, c.series) + "-FW-2.7.19"); // firmware version
-        putText(r, 224, 32, std::string(1, c.series) + "-series");
-        const std::uint8_t ip[4] = {127, 0, 0, 1};
-        std::memcpy(r.data() + 332, ip, 4);
-        const std::uint8_t ip2[4] = {192, 168, 7, 20};
-        std::memcpy(r.data() + 336, ip2, 4);
-        const std::uint8_t mac[6] = {0x02, 0x00, 0x5e, 0x10, 0x00, static_cast<std::uint8_t>(c.port & 0xff)};
-        std::memcpy(r.data() + 342, mac, 6);
+    case CameraParams: {
+        using L = TQ_CameraParamLayout;
+        putI32(r, L::OffResolution, c.resolution);
+        r[L::OffTimeOverlay] = 1;
+        r[L::OffNameOverlay] = 1;
+        r[L::OffFrequencyChoice] = 1; // the mains-frequency choice is offered
+        r[L::OffMicVolume] = 50;
+        r[L::OffSpeakerVolume] = 50;
+        putText(r, L::OffOverlayText, L::OverlayTextSize, c.name);
         break;
     }
-    case Time:
-        putI32(r, 0, static_cast<std::int32_t>(std::time(nullptr)));
-        putI32(r, 4, 28800);
-        putI32(r, 8, 1);
-        putText(r, 12, 64, "pool.ntp.example");
+    case DeviceStatus: {
+        using L = TQ_DeviceStatusLayout;
+        putText(r, L::OffP2PVersion, L::TextSize, "P2P-3.4.1");
+        putText(r, L::OffP2PBuildTime, L::TextSize, "2026-11-30 08:15:00");
+        putText(r, L::OffFirmware, L::TextSize, std::string(1, c.series) + "-FW-2.7.19");
+        putText(r, L::OffSeriesText, L::TextSize, std::string(1, c.series) + "-series");
+        const std::uint8_t ip[L::AddressSize] = {127, 0, 0, 1};
+        std::memcpy(r.data() + L::OffAddress1, ip, sizeof ip);
+        const std::uint8_t ip2[L::AddressSize] = {192, 168, 7, 20};
+        std::memcpy(r.data() + L::OffAddress2, ip2, sizeof ip2);
+        const std::uint8_t mac[L::MacSize] = {0x02, 0x00, 0x5e, 0x10, 0x00, static_cast<std::uint8_t>(c.port & 0xff)};
+        std::memcpy(r.data() + L::OffMac, mac, sizeof mac);
         break;
-    case SDCard:
-        putI32(r, 4, 5);
-        putI32(r, 100, 1);
-        putI32(r, 104, 30000);
-        putI32(r, 108, 20000);
-        r[112] = static_cast<std::uint8_t>(c.channels);
+    }
+    case Time: {
+        using L = TQ_DateTimeLayout;
+        putI32(r, L::OffTime, static_cast<std::int32_t>(std::time(nullptr)));
+        putI32(r, L::OffZoneOffset, 28800);
+        putI32(r, L::OffNtpOn, 1);
+        putText(r, L::OffNtpServer, L::NtpServerSize, "pool.ntp.example");
         break;
+    }
+    case SDCard: {
+        using L = TQ_SDCardLayout;
+        putI32(r, L::OffFileMinutes, 5);
+        putI32(r, L::OffInserted, 1);
+        putI32(r, L::OffTotalMB, 30000);
+        putI32(r, L::OffFreeMB, 20000);
+        r[L::OffChannels] = static_cast<std::uint8_t>(c.channels);
+        break;
+    }
     case Email:
-        putI32(r, 576, 25);
+        putI32(r, TQ_EmailLayout::OffPort, 25);
         break;
     case Ftp:
-        putI32(r, 320, 21);
+        putI32(r, TQ_FTPLayout::OffPort, 21);
         break;
     default:
         break;
@@ -149,7 +156,9 @@ void RecordStore::load(const DeviceConfig &config)
     }
     // A configured time sets where the clock starts; the default is the host's.
     const auto *time = find(Time);
-    clockSkew_ = time && time->size() >= 4 ? getI32(time->data()) - hostClock() : 0;
+    clockSkew_ = time && time->size() >= TQ_DateTimeLayout::OffTime + 4
+                     ? getI32(time->data() + TQ_DateTimeLayout::OffTime) - hostClock()
+                     : 0;
 }
 
 std::int64_t RecordStore::clock() const
@@ -192,7 +201,7 @@ std::vector<std::uint8_t> RecordStore::get(int type) const
         return {};
     std::vector<std::uint8_t> copy = *r;
     if (type == Time)
-        putI32(copy, 0, static_cast<std::int32_t>(hostClock() + clockSkew_));
+        putI32(copy, TQ_DateTimeLayout::OffTime, static_cast<std::int32_t>(hostClock() + clockSkew_));
     return copy;
 }
 
@@ -204,7 +213,7 @@ bool RecordStore::put(int type, const std::vector<std::uint8_t> &bytes)
         return false;
     *r = bytes;
     if (type == Time)
-        clockSkew_ = getI32(bytes.data()) - hostClock();
+        clockSkew_ = getI32(bytes.data() + TQ_DateTimeLayout::OffTime) - hostClock();
     return true;
 }
 
@@ -216,31 +225,30 @@ bool RecordStore::applyCameraParams(const std::uint8_t *rec, std::size_t n)
     auto *cur = find(CameraParams);
     if (!cur)
         return false;
-    std::uint32_t mask = 0;
-    std::memcpy(&mask, rec + kCameraParamsMaskOffset, 4); // little-endian host
+    using L = TQ_CameraParamLayout;
+    const auto mask = static_cast<std::uint32_t>(getI32(rec + L::OffChangeMask));
     auto copy = [&](std::size_t off, std::size_t len) { std::memcpy(cur->data() + off, rec + off, len); };
-    if (mask & 0x1) {
-        std::int32_t res;
-        std::memcpy(&res, rec, 4);
-        if (res < 0 || res > 7)
+    if (mask & L::MaskResolution) {
+        const std::int32_t res = getI32(rec + L::OffResolution);
+        if (res < 0 || res >= TQ_Resolution::kCount)
             return false;
-        copy(0, 4);
+        copy(L::OffResolution, 4);
     }
-    if (mask & 0x20) {
-        copy(20, 3);
-        copy(56, 60);
-        (*cur)[115] = 0; // the text stays terminated
+    if (mask & L::MaskOverlay) {
+        copy(L::OffTimeOverlay, L::OffReserved23 - L::OffTimeOverlay);
+        copy(L::OffOverlayText, L::OverlayTextSize);
+        (*cur)[L::OffOverlayText + L::OverlayTextSize - 1] = 0; // the text stays terminated
     }
-    if (mask & 0x40)
-        copy(24, 4);
-    if (mask & 0x80)
-        copy(28, 4);
-    if (mask & 0x100)
-        copy(40, 1);
-    if (mask & 0x400)
-        copy(42, 1);
-    if (mask & 0x800)
-        copy(43, 1);
+    if (mask & L::MaskFrequency)
+        copy(L::OffFrequency, 4);
+    if (mask & L::MaskFlip)
+        copy(L::OffFlip, 4);
+    if (mask & L::MaskInfrared)
+        copy(L::OffInfrared, 1);
+    if (mask & L::MaskMicVolume)
+        copy(L::OffMicVolume, 1);
+    if (mask & L::MaskSpeakerVolume)
+        copy(L::OffSpeakerVolume, 1);
     return true;
 }
 
@@ -248,10 +256,7 @@ int RecordStore::resolution() const
 {
     std::lock_guard<std::mutex> g(m_);
     const auto *r = find(CameraParams);
-    std::int32_t v = 0;
-    if (r)
-        std::memcpy(&v, r->data(), 4);
-    return v;
+    return r ? getI32(r->data() + TQ_CameraParamLayout::OffResolution) : 0;
 }
 
 void RecordStore::setManageUsers(bool on)
@@ -263,20 +268,22 @@ void RecordStore::setManageUsers(bool on)
 std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) const
 {
     std::lock_guard<std::mutex> g(m_);
-    std::vector<std::uint8_t> r(TQ_MsgSize::UserList, 0);
-    r[0] = static_cast<std::uint8_t>(users_.size());
-    r[2] = manageUsers_ ? 1 : 0;
+    using L = TQ_UserListLayout;
+    using U = TQ_DeviceUserLayout;
+    std::vector<std::uint8_t> r(L::kSize, 0);
+    r[L::OffCount] = static_cast<std::uint8_t>(users_.size());
+    r[L::OffCanAddDelete] = manageUsers_ ? 1 : 0;
     const bool admin = isAdministrator(sessionUser);
-    for (std::size_t i = 0; i < users_.size() && i < 8; ++i) {
-        const std::size_t off = 8 + 72 * i;
-        putText(r, off, 32, users_[i].name);
+    for (std::size_t i = 0; i < users_.size() && i < L::kMaxUsers; ++i) {
+        const std::size_t off = static_cast<std::size_t>(L::entryOffset(static_cast<int>(i)));
+        putText(r, off + U::OffName, U::NameSize, users_[i].name);
         if (admin || users_[i].name == sessionUser)
-            putText(r, off + 32, 32, users_[i].password);
-        putI32(r, off + 64, users_[i].role);
-        putI32(r, off + 68, static_cast<std::int32_t>(i + 1));
+            putText(r, off + U::OffPassword, U::PasswordSize, users_[i].password);
+        putI32(r, off + U::OffType, users_[i].role);
+        putI32(r, off + U::OffId, static_cast<std::int32_t>(i + 1));
         if (users_[i].name == sessionUser) {
-            r[1] = static_cast<std::uint8_t>(users_[i].role);
-            putI32(r, 4, static_cast<std::int32_t>(i + 1));
+            r[L::OffRole] = static_cast<std::uint8_t>(users_[i].role);
+            putI32(r, L::OffOwnId, static_cast<std::int32_t>(i + 1));
         }
     }
     return r;
@@ -286,16 +293,19 @@ std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
 {
     switch (type) {
     case WiFi:
-        return {{156, 528}, {684, 124}};
+        return {{TQ_WiFiLayout::OffWepKey, TQ_WiFiLayout::WepKeySize},
+                {TQ_WiFiLayout::OffWpaKey, TQ_WiFiLayout::WpaKeySize}};
     case UserList: {
         std::vector<std::pair<int, int>> v;
-        for (int i = 0; i < 8; ++i)
-            v.push_back({8 + 72 * i + 32, 32});
+        for (int i = 0; i < TQ_UserListLayout::kMaxUsers; ++i)
+            v.push_back({TQ_UserListLayout::entryOffset(i) + TQ_DeviceUserLayout::OffPassword,
+                         TQ_DeviceUserLayout::PasswordSize});
         return v;
     }
     case Ftp:
+        return {{TQ_FTPLayout::OffPassword, TQ_FTPLayout::TextSize}};
     case Email:
-        return {{128, 64}};
+        return {{TQ_EmailLayout::OffPassword, TQ_EmailLayout::TextSize}};
     default:
         return {};
     }
@@ -367,15 +377,17 @@ bool RecordStore::mayAdminister(const std::string &sessionUser) const
 bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t *rec, std::size_t n, std::uint8_t *op,
                               std::int32_t *userId)
 {
-    if (!rec || n != TQ_MsgSize::UserList || rec[0] < 1)
+    using L = TQ_UserListLayout;
+    using U = TQ_DeviceUserLayout;
+    if (!rec || n != L::kSize || rec[L::OffCount] < 1)
         return false;
-    *op = rec[1];
-    const std::uint8_t *entry = rec + 8;
+    *op = rec[L::OffRole]; // a request carries its operation there
+    const std::uint8_t *entry = rec + L::entryOffset(0);
     UserConfig u;
-    u.name = fixedText(entry, 32);
-    u.password = fixedText(entry + 32, 32);
-    u.role = getI32(entry + 64);
-    const std::int32_t id = getI32(entry + 68);
+    u.name = fixedText(entry + U::OffName, U::NameSize);
+    u.password = fixedText(entry + U::OffPassword, U::PasswordSize);
+    u.role = getI32(entry + U::OffType);
+    const std::int32_t id = getI32(entry + U::OffId);
     *userId = id;
     std::lock_guard<std::mutex> g(m_);
     if (!isAdministrator(sessionUser))
@@ -390,8 +402,8 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
         return nullptr;
     };
     switch (*op) {
-    case 1: // add
-        if (u.name.empty() || users_.size() >= 8 || u.role < 1 || u.role > 3)
+    case L::OpAdd:
+        if (u.name.empty() || users_.size() >= L::kMaxUsers || u.role < 1 || u.role > 3)
             return false;
         for (const auto &x : users_)
             if (x.name == u.name)
@@ -399,14 +411,14 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
         users_.push_back(u);
         *userId = static_cast<std::int32_t>(users_.size());
         return true;
-    case 2: { // delete
+    case L::OpDelete: {
         UserConfig *x = byId();
         if (!x || users_.size() <= 1)
             return false;
         users_.erase(users_.begin() + (x - users_.data()));
         return true;
     }
-    case 3: { // edit
+    case L::OpEdit: {
         UserConfig *x = byId();
         if (!x || u.name.empty() || u.role < 1 || u.role > 3)
             return false;
@@ -421,7 +433,9 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
 
 std::vector<std::uint8_t> RecordStore::wifiScan() const
 {
-    std::vector<std::uint8_t> r(TQ_MsgSize::WiFiScanResult, 0);
+    using L = TQ_WiFiScanResultLayout;
+    using I = TQ_WiFiScanItemLayout;
+    std::vector<std::uint8_t> r(L::kSize, 0);
     struct Net {
         const char *ssid;
         int auth;
@@ -430,13 +444,14 @@ std::vector<std::uint8_t> RecordStore::wifiScan() const
     };
     static const Net nets[] = {
         {"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
-    putI32(r, 0, 3);
-    for (std::size_t i = 0; i < 3; ++i) {
-        const std::size_t off = 4 + 204 * i;
-        putText(r, off, 64, nets[i].ssid);
-        putI32(r, off + 128, nets[i].auth);
-        putText(r, off + 164, 32, nets[i].signal);
-        putI32(r, off + 196, nets[i].mode);
+    constexpr int kNets = static_cast<int>(sizeof nets / sizeof nets[0]);
+    putI32(r, L::OffCount, kNets);
+    for (int i = 0; i < kNets; ++i) {
+        const auto off = static_cast<std::size_t>(L::itemOffset(i));
+        putText(r, off + I::OffSsid, I::SsidSize, nets[i].ssid);
+        putI32(r, off + I::OffAuth, nets[i].auth);
+        putText(r, off + I::OffSignal, I::SignalSize, nets[i].signal);
+        putI32(r, off + I::OffMode, nets[i].mode);
     }
     return r;
 }

@@ -1,6 +1,8 @@
 #include "emulator/sd_card.h"
 
+#include "media/stream_frame_head.h"
 #include "platform/time.h"
+#include "session/device_records.h"
 #include "session/sd_records.h"
 
 #include <algorithm>
@@ -12,7 +14,7 @@ namespace emulator {
 namespace {
 
 constexpr int kChunkSeconds = 2;
-constexpr std::size_t kHeadSize = 24;
+constexpr std::size_t kHeadSize = TQ_STREAM_FRAME_HEAD_SIZE;
 
 bool plausibleDate(int date)
 {
@@ -22,12 +24,13 @@ bool plausibleDate(int date)
 
 void frameHead(std::uint8_t *h, int codec, bool key, std::size_t len, std::uint32_t ts)
 {
-    std::memset(h, 0, kHeadSize);
-    sdrec::writeI32(h, codec);
-    h[4] = key ? 0 : 1;
-    h[5] = 1; // SD-card replay
-    sdrec::writeI32(h + 8, static_cast<std::int32_t>(len));
-    sdrec::writeI32(h + 12, static_cast<std::int32_t>(ts));
+    TQ_StreamFrameHead head{};
+    head.codec = static_cast<std::uint32_t>(codec);
+    head.frameType = key ? TQ_FRAME_TYPE_KEY : TQ_FRAME_TYPE_DELTA;
+    head.source = TQ_FRAME_SOURCE_SD_REPLAY;
+    head.length = static_cast<std::uint32_t>(len);
+    head.timeStamp = ts;
+    TQ_StreamFrameHead_Write(&head, h);
 }
 
 } // namespace
@@ -68,14 +71,15 @@ std::string SDCard::fileName(int date, int recordType, int index)
 
 std::vector<std::uint8_t> SDCard::list(const std::uint8_t *query, std::size_t n) const
 {
-    if (!query || n < 24)
+    using Q = TQ_SDFileQueryLayout;
+    if (!query || n < static_cast<std::size_t>(Q::kSize))
         return {};
-    const int date = sdrec::readI32(query), type = sdrec::readI32(query + 4);
+    const int date = sdrec::readI32(query + Q::OffDate), type = sdrec::readI32(query + Q::OffRecordType);
     const int total = count(date, type);
     const int first = firstIndex_;
     // Any two numbers may come: held to the files there are and one page.
-    const int begin = std::clamp(sdrec::readI32(query + 8), 0, total);
-    int end = std::clamp(sdrec::readI32(query + 12), begin - 1, total - 1);
+    const int begin = std::clamp(sdrec::readI32(query + Q::OffBegin), 0, total);
+    int end = std::clamp(sdrec::readI32(query + Q::OffEnd), begin - 1, total - 1);
     end = std::min(end, begin + sdrec::kPageSize - 1);
     TQ_SDFileListHead head{};
     head.nTotal = total;

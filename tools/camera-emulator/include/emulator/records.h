@@ -4,7 +4,7 @@
 
 #include "emulator/config.h"
 
-#include "session/device_messages.h"
+#include "session/device_records.h"
 
 #include <cstdint>
 #include <mutex>
@@ -12,9 +12,6 @@
 #include <vector>
 
 namespace emulator {
-
-// Where a camera-parameter set carries its change mask.
-constexpr int kCameraParamsMaskOffset = 52;
 
 // One row of the message table.
 struct MessageRule {
