@@ -29,6 +29,10 @@ constexpr int kKeepAliveMs = testsupport::scaledMs(150);
 constexpr int kLinkLossMs = testsupport::scaledMs(600);
 constexpr int kWaitMs = testsupport::scaledMs(5000);
 
+// The statuses of a login that succeeds, in order.
+inline const std::vector<int> kStatusesToOnline{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING,
+                                                SESSION_STATUS_CONNECTED};
+
 struct StatusRecord {
     int status;
     int value;
@@ -65,14 +69,16 @@ public:
             return false;
         });
     }
-    // Waits for any status after those seen so far that is not 1 or 2.
+    // Waits for the first status that ends a session or its attempt: any but
+    // connecting, initialising and connected.
     StatusRecord waitTerminal(int timeoutMs = kWaitMs)
     {
         std::unique_lock<std::mutex> l(m_);
         StatusRecord r{-1, -1};
         cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
             for (const auto &s : statuses_)
-                if (s.status != 1 && s.status != 2 && s.status != 11) {
+                if (s.status != SESSION_STATUS_CONNECTING && s.status != SESSION_STATUS_INITIALISING &&
+                    s.status != SESSION_STATUS_CONNECTED) {
                     r = s;
                     return true;
                 }
@@ -214,6 +220,14 @@ public:
         std::lock_guard<std::mutex> g(m_);
         return blocks_;
     }
+};
+
+// A test of one session family: Family opens its camera and handle before
+// the test and closes them after.
+template <typename Family> class SessionTest : public ::testing::Test, public Family {
+protected:
+    void SetUp() override { this->open(); }
+    void TearDown() override { this->close(); }
 };
 
 } // namespace sessiontest
