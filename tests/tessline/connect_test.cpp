@@ -345,7 +345,7 @@ TEST_F(ServerTest, ListenOffTheServersSendsThemNothing)
     startWith(standardConfig());
     auto device = listenAsync(kDeviceDid, 600, 0);
     ASSERT_TRUE(eventually([] { return tessline::library().activeCalls.load() == 1; }, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testsupport::runFor(300);
     EXPECT_TRUE(server_->log().empty());
     ASSERT_EQ(Tessline_Listen_Break(), 0);
     EXPECT_EQ(device.get(), TESSLINE_ERR_LISTEN_BROKEN);

@@ -102,7 +102,7 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     auto listen = listenAsync(kRelayDid);
     ASSERT_TRUE(eventually([&] { return server_->deviceOnline(kRelayDid); }, 5000));
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::runFor(100);
     EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
     ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
@@ -111,7 +111,7 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     ASSERT_TRUE(eventually([&] { return received(tessline::MSG_SDEV_LGN_CRC) == 3; }, 2000));
     const int logins = received(tessline::MSG_SDEV_LGN_CRC);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::runFor(100);
     // Still the one relay: no second login burst.
     EXPECT_EQ(received(tessline::MSG_SDEV_LGN_CRC), logins);
     ASSERT_EQ(Tessline_Share_Bandwidth(0), 0);
