@@ -385,7 +385,7 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_FALSE(registry->getDeviceList().contains(cam));
     EXPECT_FALSE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
     EXPECT_EQ(storedDevice(moved).ID, 0);
-    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
 }
 

@@ -140,7 +140,7 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     EXPECT_EQ(m, (std::vector<std::uint8_t>{0x0a, 0x0b}));
 
     // A status record forged by the device never reaches the client as one.
-    ASSERT_EQ(emu.control("status cam1 6 0"), "ok\n");
+    ASSERT_EQ(emu.control("status cam1 " + std::to_string(SESSION_STATUS_OFFLINE) + " 0"), "ok\n");
     ASSERT_EQ(emu.control("message cam1 501 01"), "ok\n");
     ASSERT_TRUE(inbox.take(501, 5000));
     EXPECT_FALSE(inbox.take(256, 0));
