@@ -228,9 +228,12 @@ TEST_F(RelayWire, FailedPairingSendsNoReady)
     nameParties(client, device);
     (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
-    // The device never comes: the pairing runs out after 51 idle waits.
+    // The device never comes: the pairing runs out after 51 idle waits of the
+    // library's sped-up clock; the bound only ends a test that would never see
+    // it.
     int readies = 0, closes = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * 5100 / kServerTimeScale + 500);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(testsupport::scaledMs(testsupport::kDefaultWaitMs));
     while (std::chrono::steady_clock::now() < end && tessline::relayState() != tessline::RelayIdle) {
         const std::vector<std::uint8_t> d = client.receive(5);
         readies += typeOf(d) == tessline::MSG_RLY_RDY;
