@@ -74,7 +74,7 @@ public:
     {
         ASSERT_EQ(KVP2P_Connect(kDid, "admin", password), 0);
         rec->attach();
-        ASSERT_TRUE(rec->waitStatus(SESSION_STATUS_CONNECTED));
+        ASSERT_TRUE(rec->waitStatus(SESSION_STATUS_CONNECTED)) << "statuses: " << rec->statusText();
     }
     void renew()
     {

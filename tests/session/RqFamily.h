@@ -73,7 +73,7 @@ public:
         const TQ_RQConnectInfo i = info();
         ASSERT_EQ(RQ_Connect(handle, &i), 0);
         rec->attach();
-        ASSERT_TRUE(rec->waitStatus(SESSION_STATUS_CONNECTED));
+        ASSERT_TRUE(rec->waitStatus(SESSION_STATUS_CONNECTED)) << "statuses: " << rec->statusText();
     }
     int disconnect() { return RQ_Disconnect(handle); }
 

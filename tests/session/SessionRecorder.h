@@ -112,6 +112,14 @@ public:
             v.push_back(s.status);
         return v;
     }
+    // The statuses so far, for failure messages.
+    std::string statusText()
+    {
+        std::string text;
+        for (int s : statuses())
+            text += (text.empty() ? "" : " ") + std::to_string(s);
+        return text.empty() ? "none" : text;
+    }
     long frames()
     {
         std::lock_guard<std::mutex> g(m_);
