@@ -39,15 +39,9 @@ public:
     }
     static emulator::DeviceConfig cameraConfig(const std::string &servers)
     {
-        emulator::DeviceConfig c;
-        c.name = "p2p";
+        emulator::DeviceConfig c = streamingCamera("p2p");
         p2ptest::makeP2P(&c, kDid, kKey, servers);
         c.users = {{"admin", "right-pw", 1}};
-        c.resolution = 1;
-        c.fps = 25;
-        c.keyInterval = 5;
-        c.audioCodec = 258;
-        c.linkLossMs = kLinkLossMs;
         return c;
     }
 

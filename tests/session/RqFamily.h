@@ -21,15 +21,9 @@ class RqFamily {
 public:
     static emulator::DeviceConfig cameraConfig()
     {
-        emulator::DeviceConfig c;
-        c.name = "cam";
+        emulator::DeviceConfig c = streamingCamera("cam");
         c.users = {{"admin", "right-pw", 1}, {"guest", "guest-pw", 3}};
         c.series = 'B';
-        c.resolution = 1;
-        c.fps = 25;
-        c.keyInterval = 5;
-        c.audioCodec = 258;
-        c.linkLossMs = kLinkLossMs;
         return c;
     }
 

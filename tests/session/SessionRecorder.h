@@ -7,6 +7,8 @@
 
 #include "TestWait.h"
 
+#include "emulator/config.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +30,21 @@ namespace sessiontest {
 constexpr int kKeepAliveMs = testsupport::scaledMs(150);
 constexpr int kLinkLossMs = testsupport::scaledMs(600);
 constexpr int kWaitMs = testsupport::scaledMs(5000);
+
+// The emulated camera of the session tests: a stream of 320 x 240 at 25
+// frames a second with a key frame every fifth, sound, and the short
+// link-loss time.
+inline emulator::DeviceConfig streamingCamera(const std::string &name)
+{
+    emulator::DeviceConfig c;
+    c.name = name;
+    c.resolution = 1;
+    c.fps = 25;
+    c.keyInterval = 5;
+    c.audioCodec = 258;
+    c.linkLossMs = kLinkLossMs;
+    return c;
+}
 
 // The statuses of a login that succeeds, in order.
 inline const std::vector<int> kStatusesToOnline{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING,
