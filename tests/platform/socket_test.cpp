@@ -84,6 +84,7 @@ TEST(PlatformSocket, ShutdownWakesBlockedAccept)
     l.shutdown();
     t.join();
     EXPECT_NE(r, IoResult::Ok);
+    EXPECT_NE(r, IoResult::Timeout); // woken, not run out
 }
 
 TEST(PlatformSocket, AcceptTimesOut)
