@@ -5,6 +5,7 @@
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_DeviceSdk.h"
+#include "session/session_types.h"
 #include "store/TQ_DBSchema.h"
 #include "store/TQ_GroupInfo.h"
 #include "ui/framework/CCustomizedWidget.h"
@@ -70,7 +71,7 @@ public:
         layout->addWidget(label);
         retranslateTheUI();
     }
-    void retranslateTheUI() { label->setText(TQ_AppManager::getConnectStatusText(11)); }
+    void retranslateTheUI() { label->setText(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECTED)); }
     QLabel *label;
 
 protected:
@@ -419,15 +420,16 @@ void TestAppManager::setLanguageLoadsChineseAndBack()
     TQ_AppManager *app = TQ_AppManager::getInstance();
     QVERIFY(app->setLanguage(0));
     QVERIFY(!app->translator()->isEmpty());
-    QCOMPARE(TQ_AppManager::getConnectStatusText(11), QStringLiteral("已连接"));
+    QCOMPARE(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECTED), QStringLiteral("已连接"));
     QCOMPARE(TQ_AppManager::getLanguageName(2), QStringLiteral("法语"));
     QVERIFY(app->setLanguage(3));
-    QCOMPARE(TQ_AppManager::getConnectStatusText(3), QStringLiteral("Verbindung fehlgeschlagen"));
+    QCOMPARE(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECT_FAILED),
+             QStringLiteral("Verbindung fehlgeschlagen"));
     // A language without its own texts shows the English source texts.
     QVERIFY(app->setLanguage(4));
-    QCOMPARE(TQ_AppManager::getConnectStatusText(11), QStringLiteral("Connected"));
+    QCOMPARE(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECTED), QStringLiteral("Connected"));
     QVERIFY(app->setLanguage(-1));
-    QCOMPARE(TQ_AppManager::getConnectStatusText(11), QStringLiteral("Connected"));
+    QCOMPARE(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECTED), QStringLiteral("Connected"));
 }
 
 void TestAppManager::languageSwitchRetranslatesOpenSkinnedWidget()

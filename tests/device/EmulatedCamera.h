@@ -5,6 +5,8 @@
 #include "TQ_Camera.h"
 #include "emulator/emulator.h"
 
+#include "TestWait.h"
+
 #include <QtTest>
 
 #include <memory>
@@ -49,11 +51,7 @@ struct EmulatedCamera {
         camera = std::make_unique<TQ_Camera>(rec);
         if (camera->connectToDevice() != 1)
             return false;
-        QElapsedTimer t;
-        t.start();
-        while (!camera->isOnline() && t.elapsed() < 5000)
-            QTest::qWait(20);
-        return camera->isOnline();
+        return testsupport::waitUntil([&] { return camera->isOnline(); }, 5000);
     }
 
     ~EmulatedCamera()

@@ -88,7 +88,7 @@ TEST_F(CameraTest, InitialStatesAndEmptyAddresses)
     rec.isp2p = 1;
     rec.did.clear();
     TQ_Camera p2p(rec);
-    EXPECT_EQ(p2p.getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(p2p.getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(p2p.getDeviceSeries(), 5);
     EXPECT_EQ(p2p.getUserRole(), 1);
     EXPECT_EQ(p2p.getTalkState(), -1);
@@ -102,12 +102,12 @@ TEST_F(CameraTest, InitialStatesAndEmptyAddresses)
         EXPECT_EQ(p2p.cachedReply(type), QByteArray(TQ_Msg::cachedSize(type), '\0')) << type;
     EXPECT_TRUE(p2p.cachedReply(500).isEmpty());
     EXPECT_EQ(p2p.connectToDevice(), -1);
-    EXPECT_EQ(p2p.getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(p2p.getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
 
     rec.isp2p = 0;
     TQ_Camera byAddress(rec);
     EXPECT_EQ(byAddress.connectToDevice(), -1);
-    EXPECT_EQ(byAddress.getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(byAddress.getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_FALSE(byAddress.isOnline());
 }
 
@@ -117,13 +117,14 @@ TEST_F(CameraTest, ConnectGoesOnlineWithSignalsInOrder)
     ASSERT_TRUE(device);
     camera = std::make_unique<TQ_Camera>(addressRecord(*device));
     log = std::make_unique<SignalLog>(camera.get());
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 289 116")); }));
 
-    // 3 -> 0 -> 1 -> 2 -> 11; at 11 the two requests, the queued audio/video
-    // read, connected, then the status change.
+    // Connect failed, unknown, connecting, initialising, connected; once
+    // connected the two requests, the queued audio/video read, connected, then
+    // the status change.
     QStringList lines;
     for (const QString &l : log->lines())
         if (l.startsWith(QLatin1String("status")) || l.startsWith(QLatin1String("connect")) ||
@@ -257,7 +258,7 @@ TEST_F(CameraTest, WrongPasswordAndLossStartNoReconnect)
     camera = std::make_unique<TQ_Camera>(addressRecord(*device, "admin", "wrong"));
     log = std::make_unique<SignalLog>(camera.get());
     ASSERT_EQ(camera->connectToDevice(), 1);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 8; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == SESSION_STATUS_BAD_LOGIN; }));
     EXPECT_FALSE(log->has(QStringLiteral("connectedOK")));
 
     // Online; a status record forged by the device changes nothing, the
@@ -271,9 +272,9 @@ TEST_F(CameraTest, WrongPasswordAndLossStartNoReconnect)
     ASSERT_TRUE(waitUntil([&] { return log->has(QStringLiteral("msg 500 1")); }));
     EXPECT_TRUE(camera->isOnline());
     device->closeSessions();
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == SESSION_STATUS_DISCONNECTED; }));
     spin(300);
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 4);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_DISCONNECTED);
     EXPECT_EQ(device->sessionCount(), 0);
 }
 
@@ -282,7 +283,7 @@ TEST_F(CameraTest, DisconnectAcceptedAndRefused)
     online();
     log->clear();
     EXPECT_EQ(camera->disconnectFromDevice(), 1);
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(log->lines(), QStringList{"status 10 3"});
     // Nothing more arrives from the closed session.
     device->sendMessage(500, {1});
@@ -293,7 +294,7 @@ TEST_F(CameraTest, DisconnectAcceptedAndRefused)
     log->clear();
     const int r = camera->disconnectFromDevice();
     EXPECT_EQ(r, SESSION_ERR_NOT_CONNECTED);
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(log->lines(), QStringList{"status 10 3"});
 }
 
@@ -305,7 +306,7 @@ TEST_F(CameraTest, LSeriesRebootReconnectsAfterTheDelay)
     const auto before = commandsOf(*device).size();
     log->clear();
     camera->slot_reConnectDeviceForLSeriesReboot();
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 0);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_UNKNOWN);
     EXPECT_EQ(log->lines().value(0), QStringLiteral("status 10 0")) << log->lines().join(", ").toStdString();
     spin(150);
     EXPECT_EQ(commandsOf(*device).size(), before); // not yet
@@ -407,7 +408,7 @@ TEST_F(CameraTest, DispatcherTable)
 
     // Reboot: sent, and the device goes away.
     EXPECT_EQ(camera->doAction(TQ_Action::Reboot, nullptr), 1);
-    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == 4; }));
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindConnection) == SESSION_STATUS_DISCONNECTED; }));
     EXPECT_TRUE(device->waitForCommand(406, kWaitMs));
 
     // Offline: -1 where the device is needed, 0 for requests, the library's
@@ -713,5 +714,5 @@ TEST_F(CameraTest, StartUpOfTheLibrariesAndVersions)
     TQ_Camera cam(p2p);
     EXPECT_EQ(cam.connectToDevice(), 1);
     EXPECT_EQ(cam.disconnectFromDevice(), 1);
-    EXPECT_EQ(cam.getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(cam.getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
 }

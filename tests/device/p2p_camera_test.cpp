@@ -61,7 +61,7 @@ TEST_F(P2PCameraTest, GoesOnlineStreamsTakesSettingsAndComesBackWhenTheUserRecon
     frames = std::make_unique<FrameCounter>(camera.get());
     ASSERT_EQ(camera->connectToDevice(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->isOnline(); }));
-    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), 11);
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECTED);
     EXPECT_TRUE(waitUntil([&] { return log->has(QStringLiteral("connectedOK")); }));
     ASSERT_TRUE(waitUntil([&] { return camera->avCodecInfo().videoCodec == 2; }));
 

@@ -385,7 +385,7 @@ TEST_F(RegistryTest, DeviceChangesGoThroughTheStore)
     EXPECT_FALSE(registry->getDeviceList().contains(cam));
     EXPECT_FALSE(registry->getGroupById(GROUP_ID_DEFAULT_IP)->cameras.contains(cam));
     EXPECT_EQ(storedDevice(moved).ID, 0);
-    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), 3);
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindConnection), SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(cam->getDid(), QStringLiteral("127.0.0.1"));
 }
 
@@ -610,6 +610,7 @@ TEST_F(RegistryTest, QuitWith36ConnectedCameras)
         cam->doAction(TQ_Action::StartVideo, nullptr); // the devices stream
     }
     std::atomic<bool> talking{true};
+    // The devices chatter on at their own pace while the registry goes.
     std::thread chatter([&] {
         while (talking) {
             for (auto &d : devices)
@@ -633,8 +634,8 @@ TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
 {
     // Servers that never answer, and the library on real time: each connect
     // then waits for them some ten seconds, longer than the test runs even on
-    // a loaded machine (sped up as the other tests run it, a connect gave up
-    // in under a second, before the last camera had begun its own).
+    // a loaded machine, so every camera is still connecting at the quit (sped
+    // up, a connect can give up before the last camera has begun its own).
     p2ptest::TestServers servers({}, "key");
     ASSERT_TRUE(servers.start());
     tessline::setTimeScale(1);

@@ -62,12 +62,12 @@ private slots:
         other.did = QStringLiteral("127.0.0.2");
         other.isp2p = 0;
         TQ_Camera stranger(other);
-        row.slot_cameraConnectStatusChanged(QStringLiteral("x"), 1, &stranger);
+        row.slot_cameraConnectStatusChanged(QStringLiteral("x"), SESSION_STATUS_CONNECTING, &stranger);
         QTest::qWait(50);
-        QCOMPARE(row.connectStatus(), 11);
+        QCOMPARE(row.connectStatus(), SESSION_STATUS_CONNECTED);
 
         // "Connecting" shows in the olive colour.
-        row.slot_cameraConnectStatusChanged(QString(), 1, online.camera.get());
+        row.slot_cameraConnectStatusChanged(QString(), SESSION_STATUS_CONNECTING, online.camera.get());
         QTest::qWait(50);
         QCOMPARE(row.form()->label_status->text(), QStringLiteral("Connecting"));
         QVERIFY(row.form()->label_status->styleSheet().contains(QStringLiteral("139,139,76")));

@@ -2,6 +2,7 @@
 // before and after initialisation. Anything that may start a search runs inside a
 // private namespace.
 #include "ExportedSymbols.h"
+#include "TestWait.h"
 #include "search_support.h"
 
 #include "BuildPaths.h"
@@ -181,7 +182,7 @@ TEST_F(ApiLab, CallsAfterInitialiseAnswerAsTheTableSays)
         EXPECT_EQ(SCH_Update(row.null ? nullptr : &row.record), row.result) << row.what;
 
     // None of the calls above sent anything.
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testsupport::runFor(300);
     EXPECT_TRUE(r.received().empty()) << r.received().size() << " datagrams";
 
     // A second initialise replaces the searchers: one search still sends one burst, and
@@ -190,7 +191,7 @@ TEST_F(ApiLab, CallsAfterInitialiseAnswerAsTheTableSays)
     ASSERT_EQ(SCH_Initialize(), 0);
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
     ASSERT_TRUE(r.waitReceived(3, 8600, 3000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testsupport::runFor(300);
     EXPECT_EQ(r.received(8600).size(), 3u);
     EXPECT_TRUE(reports_.found().empty());
     ASSERT_EQ(SCH_SetCallback(&Reports::callback, &reports_), 0);
@@ -224,7 +225,7 @@ TEST_F(ApiLab, WithoutAUsableAdapterInitialiseSaysSoAndSearchesDoNothing)
     SCH_SEARCH_RESP rec = updatableRecord(SCH_TYPE_L);
     EXPECT_EQ(SCH_Update(&rec), 0);
     EXPECT_EQ(SCH_StopSearch(), 0);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testsupport::runFor(300);
     EXPECT_TRUE(r.received().empty());
     SCH_DeInitialize();
     EXPECT_EQ(SCH_StopSearch(), SCH_ERR_NOT_INITIALIZED);
@@ -271,7 +272,7 @@ TEST(LanscoutAdapters, UsableAdaptersComeInSystemOrderAndEachSearcherSendsToEver
         EXPECT_TRUE(ra.waitReceived(2, 8600, 3000));
         EXPECT_TRUE(rb.waitReceived(2, 8600, 3000));
         EXPECT_TRUE(reports.waitFound(2, 3000));
-        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        testsupport::runFor(300);
         SCH_DeInitialize();
     }
     std::vector<netlab::LogEntry> onA, onB;

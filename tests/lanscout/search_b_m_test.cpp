@@ -21,11 +21,6 @@ namespace b = lanscout::wire::b;
 
 namespace {
 
-void settle(int ms = 300)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
-
 std::string hexOf(const std::string &bytes)
 {
     static const char d[] = "0123456789abcdef";
@@ -187,7 +182,7 @@ TEST_F(SearchLab, BAndMSendTheirRequestsOnTheirScheduleAndFillTheirRecords)
         netlab::Responder &r = startResponder(row.device.line());
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), 0);
         ASSERT_TRUE(reports_.waitFound(1, 3000));
-        settle(400);
+        testsupport::runFor(400);
         const std::vector<LogEntry> got = receivedOn(r, row.ports);
         EXPECT_EQ(destinations(got), row.sends);
         for (const LogEntry &e : got) {
@@ -233,7 +228,7 @@ TEST_F(SearchLab, EachBAndMDeviceIsReportedOncePerSearchWhateverPathItAnswersOn)
         for (int search = 1; search <= 2; ++search) {
             ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), 0);
             ASSERT_TRUE(reports_.waitFound(static_cast<std::size_t>(search), 3000));
-            settle(400);
+            testsupport::runFor(400);
             EXPECT_GE(r.sent().size(), 3u * static_cast<std::size_t>(search));
             // Renewed only by stop and start: the next search reports it afresh.
             ASSERT_EQ(SCH_StopSearch(), 0);
@@ -269,7 +264,7 @@ TEST_F(SearchLab, RepliesWithoutAKeyCountAsOneDevicePerSender)
         ASSERT_TRUE(reports_.waitFound(1, 3000));
         // Every request drew its flood of replies.
         ASSERT_TRUE(testsupport::waitUntil([&] { return r.sent().size() >= 120u; }, 3000));
-        settle(400);
+        testsupport::runFor(400);
         EXPECT_EQ(reports_.found().size(), 1u);
         ASSERT_EQ(SCH_StopSearch(), 0);
         responders_.clear();
@@ -301,7 +296,7 @@ TEST_F(SearchLab, BUpdatesCarryTheChangeAndReportTheFirstAnswerOnly)
         q.updateMask = SCH_UPDATE_HTTP_PORT; // B sends everything anyway
         ASSERT_EQ(SCH_Update(&q), 0);
         ASSERT_TRUE(reports_.waitResults(1, 3000));
-        settle();
+        testsupport::runFor(300);
 
         std::vector<LogEntry> changes;
         for (const LogEntry &e : r.received(10000))
@@ -381,7 +376,7 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_M), 0);
     ASSERT_TRUE(reports_.waitFound(1, 3000));
-    settle(200); // the search's own sends are over
+    testsupport::runFor(200); // the search's own sends are over
     SCH_SEARCH_RESP q = reports_.found()[0];
     q.kind = SCH_KIND_UPDATE_REQUEST;
     set(q.ip, "10.77.0.61");
@@ -395,7 +390,7 @@ TEST_P(MUpdateLab, CommandsGoOutInOrderAndTheResultWaitsForEveryAnswer)
     if (row.reported) {
         ASSERT_TRUE(reports_.waitResults(1, 3000 + row.netconfDelayMs));
     }
-    settle(600 + row.netconfDelayMs);
+    testsupport::runFor(600 + row.netconfDelayMs);
 
     // What reached the device: each command to the group and to the adapter's broadcast.
     std::vector<LogEntry> network, port;
@@ -468,13 +463,13 @@ TEST_F(SearchLab, MUpdateOnAStoppedSearcherSendsNothing)
     ASSERT_TRUE(reports_.waitFound(1, 3000));
     SCH_SEARCH_RESP q = reports_.found()[0];
     ASSERT_EQ(SCH_StopSearch(), 0);
-    settle();
+    testsupport::runFor(300);
     const std::size_t before = r.received().size();
     set(q.user, "admin");
     q.kind = SCH_KIND_UPDATE_REQUEST;
     q.updateMask = SCH_UPDATE_NETWORK;
     EXPECT_EQ(SCH_Update(&q), 0);
-    settle();
+    testsupport::runFor(300);
     EXPECT_EQ(r.received().size(), before);
     EXPECT_TRUE(reports_.results().empty());
 }
@@ -501,7 +496,7 @@ TEST_F(SearchLab, AnMDeviceExpectingOtherTokensStaysSilent)
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_M), 0);
     ASSERT_TRUE(r.waitReceived(5, 0, 3000));
-    settle(400);
+    testsupport::runFor(400);
     EXPECT_TRUE(r.sent().empty());
     EXPECT_TRUE(reports_.found().empty());
 }
@@ -525,7 +520,7 @@ TEST_F(SearchLab, UpdatesWithValuesTheProtocolCannotCarryAreRefusedAndNothingIsS
         set(kv.second.user, "admin");
         set(kv.second.password, "pw");
     }
-    settle(); // the searches' own sends are over
+    testsupport::runFor(300); // the searches' own sends are over
     const std::size_t before = r.received().size();
 
     struct Row {
@@ -550,7 +545,7 @@ TEST_F(SearchLab, UpdatesWithValuesTheProtocolCannotCarryAreRefusedAndNothingIsS
         row.change(q);
         EXPECT_EQ(SCH_Update(&q), SCH_ERR_PARAM) << row.what;
     }
-    settle();
+    testsupport::runFor(300);
     EXPECT_EQ(r.received().size(), before);
     EXPECT_TRUE(reports_.results().empty());
 }
@@ -595,7 +590,7 @@ TEST_F(SearchLab, HostileBAndMDatagramsAreDroppedAndTheSearchGoesOn)
         ASSERT_EQ(SCH_StartSearch(SCH_TYPE_B), 0);
         ASSERT_EQ(SCH_StartSearch(SCH_TYPE_M), 0);
         ASSERT_TRUE(reports_.waitFound(6, 3000)) << reports_.found().size();
-        settle(400);
+        testsupport::runFor(400);
         std::multiset<std::string> keys;
         for (const SCH_SEARCH_RESP &rec : reports_.found()) {
             keys.insert(rec.type == SCH_TYPE_B ? std::string(rec.mac) : std::string(rec.deviceId));

@@ -1,4 +1,5 @@
 // End-to-end searches inside private namespaces against tools/lan-responder.
+#include "TestWait.h"
 #include "search_support.h"
 
 #include "platform/udp.h"
@@ -14,11 +15,6 @@ using namespace searchtest;
 using netlab::LogEntry;
 
 namespace {
-
-void settle(int ms = 300)
-{
-    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
-}
 
 std::string hexOf(const std::vector<std::uint8_t> &bytes)
 {
@@ -63,7 +59,7 @@ TEST_F(SearchLab, LAndXSendOneLimitedAndTwoDirectedBroadcastsAndFillTheirRecords
         netlab::Responder &r = startResponder(d.line());
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(s.type)), 0);
         ASSERT_TRUE(r.waitReceived(3, s.requestPort, 3000));
-        settle();
+        testsupport::runFor(300);
         const std::vector<LogEntry> got = r.received(s.requestPort);
         ASSERT_EQ(got.size(), 3u);
         const std::vector<Destination> want = {
@@ -89,7 +85,7 @@ TEST_F(SearchLab, P2PSendsMulticastFirstThenTwoLimitedAndFourDirectedBroadcasts)
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_P2P), 0);
     ASSERT_TRUE(r.waitReceived(7, 0, 3000));
-    settle();
+    testsupport::runFor(300);
     std::vector<LogEntry> got;
     for (const LogEntry &e : r.received())
         if (e.port != 8602) // the responder also listens where X requests go
@@ -128,7 +124,7 @@ TEST_F(SearchLab, P2PReadsTheLayoutThatTheReplysSourcePortSelects)
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_P2P), 0);
     ASSERT_TRUE(reports_.waitFound(3, 3000));
     ASSERT_TRUE(r.waitReceived(7, 0, 3000));
-    settle();
+    testsupport::runFor(300);
     const std::vector<SCH_SEARCH_RESP> found = reports_.found();
     ASSERT_EQ(found.size(), 3u);
     for (const SCH_SEARCH_RESP &rec : found) {
@@ -167,7 +163,7 @@ TEST_F(SearchLab, P2PKeysDevicesByIdentifierOrElseByMac)
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_P2P), 0);
     ASSERT_TRUE(reports_.waitFound(3, 3000));
-    settle(400);
+    testsupport::runFor(400);
     std::multiset<std::string> keys;
     for (const SCH_SEARCH_RESP &rec : reports_.found())
         keys.insert(rec.id[0] ? std::string(rec.id) : std::string(rec.mac));
@@ -184,14 +180,14 @@ TEST_F(SearchLab, EachDeviceIsReportedOncePerSearchAndAgainAfterStopAndStart)
     ASSERT_TRUE(r.waitReceived(3, 8600, 3000));
     // A second start while running sends nothing more.
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
-    settle();
+    testsupport::runFor(300);
     EXPECT_EQ(r.received(8600).size(), 3u);
     ASSERT_EQ(reports_.found().size(), 1u);
 
     ASSERT_EQ(SCH_StopSearch(), 0);
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
     ASSERT_TRUE(r.waitReceived(6, 8600, 3000));
-    settle();
+    testsupport::runFor(300);
     const std::vector<SCH_SEARCH_RESP> found = reports_.found();
     ASSERT_EQ(found.size(), 2u);
     expectRecord(found[0], found[1]);
@@ -203,7 +199,7 @@ TEST_F(SearchLab, TwoHundredTenXDevicesAreEachReportedOnce)
     initLibrary();
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_X), 0);
     ASSERT_TRUE(reports_.waitFound(210, 5000)) << reports_.found().size() << " reported";
-    settle();
+    testsupport::runFor(300);
     const std::vector<SCH_SEARCH_RESP> found = reports_.found();
     EXPECT_EQ(found.size(), 210u);
     std::set<std::string> macs, ids;
@@ -328,7 +324,7 @@ TEST_P(UpdateLab, UpdateSendsTheSettingsChangeAndReportsOnlyTheFirstAnswerWithIt
         ASSERT_EQ(SCH_Update(&q), 0);
         ASSERT_TRUE(reports_.waitResults(1, 3000));
         ASSERT_TRUE(r.waitReceived(5, requestPort, 3000));
-        settle();
+        testsupport::runFor(300);
 
         // One limited and one directed broadcast of the exact change, from the bound port.
         std::vector<LogEntry> changes;
@@ -425,7 +421,7 @@ TEST_P(HostileLab, HostileDatagramsNeverEndTheReceiverAndTextsStayBounded)
         ASSERT_TRUE(r.ok());
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(s.type)), 0);
         ASSERT_TRUE(reports_.waitFound(4, 3000)) << reports_.found().size();
-        settle();
+        testsupport::runFor(300);
         std::map<std::string, SCH_SEARCH_RESP> byMac;
         for (const SCH_SEARCH_RESP &rec : reports_.found())
             byMac[rec.mac] = rec;
@@ -476,6 +472,7 @@ TEST_F(SearchLab, SearcherFallsBackToAHighPortWhenItsPortIsTaken)
 
 TEST_F(SearchLab, ReportsOfAllSearchersAreSerialised)
 {
+    // Each report takes a little while, so two at once would overlap.
     reports_.hold_ = [] { std::this_thread::sleep_for(std::chrono::milliseconds(2)); };
     startResponder("proto=L count=20 mac=02:00:00:00:02:00\n"
                    "proto=X count=20 mac=02:00:00:00:03:00\n"
@@ -484,13 +481,14 @@ TEST_F(SearchLab, ReportsOfAllSearchersAreSerialised)
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_ALL), 0);
     // L devices also answer the P2P searcher's requests to 8600: 20 more records.
     ASSERT_TRUE(reports_.waitFound(80, 5000)) << reports_.found().size();
-    settle();
+    testsupport::runFor(300);
     EXPECT_EQ(reports_.found().size(), 80u);
     EXPECT_EQ(reports_.maxInside(), 1);
 }
 
 TEST_F(SearchLab, StopReturnsOnlyAfterARunningReportHasReturned)
 {
+    // A report the application takes its time over.
     reports_.hold_ = [] { std::this_thread::sleep_for(std::chrono::milliseconds(300)); };
     startResponder(Device().line());
     initLibrary();
@@ -508,7 +506,7 @@ TEST_F(SearchLab, WithoutACallbackNothingIsReported)
     ASSERT_EQ(SCH_SetCallback(nullptr, nullptr), 0);
     ASSERT_EQ(SCH_StartSearch(SCH_TYPE_L), 0);
     ASSERT_TRUE(r.waitReceived(3, 8600, 3000));
-    settle();
+    testsupport::runFor(300);
     EXPECT_TRUE(reports_.found().empty());
 }
 
@@ -530,7 +528,7 @@ TEST_F(SearchLab, RepliesSentAsBroadcastsAreReportedOnceToo)
         netlab::Responder &r = startResponder(d.line());
         ASSERT_EQ(SCH_StartSearch(static_cast<signed char>(row.type)), 0);
         ASSERT_TRUE(reports_.waitFound(1, 3000));
-        settle();
+        testsupport::runFor(300);
         ASSERT_EQ(reports_.found().size(), 1u);
         expectRecord(expectedRecord(d, row.type, row.sourcePort), reports_.found()[0]);
         for (const LogEntry &e : r.sent())

@@ -3,12 +3,12 @@
 
 #include "platform/process.h"
 
-#include <chrono>
+#include "TestWait.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
-#include <thread>
 
 // Processes whose parent is `parent` and that are zombies.
 inline int zombieChildrenOf(int parent)
@@ -55,12 +55,13 @@ struct ProbeReport {
     // Waits (bounded) for a report from a process other than `notPid`.
     static ProbeReport waitFor(const std::string &probePath, int notPid = 0, int timeoutMs = 10000)
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        for (;;) {
-            ProbeReport report = read(probePath);
-            if ((report.pid() != 0 && report.pid() != notPid) || std::chrono::steady_clock::now() > end)
-                return report;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
+        ProbeReport report;
+        testsupport::waitUntil(
+            [&] {
+                report = read(probePath);
+                return report.pid() != 0 && report.pid() != notPid;
+            },
+            timeoutMs);
+        return report;
     }
 };

@@ -1,8 +1,11 @@
 #include "platform/socket.h"
 #include "platform/time.h"
 
+#include "BlockedThread.h"
+
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <thread>
 #include <vector>
 
@@ -71,14 +74,17 @@ TEST(PlatformSocket, ShutdownWakesBlockedAccept)
     TcpListener l;
     ASSERT_TRUE(l.listen("127.0.0.1", 0));
     IoResult r = IoResult::Ok;
+    std::atomic<pid_t> acceptor{0};
     std::thread t([&] {
         TcpSocket s;
+        acceptor = testsupport::threadId();
         r = l.accept(&s, 5000);
     });
-    platform::sleepMs(50);
+    EXPECT_TRUE(testsupport::waitUntilAsleep(acceptor));
     l.shutdown();
     t.join();
     EXPECT_NE(r, IoResult::Ok);
+    EXPECT_NE(r, IoResult::Timeout); // woken, not run out
 }
 
 TEST(PlatformSocket, AcceptTimesOut)

@@ -1,6 +1,8 @@
 // UDP sockets and waits, over loopback only.
 #include "platform/udp.h"
 
+#include "BlockedThread.h"
+
 #include <gtest/gtest.h>
 
 #include <arpa/inet.h>
@@ -97,8 +99,10 @@ TEST(PlatformUdp, WakerEndsAWaitAndWinsOverData)
     EXPECT_EQ(waitReadable(&rx.fd, 1, 20, &waker, nullptr), WaitResult::Timeout);
 
     const auto start = std::chrono::steady_clock::now();
+    // Wakes the wait below once it sleeps.
+    const pid_t waiting = testsupport::threadId();
     std::thread t([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        testsupport::waitUntilAsleep(waiting);
         waker.wake();
     });
     EXPECT_EQ(waitReadable(&rx.fd, 1, 5000, &waker, nullptr), WaitResult::Woken);

@@ -7,6 +7,8 @@
 
 #include "TestWait.h"
 
+#include "emulator/config.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -28,6 +30,25 @@ namespace sessiontest {
 constexpr int kKeepAliveMs = testsupport::scaledMs(150);
 constexpr int kLinkLossMs = testsupport::scaledMs(600);
 constexpr int kWaitMs = testsupport::scaledMs(5000);
+
+// The emulated camera of the session tests: a stream of 320 x 240 at 25
+// frames a second with a key frame every fifth, sound, and the short
+// link-loss time.
+inline emulator::DeviceConfig streamingCamera(const std::string &name)
+{
+    emulator::DeviceConfig c;
+    c.name = name;
+    c.resolution = 1;
+    c.fps = 25;
+    c.keyInterval = 5;
+    c.audioCodec = 258;
+    c.linkLossMs = kLinkLossMs;
+    return c;
+}
+
+// The statuses of a login that succeeds, in order.
+inline const std::vector<int> kStatusesToOnline{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING,
+                                                SESSION_STATUS_CONNECTED};
 
 struct StatusRecord {
     int status;
@@ -65,14 +86,16 @@ public:
             return false;
         });
     }
-    // Waits for any status after those seen so far that is not 1 or 2.
+    // Waits for the first status that ends a session or its attempt: any but
+    // connecting, initialising and connected.
     StatusRecord waitTerminal(int timeoutMs = kWaitMs)
     {
         std::unique_lock<std::mutex> l(m_);
         StatusRecord r{-1, -1};
         cv_.wait_for(l, std::chrono::milliseconds(timeoutMs), [&] {
             for (const auto &s : statuses_)
-                if (s.status != 1 && s.status != 2 && s.status != 11) {
+                if (s.status != SESSION_STATUS_CONNECTING && s.status != SESSION_STATUS_INITIALISING &&
+                    s.status != SESSION_STATUS_CONNECTED) {
                     r = s;
                     return true;
                 }
@@ -105,6 +128,14 @@ public:
         for (const auto &s : statuses_)
             v.push_back(s.status);
         return v;
+    }
+    // The statuses so far, for failure messages.
+    std::string statusText()
+    {
+        std::string text;
+        for (int s : statuses())
+            text += (text.empty() ? "" : " ") + std::to_string(s);
+        return text.empty() ? "none" : text;
     }
     long frames()
     {
@@ -214,6 +245,14 @@ public:
         std::lock_guard<std::mutex> g(m_);
         return blocks_;
     }
+};
+
+// A test of one session family: Family opens its camera and handle before
+// the test and closes them after.
+template <typename Family> class SessionTest : public ::testing::Test, public Family {
+protected:
+    void SetUp() override { this->open(); }
+    void TearDown() override { this->close(); }
 };
 
 } // namespace sessiontest

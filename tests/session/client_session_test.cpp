@@ -19,14 +19,16 @@ struct QuietDelivery : session::Delivery {
 
 } // namespace
 
-// The callback threads wait for work; a stop that reached one of them just
-// after its check and before its wait was lost, so every such stop waited out
-// the whole callback time and left the thread asleep for good.
+// A stop reaches a callback thread at any point of its wait for work, also
+// between its check and its wait, so stopping never waits out the callback
+// time.
 TEST(ClientSessionStop, ReturnsAtOnceWhenNoCallbackRuns)
 {
     session::Timing timing;
     timing.callbackWaitMs = 20000;
     timing.connectTimeoutMs = 60000;
+    // An opener that gives up only when cancelled, checking now and then as a
+    // real one does between its attempts.
     const auto openerWaitingForCancel = [](const std::atomic<bool> &cancel, const session::Timing &) {
         while (!cancel)
             platform::sleepMs(1);

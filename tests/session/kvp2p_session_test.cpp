@@ -12,7 +12,7 @@
 
 #include "platform/time.h"
 
-#include "P2PTestBed.h"
+#include "Kvp2pFamily.h"
 #include "SessionRecorder.h"
 #include "TestWait.h"
 
@@ -24,90 +24,27 @@
 
 namespace {
 
-using sessiontest::kKeepAliveMs;
-using sessiontest::kLinkLossMs;
+using sessiontest::Kvp2pFamily;
 using sessiontest::kWaitMs;
 using sessiontest::Recorder;
 using sessiontest::StatusRecord;
 
-constexpr char kDid[] = "VLDN-000042-TESTS";
-// Known to the servers, never logged in.
-constexpr char kOfflineDid[] = "VLDN-000254-OFFLN";
-constexpr char kKey[] = "device-key";
+using Kvp2pSession = sessiontest::SessionTest<sessiontest::Kvp2pFamily>;
+
+constexpr const char *kDid = Kvp2pFamily::kDid;
+constexpr const char *kOfflineDid = Kvp2pFamily::kOfflineDid;
 
 int initialise(const char *servers = "")
 {
-    TQ_P2PInitEntry entries[2];
-    std::memset(entries, 0, sizeof(entries));
-    std::strcpy(entries[0].prefix, "VIEW");
-    std::strncpy(entries[0].initString, servers, sizeof(entries[0].initString) - 1);
-    std::strcpy(entries[1].prefix, "CAMERA");
-    return KVP2P_Initialize(entries, 2);
+    return Kvp2pFamily::initialise(servers);
 }
-
-emulator::DeviceConfig cameraConfig(const std::string &servers)
-{
-    emulator::DeviceConfig c;
-    c.name = "p2p";
-    p2ptest::makeP2P(&c, kDid, kKey, servers);
-    c.users = {{"admin", "right-pw", 1}};
-    c.resolution = 1;
-    c.fps = 25;
-    c.keyInterval = 5;
-    c.audioCodec = 258;
-    c.linkLossMs = kLinkLossMs;
-    return c;
-}
-
-// The test server on loopback addresses of this process, the emulated camera
-// listening through the library, and the client's layer in the same process:
-// they share one library, started with the server's string.
-class Kvp2pSession : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(3000), testsupport::scaledMs(2000));
-        servers = std::make_unique<p2ptest::TestServers>(std::vector<std::string>{kDid, kOfflineDid}, kKey);
-        ASSERT_TRUE(servers->start());
-        server = &servers->server();
-        ASSERT_TRUE(emu.start({cameraConfig(servers->servers())}));
-        dev = emu.device(0);
-        ASSERT_EQ(initialise(servers->servers().c_str()), 0);
-        ASSERT_TRUE(testsupport::waitUntil([&] { return server->deviceOnline(kDid); }, kWaitMs));
-        rec = std::make_unique<Recorder>(kDid);
-    }
-    void TearDown() override
-    {
-        KVP2P_Disconnect(kDid);
-        emu.stop();
-        servers.reset();
-    }
-    void connectOnline(const char *password = "right-pw")
-    {
-        ASSERT_EQ(KVP2P_Connect(kDid, "admin", password), 0);
-        rec->attach();
-        ASSERT_TRUE(rec->waitStatus(11));
-    }
-    void renew()
-    {
-        auto next = std::make_unique<Recorder>(kDid);
-        next->attach();
-        rec = std::move(next);
-    }
-
-    std::unique_ptr<p2ptest::TestServers> servers;
-    tessline_server::Server *server = nullptr;
-    emulator::Emulator emu;
-    emulator::EmulatedDevice *dev = nullptr;
-    std::unique_ptr<Recorder> rec;
-};
 
 } // namespace
 
 TEST_F(Kvp2pSession, LogsInAnswersGetsAndSetsStreamsAndTakesTalk)
 {
     connectOnline();
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 11}));
+    EXPECT_EQ(rec->statuses(), sessiontest::kStatusesToOnline);
     TQ_AVCodecInfo av;
     std::memset(&av, 0, sizeof(av));
     ASSERT_EQ(KVP2P_GetAVCodecInfo(kDid, &av), 0);
@@ -151,27 +88,9 @@ TEST_F(Kvp2pSession, ARefusedLoginIsEight)
     ASSERT_EQ(KVP2P_Connect(kDid, "admin", "wrong"), 0);
     rec->attach();
     const StatusRecord s = rec->waitTerminal();
-    EXPECT_EQ(s.status, 8);
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 8}));
-}
-
-TEST_F(Kvp2pSession, ADeadLinkIsSevenAndTheDeviceClosingIsFour)
-{
-    connectOnline();
-    const std::uint64_t t0 = platform::monotonicMs();
-    dev->dropLinks();
-    StatusRecord s = rec->waitTerminal(4 * kLinkLossMs);
-    EXPECT_EQ(s.status, 7);
-    EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER);
-    EXPECT_LT(platform::monotonicMs() - t0, 3u * kLinkLossMs);
-    EXPECT_EQ(KVP2P_Disconnect(kDid), 0);
-
-    renew();
-    connectOnline();
-    dev->closeSessions();
-    s = rec->waitTerminal(4 * kLinkLossMs);
-    EXPECT_EQ(s.status, 4);
-    EXPECT_EQ(s.value, SESSION_REASON_PEER_CLOSED);
+    EXPECT_EQ(s.status, SESSION_STATUS_BAD_LOGIN);
+    EXPECT_EQ(rec->statuses(),
+              (std::vector<int>{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING, SESSION_STATUS_BAD_LOGIN}));
 }
 
 TEST_F(Kvp2pSession, RoundsOfConnectStreamAndDisconnectLeaveNothingBehind)
@@ -206,7 +125,7 @@ TEST_F(Kvp2pSession, TheServersAnswersAndRefusedIdsShowAsStatuses)
         r.attach();
         const StatusRecord s = r.waitTerminal();
         EXPECT_EQ(s.status, c.status) << c.did;
-        EXPECT_EQ(r.statuses(), (std::vector<int>{1, c.status})) << c.did;
+        EXPECT_EQ(r.statuses(), (std::vector<int>{SESSION_STATUS_CONNECTING, c.status})) << c.did;
         EXPECT_EQ(KVP2P_Disconnect(c.did), 0);
     }
 }
@@ -232,14 +151,14 @@ TEST_F(Kvp2pSession, DisconnectEndsAConnectInProgressAtOnceAndNothingCallsBackAf
     ASSERT_EQ(KVP2P_Connect(kOfflineDid, "admin", "right-pw"), 0);
     Recorder r{std::string(kOfflineDid)};
     r.attach();
-    ASSERT_TRUE(r.waitStatus(1));
+    ASSERT_TRUE(r.waitStatus(SESSION_STATUS_CONNECTING));
     const std::uint64_t t0 = platform::monotonicMs();
     r.closed = true;
     EXPECT_EQ(KVP2P_Disconnect(kOfflineDid), 0);
     EXPECT_LT(platform::monotonicMs() - t0, static_cast<std::uint64_t>(testsupport::scaledMs(200)));
     testsupport::runFor(300);
     EXPECT_EQ(r.lateCallbacks, 0);
-    EXPECT_EQ(r.statuses(), (std::vector<int>{1}));
+    EXPECT_EQ(r.statuses(), (std::vector<int>{SESSION_STATUS_CONNECTING}));
 }
 
 namespace {
@@ -267,7 +186,7 @@ void firstConnectsOfAProcess()
     const StatusRecord s = rec.waitTerminal(testsupport::scaledMs(3000));
     EXPECT_EQ(s.status, SESSION_STATUS_CONNECT_FAILED);
     EXPECT_EQ(s.value, SESSION_REASON_UNREACHABLE);
-    EXPECT_EQ(rec.statuses(), (std::vector<int>{1, 3}));
+    EXPECT_EQ(rec.statuses(), (std::vector<int>{SESSION_STATUS_CONNECTING, SESSION_STATUS_CONNECT_FAILED}));
     EXPECT_EQ(KVP2P_Disconnect(kDid), 0);
 }
 
@@ -296,15 +215,15 @@ TEST(Kvp2pLibrary, LibraryResultsMapToTheStatusTheClientShows)
         bool stopped;
     };
     const Case cases[] = {
-        {TESSLINE_ERR_INVALID_ID, false, 5, SESSION_REASON_NONE, false},
-        {TESSLINE_ERR_INVALID_PREFIX, false, 5, SESSION_REASON_NONE, false},
-        {TESSLINE_ERR_DEVICE_NOT_ONLINE, false, 6, SESSION_REASON_NONE, false},
-        {TESSLINE_ERR_TIME_OUT, false, 3, SESSION_REASON_UNREACHABLE, false},
-        {TESSLINE_ERR_CONNECT_BROKEN, true, 3, SESSION_REASON_UNREACHABLE, false},
-        {TESSLINE_ERR_CONNECT_BROKEN, false, 3, SESSION_REASON_UNREACHABLE, true},
-        {TESSLINE_ERR_NO_FREE_SESSION, false, 3, SESSION_REASON_LOCAL_ERROR, false},
-        {TESSLINE_ERR_SOCKET_FAILED, false, 3, SESSION_REASON_LOCAL_ERROR, false},
-        {TESSLINE_ERR_OUT_OF_MEMORY, false, 3, SESSION_REASON_LOCAL_ERROR, false},
+        {TESSLINE_ERR_INVALID_ID, false, SESSION_STATUS_INVALID_ID, SESSION_REASON_NONE, false},
+        {TESSLINE_ERR_INVALID_PREFIX, false, SESSION_STATUS_INVALID_ID, SESSION_REASON_NONE, false},
+        {TESSLINE_ERR_DEVICE_NOT_ONLINE, false, SESSION_STATUS_OFFLINE, SESSION_REASON_NONE, false},
+        {TESSLINE_ERR_TIME_OUT, false, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_UNREACHABLE, false},
+        {TESSLINE_ERR_CONNECT_BROKEN, true, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_UNREACHABLE, false},
+        {TESSLINE_ERR_CONNECT_BROKEN, false, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_UNREACHABLE, true},
+        {TESSLINE_ERR_NO_FREE_SESSION, false, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_LOCAL_ERROR, false},
+        {TESSLINE_ERR_SOCKET_FAILED, false, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_LOCAL_ERROR, false},
+        {TESSLINE_ERR_OUT_OF_MEMORY, false, SESSION_STATUS_CONNECT_FAILED, SESSION_REASON_LOCAL_ERROR, false},
     };
     for (const Case &c : cases) {
         const session::ConnectOutcome o = session::outcomeOfConnect(c.rc, c.timedOut);

@@ -9,6 +9,7 @@
 #include "platform/socket.h"
 #include "platform/time.h"
 
+#include "RqFamily.h"
 #include "SessionRecorder.h"
 #include "TestWait.h"
 
@@ -24,76 +25,12 @@
 
 namespace {
 
-using sessiontest::kKeepAliveMs;
-using sessiontest::kLinkLossMs;
 using sessiontest::kWaitMs;
 using sessiontest::Recorder;
+using sessiontest::RqFamily;
 using sessiontest::StatusRecord;
 
-emulator::DeviceConfig cameraConfig()
-{
-    emulator::DeviceConfig c;
-    c.name = "cam";
-    c.users = {{"admin", "right-pw", 1}, {"guest", "guest-pw", 3}};
-    c.series = 'B';
-    c.resolution = 1;
-    c.fps = 25;
-    c.keyInterval = 5;
-    c.audioCodec = 258;
-    c.linkLossMs = kLinkLossMs;
-    return c;
-}
-
-class RqSession : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        Session_SetTimeouts(kKeepAliveMs, kLinkLossMs, testsupport::scaledMs(2000), testsupport::scaledMs(2000));
-        ASSERT_TRUE(emu.start({cameraConfig()}));
-        dev = emu.device(0);
-        ASSERT_EQ(RQ_CreateHandle(&handle), 0);
-        ASSERT_NE(handle, 0);
-        rec = std::make_unique<Recorder>(handle);
-    }
-    void TearDown() override
-    {
-        if (handle)
-            RQ_ReleaseHandle(&handle);
-        emu.stop();
-    }
-
-    TQ_RQConnectInfo info(const char *user = "admin", const char *password = "right-pw", std::uint16_t port = 0)
-    {
-        TQ_RQConnectInfo i;
-        std::memset(&i, 0, sizeof(i));
-        std::strcpy(i.address, "127.0.0.1");
-        i.port = port ? port : dev->port();
-        std::strcpy(i.user, user);
-        std::strcpy(i.password, password);
-        return i;
-    }
-    // A fresh recorder for the next connect. Registrations outlive a session,
-    // so the new one takes over before the old one goes away.
-    void renew()
-    {
-        auto next = std::make_unique<Recorder>(handle);
-        next->attach();
-        rec = std::move(next);
-    }
-    // Connects the way the client does: callbacks after connect returned.
-    void connectOnline()
-    {
-        const TQ_RQConnectInfo i = info();
-        ASSERT_EQ(RQ_Connect(handle, &i), 0);
-        rec->attach();
-        ASSERT_TRUE(rec->waitStatus(11));
-    }
-
-    emulator::Emulator emu;
-    emulator::EmulatedDevice *dev = nullptr;
-    int handle = 0;
-    std::unique_ptr<Recorder> rec;
-};
+using RqSession = sessiontest::SessionTest<sessiontest::RqFamily>;
 
 } // namespace
 
@@ -110,11 +47,13 @@ TEST_F(RqSession, StatusGoesOneTwoElevenAndNothingIsLostBeforeRegistration)
 {
     const TQ_RQConnectInfo i = info();
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
-    // Let the whole login finish before anyone listens.
-    platform::sleepMs(300);
+    // The whole login ends before anyone listens: the codec record is stored
+    // just before the connected status is queued.
+    TQ_AVCodecInfo stored;
+    ASSERT_TRUE(testsupport::waitUntil([&] { return RQ_GetAVCodecInfo(handle, &stored) == SESSION_OK; }));
     rec->attach();
-    ASSERT_TRUE(rec->waitStatus(11));
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 11}));
+    ASSERT_TRUE(rec->waitStatus(SESSION_STATUS_CONNECTED));
+    EXPECT_EQ(rec->statuses(), sessiontest::kStatusesToOnline);
 
     TQ_AVCodecInfo av;
     std::memset(&av, 0, sizeof(av));
@@ -270,11 +209,11 @@ TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)
         int status;
     };
     const Case cases[] = {
-        {"wrong password", "admin", "wrong-pw", emulator::LoginMode::Accept, 8},
-        {"unknown user", "mallory", "right-pw", emulator::LoginMode::Accept, 8},
-        {"device refuses", "admin", "right-pw", emulator::LoginMode::BadLogin, 8},
-        {"device full", "admin", "right-pw", emulator::LoginMode::TooManyUsers, 10},
-        {"device busy", "admin", "right-pw", emulator::LoginMode::Busy, 6},
+        {"wrong password", "admin", "wrong-pw", emulator::LoginMode::Accept, SESSION_STATUS_BAD_LOGIN},
+        {"unknown user", "mallory", "right-pw", emulator::LoginMode::Accept, SESSION_STATUS_BAD_LOGIN},
+        {"device refuses", "admin", "right-pw", emulator::LoginMode::BadLogin, SESSION_STATUS_BAD_LOGIN},
+        {"device full", "admin", "right-pw", emulator::LoginMode::TooManyUsers, SESSION_STATUS_TOO_MANY_USERS},
+        {"device busy", "admin", "right-pw", emulator::LoginMode::Busy, SESSION_STATUS_OFFLINE},
     };
     for (const auto &c : cases) {
         dev->setLoginMode(c.mode);
@@ -288,7 +227,7 @@ TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)
         EXPECT_EQ(s.status, c.status) << c.name;
         EXPECT_EQ(s.value, SESSION_REASON_AUTH) << c.name;
         const auto seen = r.statuses();
-        EXPECT_EQ(std::count(seen.begin(), seen.end(), 11), 0) << c.name;
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), SESSION_STATUS_CONNECTED), 0) << c.name;
         char rec288[4] = {};
         EXPECT_EQ(RQ_SendCommand(h, 288, rec288, 0), SESSION_ERR_NOT_CONNECTED) << c.name;
         EXPECT_EQ(RQ_ReleaseHandle(&h), 0);
@@ -299,7 +238,7 @@ TEST_F(RqSession, RefusedLoginsGiveTheirStatusAndNeverOnline)
 TEST_F(RqSession, ImpostorDeviceThatCannotProveThePasswordIsRefused)
 {
     // Same user name, another password: it cannot build a welcome we accept.
-    auto cfg = cameraConfig();
+    auto cfg = RqFamily::cameraConfig();
     cfg.users = {{"admin", "impostor-pw", 1}};
     emulator::EmulatedDevice impostor(cfg);
     ASSERT_TRUE(impostor.start());
@@ -309,63 +248,10 @@ TEST_F(RqSession, ImpostorDeviceThatCannotProveThePasswordIsRefused)
     const TQ_RQConnectInfo i = info("admin", "right-pw", impostor.port());
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
     const StatusRecord s = rec->waitTerminal();
-    EXPECT_EQ(s.status, 8);
+    EXPECT_EQ(s.status, SESSION_STATUS_BAD_LOGIN);
     EXPECT_EQ(s.value, SESSION_REASON_AUTH);
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 8}));
-}
-
-TEST_F(RqSession, LinkLossPeerCloseAndUnreachableAddress)
-{
-    // A link that stops answering: status 7 well within the link-loss time twice over.
-    connectOnline();
-    const std::uint64_t t0 = platform::monotonicMs();
-    dev->dropLinks();
-    StatusRecord s = rec->waitTerminal(4 * kLinkLossMs);
-    EXPECT_EQ(s.status, 7);
-    EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER);
-    EXPECT_LT(platform::monotonicMs() - t0, 3u * kLinkLossMs);
-    EXPECT_EQ(RQ_Disconnect(handle), 0);
-
-    // The device ends the session: status 4.
-    renew();
-    connectOnline();
-    dev->closeSessions();
-    s = rec->waitTerminal();
-    EXPECT_EQ(s.status, 4);
-    EXPECT_EQ(s.value, SESSION_REASON_PEER_CLOSED);
-    EXPECT_EQ(RQ_Disconnect(handle), 0);
-
-    // The emulator's side goes away entirely.
-    renew();
-    connectOnline();
-    const std::uint16_t port = dev->port();
-    emu.stop();
-    EXPECT_EQ(rec->waitTerminal().status, 4);
-    EXPECT_EQ(RQ_Disconnect(handle), 0);
-
-    // Nothing listens there any more: status 3, and the layer does not retry.
-    renew();
-    rec->attach();
-    const TQ_RQConnectInfo i = info("admin", "right-pw", port);
-    ASSERT_EQ(RQ_Connect(handle, &i), 0);
-    s = rec->waitTerminal();
-    EXPECT_EQ(s.status, 3);
-    EXPECT_EQ(s.value, SESSION_REASON_UNREACHABLE);
-    platform::sleepMs(200);
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 3}));
-}
-
-TEST_F(RqSession, LinkLossDuringLoginIsStatusSeven)
-{
-    // A peer that accepts the connection and never speaks.
-    platform::TcpListener silent;
-    ASSERT_TRUE(silent.listen("127.0.0.1", 0));
-    rec->attach();
-    const TQ_RQConnectInfo i = info("admin", "right-pw", silent.port());
-    ASSERT_EQ(RQ_Connect(handle, &i), 0);
-    platform::TcpSocket peer;
-    ASSERT_EQ(silent.accept(&peer, kWaitMs), platform::IoResult::Ok);
-    EXPECT_EQ(rec->waitTerminal(4 * kLinkLossMs).status, 7);
+    EXPECT_EQ(rec->statuses(),
+              (std::vector<int>{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING, SESSION_STATUS_BAD_LOGIN}));
 }
 
 TEST_F(RqSession, HostileFramesCloseTheSessionCleanly)
@@ -381,7 +267,7 @@ TEST_F(RqSession, HostileFramesCloseTheSessionCleanly)
         connectOnline();
         dev->sendMalformed(c.second);
         const StatusRecord s = rec->waitTerminal();
-        EXPECT_EQ(s.status, 4) << c.first;
+        EXPECT_EQ(s.status, SESSION_STATUS_DISCONNECTED) << c.first;
         EXPECT_EQ(s.value, SESSION_REASON_PROTOCOL) << c.first;
         EXPECT_EQ(RQ_Disconnect(handle), 0);
     }
@@ -412,7 +298,7 @@ TEST_F(RqSession, HostilePeerBeforeLogin)
         peer.sendAll(bytes.data(), bytes.size(), 1000);
         peer.shutdown();
         const StatusRecord s = r.waitTerminal();
-        EXPECT_EQ(s.status, 4);
+        EXPECT_EQ(s.status, SESSION_STATUS_DISCONNECTED);
         EXPECT_EQ(s.value, SESSION_REASON_PROTOCOL);
         RQ_ReleaseHandle(&h);
     }
@@ -473,7 +359,7 @@ TEST_F(RqSession, DisconnectDoesNotDeadlockOnACallbackWaitingForTheCaller)
     EXPECT_LT(took, static_cast<std::uint64_t>(testsupport::scaledMs(2000)));
     held.unlock();
     ASSERT_TRUE(testsupport::waitUntil([&] { return left.load(); }));
-    platform::sleepMs(100);
+    testsupport::runFor(100);
     EXPECT_EQ(rec->lateCallbacks, 0);
 }
 
@@ -489,7 +375,7 @@ TEST_F(RqSession, SendFromInsideACallbackAndDisconnectFromInsideOne)
         }
     };
     rec->onMessageHook = [&](int type) {
-        if (type == 256 && rec->statuses().back() == 11) {
+        if (type == 256 && rec->statuses().back() == SESSION_STATUS_CONNECTED) {
             EXPECT_EQ(RQ_SendCommand(handle, 416, nullptr, 0), 0);
         }
     };
@@ -501,15 +387,15 @@ TEST_F(RqSession, SendFromInsideACallbackAndDisconnectFromInsideOne)
 
     const char open[16] = {};
     ASSERT_EQ(RQ_SendCommand(handle, 272, open, sizeof(open)), 0);
-    testsupport::waitUntil([&] { return rec->closed.load(); }, 5000);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rec->closed.load(); }, 5000));
     EXPECT_EQ(rc, 0);
-    platform::sleepMs(200);
+    testsupport::runFor(200);
     EXPECT_EQ(rec->lateCallbacks, 0);
 }
 
 TEST_F(RqSession, NoCallbackAfterDisconnectOrReleaseWhileStreamingAtFullRate)
 {
-    auto cfg = cameraConfig();
+    auto cfg = RqFamily::cameraConfig();
     cfg.name = "fast";
     cfg.fps = 60;
     cfg.keyInterval = 1;
@@ -523,7 +409,7 @@ TEST_F(RqSession, NoCallbackAfterDisconnectOrReleaseWhileStreamingAtFullRate)
         r.attach();
         const TQ_RQConnectInfo i = info("admin", "right-pw", fast.port());
         ASSERT_EQ(RQ_Connect(h, &i), 0);
-        ASSERT_TRUE(r.waitStatus(11));
+        ASSERT_TRUE(r.waitStatus(SESSION_STATUS_CONNECTED));
         const char open[16] = {};
         ASSERT_EQ(RQ_SendCommand(h, 272, open, sizeof(open)), 0);
         ASSERT_EQ(RQ_SendCommand(h, 274, open, sizeof(open)), 0);
@@ -534,12 +420,12 @@ TEST_F(RqSession, NoCallbackAfterDisconnectOrReleaseWhileStreamingAtFullRate)
         if (round % 2 == 0) {
             ASSERT_EQ(RQ_Disconnect(h), 0);
             r.closed = true;
-            platform::sleepMs(30);
+            testsupport::runFor(30);
             EXPECT_EQ(RQ_ReleaseHandle(&h), 0);
         } else {
             ASSERT_EQ(RQ_ReleaseHandle(&h), 0);
             r.closed = true;
-            platform::sleepMs(30);
+            testsupport::runFor(30);
         }
         EXPECT_EQ(r.lateCallbacks, 0) << "round " << round;
     }
@@ -649,12 +535,9 @@ TEST_F(RqSession, ReleaseRacingAConnectLeavesNoSessionAndNoLateCallback)
         connectsRefused += connectRc == SESSION_ERR_INVALID_HANDLE ? 1 : 0;
         ASSERT_TRUE(connectRc == SESSION_OK || connectRc == SESSION_ERR_INVALID_HANDLE) << connectRc;
     }
-    const std::uint64_t until = platform::monotonicMs() + kWaitMs;
-    while ((dev->sessionCount() != 0 || dev->pendingLogins() != 0) && platform::monotonicMs() < until)
-        platform::sleepMs(10);
-    EXPECT_TRUE(dev->sessionCount() == 0 && dev->pendingLogins() == 0)
+    EXPECT_TRUE(testsupport::waitUntil([&] { return dev->sessionCount() == 0 && dev->pendingLogins() == 0; }))
         << dev->sessionCount() << " sessions outlived their handle";
-    platform::sleepMs(100);
+    testsupport::runFor(100);
     int late = 0;
     for (const auto &r : recorders)
         late += r->lateCallbacks;
@@ -665,50 +548,20 @@ TEST_F(RqSession, ReleaseRacingAConnectLeavesNoSessionAndNoLateCallback)
 TEST_F(RqSession, ADeviceMessageOfTheStatusTypeIsNeverAStatus)
 {
     connectOnline();
-    for (int s : {8, 4, 7, 3, 6, 11})
+    for (int s : {SESSION_STATUS_BAD_LOGIN, SESSION_STATUS_DISCONNECTED, SESSION_STATUS_TIMEOUT,
+                  SESSION_STATUS_CONNECT_FAILED, SESSION_STATUS_OFFLINE, SESSION_STATUS_CONNECTED})
         ASSERT_EQ(emu.control("status cam " + std::to_string(s) + " 0"), "ok\n");
+    // The device forges status records for a while, at its own pace.
     dev->setHostile(emulator::HostileMode::StatusSpoof);
     platform::sleepMs(300);
     dev->setHostile(emulator::HostileMode::None);
     // Messages keep their order, so the fence comes after every forged one.
     ASSERT_EQ(emu.control("message cam 500 01"), "ok\n");
     ASSERT_TRUE(rec->waitMessage(500, nullptr));
-    EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 11}));
+    EXPECT_EQ(rec->statuses(), sessiontest::kStatusesToOnline);
     std::vector<std::uint8_t> forged;
     EXPECT_FALSE(rec->waitMessage(256, &forged, 0));
     // The real session is untouched.
     EXPECT_EQ(RQ_SendCommand(handle, 288, nullptr, 0), 0);
     EXPECT_TRUE(rec->waitMessage(289, nullptr));
-}
-
-TEST_F(RqSession, ADeviceTricklingBytesLosesTheLinkInTime)
-{
-    // One byte every 250 ms never lets a per-byte timer fire; login and each
-    // frame have deadlines of their own instead.
-    struct Case {
-        const char *name;
-        bool afterLogin;
-    };
-    for (const Case c : {Case{"during login", false}, Case{"after login", true}}) {
-        renew();
-        if (c.afterLogin) {
-            connectOnline();
-            dev->setHostile(emulator::HostileMode::SlowLoris, 250);
-        } else {
-            dev->setHostile(emulator::HostileMode::SlowLoris, 250);
-            const TQ_RQConnectInfo i = info();
-            ASSERT_EQ(RQ_Connect(handle, &i), 0);
-            rec->attach();
-        }
-        const std::uint64_t t0 = platform::monotonicMs();
-        const StatusRecord s = rec->waitTerminal(8 * kLinkLossMs);
-        EXPECT_EQ(s.status, 7) << c.name;
-        EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER) << c.name;
-        EXPECT_LT(platform::monotonicMs() - t0, 8u * kLinkLossMs) << c.name;
-        if (!c.afterLogin) {
-            EXPECT_EQ(rec->statuses(), (std::vector<int>{1, 2, 7}));
-        }
-        RQ_Disconnect(handle);
-        dev->setHostile(emulator::HostileMode::None);
-    }
 }

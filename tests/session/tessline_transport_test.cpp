@@ -9,10 +9,12 @@
 
 #include "platform/time.h"
 
+#include "BlockedThread.h"
 #include "TestWait.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <memory>
@@ -114,8 +116,10 @@ TEST_F(TesslineTransportTest, WaitsEndAtTheirTimeOutAndWakeWhenBytesCome)
     EXPECT_GE(elapsedMs(start), 75);
     EXPECT_LT(elapsedMs(start), testsupport::scaledMs(1000));
 
+    // The bytes come once the wait below sleeps.
+    const pid_t waiting = testsupport::threadId();
     std::thread late([&] {
-        platform::sleepMs(50);
+        testsupport::waitUntilAsleep(waiting);
         device_->sendAll("hello", 5, kWaitMs);
     });
     EXPECT_EQ(client_->waitReadable(kWaitMs), IoResult::Ok);
@@ -160,9 +164,17 @@ TEST_F(TesslineTransportTest, ShutdownWakesBlockedCallersAndLaterCallsFail)
     openPair();
     IoResult read = IoResult::Ok, wait = IoResult::Ok;
     char buf[4];
-    std::thread reader([&] { read = client_->recvAll(buf, sizeof(buf), 30000); });
-    std::thread waiter([&] { wait = client_->waitReadable(30000); });
-    platform::sleepMs(50);
+    std::atomic<pid_t> readerId{0}, waiterId{0};
+    std::thread reader([&] {
+        readerId = testsupport::threadId();
+        read = client_->recvAll(buf, sizeof(buf), 30000);
+    });
+    std::thread waiter([&] {
+        waiterId = testsupport::threadId();
+        wait = client_->waitReadable(30000);
+    });
+    EXPECT_TRUE(testsupport::waitUntilAsleep(readerId));
+    EXPECT_TRUE(testsupport::waitUntilAsleep(waiterId));
     const auto start = std::chrono::steady_clock::now();
     client_->shutdown();
     reader.join();

@@ -1,8 +1,9 @@
 #include "netlab.h"
 
+#include "TestWait.h"
+
 #include <atomic>
 #include <cerrno>
-#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -11,7 +12,6 @@
 #include <sched.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace netlab {
@@ -212,11 +212,8 @@ void Lab::stop(pid_t pid)
     if (reaped == pid || (reaped < 0 && errno == ECHILD))
         return;
     kill(pid, SIGTERM);
-    for (int i = 0; i < 200; ++i) {
-        if (waitpid(pid, nullptr, WNOHANG) == pid)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    if (testsupport::waitUntil([pid] { return waitpid(pid, nullptr, WNOHANG) == pid; }, 2000))
+        return;
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
 }

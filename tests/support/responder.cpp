@@ -1,13 +1,13 @@
 #include "responder.h"
 
+#include "TestWait.h"
+
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
-#include <thread>
 #include <unistd.h>
 
 namespace netlab {
@@ -42,17 +42,15 @@ Responder::Responder(Lab &lab, const std::string &ns, const std::string &cases, 
     std::ofstream(casesPath_) << cases;
     std::ofstream(logPath_).close();
     pid_ = lab_.spawn(ns, {program, "--cases", casesPath_, "--log", logPath_, "--max-seconds", "60"});
-    for (int i = 0; i < 500 && pid_ > 0; ++i) {
+    const auto logSaysReady = [this] {
         std::ifstream in(logPath_);
         std::string line;
-        while (std::getline(in, line)) {
-            if (line == "ready") {
-                ok_ = true;
-                return;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+        while (std::getline(in, line))
+            if (line == "ready")
+                return true;
+        return false;
+    };
+    ok_ = pid_ > 0 && testsupport::waitUntil(logSaysReady, 5000);
 }
 
 Responder::~Responder()
@@ -117,13 +115,7 @@ std::vector<LogEntry> Responder::sent() const
 
 bool Responder::waitReceived(std::size_t n, std::uint16_t port, int timeoutMs) const
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (received(port).size() >= n)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return received(port).size() >= n;
+    return testsupport::waitUntil([&] { return received(port).size() >= n; }, timeoutMs);
 }
 
 std::string caseValue(const std::string &s)

@@ -200,11 +200,25 @@ TEST_F(ServerTest, LoginStatus)
     ASSERT_TRUE(eventually([&] { return Tessline_LoginStatus_Check(&status) == 0 && status == 1; }, 5000));
     ASSERT_EQ(Tessline_Listen_Break(), 0);
     EXPECT_EQ(device.get(), TESSLINE_ERR_LISTEN_BROKEN);
+    // Sixty seconds after the last login the status still says logged in, a
+    // second later it no longer does. A read counts only when the whole call
+    // fell in that second, which the sped-up clock makes short.
     const std::uint32_t last = tessline::library().lastLoginTime;
-    ASSERT_TRUE(eventually([&] { return tessline::nowSeconds() - last >= 60; }, 8000));
-    ASSERT_EQ(Tessline_LoginStatus_Check(&status), 0);
-    EXPECT_EQ(status, 1);
-    ASSERT_TRUE(eventually([&] { return tessline::nowSeconds() - last >= 61; }, 2000));
+    int readsInTheLastSecond = 0;
+    ASSERT_TRUE(eventually(
+        [&] {
+            const std::uint32_t before = tessline::nowSeconds() - last;
+            char read = 9;
+            const int rc = Tessline_LoginStatus_Check(&read);
+            if (before >= 60 && tessline::nowSeconds() - last < 61) {
+                EXPECT_EQ(rc, 0);
+                EXPECT_EQ(read, 1);
+                ++readsInTheLastSecond;
+            }
+            return before >= 61;
+        },
+        10000));
+    EXPECT_GT(readsInTheLastSecond, 0);
     ASSERT_EQ(Tessline_LoginStatus_Check(&status), 0);
     EXPECT_EQ(status, 0);
 }
@@ -345,7 +359,7 @@ TEST_F(ServerTest, ListenOffTheServersSendsThemNothing)
     startWith(standardConfig());
     auto device = listenAsync(kDeviceDid, 600, 0);
     ASSERT_TRUE(eventually([] { return tessline::library().activeCalls.load() == 1; }, 2000));
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    testsupport::runFor(300);
     EXPECT_TRUE(server_->log().empty());
     ASSERT_EQ(Tessline_Listen_Break(), 0);
     EXPECT_EQ(device.get(), TESSLINE_ERR_LISTEN_BROKEN);

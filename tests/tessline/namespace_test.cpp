@@ -2,6 +2,7 @@
 // private namespaces: a LAN without servers, and hole punching and relaying
 // behind home-router NATs.
 #include "NetlabRequire.h"
+#include "TestWait.h"
 #include "netlab.h"
 #include "p2p_lab.h"
 #include "tessline/wire/clock.h"
@@ -42,9 +43,7 @@ class SearchWatch {
 public:
     explicit SearchWatch(const std::string &ns) : thread_([this, ns] { run(ns); })
     {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-        while (!ready_ && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        testsupport::waitUntil([this] { return ready_.load(); }, 5000);
     }
     ~SearchWatch()
     {
@@ -116,11 +115,13 @@ TEST(TesslineLan, ConnectWithoutAnyServer)
 
     const std::string devOut = tempPath("lan-dev.out");
     const std::string devOut2 = tempPath("lan-dev2.out");
-    spawnLogged(lab, dev, peer("--mode listen --internet 0 --did " + std::string(kDid) + " --server " + servers),
-                devOut);
-    spawnLogged(lab, dev, peer("--mode listen --internet 0 --did " + std::string(kSecondDid) + " --server " + servers),
-                devOut2);
-    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    const pid_t device = spawnLogged(
+        lab, dev, peer("--mode listen --internet 0 --did " + std::string(kDid) + " --server " + servers), devOut);
+    const pid_t secondDevice = spawnLogged(
+        lab, dev, peer("--mode listen --internet 0 --did " + std::string(kSecondDid) + " --server " + servers),
+        devOut2);
+    // Both devices are up before anyone searches the LAN.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return hasUdpSocket(device) && hasUdpSocket(secondDevice); }, 10000));
 
     // A DID nobody has, with no server cycles: exactly the seven searches per adapter.
     const std::string absentOut = tempPath("lan-absent.out");

@@ -2,14 +2,16 @@
 
 #include "tessline_server.h"
 
-#include <chrono>
+#include "TestWait.h"
+
 #include <csignal>
 #include <cstdlib>
+#include <dirent.h>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <sys/prctl.h>
 #include <sys/wait.h>
-#include <thread>
 #include <unistd.h>
 
 namespace p2plab {
@@ -32,13 +34,37 @@ std::string readFile(const std::string &path)
 
 bool waitForText(const std::string &path, const std::string &text, int realMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (readFile(path).find(text) == std::string::npos) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    return testsupport::waitUntil([&] { return readFile(path).find(text) != std::string::npos; }, realMs);
+}
+
+bool hasUdpSocket(pid_t pid)
+{
+    const std::string proc = "/proc/" + std::to_string(pid);
+    std::set<std::string> sockets; // the inodes of its open sockets
+    if (DIR *fds = ::opendir((proc + "/fd").c_str())) {
+        while (const dirent *e = ::readdir(fds)) {
+            char target[64] = {};
+            const std::string path = proc + "/fd/" + e->d_name;
+            const ssize_t n = ::readlink(path.c_str(), target, sizeof target - 1);
+            const std::string link(target, n > 0 ? static_cast<std::size_t>(n) : 0);
+            if (link.rfind("socket:[", 0) == 0)
+                sockets.insert(link.substr(8, link.size() - 9));
+        }
+        ::closedir(fds);
     }
-    return true;
+    // Its namespace's UDP table: the inode is the tenth field.
+    std::ifstream udp(proc + "/net/udp");
+    std::string line;
+    std::getline(udp, line);
+    while (std::getline(udp, line)) {
+        std::istringstream fields(line);
+        std::string field;
+        for (int i = 0; i < 10 && fields >> field; ++i) {
+        }
+        if (sockets.count(field))
+            return true;
+    }
+    return false;
 }
 
 pid_t spawnLogged(netlab::Lab &lab, const std::string &ns, const std::string &command, const std::string &out)
@@ -71,14 +97,10 @@ void stopHere(pid_t pid)
 
 int waitExit(pid_t pid, int realMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (std::chrono::steady_clock::now() < end) {
-        int status = 0;
-        if (::waitpid(pid, &status, WNOHANG) == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return -1;
+    int status = 0;
+    if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) == pid; }, realMs))
+        return -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
 }
 
 std::string serverFor(const std::vector<std::string> &addresses)

@@ -23,6 +23,8 @@ pid_t spawnHere(const std::string &command, const std::string &out);
 void stopHere(pid_t pid);
 // A spawned process's exit status, or -1 when it outlives realMs.
 int waitExit(pid_t pid, int realMs);
+// Whether a process has a UDP socket open: a peer has started its library.
+bool hasUdpSocket(pid_t pid);
 // The server string for dotted addresses.
 std::string serverFor(const std::vector<std::string> &addresses);
 

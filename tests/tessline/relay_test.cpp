@@ -102,7 +102,7 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     auto listen = listenAsync(kRelayDid);
     ASSERT_TRUE(eventually([&] { return server_->deviceOnline(kRelayDid); }, 5000));
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::runFor(100);
     EXPECT_EQ(tessline::relayState(), tessline::RelayIdle);
     ASSERT_EQ(Tessline_Share_Bandwidth(1), 0);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
@@ -111,7 +111,7 @@ TEST_F(RelayTest, SdevRunDoesNothingWithoutSharingOrWhileARelayRuns)
     ASSERT_TRUE(eventually([&] { return received(tessline::MSG_SDEV_LGN_CRC) == 3; }, 2000));
     const int logins = received(tessline::MSG_SDEV_LGN_CRC);
     ASSERT_TRUE(server_->sendSdevRun(kRelayDid));
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    testsupport::runFor(100);
     // Still the one relay: no second login burst.
     EXPECT_EQ(received(tessline::MSG_SDEV_LGN_CRC), logins);
     ASSERT_EQ(Tessline_Share_Bandwidth(0), 0);
@@ -228,9 +228,12 @@ TEST_F(RelayWire, FailedPairingSendsNoReady)
     nameParties(client, device);
     (void)count(client, tessline::MSG_RLY_PORT_ACK, 20);
     (void)tessline::sendRlyPkt(client.fd(), relay_, word, did_, 0);
-    // The device never comes: the pairing runs out after 51 idle waits.
+    // The device never comes: the pairing runs out after 51 idle waits of the
+    // library's sped-up clock; the bound only ends a test that would never see
+    // it.
     int readies = 0, closes = 0;
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(2 * 5100 / kServerTimeScale + 500);
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(testsupport::scaledMs(testsupport::kDefaultWaitMs));
     while (std::chrono::steady_clock::now() < end && tessline::relayState() != tessline::RelayIdle) {
         const std::vector<std::uint8_t> d = client.receive(5);
         readies += typeOf(d) == tessline::MSG_RLY_RDY;

@@ -10,6 +10,8 @@
 
 #include "tessline/tessline_api.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -63,16 +65,11 @@ inline tessline_server::Config standardConfig()
     return c;
 }
 
-// Polls cond for at most realMs.
+// Waits until cond holds, for at most realMs (stretched in the sanitizer
+// builds).
 inline bool eventually(const std::function<bool()> &cond, int realMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::waitUntil(cond, realMs);
 }
 
 class ServerTest : public ::testing::Test {

@@ -8,6 +8,8 @@
 
 #include "tessline/tessline_api.h"
 
+#include "TestWait.h"
+
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -21,16 +23,11 @@ namespace tessline_test {
 
 constexpr int kTestTimeScale = 10;
 
-// Polls cond every few milliseconds for at most realMs.
+// Waits until cond holds, for at most realMs (stretched in the sanitizer
+// builds).
 inline bool waitFor(const std::function<bool()> &cond, int realMs)
 {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(realMs);
-    while (!cond()) {
-        if (std::chrono::steady_clock::now() > end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
+    return testsupport::waitUntil(cond, realMs);
 }
 
 inline std::string pattern(std::size_t size, unsigned seed)

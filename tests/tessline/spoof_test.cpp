@@ -102,7 +102,8 @@ protected:
         const platform::Ipv4Endpoint to = loopback(portOf(toDevice ? 1 : 0));
         for (int i = 0; i < 3; ++i)
             (void)tessline::sendMessage(from.fd(), to, type, payload.data(), static_cast<int>(payload.size()));
-        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        // Whatever the forgeries would set off happens in this window.
+        testsupport::runFor(100);
     }
 
     std::shared_future<int> device_;
@@ -193,7 +194,8 @@ TEST_P(Payloads, DroppedWithoutEffect)
         for (int i = 0; i < 3; ++i)
             (void)tessline::sendMessage(fd, to, m.type, payload.data(), static_cast<int>(payload.size()));
     }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    // Whatever the forgeries would set off happens in this window.
+    testsupport::runFor(100);
     int closing = fd;
     platform::udpClose(&closing);
     expectUntouched(watcher);

@@ -2,6 +2,7 @@
 #include "emulator/emulator.h"
 #include "session/rq_appsdk.h"
 
+#include "TestWait.h"
 #include "platform/time.h"
 
 #include <gtest/gtest.h>
@@ -62,7 +63,7 @@ void connectAs(int port, const char *user, const char *password, Inbox *inbox, i
     std::vector<std::uint8_t> st;
     do {
         ASSERT_TRUE(inbox->take(256, 5000, &st));
-    } while (st[0] != 11);
+    } while (st[0] != SESSION_STATUS_CONNECTED);
 }
 
 class EmulatorControl : public ::testing::Test {
@@ -139,7 +140,7 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     EXPECT_EQ(m, (std::vector<std::uint8_t>{0x0a, 0x0b}));
 
     // A status record forged by the device never reaches the client as one.
-    ASSERT_EQ(emu.control("status cam1 6 0"), "ok\n");
+    ASSERT_EQ(emu.control("status cam1 " + std::to_string(SESSION_STATUS_OFFLINE) + " 0"), "ok\n");
     ASSERT_EQ(emu.control("message cam1 501 01"), "ok\n");
     ASSERT_TRUE(inbox.take(501, 5000));
     EXPECT_FALSE(inbox.take(256, 0));
@@ -147,7 +148,7 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     // Offline: the session ends and nothing listens; online again: it does.
     ASSERT_EQ(emu.control("offline cam1"), "ok\n");
     ASSERT_TRUE(inbox.take(256, 5000, &m));
-    EXPECT_EQ(m[0], 4);
+    EXPECT_EQ(m[0], SESSION_STATUS_DISCONNECTED);
     EXPECT_NE(emu.control("devices").find("offline"), std::string::npos);
     ASSERT_EQ(emu.control("online cam1"), "ok\n");
     TQ_RQConnectInfo i;
@@ -159,7 +160,7 @@ TEST_F(EmulatorControl, RefuseDelayStatusAndEventReachTheClient)
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
     bool online = false;
     while (!online && inbox.take(256, 5000, &m))
-        online = m[0] == 11;
+        online = m[0] == SESSION_STATUS_CONNECTED;
     EXPECT_TRUE(online);
 }
 
@@ -201,12 +202,9 @@ TEST_F(EmulatorControl, ARebootEndsEverySessionAndListensAgain)
     ASSERT_EQ(RQ_SendCommand(handle, 406, nullptr, 0), 0);
     std::vector<std::uint8_t> m;
     ASSERT_TRUE(inbox.take(256, 5000, &m));
-    EXPECT_EQ(m[0], 4);
+    EXPECT_EQ(m[0], SESSION_STATUS_DISCONNECTED);
     const std::uint64_t t0 = platform::monotonicMs();
-    while (!emu.device(0)->online() || emu.device(0)->rebooting()) {
-        ASSERT_LT(platform::monotonicMs() - t0, 5000u);
-        platform::sleepMs(20);
-    }
+    ASSERT_TRUE(testsupport::waitUntil([&] { return emu.device(0)->online() && !emu.device(0)->rebooting(); }, 5000));
     EXPECT_GE(platform::monotonicMs() - t0, 200u);
     EXPECT_EQ(emu.device(0)->sessionCount() <= 1, true);
 }
@@ -251,7 +249,7 @@ TEST(EmulatorControlRoles, OnlyAnAdministratorRebootsOrResets)
         ASSERT_EQ(RQ_SendCommand(handle, 406, nullptr, 0), 0);
         if (c.obeyed) {
             ASSERT_TRUE(inbox.take(256, 5000, &st));
-            EXPECT_EQ(st[0], 4); // the reboot ended the session
+            EXPECT_EQ(st[0], SESSION_STATUS_DISCONNECTED); // the reboot ended the session
             EXPECT_EQ(device->records().get(289), factory);
         } else {
             // A device answers in order: once the next request is answered,
@@ -322,10 +320,12 @@ TEST_F(EmulatorControl, ATestMailRunsForItsTimeThenReportsTheState)
     if (platform::monotonicMs() - t0 < 350) {
         EXPECT_EQ(result, 4);
     }
-    while (result == 4 && platform::monotonicMs() - t0 < 5000) {
-        platform::sleepMs(50);
-        result = testResult();
-    }
+    testsupport::waitUntil(
+        [&] {
+            result = result == 4 ? testResult() : result;
+            return result != 4;
+        },
+        5000);
     EXPECT_EQ(result, 3);
     EXPECT_GE(platform::monotonicMs() - t0, 400u);
 }

@@ -5,6 +5,7 @@
 #include "session/rq_appsdk.h"
 #include "session/wire.h"
 
+#include "TestWait.h"
 #include "platform/socket.h"
 #include "platform/time.h"
 
@@ -98,11 +99,13 @@ protected:
         ASSERT_EQ(RQ_Connect(handle, &i), 0);
         // Sends once the client is logged in.
         const char open[16] = {};
-        const std::uint64_t until = platform::monotonicMs() + kWaitMs;
         int rc = SESSION_ERR_NOT_CONNECTED;
-        while ((rc = RQ_SendCommand(handle, 272, open, sizeof(open))) == SESSION_ERR_NOT_CONNECTED &&
-               platform::monotonicMs() < until)
-            platform::sleepMs(10);
+        testsupport::waitUntil(
+            [&] {
+                rc = RQ_SendCommand(handle, 272, open, sizeof(open));
+                return rc != SESSION_ERR_NOT_CONNECTED;
+            },
+            kWaitMs);
         ASSERT_EQ(rc, 0);
         ASSERT_TRUE(frames.wait(1));
     }
@@ -198,14 +201,12 @@ TEST_F(HostileEmulator, TsWrapStampsCrossTwoToTheThirtyTwo)
         return frames.heads.front().timeStamp;
     }();
     EXPECT_GT(first, 0xffffffffu - emulator::kTsWrapLeadMs - 2000);
-    const std::uint64_t until = platform::monotonicMs() + 3 * kWaitMs;
-    bool wrapped = false;
-    while (!wrapped && platform::monotonicMs() < until) {
-        platform::sleepMs(50);
-        std::lock_guard<std::mutex> g(frames.m);
-        wrapped = frames.heads.back().timeStamp < 10000;
-    }
-    EXPECT_TRUE(wrapped);
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            std::lock_guard<std::mutex> g(frames.m);
+            return frames.heads.back().timeStamp < 10000;
+        },
+        3 * kWaitMs));
     std::lock_guard<std::mutex> g(frames.m);
     for (const auto &h : frames.heads)
         EXPECT_NE(h.timeStamp, 0u);

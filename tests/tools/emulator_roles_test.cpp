@@ -1,6 +1,7 @@
 #include "emulator/records.h"
 #include "emulator/sd_card.h"
 
+#include "TestWait.h"
 #include "session/sd_records.h"
 
 #include <gtest/gtest.h>
@@ -162,9 +163,7 @@ TEST(EmulatorSdCard, AStopDoesNotWaitForAChunkBeingMade)
     ASSERT_TRUE(card.exists(name));
     ASSERT_TRUE(card.startReplay(&client, name, 0, emulator::ReplayMedia(),
                                  [](const std::uint8_t *, const std::uint8_t *, std::size_t) { return true; }));
-    const auto begun = std::chrono::steady_clock::now();
-    while (source->calls.load() == 0 && std::chrono::steady_clock::now() - begun < std::chrono::seconds(5))
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return source->calls.load() != 0; }, 5000));
     ASSERT_EQ(source->calls.load(), 1);
     const auto stopping = std::chrono::steady_clock::now();
     EXPECT_TRUE(card.stopReplay(&client));

@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "BuildPaths.h"
+#include "TestWait.h"
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -58,15 +59,11 @@ struct Child {
     // Waits for the exit; -1 when it did not end in time (it is then killed).
     int wait(int timeoutMs)
     {
-        const std::uint64_t end = platform::monotonicMs() + static_cast<std::uint64_t>(timeoutMs);
         int status = 0;
-        while (::waitpid(pid, &status, WNOHANG) == 0) {
-            if (platform::monotonicMs() >= end) {
-                ::kill(pid, SIGKILL);
-                ::waitpid(pid, &status, 0);
-                return -1;
-            }
-            platform::sleepMs(10);
+        if (!testsupport::waitUntil([&] { return ::waitpid(pid, &status, WNOHANG) != 0; }, timeoutMs)) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, &status, 0);
+            return -1;
         }
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }

@@ -126,7 +126,7 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
     // The live video thread feeds the recorder; sound reaches it without listening.
     ASSERT_EQ(camera->startVideo(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
-    spin(300);
+    ASSERT_TRUE(waitUntil([&] { return camera->streamStats().framesTaken > 0; })); // video flows
     ASSERT_EQ(camera->startRecord(3), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 1);
     // Two and a half lengths of video: until the third file is open, then half a length.
@@ -139,7 +139,7 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
             return opened.size() == 3;
         },
         12000));
-    spin(750);
+    spin(750); // records half a length into the third file
     ASSERT_EQ(camera->stopRecord(), 1);
     EXPECT_EQ(camera->getStatus(TQ_Camera::KindRecording), 0);
     camera->stopVideo();

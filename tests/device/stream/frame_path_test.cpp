@@ -318,11 +318,8 @@ TEST(VideoFrameLoop, AStallReanchorsAndTheRestIsPacedAgain)
         rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
     std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
     // Once those are shown the next frames come 1.2 s late, in one burst.
-    QElapsedTimer waited;
-    waited.start();
-    while (rig.groups.load() < 5 && waited.elapsed() < 3000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return rig.groups.load() >= 5; }, 3000));
+    std::this_thread::sleep_for(std::chrono::milliseconds(1200)); // the source stalls
     for (int i = 5; i < 30; ++i)
         rig.source.add(TQ_CODEC_JPEG, 1000 + 40 * i, {0xff, 0xd8});
     rig.source.finish();
@@ -340,13 +337,22 @@ TEST(VideoFrameLoop, AStopEndsAPacingWaitAndTheFrameIsNotShown)
     VideoRig rig(kLive);
     rig.source.add(TQ_CODEC_JPEG, 1000, {0xff, 0xd8});
     rig.source.add(TQ_CODEC_JPEG, 1900, {0xff, 0xd8}); // due 900 ms later
+    // The loop asks for the stop flag before each frame and during a pacing
+    // wait: asked twice after the first frame, it waits for the second.
+    std::atomic<int> asked{0}, askedAtFirst{-1};
+    rig.use.running = [&] {
+        ++asked;
+        return rig.running.load();
+    };
+    rig.use.deliver = [&, deliver = rig.use.deliver](TQ_PictureGroup &&group) {
+        deliver(std::move(group));
+        askedAtFirst = asked.load();
+    };
     std::thread loop([&] { TQ_VideoFrameLoop(rig.use, &rig.counters).run(); });
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] { return askedAtFirst.load() >= 0 && asked.load() >= askedAtFirst.load() + 2; }, 3000));
     QElapsedTimer t;
     t.start();
-    while (rig.groups.load() == 0 && t.elapsed() < 3000)
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    t.restart();
     rig.running = false;
     loop.join();
     EXPECT_LT(t.elapsed(), 500);
@@ -386,7 +392,7 @@ TEST(AudioFrameLoop, TheGatePlaysHoldsAndDrops)
     source.add(TQ_CODEC_AUDIO_G711A, 80, g711);
     source.finish();
     std::thread picture([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        std::this_thread::sleep_for(std::chrono::milliseconds(200)); // the next picture is shown later
         shown = 400;
     });
     TQ_AudioFrameLoop(use, decoders).run();

@@ -156,12 +156,12 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     // Sound ahead of the last picture (none yet: time 0) is dropped, not held.
     EXPECT_EQ(send(258, 0, 1, 160, 5000), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitUntil([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
-    QThread::msleep(50);
+    testsupport::runFor(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     // A later picture does not bring the dropped sound back.
     EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 6000), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 6000); }));
-    QThread::msleep(50);
+    testsupport::runFor(50);
     EXPECT_EQ(pcmBytes.load(), 0);
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
@@ -171,7 +171,7 @@ TEST_F(ReplayThreads, AudioAheadOfVideoIsDroppedAndLyingHeadersRefused)
     ASSERT_EQ(threads->startAudio(), 1);
     EXPECT_EQ(send(258, 0, 1, 160, 3000), TQ_StreamSorter::Verdict::Queued);
     ASSERT_TRUE(waitUntil([&] { return sorter.bufferedBytes(TQ_StreamSorter::SDAudio) == 0; }));
-    QThread::msleep(50);
+    testsupport::runFor(50);
     EXPECT_EQ(pcmBytes.load(), 0);
 }
 

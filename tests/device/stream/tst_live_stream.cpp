@@ -97,7 +97,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(cam->getStatus(TQ_Camera::KindLiveVideo), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(!m_run->frames.empty(), 5000);
         const qint64 firstAt = m_run->frames.front().atMs;
-        QTest::qWait(7000);
+        testsupport::runFor(7000); // the recording's length
         m_run->span = m_run->clock.elapsed() - firstAt;
         m_run->recording = m_run->frames;
         m_run->recordedReports = m_run->fpsReports;
@@ -195,7 +195,11 @@ private slots:
         const std::vector<FrameSeen> &frames = m_run->frames;
         TQ_AppManager::getInstance()->setAllowRGB(1);
         const std::size_t mark = frames.size();
-        QTest::qWait(1500);
+        const auto rgbSinceMark = [&] {
+            return std::count_if(frames.begin() + static_cast<std::ptrdiff_t>(std::min(mark + 2, frames.size())),
+                                 frames.end(), [](const FrameSeen &f) { return f.kind == TQ_FrameKind::LiveRGB24; });
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(rgbSinceMark() >= 8, 5000);
         TQ_AppManager::getInstance()->setAllowRGB(0);
         int rgb = 0;
         for (std::size_t i = mark + 2; i < frames.size(); ++i) {
@@ -224,10 +228,10 @@ private slots:
         QCOMPARE(videoStates.front(), 1);
         QCOMPARE(videoStates.back(), 0);
         QCOMPARE(cam->streamStats().blocksMalformed, 0LL);
-        // After the stop no more pictures come.
-        QTest::qWait(200);
+        // After the stop no more pictures come, once those on their way have.
+        testsupport::runFor(200);
         const std::size_t after = run->frames.size();
-        QTest::qWait(300);
+        testsupport::runFor(300);
         QCOMPARE(run->frames.size(), after);
     }
 
@@ -283,8 +287,9 @@ private slots:
             QCOMPARE(cam->closeAudio(), 1);
             QCOMPARE(cam->getStatus(TQ_Camera::KindLiveAudio), 0);
         }
-        QTest::qWait(100);
-        QVERIFY(!video.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(!video.empty() && video.back() == 0, 3000);
+        // And no late report turns it on again.
+        testsupport::runFor(100);
         QCOMPARE(video.back(), 0);
     }
 
@@ -306,7 +311,8 @@ private slots:
                                                QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
                                                QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
         QVERIFY(rec.waitForStarted(3000));
-        QTest::qWait(3000);
+        // Three seconds of what the sink plays, 8000 two-byte samples a second.
+        QTRY_VERIFY_WITH_TIMEOUT(rec.bytesAvailable() >= 3 * 2 * 8000, 10000);
         rec.terminate();
         QVERIFY(rec.waitForFinished(3000));
         const QByteArray raw = rec.readAllStandardOutput();

@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <mutex>
@@ -146,11 +147,11 @@ TEST(TalkThread, BlocksByCodecOnlyAfterAcceptance)
     ASSERT_EQ(t.start(), 1);
     const QByteArray pcm = toneS16(8000, 0.0625); // 1000 bytes
     t.write(pcm.constData(), pcm.size());
-    QThread::msleep(100);
+    testsupport::runFor(100);
     EXPECT_TRUE(sent.empty()); // not accepted yet
     state = 0;
     ASSERT_TRUE(waitUntil([&] { return t.blocksSent() == 3; }, 2000));
-    QThread::msleep(50);
+    testsupport::runFor(50);
     EXPECT_EQ(t.blocksSent(), 3u);
     EXPECT_EQ(t.queuedBytes(), 40);
     {
@@ -174,7 +175,7 @@ TEST(TalkThread, BlocksByCodecOnlyAfterAcceptance)
     idle.createBuffer();
     idle.write(big.constData(), 4096);
     ASSERT_EQ(idle.start(), 1);
-    QThread::msleep(100);
+    testsupport::runFor(100);
     EXPECT_EQ(idle.blocksSent(), 0u);
 }
 
@@ -259,8 +260,15 @@ TEST_F(TalkDeviceTest, SecondTalkerGetsTheBusyState)
     // 1: "Open the intercom failed because someone is using it!"
     ASSERT_TRUE(waitUntil([&] { return second->getTalkState() == 1; }));
     ASSERT_EQ(camera->slot_closeTalkStream(), 1);
-    ASSERT_TRUE(device->waitForCommand(279, kWaitMs));
-    spin(100);
+    // The device handles a session's requests in turn: once a later one has
+    // come, the close has been handled.
+    const auto snapshots = [&] {
+        const auto all = commandsOf(*device);
+        return std::count_if(all.begin(), all.end(), [](const auto &c) { return c.first == 296; });
+    };
+    const auto before = snapshots();
+    ASSERT_EQ(camera->sendCommand(296, QByteArray()), 0);
+    ASSERT_TRUE(waitUntil([&] { return snapshots() > before; }));
     ASSERT_EQ(second->slot_openTalkStream(), 1);
     EXPECT_TRUE(waitUntil([&] { return second->getTalkState() == 0; }));
 }
@@ -279,7 +287,7 @@ TEST_F(TalkDeviceTest, StopRightAfterStartLeavesTalkOff)
     int rounds = 0;
     for (; rounds < 200 && clock.elapsed() < 3000; ++rounds) {
         ASSERT_EQ(cam->startTalk(), 1) << "round " << rounds;
-        QThread::usleep(static_cast<unsigned long>(rounds % 3) * 500);
+        QThread::usleep(static_cast<unsigned long>(rounds % 3) * 500); // the user's second click
         cam->stopTalk();
         if (rounds % 20 == 0)
             spin(5); // lets reports that were on their way arrive

@@ -3,6 +3,7 @@
 // dialog, a tip pop-up and the top bar with its buttons and clock.
 #include "TestHome.h"
 #include "app/TQ_AppManager.h"
+#include "session/session_types.h"
 #include "ui/framework/CCustomizedDlg.h"
 #include "ui/framework/CCustomizedWidget.h"
 #include "ui/framework/CTopBigButton.h"
@@ -89,7 +90,7 @@ public:
         connectBox->setChecked(true);
         form->addRow(QString(), connectBox);
         layout->addWidget(group);
-        auto *status = new QLabel(TQ_AppManager::getConnectStatusText(11), this);
+        auto *status = new QLabel(TQ_AppManager::getConnectStatusText(SESSION_STATUS_CONNECTED), this);
         status->setObjectName(QStringLiteral("label_status"));
         layout->addWidget(status);
         auto *buttons = new QHBoxLayout;
