@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -60,11 +61,24 @@ class Recorder {
 public:
     explicit Recorder(int handle) : handle_(handle) {}
     explicit Recorder(std::string did) : did_(std::move(did)) {}
+    Recorder(const Recorder &) = delete;
+    Recorder &operator=(const Recorder &) = delete;
+    // A DID keeps its callbacks from one session to the next: the last
+    // recorder attached to it takes them away when it goes.
+    ~Recorder()
+    {
+        if (!did_.empty() && releaseDid(did_, this)) {
+            KVP2P_SetStreamCallback(did_.c_str(), nullptr, nullptr);
+            KVP2P_SetMsgCallback(did_.c_str(), nullptr, nullptr);
+            KVP2P_SetEventCallback(did_.c_str(), nullptr, nullptr);
+        }
+    }
 
     // Registers for the handle, or for the DID when made with one.
     void attach()
     {
         if (!did_.empty()) {
+            claimDid(did_, this);
             KVP2P_SetStreamCallback(did_.c_str(), &Recorder::onDidStream, this);
             KVP2P_SetMsgCallback(did_.c_str(), &Recorder::onDidMessage, this);
             KVP2P_SetEventCallback(did_.c_str(), &Recorder::onDidEvent, this);
@@ -157,6 +171,32 @@ public:
     }
 
 private:
+    // Which recorder each DID's callbacks point at.
+    static std::mutex &didOwnersMutex()
+    {
+        static std::mutex m;
+        return m;
+    }
+    static std::map<std::string, const Recorder *> &didOwners()
+    {
+        static std::map<std::string, const Recorder *> owners;
+        return owners;
+    }
+    static void claimDid(const std::string &did, const Recorder *r)
+    {
+        std::lock_guard<std::mutex> g(didOwnersMutex());
+        didOwners()[did] = r;
+    }
+    static bool releaseDid(const std::string &did, const Recorder *r)
+    {
+        std::lock_guard<std::mutex> g(didOwnersMutex());
+        const auto it = didOwners().find(did);
+        if (it == didOwners().end() || it->second != r)
+            return false;
+        didOwners().erase(it);
+        return true;
+    }
+
     static std::uint64_t tid() { return std::hash<std::thread::id>()(std::this_thread::get_id()); }
 
     static int onStream(int handle, const char *frame, int len, void *user)
