@@ -623,8 +623,8 @@ private slots:
             QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
             // The device logs a set before it stores it.
             QVERIFY(waitUntil([&] {
-                return static_cast<std::uint32_t>(le32(dev(DevPlain)->records().get(TQ_Msg::Alarm),
-                                                       TQ_AlarmInfo::OffSchedule)) == step.word;
+                return static_cast<std::uint32_t>(
+                           le32(dev(DevPlain)->records().get(TQ_Msg::Alarm), TQ_AlarmInfo::OffSchedule)) == step.word;
             }));
             const auto stored = dev(DevPlain)->records().get(TQ_Msg::Alarm);
             for (int w = 0; w < 21; ++w)
@@ -866,7 +866,7 @@ private slots:
         dialog.showWaitingDlg(QStringLiteral("waiting"));
         static QStringList lines;
         lines.clear();
-        DebugLinesOn debug("veldanor.ui");
+        DebugLinesOn debug("veldanor.config");
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines << m; });
         dialog.slot_recevieMsgCallBack(QString(), TQ_Msg::TestEmailReply, QByteArray(4, char(result)), cams[DevMail]);
