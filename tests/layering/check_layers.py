@@ -3,14 +3,18 @@
 
   check_layers.py SOURCE_ROOT [--qt-include DIR] [--links FILE] [--elf BINARY:LIB,LIB ...]
 
-Three checks, each optional but the first:
+Four checks, each optional but the first:
   * includes: every #include of a file in the tree resolves to a folder whose
-    layer is not above the including file's layer;
+    layer is not above the including file's layer, nor a folder of its own
+    layer that it does not use (libraries and windows stand apart), nor
+    another library's src/; EXCEPTIONS names the few includes allowed
+    otherwise, and an exception that no include needs any more is a finding;
   * Qt headers (with --qt-include, Qt's include root): the layers below the
     widgets include only the Qt modules they may use;
   * links (with --links, written by CMake: "target|source dir|item;item"):
     no library below the widgets links, directly or through others, a library
-    of an upper folder or a Qt module it may not use;
+    of an upper folder, of a folder of its layer it does not use, or a Qt
+    module it may not use;
   * binaries (with --elf): the program's dynamic section needs none of the
     named libraries.
 Prints every finding and exits with 1 when there is one.

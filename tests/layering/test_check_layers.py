@@ -68,8 +68,18 @@ CASES = [
 ]
 
 
-def run_checker(root):
-    return subprocess.run([sys.executable, CHECKER, root], capture_output=True, text=True)
+# (case, target, its folder, the target it links and that one's folder, whether the check passes)
+LINKS = [
+    ("lanscout links tessline", "lanscout_core", "lanscout", "tessline_core", "tessline", False),
+    ("tessline links session", "tessline_core", "tessline", "session", "session", False),
+    ("session links tessline", "session", "session", "tessline_static", "tessline", True),
+    ("the camera code links the windows", "device", "device", "veldanor_client", "ui/main", False),
+    ("the camera code links the store", "device", "device", "store", "store", True),
+]
+
+
+def run_checker(root, *args):
+    return subprocess.run([sys.executable, CHECKER, root, *args], capture_output=True, text=True)
 
 
 def make_tree(root, files):
@@ -91,6 +101,17 @@ class LayeringCheck(unittest.TestCase):
                 self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
                 if not passes:
                     self.assertIn(includer, result.stdout)
+
+    def test_each_link(self):
+        for name, target, folder, linked, linked_folder, passes in LINKS:
+            with self.subTest(name), tempfile.TemporaryDirectory() as root:
+                make_tree(root, {h: "#pragma once\n" for h in HEADERS})
+                graph = os.path.join(root, "link-graph.txt")
+                with open(graph, "w", encoding="utf-8") as f:
+                    f.write(f"{target}|{os.path.join(root, folder)}|{linked}\n")
+                    f.write(f"{linked}|{os.path.join(root, linked_folder)}|\n")
+                result = run_checker(root, "--links", graph)
+                self.assertEqual(result.returncode == 0, passes, result.stdout + result.stderr)
 
     def test_an_exception_no_include_uses_is_a_finding(self):
         with tempfile.TemporaryDirectory() as root:
