@@ -2,6 +2,8 @@
 """The layering check on small trees: each wrong include fails it, each
 allowed one passes."""
 
+import contextlib
+import io
 import os
 import subprocess
 import sys
@@ -9,6 +11,8 @@ import tempfile
 import unittest
 
 CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "check_layers.py")
+sys.path.insert(0, os.path.dirname(CHECKER))
+import check_layers  # noqa: E402
 
 # Headers every tree holds, so that an include finds the file it names.
 HEADERS = [
@@ -79,7 +83,16 @@ LINKS = [
 
 
 def run_checker(root, *args):
-    return subprocess.run([sys.executable, CHECKER, root, *args], capture_output=True, text=True)
+    """Runs the check in this process (one interpreter for every case)."""
+    out = io.StringIO()
+    saved = sys.argv
+    sys.argv = [CHECKER, root, *args]
+    try:
+        with contextlib.redirect_stdout(out):
+            code = check_layers.main()
+    finally:
+        sys.argv = saved
+    return subprocess.CompletedProcess(sys.argv, code, out.getvalue(), "")
 
 
 def make_tree(root, files):
