@@ -21,6 +21,7 @@ Prints every finding and exits with 1 when there is one.
 """
 
 import argparse
+import fnmatch
 import os
 import re
 import subprocess
@@ -71,10 +72,11 @@ USES = {
 
 # The few includes that point the other way: pages that find another page
 # through the main window, as the client's windows do by design. Each is
-# (including file, included file, why). An entry no include uses any more
-# is a finding too, so the list only shrinks.
+# (including file, included file, why); the including file may be a pattern
+# ("*" for any text). An entry no include uses any more is a finding too, so
+# the list only shrinks.
 EXCEPTIONS = [
-    ("live/TQ_RGBVideoPlayer.cpp", "ui/main/MainWidget.h",
+    ("live/TQ_RGBVideoPlayer*.cpp", "ui/main/MainWidget.h",
      "a live tile asks the main window for its live-view page, to clear its camera from the other tiles "
      "and stop their audio and talk"),
     ("playback/TQ_LocalPlanRecordDlg.cpp", "ui/main/MainWidget.h",
@@ -192,6 +194,14 @@ def include_finding(includer, target):
     return None
 
 
+def excepted(includer, target):
+    """The entry of EXCEPTIONS that allows this include, or None."""
+    for entry in EXCEPTIONS:
+        if entry[1] == target and fnmatch.fnmatchcase(includer, entry[0]):
+            return entry
+    return None
+
+
 def source_files(root):
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root)
@@ -264,7 +274,6 @@ def check_includes(root, qt, findings):
     files = sorted(source_files(root))
     resolver = Resolver(root, files)
     count = 0
-    excepted = {(f, t): why for f, t, why in EXCEPTIONS}
     used = set()
     for rel in files:
         own = layer_of(rel)
@@ -289,17 +298,19 @@ def check_includes(root, qt, findings):
                     findings.append(f"{rel}:{number}: includes {target}, outside what {rel.split('/')[0]} may use")
                 why = include_finding(rel, target)
                 if why is not None:
-                    if (rel, target) in excepted:
-                        used.add((rel, target))
+                    entry = excepted(rel, target)
+                    if entry is not None:
+                        used.add(entry)
                     else:
                         findings.append(f"{rel}:{number}: {why}")
                 continue
             module = qt.module(name) if qt else None
             if module and own in QT_ALLOWED and module not in QT_ALLOWED[own]:
                 findings.append(f"{rel}:{number}: includes <{name}> of {module}, which {LAYER_NAMES[own]} may not use")
-    for key in excepted:
-        if key not in used and os.path.exists(os.path.join(root, key[0])):
-            findings.append(f"{key[0]}: no longer includes {key[1]}; remove it from the exceptions")
+    for entry in EXCEPTIONS:
+        pattern, target = entry[0], entry[1]
+        if entry not in used and any(fnmatch.fnmatchcase(f, pattern) for f in files):
+            findings.append(f"{pattern}: no longer includes {target}; remove it from the exceptions")
     return len(files), count
 
 

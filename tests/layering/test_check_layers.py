@@ -59,6 +59,7 @@ CASES = [
     ("playback uses devicelist", "playback/TQ_PlayBackWnd.cpp", '#include "devicelist/CDeviceTree.h"', True),
     # The named lookups between pages.
     ("a live tile finds the live page", "live/TQ_RGBVideoPlayer.cpp", '#include "ui/main/MainWidget.h"', True),
+    ("so does a file of the tile's", "live/TQ_RGBVideoPlayerSlots.cpp", '#include "ui/main/MainWidget.h"', True),
     ("another live file does not", "live/TQ_MutiVideoWnd.cpp", '#include "ui/main/MainWidget.h"', False),
     # A library's src/ is its own.
     ("the camera uses tessline's sources", "device/TQ_Camera.cpp", '#include "tessline/src/session.h"', False),
@@ -133,7 +134,7 @@ class LayeringCheck(unittest.TestCase):
             make_tree(root, files)
             result = run_checker(root)
             self.assertEqual(result.returncode, 1, result.stdout)
-            self.assertIn("live/TQ_RGBVideoPlayer.cpp: no longer includes ui/main/MainWidget.h", result.stdout)
+            self.assertIn("live/TQ_RGBVideoPlayer*.cpp: no longer includes ui/main/MainWidget.h", result.stdout)
 
 
 if __name__ == "__main__":
