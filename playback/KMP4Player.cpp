@@ -1,6 +1,6 @@
 #include "KMP4Player.h"
 #include "KMP4Pacer.h"
-#include "ui/main/TQ_UiLog.h"
+#include "TQ_PlaybackLog.h"
 
 #include "app/TQ_AppManager.h"
 #include "device/stream/TQ_PcmPlayback.h"
@@ -81,7 +81,7 @@ void KMP4Player::setVideoDecoderCheck(std::function<bool()> check)
 
 const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
 {
-    qCDebug(lcUi) << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
+    qCDebug(lcPlayback) << "KMP4Player::GetTheFileInfo() 文件" << (path ? path : "(null)");
     if (!path || m_reader == 0)
         return nullptr;
     std::memset(&m_fileInfo, 0, sizeof m_fileInfo);
@@ -95,16 +95,16 @@ const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
     }
     // A frame above the bound is one no writer of ours made: it is skipped.
     m_readBufferSize = std::clamp(largest, kReadBufferSize, kMaxReadBufferSize);
-    qCDebug(lcUi) << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
+    qCDebug(lcPlayback) << QStringLiteral("KVMP4Read_OpenMp4File() nRet=%1").arg(ret);
     if (ret >= 0) {
         m_haveFirstStamp = false;
         const TQ_MP4FileInfo &i = m_fileInfo;
         emit sig_getTotalTime(i.nDurationInSecond);
         emit sig_openFileSucceed(i.nVideoAVCodecID, i.nVideoWidth, i.nVideoHeight, i.nAudioAVCodeID, i.nAudioSamplerate,
                                  i.nAudioDatabit, i.nAudioChannels, i.nDurationInSecond, i.nFileSizeInByte);
-        qCDebug(lcUi) << "KMP4Player::GetTheFileInfo() 视频" << i.nVideoAVCodecID << i.nVideoWidth << i.nVideoHeight
-                      << "音频" << i.nAudioAVCodeID << i.nAudioSamplerate << i.nAudioDatabit << i.nAudioChannels
-                      << "时长" << i.nDurationInSecond << "大小" << i.nFileSizeInByte;
+        qCDebug(lcPlayback) << "KMP4Player::GetTheFileInfo() 视频" << i.nVideoAVCodecID << i.nVideoWidth
+                            << i.nVideoHeight << "音频" << i.nAudioAVCodeID << i.nAudioSamplerate << i.nAudioDatabit
+                            << i.nAudioChannels << "时长" << i.nDurationInSecond << "大小" << i.nFileSizeInByte;
         return &m_fileInfo;
     }
     if (ret == KVMP4_ERR_NO_FILE_NAME)
@@ -119,11 +119,11 @@ const TQ_MP4FileInfo *KMP4Player::GetTheFileInfo(const char *path)
 
 bool KMP4Player::StartVideo(const char *path)
 {
-    qCDebug(lcUi) << "KMP4Player::StartVideo() 文件" << (path ? path : "(null)");
+    qCDebug(lcPlayback) << "KMP4Player::StartVideo() 文件" << (path ? path : "(null)");
     if (!path || m_videoRunning || m_reader == 0)
         return false;
     if (!GetTheFileInfo(path)) {
-        qCDebug(lcUi) << "GetTheFileInfo() == NULL";
+        qCDebug(lcPlayback) << "GetTheFileInfo() == NULL";
         return false;
     }
     if (m_videoThread.held())
@@ -191,7 +191,7 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
     }
     if (n < 0) {
         l.unlock();
-        qCDebug(lcUi) << "KMP4Player::VideoProcess() 文件结束" << n;
+        qCDebug(lcPlayback) << "KMP4Player::VideoProcess() 文件结束" << n;
         m_endOfFile = true;
         m_pause = false;
         emit sig_videoStatusChanged(0);
@@ -221,10 +221,10 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
 
 void KMP4Player::VideoProcess()
 {
-    qCDebug(lcUi) << "KMP4Player::VideoProcess() 开始";
+    qCDebug(lcPlayback) << "KMP4Player::VideoProcess() 开始";
     // Without a decoder there is nothing to show: the thread ends unheard.
     if (!(m_videoDecoderCheck ? m_videoDecoderCheck() : canMakeVideoDecoder())) {
-        qCWarning(lcUi) << "KMP4Player::VideoProcess() no video decoder";
+        qCWarning(lcPlayback) << "KMP4Player::VideoProcess() no video decoder";
         m_videoRunning = 0;
         return;
     }
@@ -262,7 +262,7 @@ void KMP4Player::VideoProcess()
     emit sig_videoStatusChanged(1);
     loop.run();
     emit sig_videoStatusChanged(0);
-    qCDebug(lcUi) << "KMP4Player::VideoProcess() 结束";
+    qCDebug(lcPlayback) << "KMP4Player::VideoProcess() 结束";
 }
 
 void KMP4Player::post(TQ_PictureGroup &&group)
@@ -339,7 +339,7 @@ bool KMP4Player::StopAudio()
 
 void KMP4Player::AudioProcess()
 {
-    qCDebug(lcUi) << "KMP4Player::AudioProcess() 开始";
+    qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 开始";
     TQ_StreamBufTool *ring;
     {
         QMutexLocker l(&m_mutex);
@@ -348,10 +348,10 @@ void KMP4Player::AudioProcess()
     if (!ring)
         return;
     const QAudioFormat format = TQ_DevicePcmFormat(m_fileInfo.nAudioSamplerate);
-    qCDebug(lcUi) << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize()
-                  << "采样率" << format.sampleRate();
+    qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize()
+                        << "采样率" << format.sampleRate();
     if (!QAudioDeviceInfo::defaultOutputDevice().isFormatSupported(format))
-        qCWarning(lcUi) << "raw audio format not supported by backend, cannot play audio.";
+        qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
     TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
     m_audioRunning = 1;
     emit sig_audioStatusChanged(1);
@@ -384,5 +384,5 @@ void KMP4Player::AudioProcess()
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 
     emit sig_audioStatusChanged(0);
-    qCDebug(lcUi) << "KMP4Player::AudioProcess() 结束";
+    qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 结束";
 }

@@ -4,12 +4,12 @@
 
 #include "TQ_AlarmMontionWndDraw.h"
 #include "app/TQ_AppManager.h"
+#include "config/TQ_ConfigLog.h"
 #include "config/device/TQ_SettingsPageLink.h"
 #include "device/TQ_Camera.h"
 #include "device/stream/TQ_PictureLimits.h"
 #include "session/device_messages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
-#include "ui/main/TQ_UiLog.h"
 
 #include <QCursor>
 #include <QDir>
@@ -177,8 +177,8 @@ void TQ_AS_MontionDetectWnd::slot_updatePic()
 
 void TQ_AS_MontionDetectWnd::slot_wndRectChanged(int index, QRect rect)
 {
-    qCDebug(lcUi).nospace() << "TQ_AS_MontionDetectWnd::slot_wndRectChanged(),index=" << index << ",";
-    qCDebug(lcUi) << "rect=" << rect;
+    qCDebug(lcConfig).nospace() << "TQ_AS_MontionDetectWnd::slot_wndRectChanged(),index=" << index << ",";
+    qCDebug(lcConfig) << "rect=" << rect;
     if (index < 0 || index >= kAreaCount)
         return;
     m_x[index] = rect.left();

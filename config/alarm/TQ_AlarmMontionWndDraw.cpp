@@ -1,7 +1,7 @@
 #include "TQ_AlarmMontionWndDraw.h"
 
 #include "TQ_AlarmLabel.h"
-#include "ui/main/TQ_UiLog.h"
+#include "config/TQ_ConfigLog.h"
 
 #include <QPainter>
 
@@ -55,9 +55,9 @@ void TQ_AlarmMontionWndDraw::resizeWnd(int index, QRect rect)
         return;
     const int ew = width();
     const int eh = height();
-    qCDebug(lcUi).nospace() << "TQ_AlarmMontionWndDraw::resizeWnd(),index=" << index << ",rect=" << rect
-                            << ",windowWidth=" << ew << ",windowHeight=" << eh << ",w=" << m_videoWidth
-                            << ",h=" << m_videoHeight;
+    qCDebug(lcConfig).nospace() << "TQ_AlarmMontionWndDraw::resizeWnd(),index=" << index << ",rect=" << rect
+                                << ",windowWidth=" << ew << ",windowHeight=" << eh << ",w=" << m_videoWidth
+                                << ",h=" << m_videoHeight;
     // The placing divides by the editor's size: an editor not laid out yet
     // places nothing, and an axis without a video size keeps its place.
     if (ew <= 0 || eh <= 0)

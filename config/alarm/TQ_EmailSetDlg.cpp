@@ -4,13 +4,13 @@
 
 #include "TQ_NotifyInput.h"
 #include "app/TQ_AppManager.h"
+#include "config/TQ_ConfigLog.h"
 #include "config/device/TQ_SettingsPageLink.h"
 #include "device/TQ_Camera.h"
 #include "session/device_messages.h"
 #include "ui/framework/TQ_PasswordButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 #include "ui/framework/ZELWaitDialog.h"
-#include "ui/main/TQ_UiLog.h"
 
 #include <QDir>
 #include <QEvent>
@@ -285,8 +285,8 @@ void TQ_EmailSetDlg::slot_recevieMsgCallBack(QString, int type, QByteArray reply
     } else if (type == TQ_Msg::TestEmailReply) {
         const int result = static_cast<std::uint8_t>(reply.at(0));
         const QString text = testResultText(result);
-        qCDebug(lcUi).noquote() << "TQ_EmailSetDlg::slot_recevieMsgCallBack() 测试邮件回调，result=" << result
-                                << ", type=" << text;
+        qCDebug(lcConfig).noquote() << "TQ_EmailSetDlg::slot_recevieMsgCallBack() 测试邮件回调，result=" << result
+                                    << ", type=" << text;
         // Still running: the wait dialog stays, and asks again shortly.
         if (result == EmailTestRunning) {
             if (m_waitDlg)

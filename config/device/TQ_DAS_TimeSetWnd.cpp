@@ -7,10 +7,10 @@
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_Constants.h"
+#include "config/TQ_ConfigLog.h"
 #include "device/TQ_Camera.h"
 #include "session/device_messages.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
-#include "ui/main/TQ_UiLog.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -120,7 +120,7 @@ void TQ_DAS_TimeSetWnd::slot_reloadDataFromCamera()
     // 32-bit seconds, as the device counts them.
     m_currentTime = calendarText(
         static_cast<std::int32_t>(static_cast<std::uint32_t>(m_utcSeconds) + static_cast<std::uint32_t>(m_offset)));
-    qCDebug(lcUi, "szDateTime=%s", qPrintable(m_currentTime));
+    qCDebug(lcConfig, "szDateTime=%s", qPrintable(m_currentTime));
     emit sig_update();
 }
 

@@ -1,6 +1,7 @@
 // The MP4 player engine on recordings from our own writer: pacing through an
 // injected clock, the end of the file, pause and seek, the picture signals,
 // JPEG files and a file whose writer never closed it.
+#include "DebugLinesOn.h"
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
 #include "SoundServer.h"
@@ -94,6 +95,7 @@ private slots:
     void playsAWholeFileAndReportsTheEndOnce();
     void pauseAndSeekTakeANewAnchor();
     void stopClosesTheFileWithoutAThread();
+    void itsDiagnosticLinesHaveTheirOwnCategory();
     void queuedLaterAudioIsDroppedAfterAJumpBack();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
@@ -326,6 +328,25 @@ void TestMP4Player::stopClosesTheFileWithoutAThread()
     QVERIFY(player.Seek(1)); // the file is open
     player.StopVideo();
     QVERIFY(!player.Seek(1));
+}
+
+// The playback page's lines can be turned on alone, apart from the main window's.
+void TestMP4Player::itsDiagnosticLinesHaveTheirOwnCategory()
+{
+    static QStringList categories;
+    categories.clear();
+    {
+        DebugLinesOn debug("veldanor.playback");
+        const QtMessageHandler previous = qInstallMessageHandler(
+            [](QtMsgType, const QMessageLogContext &context, const QString &) { categories << context.category; });
+        KMP4Player player;
+        const bool opened = player.GetTheFileInfo(m_h264.toUtf8().constData());
+        player.StopVideo();
+        qInstallMessageHandler(previous);
+        QVERIFY(opened);
+    }
+    QVERIFY(!categories.isEmpty());
+    QCOMPARE(categories.filter(QStringLiteral("veldanor.playback")).size(), categories.size());
 }
 
 void TestMP4Player::rgbSettingSwitchesThePictureSignal()

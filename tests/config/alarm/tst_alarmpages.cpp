@@ -866,7 +866,7 @@ private slots:
         dialog.showWaitingDlg(QStringLiteral("waiting"));
         static QStringList lines;
         lines.clear();
-        DebugLinesOn debug("veldanor.ui");
+        DebugLinesOn debug("veldanor.config");
         const QtMessageHandler previous =
             qInstallMessageHandler([](QtMsgType, const QMessageLogContext &, const QString &m) { lines << m; });
         dialog.slot_recevieMsgCallBack(QString(), TQ_Msg::TestEmailReply, QByteArray(4, char(result)), cams[DevMail]);

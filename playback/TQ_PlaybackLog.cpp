@@ -1,0 +1,3 @@
+#include "TQ_PlaybackLog.h"
+
+Q_LOGGING_CATEGORY(lcPlayback, "veldanor.playback", QtWarningMsg)
