@@ -83,16 +83,6 @@ EXCEPTIONS = [
      "the plan-record dialog asks the main window for its live-view page"),
     ("playback/TQ_LocalPlanRecordDlg.cpp", "live/TQ_WatchVideoWnd.h",
      "the plan-record dialog stops plan recording on every live tile once it deleted a schedule"),
-    # To be removed: the session layer and the test server still reach into
-    # the peer-to-peer library's sources until it gives them a door of their own.
-    ("session/src/peer_opener.cpp", "tessline/src/connect_listen.h", "to be removed"),
-    ("session/src/tessline_transport.cpp", "tessline/src/channel_io.h", "to be removed"),
-    ("session/src/tessline_transport.cpp", "tessline/src/session.h", "to be removed"),
-    ("tools/tessline-server/tessline_server.cpp", "tessline/src/clock.h", "to be removed"),
-    ("tools/tessline-server/tessline_server.cpp", "tessline/src/did.h", "to be removed"),
-    ("tools/tessline-server/tessline_server.cpp", "tessline/src/scrambler.h", "to be removed"),
-    ("tools/tessline-server/tessline_server.cpp", "tessline/src/server_string.h", "to be removed"),
-    ("tools/tessline-server/tessline_server.cpp", "tessline/src/wire.h", "to be removed"),
     # Tests beyond a library's own that look at its inner state.
     ("tests/device/p2p_quit_probe.cpp", "tessline/src/library_state.h",
      "the quit probe checks that no peer-to-peer session or call is left when the client ends"),
@@ -100,9 +90,6 @@ EXCEPTIONS = [
      "the quit probe checks that no peer-to-peer session or call is left when the client ends"),
     ("tests/device/registry_test.cpp", "tessline/src/library_state.h",
      "the registry test waits until a connect call is inside the peer-to-peer library"),
-    ("tests/session/kvp2p_lan_client.cpp", "tessline/src/clock.h",
-     "the peer-to-peer library's timers run on the tests' time scale"),
-    ("tests/support/P2PTestBed.h", "tessline/src/clock.h", "the peer-to-peer library's timers run on the tests' time scale"),
     ("tests/fuzz/lan_replies_fuzz.cpp", "lanscout/src/l_search.h", "fuzzes the LAN search's reply parsers"),
     ("tests/fuzz/lan_replies_fuzz.cpp", "lanscout/src/p2p_search.h", "fuzzes the LAN search's reply parsers"),
     ("tests/fuzz/lan_replies_fuzz.cpp", "lanscout/src/records.h", "fuzzes the LAN search's reply parsers"),
