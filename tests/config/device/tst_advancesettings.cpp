@@ -36,6 +36,7 @@
 #include <memory>
 
 using namespace pagetest;
+using testsupport::runFor;
 using testsupport::waitUntil;
 
 namespace {
@@ -157,7 +158,7 @@ private slots:
                        {"pushButton_wifiSet", TQ_Msg::GetWiFi, 3},
                        {"pushButton_SDSet", TQ_Msg::GetSDCard, 4},
                        {"pushButton_OtherSet", TQ_Msg::GetCameraParams, 5}};
-        QTest::qWait(300);
+        settle(cams[DevL], dev(DevL)); // every request of the opening is logged before the mark
         const std::size_t pressed = mark(DevL);
         std::vector<int> expected;
         for (const auto &b : buttons) {
@@ -342,7 +343,7 @@ private slots:
         QVERIFY(dev(DevL)->waitForCommand(TQ_Msg::GetTime, 3000));
         QVERIFY(waitUntil(
             [&] { return !page.currentTimeText().isEmpty() && page.currentTimeText() != "1970-01-01 08:00:00"; }));
-        QTest::qWait(3200); // the clock moves on while the page stays open
+        runFor(3200); // the device's clock moves on while the page stays open
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
@@ -387,8 +388,8 @@ private slots:
     {
         dev(DevL)->records().setClockSkew(3600);
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
-        QTest::qWait(100);
+        RefreshWatch watch(&page);
+        QVERIFY(watch.refreshedAfter(TQ_Msg::Time));
         clearTip();
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_sync"));
@@ -412,7 +413,7 @@ private slots:
         clearTip();
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(lastTip().contains(QStringLiteral("not been read")));
-        QTest::qWait(300);
+        runFor(300); // room for a set, were one sent
         QVERIFY(sent(DevQuiet, TQ_Msg::SetTime).empty());
     }
 
@@ -447,8 +448,9 @@ private slots:
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
         page.show();
         QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
+        RefreshWatch watch(&page);
         press(child<QPushButton>(&page, "pushButton_refresh_osd"));
-        QTest::qWait(500);
+        QVERIFY(watch.refreshedAfter(TQ_Msg::CameraParams)); // a refresh later would undo the edits
         const auto before = dev(DevL)->records().get(TQ_Msg::CameraParams);
         std::vector<int> changed; // byte offsets the save may change
         if (group == "osd") {
@@ -542,7 +544,9 @@ private slots:
         QFETCH(bool, sent);
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
         QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
-        QTest::qWait(400);
+        // Lets late parameter replies to earlier tests' saves land: the
+        // refresh each one brings would undo the edit.
+        runFor(400);
         child<QLineEdit>(&page, "lineEdit_deviceName")->setText(text);
         const std::size_t start = mark(DevL);
         clearTip();
@@ -553,7 +557,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(req.data()) + 56), text);
         } else {
             QVERIFY(lastTip().contains(QStringLiteral("59")));
-            QTest::qWait(300);
+            runFor(300); // room for a set, were one sent
             QVERIFY(this->sent(DevL, TQ_Msg::SetCameraParams, start).empty());
         }
     }
@@ -621,15 +625,14 @@ private slots:
     {
         for (int language : {1, 0}) {
             TQ_AppManager::getInstance()->setLanguage(language);
+            // The pages show the camera's kept records from the start.
             TQ_DeviceAdvanceSetDlg dialog(cams[DevL], nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QTest::qWait(700); // replies and the 300 ms refresh
             const QString lang = language == 1 ? QStringLiteral("en") : QStringLiteral("cn");
             const char *names[] = {"info", "time", "users", "wifi", "card", "other"};
             for (int page : {0, 1, 5}) {
                 dialog.slotShowPage(page);
-                QTest::qWait(50);
                 shoot(&dialog, lang + QLatin1Char('_') + QLatin1String(names[page]));
             }
             if (language == 0)

@@ -22,6 +22,8 @@
 #include <QTreeWidget>
 
 using namespace pagetest;
+using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 namespace {
@@ -74,7 +76,7 @@ class TestUserPage : public QObject {
     {
         QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         QVERIFY(waitUntil([&] { return lists.count() >= replies && page.users().size() == users; }));
-        QTest::qWait(50); // the queued tree and form updates
+        QVERIFY(waitForQueued(&page)); // the tree and form updates it queued
     }
 
     // The lists that follow a change: one after its reply, one 2000 ms after
@@ -82,7 +84,7 @@ class TestUserPage : public QObject {
     void waitForLists(QSignalSpy &lists, int count)
     {
         QVERIFY(waitUntil([&] { return lists.count() >= count; }, 8000));
-        QTest::qWait(50); // the queued tree and form updates
+        QVERIFY(waitForQueued(qApp)); // the tree and form updates it queued
     }
 
     QTreeWidget *tree(QWidget *page) { return child<QTreeWidget>(page, "treeWidget_user_p2p"); }
@@ -213,8 +215,8 @@ private slots:
         QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         press(child<QPushButton>(dialog, "pushButton_ok"));
         QVERIFY(!dialog->isVisible());
-        // The unconfirmed row shows at once.
-        QTest::qWait(20);
+        // The unconfirmed row shows before the device answers.
+        QVERIFY(waitForQueued(&page));
         QVERIFY(rowOf(tree(&page), "newcomer"));
         QVERIFY(waitUntil([&] { return !sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty(); }));
         const auto req = sent(dev(DevX), TQ_Msg::ChangeUsers, before).front();
@@ -246,7 +248,7 @@ private slots:
             press(child<QPushButton>(&page, "pushButton_delete"));
             QCOMPARE(answer.texts(), QStringList{"Are you sure to delete the user?"});
         }
-        QTest::qWait(20);
+        QVERIFY(waitForQueued(&page));
         QVERIFY(!rowOf(tree(&page), "newcomer"));
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Delete user information succeed!"); }));
         const auto delReq = sent(dev(DevX), TQ_Msg::ChangeUsers, del).front();
@@ -281,7 +283,7 @@ private slots:
         press(child<QPushButton>(dialog, "pushButton_ok"));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(lastTip(), QStringLiteral("user name cannot be empty!"));
-        QTest::qWait(200);
+        runFor(200); // room for a request, were one sent
         QVERIFY(sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty());
         QCOMPARE(page.users().size(), 2);
     }
@@ -338,7 +340,7 @@ private slots:
             QCOMPARE(lastTip(),
                      button == QMessageBox::Ok ? QStringLiteral("Current user can't be deleted!") : QString());
         }
-        QTest::qWait(200);
+        runFor(200); // room for a request, were one sent
         QVERIFY(sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty());
     }
 
@@ -397,7 +399,7 @@ private slots:
             QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Edit user information succeed!"); }));
         } else {
             QCOMPARE(lastTip(), tip);
-            QTest::qWait(200);
+            runFor(200); // room for a request, were one sent
             QVERIFY(sent(dev(DevValid), TQ_Msg::ChangeUsers, before).empty());
         }
     }
@@ -415,8 +417,10 @@ private slots:
         // A device that claims nine is read up to the record's end.
         auto list = dev(DevFull)->records().userList("admin");
         list[0] = 9;
+        QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         dev(DevFull)->sendMessage(TQ_Msg::UserList, list);
-        QTest::qWait(300);
+        QVERIFY(waitUntil([&] { return lists.count() == 1; }));
+        QVERIFY(waitForQueued(&page));
         QCOMPARE(page.users().size(), 8);
         QCOMPARE(tree(&page)->topLevelItem(1)->childCount(), 6);
     }
@@ -459,7 +463,7 @@ private slots:
             std::vector<std::uint8_t> reply(20, 0);
             reply[2] = op;
             dev(DevX)->sendMessage(TQ_Msg::ChangeUsersReply, reply);
-            QTest::qWait(200);
+            runFor(200); // room for the reply to arrive and show a tip, were one due
             QCOMPARE(lastTip(), QString());
         }
     }
@@ -470,7 +474,7 @@ private slots:
         TQ_DAS_UserSetWnd page(cams[DevOffline], nullptr);
         QCOMPARE(lastTip(), QStringLiteral("Camera is offline"));
         clearTip();
-        QTest::qWait(300);
+        runFor(300); // room for a second tip or a request, were one due
         QCOMPARE(lastTip(), QString());
         QVERIFY(dev(DevOffline)->commands().empty());
     }
@@ -558,14 +562,13 @@ private slots:
             waitForList(*dialog.userPage(), 2, 2);
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             clickRow(dialog.userPage(), "visitor");
-            QTest::qWait(50);
+            QVERIFY(waitForQueued(dialog.userPage()));
             shoot(&dialog, lang + QStringLiteral("_users"));
             dialog.userPage()->slot_btnAddClicked();
             TQ_AddUserInfoDlg *add = dialog.userPage()->addUserDialog();
             QVERIFY(QTest::qWaitForWindowExposed(add));
             child<QLineEdit>(add, "lineEdit_username_p2p")->setText(QStringLiteral("newcomer"));
             child<QLineEdit>(add, "lineEdit_password_p2p")->setText(QStringLiteral("pw-of-the-new-one"));
-            QTest::qWait(50);
             shoot(add, lang + QStringLiteral("_adduser"));
             add->close();
         }
