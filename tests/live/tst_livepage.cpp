@@ -467,7 +467,7 @@ private slots:
             QVERIFY2(login && login->isVisible(), action.first);
             QVERIFY2(!QApplication::activePopupWidget(), action.first);
         }
-        QTest::qWait(300);
+        testsupport::runFor(300); // room for a tile to start playing, were one started
         QCOMPARE(grid()->countPlayingWnd(), 0);
         QCOMPARE(grid()->layoutMode(), mode);
         // Stop all is guarded too.
@@ -493,7 +493,7 @@ private slots:
             QDialog *login = TQ_AppManager::getInstance()->loginDialog();
             QVERIFY2(login && login->isVisible(), action.first);
         }
-        QTest::qWait(300);
+        testsupport::runFor(300); // room for talk or recording to start, were either started
         QCOMPARE(online[0]->getStatus(TQ_Camera::KindTalk), 0);
         QCOMPARE(online[0]->getStatus(TQ_Camera::KindRecording), 0);
         QVERIFY(grid()->isCameraPlaying(online[0]));

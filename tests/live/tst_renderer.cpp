@@ -3,6 +3,7 @@
 #include "../device/EmulatedCamera.h"
 #include "KeepGlDriver.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_OpenglWidget.h"
@@ -157,7 +158,7 @@ private slots:
         r->OnReadDataYUV(small.data(), 32, 16);
         QCOMPARE(r->pictureSize(), QSize(32, 16));
         r->setFixedSize(32, 16);
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitUntil([&] { return r->grabFramebuffer().size() == QSize(32, 16); }));
         const QImage shot = r->grabFramebuffer();
         QCOMPARE(r->textureAllocations(), 2);
         QCOMPARE(shot.size(), QSize(32, 16));

@@ -44,6 +44,7 @@ QString screenshotPath(const QString &name)
     return base + QLatin1Char('/') + name;
 }
 
+using testsupport::runFor;
 using testsupport::waitUntil;
 
 emulator::DeviceConfig cameraConfig(int n, int role = 1)
@@ -546,7 +547,7 @@ void TestTiles::tileShowsPictureAndControls()
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
     QVERIFY(tile.controlBar()->isVisible());
     QCOMPARE(tile.topBar()->titleText(), QStringLiteral("Camera 1"));
-    QTest::qWait(200);
+    QVERIFY(testsupport::waitForQueued(&tile));
     QVERIFY(tile.grab().save(screenshotPath(QStringLiteral("live_tile_emulator.png"))));
 }
 
@@ -569,9 +570,9 @@ void TestTiles::arrowRepeatsWhileHeldAndStopsOnRelease()
             return c && c->record[0] == 0;
         },
         2000));
-    QTest::qWait(300);
+    runFor(300); // lets repeats sent before the stop land
     const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
-    QTest::qWait(400);
+    runFor(400); // room for a repeat, were one still sent
     QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
 }
 
@@ -790,7 +791,7 @@ void TestTiles::gridPlaysNineCameras()
         QApplication::sendEvent(grid->tile(i), &leave);
     }
     grid->tile(4)->slot_showBordLine(true);
-    QTest::qWait(300);
+    QVERIFY(testsupport::waitForQueued(g.page.get()));
     QVERIFY(g.page->grab().save(screenshotPath(QStringLiteral("live_grid_3x3.png"))));
     QVERIFY(grid->grab().save(screenshotPath(QStringLiteral("live_grid_3x3_only.png"))));
 
@@ -956,7 +957,7 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
         },
         2000));
     const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
-    QTest::qWait(400);
+    runFor(400); // room for a repeat, were one still sent
     QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
     QCOMPARE(countCommands(cams.device(1), TQ_Msg::PanTilt), 0);
 }
@@ -972,8 +973,9 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     QVERIFY(tile.playVideo());
     QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
     // The camera's live video stops elsewhere; the tile still holds it.
+    const int closedBefore = countCommands(dev, TQ_Msg::CloseVideo);
     QCOMPARE(camera->stopVideo(), 1);
-    QTest::qWait(100);
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::CloseVideo) > closedBefore; }));
     int replayFrames = 0;
     QObject::connect(camera, &TQ_Camera::sig_receiveOneVideoFrame, &tile,
                      [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {

@@ -48,6 +48,7 @@ using pagetest::lastTip;
 using pagetest::press;
 using pagetest::settle;
 using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 // A click as the user's: the button toggles and emits clicked().
@@ -839,7 +840,7 @@ private slots:
             auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
             for (int i = 0; i < 4; ++i) {
                 tabs->setCurrentIndex(i);
-                QTest::qWait(50);
+                QVERIFY(waitForQueued(&dialog));
                 QVERIFY(!saveScreenshot(&dialog, QStringLiteral("alarm_%1_%2").arg(lang, names[i])).isEmpty());
             }
             if (language == 0) {
