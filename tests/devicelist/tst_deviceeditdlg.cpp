@@ -4,6 +4,7 @@
 #include "AppTips.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -150,9 +151,7 @@ class TestDeviceEditDlg : public QObject {
 
     static void shoot(QWidget *w, const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        QVERIFY(w->grab().save(dir + QStringLiteral("/edit_device_") + name + QStringLiteral(".png")));
+        QVERIFY(!saveScreenshot(w, QStringLiteral("edit_device_") + name).isEmpty());
     }
 
 private slots:

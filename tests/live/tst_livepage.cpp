@@ -5,6 +5,7 @@
 #include "KeepGlDriver.h"
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -253,7 +254,7 @@ private slots:
         QVERIFY(waitUntil([&] { return rowStatus(tree()->findDeviceRow(online[0])) == QStringLiteral("Connected"); }));
         QVERIFY(rowStatus(tree()->findDeviceRow(p2p)) != QStringLiteral("Connected"));
         QVERIFY(tree()->topLevelItem(1)->isExpanded());
-        QVERIFY(page->grab().save(screenshotDir() + QStringLiteral("/live_page_tree.png")));
+        QVERIFY(page->grab().save(screenshotPath(QStringLiteral("live_page_tree.png"))));
     }
 
     void doubleClickPlaysAnOnlineCamera()
@@ -424,7 +425,7 @@ private slots:
             QVERIFY(grid()->isCameraPlaying(c));
         QVERIFY(!grid()->isCameraPlaying(p2p));
         // From the screenshot: every playing tile shows a picture, not black.
-        const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
+        const QString shot = screenshotPath(QStringLiteral("live_page_play_all.png"));
         // Grab only once every surface has drawn: grabbing a half-shown GL surface is not safe.
         QVERIFY(waitUntil(
             [&] {
@@ -566,7 +567,7 @@ private slots:
         QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace/porch light")));
         playback->show();
         QVERIFY(QTest::qWaitForWindowExposed(playback.get()));
-        QVERIFY(playback->grab().save(screenshotDir() + QStringLiteral("/playback_page_trees.png")));
+        QVERIFY(playback->grab().save(screenshotPath(QStringLiteral("playback_page_trees.png"))));
         playback->hide();
 
         // Its group goes: the camera moves to the default group and keeps playing.
@@ -594,14 +595,6 @@ private slots:
         QVERIFY(!tree()->findDeviceRow(cam));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Yard/porch light")));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/cam 4")));
-    }
-
-private:
-    static QString screenshotDir()
-    {
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        return dir;
     }
 };
 

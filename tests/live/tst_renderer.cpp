@@ -2,6 +2,7 @@
 // back from the frame buffer.
 #include "../device/EmulatedCamera.h"
 #include "KeepGlDriver.h"
+#include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -57,14 +58,6 @@ const std::vector<Yuv> kBlocks = {
     {145, 54, 34},   {41, 240, 110},  {210, 16, 146},  {170, 166, 16}, // green, blue, yellow, cyan
     {106, 202, 222}, {60, 100, 180},  {200, 140, 100}, {128, 0, 255},  // magenta, mixes, an extreme
 };
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 QString tmpPath(const QString &name)
 {

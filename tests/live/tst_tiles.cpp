@@ -2,6 +2,7 @@
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
 #include "KeepGlDriver.h"
+#include "Screenshot.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -35,14 +36,6 @@
 #include <vector>
 
 namespace {
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 using testsupport::runFor;
 using testsupport::waitUntil;
