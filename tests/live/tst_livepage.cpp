@@ -2,6 +2,7 @@
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
 #include "AppTips.h"
+#include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
@@ -49,20 +50,6 @@ namespace {
 using testsupport::lastTip;
 using testsupport::openMenu;
 using testsupport::waitUntil;
-
-emulator::DeviceConfig deviceConfig(const std::string &name)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = 'B';
-    c.resolution = 1;
-    c.fps = 10;
-    c.keyInterval = 10;
-    c.users = {{"admin", "page-admin", 1}, {"guest", "page-guest", 3}};
-    return c;
-}
 
 // More than a third of the pixels are clearly brighter than black.
 bool notBlack(const QImage &image)
@@ -184,8 +171,15 @@ private slots:
         QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLoginDialogFactory([]() -> QDialog * { return new TQ_LoginDlg(nullptr); });
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c"), deviceConfig("d"),
-                            deviceConfig("e"), deviceConfig("f")},
+        const auto camera = testsupport::CameraBuilder()
+                                .series('B')
+                                .resolution(1)
+                                .fps(10)
+                                .keyInterval(10)
+                                .user("admin", "page-admin")
+                                .user("guest", "page-guest", 3);
+        QVERIFY2(emu.start({camera.name("a"), camera.name("b"), camera.name("c"), camera.name("d"), camera.name("e"),
+                            camera.name("f")},
                            &error),
                  error.c_str());
         registry = TQ_DeviceManger::getInstance();

@@ -1,6 +1,7 @@
 // Live tiles, their top bar and the live grid, against emulated cameras on
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
+#include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
 #include "Screenshot.h"
 #include "SoundServer.h"
@@ -40,15 +41,6 @@ namespace {
 using testsupport::runFor;
 using testsupport::waitUntil;
 
-emulator::DeviceConfig cameraConfig(int n, int role = 1)
-{
-    emulator::DeviceConfig c = EmulatedCamera::config(2, 1, 15);
-    c.name = "cam" + std::to_string(n);
-    c.users.front().role = role;
-    c.series = 'M'; // pan/tilt repeats while held (not on series 5)
-    return c;
-}
-
 // Several emulated devices behind one emulator, each with a connected camera.
 struct Cameras {
     std::unique_ptr<emulator::Emulator> emu;
@@ -56,9 +48,15 @@ struct Cameras {
 
     bool start(int count, int role = 1)
     {
+        const auto camera = testsupport::CameraBuilder()
+                                .series('M') // pan/tilt repeats while held (not on series 5)
+                                .resolution(1)
+                                .fps(15)
+                                .keyInterval(15)
+                                .user("admin", "stream-test-pw", role);
         std::vector<emulator::DeviceConfig> configs;
         for (int i = 0; i < count; ++i)
-            configs.push_back(cameraConfig(i, role));
+            configs.push_back(camera.name("cam" + std::to_string(i)));
         emu = std::make_unique<emulator::Emulator>();
         std::string error;
         if (!emu->start(configs, &error)) {

@@ -2,6 +2,7 @@
 // dialogs against emulated cameras, and the snapshot region picker.
 #include "../device/SettingsPageTest.h"
 #include "DebugLinesOn.h"
+#include "EmulatedCameras.h"
 #include "MenuPeek.h"
 #include "Screenshot.h"
 #include "TestHome.h"
@@ -83,18 +84,7 @@ QString textAt(const std::vector<std::uint8_t> &r, int off, int cap)
     return QString::fromUtf8(p, static_cast<int>(strnlen(p, static_cast<std::size_t>(cap))));
 }
 
-using Fields = std::vector<std::pair<std::pair<int, int>, std::vector<std::uint8_t>>>;
-
-emulator::DeviceConfig deviceConfig(const std::string &name, const Fields &fields = {})
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.address = "127.0.0.1";
-    c.fps = 5;
-    c.users = {{"admin", "alarm-admin", 1}};
-    c.fields = fields;
-    return c;
-}
+using Fields = testsupport::CameraBuilder::Fields;
 
 // Mail test timers at a twentieth: 30 ticks of 50 ms, 1.5 s to give up.
 TQ_EmailSetDlg::Timings fastTimings()
@@ -204,8 +194,9 @@ private slots:
                             {{353, 320}, le32Bytes(2121)},
                             {{353, 324}, pattern(8, 0x33)}};
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("mail", mail), deviceConfig("plain"), deviceConfig("odd", odd),
-                            deviceConfig("ftp", ftp), deviceConfig("away")},
+        const auto camera = testsupport::CameraBuilder().fps(5).user("admin", "alarm-admin");
+        QVERIFY2(emu.start({camera.name("mail").fields(mail), camera.name("plain"), camera.name("odd").fields(odd),
+                            camera.name("ftp").fields(ftp), camera.name("away")},
                            &error),
                  error.c_str());
         QVERIFY(dev(DevOffline)->setOnline(false));
@@ -623,8 +614,8 @@ private slots:
             QVERIFY(waitUntil([&] { return !sent(DevPlain, TQ_Msg::SetAlarm, before).empty(); }));
             // The device logs a set before it stores it.
             QVERIFY(waitUntil([&] {
-                return static_cast<std::uint32_t>(le32(dev(DevPlain)->records().get(TQ_Msg::Alarm),
-                                                       TQ_AlarmInfo::OffSchedule)) == step.word;
+                return static_cast<std::uint32_t>(
+                           le32(dev(DevPlain)->records().get(TQ_Msg::Alarm), TQ_AlarmInfo::OffSchedule)) == step.word;
             }));
             const auto stored = dev(DevPlain)->records().get(TQ_Msg::Alarm);
             for (int w = 0; w < 21; ++w)

@@ -1,6 +1,7 @@
 // The advanced settings dialog against emulated cameras: the buttons and
 // their requests, the device information, time and other settings pages, the
 // offline refusals and the checks made before a set request is built.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -40,19 +41,6 @@ using testsupport::runFor;
 using testsupport::waitUntil;
 
 namespace {
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = series;
-    c.fps = 5;
-    c.rebootMs = 1000;
-    c.users = {{"admin", "settings-admin", 1}};
-    return c;
-}
 
 } // namespace
 
@@ -104,8 +92,8 @@ private slots:
             TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLanguage(1);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("l", 'L'), deviceConfig("x", 'X'), deviceConfig("quiet", 'L'),
-                            deviceConfig("away", 'L'), deviceConfig("reboot", 'L')},
+        const auto l = testsupport::CameraBuilder().series('L').fps(5).rebootMs(1000).user("admin", "settings-admin");
+        QVERIFY2(emu.start({l.name("l"), l.name("x").series('X'), l.name("quiet"), l.name("away"), l.name("reboot")},
                            &error),
                  error.c_str());
         dev(DevQuiet)->refuseReplies(TQ_Msg::GetTime);

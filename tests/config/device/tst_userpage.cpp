@@ -1,6 +1,7 @@
 // The users page and the add-user dialog against emulated cameras: the
 // permission table, adding, editing and deleting accounts, the checks made
 // before a request, refused changes, and the login user's own password change.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -31,17 +32,6 @@ namespace {
 const char *const kAdminPassword = "users-admin-pw";
 const char *const kGuestPassword = "guest-pw-7";
 const char *const kNewOwnPassword = "fresh-own-pw";
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series, bool manage = true)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.series = series;
-    c.fps = 5;
-    c.manageUsers = manage;
-    c.users = {{"admin", kAdminPassword, 1}, {"visitor", kGuestPassword, 3}};
-    return c;
-}
 
 QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &name)
 {
@@ -103,13 +93,16 @@ private slots:
         qApp->setQuitOnLastWindowClosed(false);
         TQ_AppManager::getInstance()->setLanguage(1);
         TQ_Camera::setTimings({500, 400}); // the L-series reconnect waits 400 ms, not 40 s
-        auto full = deviceConfig("full", 'X');
+        const auto camera =
+            testsupport::CameraBuilder().fps(5).user("admin", kAdminPassword).user("visitor", kGuestPassword, 3);
+        const auto x = camera.series('X');
+        auto full = x.name("full");
         for (int i = 2; i < 8; ++i)
-            full.users.push_back({"user" + std::to_string(i), "pw" + std::to_string(i), 2});
+            full = full.user("user" + std::to_string(i), "pw" + std::to_string(i), 2);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("x", 'X'), deviceConfig("x-nomanage", 'X', false), deviceConfig("l", 'L'),
-                            deviceConfig("valid", 'X'), full, deviceConfig("own-x", 'X'), deviceConfig("own-l", 'L'),
-                            deviceConfig("fail", 'X'), deviceConfig("away", 'X')},
+        QVERIFY2(emu.start({x.name("x"), x.name("x-nomanage").manageUsers(false), camera.name("l").series('L'),
+                            x.name("valid"), full, x.name("own-x"), camera.name("own-l").series('L'), x.name("fail"),
+                            x.name("away")},
                            &error),
                  error.c_str());
         QVERIFY(dev(DevOffline)->setOnline(false));

@@ -1,5 +1,6 @@
 // The Wi-Fi and memory-card pages against emulated cameras, and the three
 // prepared pages that nothing shows yet.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -46,18 +47,6 @@ std::vector<std::uint8_t> markedWiFi(int auth)
     std::memcpy(r.data() + 156, kWepKey, std::strlen(kWepKey) + 1);
     std::memcpy(r.data() + 684, kWpaKey, std::strlen(kWpaKey) + 1);
     return r;
-}
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.series = series;
-    c.fps = 5;
-    c.resolution = 6; // offers 1080P, 240P and 480P, in that order
-    c.users = {{"admin", "card-admin-pw", 1}};
-    c.records[TQ_Msg::WiFi] = markedWiFi(4);
-    return c;
 }
 
 } // namespace
@@ -112,9 +101,14 @@ private slots:
         capture = new pagetest::DebugCapture;
         qApp->setQuitOnLastWindowClosed(false);
         TQ_AppManager::getInstance()->setLanguage(1);
-        auto quiet = deviceConfig("quiet", 'X');
+        const auto x = testsupport::CameraBuilder()
+                           .series('X')
+                           .fps(5)
+                           .resolution(6) // offers 1080P, 240P and 480P, in that order
+                           .user("admin", "card-admin-pw")
+                           .record(TQ_Msg::WiFi, markedWiFi(4));
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("x", 'X'), deviceConfig("l", 'L'), quiet, deviceConfig("away", 'X')}, &error),
+        QVERIFY2(emu.start({x.name("x"), x.name("l").series('L'), x.name("quiet"), x.name("away")}, &error),
                  error.c_str());
         dev(DevQuiet)->refuseReplies(TQ_Msg::GetWiFi);
         QVERIFY(dev(DevOffline)->setOnline(false));
