@@ -531,7 +531,7 @@ void TestTiles::tileShowsPictureAndControls()
     PlayingTile pt;
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     TQ_RGBVideoPlayer &tile = *pt.tile;
-    // Drawing it waits for the window system, which a loaded machine delays.
+    // Drawing it waits for the window system, hence the longer bound.
     QVERIFY2(waitUntil([&] { return hasPicture(&tile); }, 10000), "the decoded picture was not drawn");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);

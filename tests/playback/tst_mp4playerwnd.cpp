@@ -396,9 +396,8 @@ void TestMP4PlayerWnd::dialogScreenshots()
         dlg.setFileList(files);
         // Counted from the start, and one picture is enough for the screenshot:
         // the player replaces a picture the window has not taken yet by the
-        // next one, and on a loaded machine (software GL under a sanitizer)
-        // the window took 2 of the file's 46, the first one only after
-        // several seconds.
+        // next one, so a slow window may take only a few of the file's
+        // pictures, the first one late.
         QSignalSpy progress(dlg.playerWnd(), &TQ_MP4PlayerWnd::sig_updateTimeProgress);
         dlg.playFile(m_alaw.toUtf8().constData());
         dlg.show();

@@ -943,8 +943,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
-        // Still there through most of its time, read on the clock: a loaded
-        // machine may hold the event loop past any fixed pause.
+        // The wait dialog stays through most of its time, as the clock
+        // counts it: a pause can last longer than it asked for.
         while (t.elapsed() < 1300) {
             QVERIFY(dialog.waitDialog());
             testsupport::waitStep();
