@@ -94,7 +94,15 @@ QString recordFromEmulator(int audioCodec, int seconds)
     if (camera->startRecord(3) != 1)
         return QString();
     testsupport::runFor(seconds * 1000); // the recording's length
-    const QString path = camera->getRecordFilePath();
+    // A file begins at a key frame, which a slow run may still be waiting for.
+    QString path;
+    if (!waitUntil(
+            [&] {
+                path = camera->getRecordFilePath();
+                return QFileInfo(path).size() > 1000;
+            },
+            3000))
+        return QString();
     camera->stopRecord();
     camera->stopVideo();
     return path;

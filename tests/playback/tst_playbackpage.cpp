@@ -230,7 +230,13 @@ class TestPlaybackPage : public QObject {
         if (camera()->startRecord(3) != 1)
             return QString();
         testsupport::runFor(ms); // the recording's length
-        const QString path = camera()->getRecordFilePath();
+        // A file begins at a key frame, which a slow run may still be waiting for.
+        QString path;
+        if (!waitUntil([&] {
+                path = camera()->getRecordFilePath();
+                return QFileInfo(path).size() > 1000;
+            }))
+            return QString();
         camera()->stopRecord();
         return path;
     }
