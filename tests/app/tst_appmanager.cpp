@@ -1,6 +1,8 @@
 // The application manager, resource directories and helpers, the device
 // library door and the application configuration file.
+#include "Screenshot.h"
 #include "TestHome.h"
+#include "TestWait.h"
 #include "app/TQ_AppConfig.h"
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
@@ -312,7 +314,7 @@ void TestAppManager::resolutionNames()
 void TestAppManager::clocksAndDisk()
 {
     const std::int64_t a = getCurrentTimeMs();
-    QTest::qWait(20);
+    testsupport::runFor(20); // the clock moves on
     const std::int64_t b = getCurrentTimeMs();
     QVERIFY(b - a >= 15);
     QVERIFY(b - a < 5000);
@@ -797,9 +799,7 @@ void TestAppManager::storeFallbackIsToldInABox()
         if (!box)
             return;
         text = box->text();
-        const QString shots = QDir::currentPath() + QStringLiteral("/screenshots");
-        QDir().mkpath(shots);
-        box->grab().save(shots + QStringLiteral("/store_fallback_box.png"));
+        saveScreenshot(box, QStringLiteral("store_fallback_box"));
         box->button(QMessageBox::Ok)->click();
     });
     QVERIFY(TQ_AppManager::showStoreFallbackBox(&bad));

@@ -1,4 +1,5 @@
 #include "DebugLinesOn.h"
+#include "TestWait.h"
 #include "app/core/zel_pub.h"
 
 #include <QStringList>
@@ -58,8 +59,7 @@ TEST(ZelThread, RunsWithoutHandleOrClosedAtOnce)
     ZEL_HANDLE handle = reinterpret_cast<ZEL_HANDLE>(0x1);
     EXPECT_EQ(zel_pub_createThread(bump, &runs, 0, true, &handle, nullptr), 0);
     EXPECT_EQ(handle, nullptr); // never a dangling handle
-    for (int i = 0; i < 500 && runs.load() < 2; ++i)
-        zel_pub_sleep(10);
+    EXPECT_TRUE(testsupport::waitUntil([&] { return runs.load() >= 2; }));
     EXPECT_EQ(runs.load(), 2);
 }
 

@@ -2,6 +2,7 @@
 // loopback, for the stream tests.
 #pragma once
 
+#include "EmulatedCameras.h"
 #include "TQ_Camera.h"
 #include "emulator/emulator.h"
 
@@ -18,17 +19,15 @@ struct EmulatedCamera {
 
     static emulator::DeviceConfig config(int videoCodec = 2, int resolution = 1, int fps = 25)
     {
-        emulator::DeviceConfig c;
-        c.name = "cam";
-        c.family = "rq";
-        c.users.push_back({"admin", "stream-test-pw", 1});
-        c.series = 'X';
-        c.videoCodec = videoCodec;
-        c.resolution = resolution;
-        c.fps = fps;
-        c.keyInterval = fps;
-        c.audioCodec = 258;
-        return c;
+        return testsupport::CameraBuilder()
+            .name("cam")
+            .user("admin", "stream-test-pw")
+            .series('X')
+            .videoCodec(videoCodec)
+            .resolution(resolution)
+            .fps(fps)
+            .keyInterval(fps)
+            .audioCodec(258);
     }
 
     // Starts the device and brings the camera online; false on any failure.

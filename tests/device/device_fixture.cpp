@@ -1,5 +1,7 @@
 #include "device_fixture.h"
 
+#include "EmulatedCameras.h"
+
 #include "store/TQ_DBSchema.h"
 
 #include <gtest/gtest.h>
@@ -8,18 +10,16 @@ namespace devtest {
 
 emulator::DeviceConfig deviceConfig(const std::string &name, char series, int resolution)
 {
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.port = 0;
-    c.series = series;
-    c.resolution = resolution;
-    c.fps = 10;
-    c.maxSessions = 4;
-    c.linkLossMs = testsupport::scaledMs(3000); // as the client's, in device_main
-    c.users = {{"admin", "pw-admin", 1}, {"oper", "pw-oper", 2}, {"guest", "pw-guest", 3}};
-    return c;
+    return testsupport::CameraBuilder()
+        .name(name)
+        .series(series)
+        .resolution(resolution)
+        .fps(10)
+        .maxSessions(4)
+        .linkLossMs(testsupport::scaledMs(3000)) // as the client's, in device_main
+        .user("admin", "pw-admin")
+        .user("oper", "pw-oper", 2)
+        .user("guest", "pw-guest", 3);
 }
 
 std::unique_ptr<emulator::EmulatedDevice> startDevice(const emulator::DeviceConfig &config)

@@ -52,6 +52,7 @@ namespace {
 
 using testsupport::clearTip;
 using testsupport::lastTip;
+using testsupport::runFor;
 using testsupport::scaledMs;
 using testsupport::waitUntil;
 namespace wire = lanscout::wire;
@@ -554,7 +555,7 @@ void TestAddDevice::aDeviceReportedAgainKeepsItsRow()
     QVERIFY(respond("proto=P2P count=130 ip=10.77.0.50 mac=00:1A:2B:3C:00:01 port=8080 id=VLDN-{n+100000}-ABCDE\n"));
     TQ_AddDeviceDlg dlg;
     QVERIFY(searchDid(dlg, 130));
-    QTest::qWait(scaledMs(600)); // room for the search's last replies, were they listed again
+    runFor(scaledMs(600)); // room for the search's last replies, were they listed again
     QSet<QString> dids;
     for (int r = 0; r < dlg.didModel()->rowCount(); ++r)
         dids.insert(cell(dlg.didModel(), r, 0));
@@ -687,7 +688,7 @@ void TestAddDevice::hostileRepliesAreRefusedOrShownSafely()
                     std::string(40, 'N') + "\n"));
     TQ_AddDeviceDlg dlg;
     QVERIFY(searchDid(dlg, 1));
-    QTest::qWait(scaledMs(600)); // room for the refused replies to arrive, were they listed
+    runFor(scaledMs(600)); // room for the refused replies to arrive, were they listed
     QCOMPARE(dlg.didModel()->rowCount(), 1);
     QCOMPARE(cell(dlg.didModel(), 0, 0), QStringLiteral("VLDN-000301-ABCDE"));
     for (const SCH_SEARCH_RESP &r : dlg.didResults())
@@ -732,7 +733,7 @@ void TestAddDevice::hostileRepliesAreRefusedOrShownSafely()
     TQ_AddDeviceDlg::onSearchCallback(nullptr, SCH_RESP_SIZE, &dlg);
     const int rows = dlg.ipModel()->rowCount();
     QVERIFY(waitUntil([&] { return dlg.ipResults().size() == rows + 1; }, scaledMs(2000)));
-    QTest::qWait(50);
+    runFor(50); // room for the cut-short and empty calls' rows, were they listed
     QCOMPARE(dlg.ipResults().size(), rows + 1);
     QVERIFY(allZero(dlg.ipResults().last().password, 64));
 }
@@ -846,7 +847,7 @@ void TestAddDevice::networkPageShowsTheAnswer()
     QVERIFY(!dlg.isAwaitingUpdate());
     // A late answer is not shown.
     dlg.slot_SetDeviceInfoFinished(SCH_ERR_AUTH);
-    QTest::qWait(100);
+    runFor(100); // room for a box, were it shown
     QCOMPARE(answer.texts().size(), 2);
     QVERIFY(dlg.waitDialog() == nullptr);
 }
@@ -900,7 +901,7 @@ void TestAddDevice::networkPageStopsOnBadInput()
     if (sent)
         QVERIFY(waitUntil([&] { return answer.texts().size() >= 2; }, scaledMs(4000)));
     else
-        QTest::qWait(scaledMs(300));
+        runFor(scaledMs(300)); // room for a request, were one sent
     QCOMPARE(lastTip(), tip);
     QCOMPARE(!settingsChanges().empty(), sent);
 }

@@ -1,6 +1,7 @@
 // The device row and its drag payload.
 #include "../device/EmulatedCamera.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "devicelist/CDeviceTreeRow.h"
 #include "devicelist/TQ_DragIcon.h"
@@ -46,7 +47,7 @@ private slots:
         CDeviceTreeRow row(online.camera.get());
         row.setCamera(online.camera.get());
         row.show();
-        QTest::qWait(50); // the queued refresh
+        QVERIFY(testsupport::waitForQueued(&row)); // its queued refresh
         QCOMPARE(row.form()->label_name->text(), QStringLiteral("emulated"));
         QCOMPARE(row.form()->label_detail->text(), QStringLiteral("127.0.0.1"));
         QCOMPARE(row.form()->label_status->text(), QStringLiteral("Connected"));
@@ -55,7 +56,7 @@ private slots:
         // From here on only the statuses fed below reach the row: the live
         // camera's own late updates would race with them.
         QObject::disconnect(online.camera.get(), nullptr, &row, nullptr);
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitForQueued(&row)); // what the camera queued before
 
         // Another camera's status leaves the row as it is.
         TQ_DeviceInfo other;
@@ -63,12 +64,12 @@ private slots:
         other.isp2p = 0;
         TQ_Camera stranger(other);
         row.slot_cameraConnectStatusChanged(QStringLiteral("x"), SESSION_STATUS_CONNECTING, &stranger);
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitForQueued(&row));
         QCOMPARE(row.connectStatus(), SESSION_STATUS_CONNECTED);
 
         // "Connecting" shows in the olive colour.
         row.slot_cameraConnectStatusChanged(QString(), SESSION_STATUS_CONNECTING, online.camera.get());
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitForQueued(&row));
         QCOMPARE(row.form()->label_status->text(), QStringLiteral("Connecting"));
         QVERIFY(row.form()->label_status->styleSheet().contains(QStringLiteral("139,139,76")));
     }

@@ -2,8 +2,10 @@
 // checks, a save that moves or keeps the group, deletion, and a store that
 // refuses the change.
 #include "AppTips.h"
+#include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -40,20 +42,6 @@ namespace {
 using testsupport::clearTip;
 using testsupport::lastTip;
 using testsupport::waitUntil;
-
-emulator::DeviceConfig deviceConfig(const std::string &name)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = 'B';
-    c.resolution = 1;
-    c.fps = 10;
-    c.keyInterval = 10;
-    c.users = {{"admin", "edit-admin", 1}};
-    return c;
-}
 
 template <typename T> T *child(QWidget *parent, const char *name)
 {
@@ -150,9 +138,7 @@ class TestDeviceEditDlg : public QObject {
 
     static void shoot(QWidget *w, const QString &name)
     {
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        QVERIFY(w->grab().save(dir + QStringLiteral("/edit_device_") + name + QStringLiteral(".png")));
+        QVERIFY(!saveScreenshot(w, QStringLiteral("edit_device_") + name).isEmpty());
     }
 
 private slots:
@@ -164,7 +150,9 @@ private slots:
             TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLanguage(1);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c")}, &error), error.c_str());
+        const auto camera =
+            testsupport::CameraBuilder().series('B').resolution(1).fps(10).keyInterval(10).user("admin", "edit-admin");
+        QVERIFY2(emu.start({camera.name("a"), camera.name("b"), camera.name("c")}, &error), error.c_str());
         registry = TQ_DeviceManger::getInstance();
         hall = registry->addGroup(QStringLiteral("Hall"), GROUP_ID_IP_DEVICE);
         yard = registry->addGroup(QStringLiteral("Yard"), GROUP_ID_IP_DEVICE);

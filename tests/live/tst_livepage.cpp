@@ -2,9 +2,11 @@
 // from the tree, its menus, group deletion, play all and the lock; and how it
 // and the playback page follow every change made through the registry.
 #include "AppTips.h"
+#include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
 
@@ -48,20 +50,6 @@ namespace {
 using testsupport::lastTip;
 using testsupport::openMenu;
 using testsupport::waitUntil;
-
-emulator::DeviceConfig deviceConfig(const std::string &name)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = 'B';
-    c.resolution = 1;
-    c.fps = 10;
-    c.keyInterval = 10;
-    c.users = {{"admin", "page-admin", 1}, {"guest", "page-guest", 3}};
-    return c;
-}
 
 // More than a third of the pixels are clearly brighter than black.
 bool notBlack(const QImage &image)
@@ -183,8 +171,15 @@ private slots:
         QVERIFY(db->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLoginDialogFactory([]() -> QDialog * { return new TQ_LoginDlg(nullptr); });
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("a"), deviceConfig("b"), deviceConfig("c"), deviceConfig("d"),
-                            deviceConfig("e"), deviceConfig("f")},
+        const auto camera = testsupport::CameraBuilder()
+                                .series('B')
+                                .resolution(1)
+                                .fps(10)
+                                .keyInterval(10)
+                                .user("admin", "page-admin")
+                                .user("guest", "page-guest", 3);
+        QVERIFY2(emu.start({camera.name("a"), camera.name("b"), camera.name("c"), camera.name("d"), camera.name("e"),
+                            camera.name("f")},
                            &error),
                  error.c_str());
         registry = TQ_DeviceManger::getInstance();
@@ -253,7 +248,7 @@ private slots:
         QVERIFY(waitUntil([&] { return rowStatus(tree()->findDeviceRow(online[0])) == QStringLiteral("Connected"); }));
         QVERIFY(rowStatus(tree()->findDeviceRow(p2p)) != QStringLiteral("Connected"));
         QVERIFY(tree()->topLevelItem(1)->isExpanded());
-        QVERIFY(page->grab().save(screenshotDir() + QStringLiteral("/live_page_tree.png")));
+        QVERIFY(page->grab().save(screenshotPath(QStringLiteral("live_page_tree.png"))));
     }
 
     void doubleClickPlaysAnOnlineCamera()
@@ -424,7 +419,7 @@ private slots:
             QVERIFY(grid()->isCameraPlaying(c));
         QVERIFY(!grid()->isCameraPlaying(p2p));
         // From the screenshot: every playing tile shows a picture, not black.
-        const QString shot = screenshotDir() + QStringLiteral("/live_page_play_all.png");
+        const QString shot = screenshotPath(QStringLiteral("live_page_play_all.png"));
         // Grab only once every surface has drawn: grabbing a half-shown GL surface is not safe.
         QVERIFY(waitUntil(
             [&] {
@@ -467,7 +462,7 @@ private slots:
             QVERIFY2(login && login->isVisible(), action.first);
             QVERIFY2(!QApplication::activePopupWidget(), action.first);
         }
-        QTest::qWait(300);
+        testsupport::runFor(300); // room for a tile to start playing, were one started
         QCOMPARE(grid()->countPlayingWnd(), 0);
         QCOMPARE(grid()->layoutMode(), mode);
         // Stop all is guarded too.
@@ -493,7 +488,7 @@ private slots:
             QDialog *login = TQ_AppManager::getInstance()->loginDialog();
             QVERIFY2(login && login->isVisible(), action.first);
         }
-        QTest::qWait(300);
+        testsupport::runFor(300); // room for talk or recording to start, were either started
         QCOMPARE(online[0]->getStatus(TQ_Camera::KindTalk), 0);
         QCOMPARE(online[0]->getStatus(TQ_Camera::KindRecording), 0);
         QVERIFY(grid()->isCameraPlaying(online[0]));
@@ -566,7 +561,7 @@ private slots:
         QVERIFY(playbackShows(QStringLiteral("IP Device/Terrace/porch light")));
         playback->show();
         QVERIFY(QTest::qWaitForWindowExposed(playback.get()));
-        QVERIFY(playback->grab().save(screenshotDir() + QStringLiteral("/playback_page_trees.png")));
+        QVERIFY(playback->grab().save(screenshotPath(QStringLiteral("playback_page_trees.png"))));
         playback->hide();
 
         // Its group goes: the camera moves to the default group and keeps playing.
@@ -594,14 +589,6 @@ private slots:
         QVERIFY(!tree()->findDeviceRow(cam));
         QVERIFY(playbackLacks(QStringLiteral("IP Device/Yard/porch light")));
         QVERIFY(playbackShows(QStringLiteral("IP Device/Yard/cam 4")));
-    }
-
-private:
-    static QString screenshotDir()
-    {
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        return dir;
     }
 };
 

@@ -2,7 +2,9 @@
 // back from the frame buffer.
 #include "../device/EmulatedCamera.h"
 #include "KeepGlDriver.h"
+#include "Screenshot.h"
 #include "TestHome.h"
+#include "TestWait.h"
 
 #include "TQVideoWidget.h"
 #include "TQ_OpenglWidget.h"
@@ -56,14 +58,6 @@ const std::vector<Yuv> kBlocks = {
     {145, 54, 34},   {41, 240, 110},  {210, 16, 146},  {170, 166, 16}, // green, blue, yellow, cyan
     {106, 202, 222}, {60, 100, 180},  {200, 140, 100}, {128, 0, 255},  // magenta, mixes, an extreme
 };
-
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
 
 QString tmpPath(const QString &name)
 {
@@ -157,7 +151,7 @@ private slots:
         r->OnReadDataYUV(small.data(), 32, 16);
         QCOMPARE(r->pictureSize(), QSize(32, 16));
         r->setFixedSize(32, 16);
-        QTest::qWait(50);
+        QVERIFY(testsupport::waitUntil([&] { return r->grabFramebuffer().size() == QSize(32, 16); }));
         const QImage shot = r->grabFramebuffer();
         QCOMPARE(r->textureAllocations(), 2);
         QCOMPARE(shot.size(), QSize(32, 16));

@@ -1,7 +1,9 @@
 // Live tiles, their top bar and the live grid, against emulated cameras on
 // loopback; screenshots go to the build tree.
 #include "../device/EmulatedCamera.h"
+#include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
+#include "Screenshot.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -36,24 +38,8 @@
 
 namespace {
 
-QString screenshotPath(const QString &name)
-{
-    const QByteArray dir = qgetenv("VELDANOR_SCREENSHOT_DIR");
-    const QString base = dir.isEmpty() ? QDir::tempPath() : QString::fromLocal8Bit(dir);
-    QDir().mkpath(base);
-    return base + QLatin1Char('/') + name;
-}
-
+using testsupport::runFor;
 using testsupport::waitUntil;
-
-emulator::DeviceConfig cameraConfig(int n, int role = 1)
-{
-    emulator::DeviceConfig c = EmulatedCamera::config(2, 1, 15);
-    c.name = "cam" + std::to_string(n);
-    c.users.front().role = role;
-    c.series = 'M'; // pan/tilt repeats while held (not on series 5)
-    return c;
-}
 
 // Several emulated devices behind one emulator, each with a connected camera.
 struct Cameras {
@@ -62,9 +48,15 @@ struct Cameras {
 
     bool start(int count, int role = 1)
     {
+        const auto camera = testsupport::CameraBuilder()
+                                .series('M') // pan/tilt repeats while held (not on series 5)
+                                .resolution(1)
+                                .fps(15)
+                                .keyInterval(15)
+                                .user("admin", "stream-test-pw", role);
         std::vector<emulator::DeviceConfig> configs;
         for (int i = 0; i < count; ++i)
-            configs.push_back(cameraConfig(i, role));
+            configs.push_back(camera.name("cam" + std::to_string(i)));
         emu = std::make_unique<emulator::Emulator>();
         std::string error;
         if (!emu->start(configs, &error)) {
@@ -539,14 +531,14 @@ void TestTiles::tileShowsPictureAndControls()
     PlayingTile pt;
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     TQ_RGBVideoPlayer &tile = *pt.tile;
-    // Drawing it waits for the window system, which a loaded machine delays.
+    // Drawing it waits for the window system, hence the longer bound.
     QVERIFY2(waitUntil([&] { return hasPicture(&tile); }, 10000), "the decoded picture was not drawn");
     QEvent enter(QEvent::Enter);
     QApplication::sendEvent(&tile, &enter);
     QVERIFY(tile.topBar()->arePTZButtonsVisible());
     QVERIFY(tile.controlBar()->isVisible());
     QCOMPARE(tile.topBar()->titleText(), QStringLiteral("Camera 1"));
-    QTest::qWait(200);
+    QVERIFY(testsupport::waitForQueued(&tile));
     QVERIFY(tile.grab().save(screenshotPath(QStringLiteral("live_tile_emulator.png"))));
 }
 
@@ -569,9 +561,9 @@ void TestTiles::arrowRepeatsWhileHeldAndStopsOnRelease()
             return c && c->record[0] == 0;
         },
         2000));
-    QTest::qWait(300);
+    runFor(300); // lets repeats sent before the stop land
     const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
-    QTest::qWait(400);
+    runFor(400); // room for a repeat, were one still sent
     QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
 }
 
@@ -790,7 +782,7 @@ void TestTiles::gridPlaysNineCameras()
         QApplication::sendEvent(grid->tile(i), &leave);
     }
     grid->tile(4)->slot_showBordLine(true);
-    QTest::qWait(300);
+    QVERIFY(testsupport::waitForQueued(g.page.get()));
     QVERIFY(g.page->grab().save(screenshotPath(QStringLiteral("live_grid_3x3.png"))));
     QVERIFY(grid->grab().save(screenshotPath(QStringLiteral("live_grid_3x3_only.png"))));
 
@@ -956,7 +948,7 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
         },
         2000));
     const int afterStop = countCommands(dev, TQ_Msg::PanTilt);
-    QTest::qWait(400);
+    runFor(400); // room for a repeat, were one still sent
     QCOMPARE(countCommands(dev, TQ_Msg::PanTilt), afterStop);
     QCOMPARE(countCommands(cams.device(1), TQ_Msg::PanTilt), 0);
 }
@@ -972,8 +964,9 @@ void TestTiles::replayFramesLeaveAStoppedCameraAlone()
     QVERIFY(tile.playVideo());
     QVERIFY(waitUntil([&] { return tile.isVideoPlaying(); }));
     // The camera's live video stops elsewhere; the tile still holds it.
+    const int closedBefore = countCommands(dev, TQ_Msg::CloseVideo);
     QCOMPARE(camera->stopVideo(), 1);
-    QTest::qWait(100);
+    QVERIFY(waitUntil([&] { return countCommands(dev, TQ_Msg::CloseVideo) > closedBefore; }));
     int replayFrames = 0;
     QObject::connect(camera, &TQ_Camera::sig_receiveOneVideoFrame, &tile,
                      [&](QString, int kind, QByteArray, int, int, int, int, int, int, int, void *) {

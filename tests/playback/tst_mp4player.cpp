@@ -224,15 +224,15 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     QCOMPARE(info.at(4).toInt(), 8000);
     QVERIFY(!player.StartVideo(m_h264.toUtf8().constData())); // already running
 
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
-    QTest::qWait(100);
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    testsupport::runFor(100); // room for a second end, were one reported
     QCOMPARE(finished.size(), 1);
     QVERIFY(player.isEndOfFile());
     QVERIFY(!player.isPaused());
     QCOMPARE(status.size(), 2); // started, then the end
     QCOMPARE(status.at(1).at(0).toInt(), 0);
     // The last picture may still be on its way to this thread.
-    QVERIFY(waitFor([&] { return picturesOf(player) >= 75; }, 2000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 75; }, 2000));
     QCOMPARE(picturesOf(player), 75);
     QVERIFY(yuv.size() >= 1);
     const QList<QVariant> last = yuv.last();
@@ -249,7 +249,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     player.StopVideo();
     QCOMPARE(status.size(), 3);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return finished.size() == 2; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 2; }, 5000));
     player.StopVideo();
 }
 
@@ -263,12 +263,12 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     KMP4Player player;
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return yuv.size() >= 3; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 3; }, 3000));
     player.SetPause(true);
     QVERIFY(player.isPaused());
-    QTest::qWait(100);
+    testsupport::runFor(100); // lets a picture decoded before the pause land
     const long long paused = player.picturesShown() + player.picturesReplaced();
-    QTest::qWait(200);
+    testsupport::runFor(200); // no picture while paused
     QCOMPARE(player.picturesShown() + player.picturesReplaced(), paused);
 
     // A forward seek plays on at once instead of waiting out the jump.
@@ -276,13 +276,13 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     QElapsedTimer sinceSeek;
     sinceSeek.start();
     player.SetPause(false);
-    QVERIFY(waitFor([&] { return !yuv.isEmpty() && player.positionOf(yuv.last().at(4).toInt()) >= 8; }, 2000));
-    QVERIFY2(sinceSeek.elapsed() < 1500 * kSlowdown, qPrintable(QString::number(sinceSeek.elapsed())));
+    QVERIFY(waitUntil([&] { return !yuv.isEmpty() && player.positionOf(yuv.last().at(4).toInt()) >= 8; }, 2000));
+    QVERIFY2(sinceSeek.elapsed() < scaledMs(1500), qPrintable(QString::number(sinceSeek.elapsed())));
 
     // A backward seek as well.
     QVERIFY(player.Seek(1));
-    QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
-    QVERIFY(waitFor([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
     QCOMPARE(player.pacingReanchors(), 0);
     player.StopVideo();
 }
@@ -301,20 +301,20 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     player.setClock(std::make_shared<FakeClock>());
     QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
     QVERIFY(player.StartAudio());
-    QVERIFY(waitFor([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     // Read at once to the end: ten seconds of sound queue for the sink.
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
     QCOMPARE(player.audioFramesDropped(), 0);
     player.StopVideo();
 
     // Back to the start, where the video stays: what is still queued is later.
     player.setClock(std::make_shared<HoldingClock>());
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return player.audioFramesDropped() > 0; }, 3000));
+    QVERIFY(waitUntil([&] { return player.audioFramesDropped() > 0; }, 3000));
     const long long played = player.audioFramesPlayed();
-    QTest::qWait(300);
+    testsupport::runFor(300); // the held video lets no later sound play
     QVERIFY(player.audioFramesPlayed() - played <= 2);
     QVERIFY(player.StopAudio());
     QCOMPARE(player.IsAudioPlaying(), 0);
@@ -357,12 +357,12 @@ void TestMP4Player::rgbSettingSwitchesThePictureSignal()
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QSignalSpy rgb(&player, &KMP4Player::sig_oneFrameRGB24);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return yuv.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 2; }, 3000));
     QCOMPARE(rgb.size(), 0);
     app->setAllowRGB(1);
-    QVERIFY(waitFor([&] { return rgb.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return rgb.size() >= 2; }, 3000));
     const int yuvAtSwitch = yuv.size();
-    QTest::qWait(200);
+    testsupport::runFor(200); // pictures come as RGB only now
     app->setAllowRGB(0);
     QVERIFY(yuv.size() <= yuvAtSwitch + 1);
     const QList<QVariant> frame = rgb.last();
@@ -385,8 +385,8 @@ void TestMP4Player::jpegRecordingPlays()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QCOMPARE(player.fileInfo().nVideoAVCodecID, 1);
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
-    QVERIFY(waitFor([&] { return picturesOf(player) >= 20; }, 2000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }, 2000));
     QCOMPARE(picturesOf(player), 20);
     QVERIFY(!jpeg.isEmpty());
     const QByteArray bytes = jpeg.last().at(0).toByteArray();
@@ -413,7 +413,7 @@ void TestMP4Player::fileOfAKilledWriterPlaysToItsLastFragment()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(copy.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
     // Whole fragments only: at least the first second, never past frame 80.
     QVERIFY2(picturesOf(player) >= 25 && picturesOf(player) <= 81, qPrintable(QString::number(picturesOf(player))));
     player.StopVideo();
@@ -463,7 +463,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     QSignalSpy status(&player, &KMP4Player::sig_videoStatusChanged);
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return player.IsVideoPlaying() == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return player.IsVideoPlaying() == 0; }, 2000));
     player.StopVideo();
     QCoreApplication::processEvents();
     QCOMPARE(status.size(), 0);
@@ -474,7 +474,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     // With a decoder the same engine plays the file.
     player.setVideoDecoderCheck({});
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
     player.StopVideo();
 }
 
@@ -535,8 +535,8 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitFor([&] { return finished.size() == 1; }, 10000));
-    QVERIFY(waitFor([&] { return picturesOf(player) >= pictures; }, 2000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }, 2000));
     QCOMPARE(picturesOf(player), pictures);
     QCOMPARE(player.framesSkipped(), static_cast<long long>(skipped));
     QVERIFY(player.readBufferSize() >= std::min(largeBytes, static_cast<int>(KVMP4_MAX_FRAME_SIZE)));

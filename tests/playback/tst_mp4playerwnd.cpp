@@ -83,13 +83,26 @@ QString recordFromEmulator(int audioCodec, int seconds)
     if (!cam.start(config))
         return QString();
     TQ_Camera *camera = cam.camera.get();
-    if (camera->startVideo() != 1 || !waitFor([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }, 3000))
+    int frames = 0;
+    QObject counter;
+    QObject::connect(
+        camera, &TQ_Camera::sig_receiveOneVideoFrame, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
+    if (camera->startVideo() != 1 || !waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }, 3000))
         return QString();
-    QTest::qWait(300);
+    if (!waitUntil([&] { return frames > 0; }, 3000)) // pictures flow
+        return QString();
     if (camera->startRecord(3) != 1)
         return QString();
-    QTest::qWait(seconds * 1000);
-    const QString path = camera->getRecordFilePath();
+    testsupport::runFor(seconds * 1000); // the recording's length
+    // A file begins at a key frame, which a slow run may still be waiting for.
+    QString path;
+    if (!waitUntil(
+            [&] {
+                path = camera->getRecordFilePath();
+                return QFileInfo(path).size() > 1000;
+            },
+            3000))
+        return QString();
     camera->stopRecord();
     camera->stopVideo();
     return path;
@@ -160,11 +173,11 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     QCOMPARE(w.form()->label_total_time->text(), formatSecondsHMS(info.nDurationInSecond));
 
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
     // A busy window may see the first pictures replaced by later ones.
     QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
-    QVERIFY(waitFor([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
-                    (info.nDurationInSecond + 4) * 1000));
+    QVERIFY(waitUntil([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
+                      (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
     QCOMPARE(static_cast<int>(p->picturesShown() + p->picturesReplaced()), probe.frames);
     // The last picture's second; the file's length counts its last frame's time too.
@@ -182,7 +195,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
     KMP4Player *p = w.player();
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
 
     // Start button: pause, then resume.
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
@@ -197,7 +210,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY(p->isPaused());
     const int middle = slider->maximum() / 2;
     slider->setValue(middle);
-    QTest::qWait(100);
+    testsupport::runFor(100); // lets pictures decoded before the pause land
     // A picture decoded before the pause lands while the slider is held: it
     // must not pull the slider back, or the release seeks to the old place.
     emit w.sig_updateTimeProgress(0);
@@ -214,15 +227,15 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
                 return i;
         return -1;
     };
-    QVERIFY(waitFor([&] { return landed() >= 0; }, 3000));
+    QVERIFY(waitUntil([&] { return landed() >= 0; }, 3000));
     QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
 
     // After the end, Play starts the file again from its beginning.
-    QVERIFY(waitFor([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
+    QVERIFY(waitUntil([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
     progress.clear();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(p->IsVideoPlaying());
-    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
     QCOMPARE(progress.first().at(0).toInt(), 0);
     w.stopPlay();
     QVERIFY(!p->IsVideoPlaying());
@@ -239,17 +252,17 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(w.player()->isPaused());
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
-    QVERIFY(waitFor([&] { return w.player()->IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return w.player()->IsAudioPlaying() == 1; }, 3000));
     QProcess rec;
     rec.start(QStringLiteral("parecord"),
               {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
     QVERIFY(rec.waitForStarted(3000));
-    QTest::qWait(500);
+    QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; }, 3000)); // the recorder listens
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(!w.player()->isPaused());
-    QVERIFY(waitFor([&] { return w.player()->isEndOfFile(); }, 6000));
-    QTest::qWait(1000);
+    QVERIFY(waitUntil([&] { return w.player()->isEndOfFile(); }, 6000));
+    testsupport::runFor(1000); // lets the sink play out what it holds
     rec.terminate();
     QVERIFY(rec.waitForFinished(3000));
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
@@ -331,7 +344,7 @@ void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(w.playFile(path.toUtf8().constData()));
     QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
-    QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 6000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
     if (page == 0)
         QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
     if (!shot.isEmpty())
@@ -391,14 +404,13 @@ void TestMP4PlayerWnd::dialogScreenshots()
         dlg.setFileList(files);
         // Counted from the start, and one picture is enough for the screenshot:
         // the player replaces a picture the window has not taken yet by the
-        // next one, and on a loaded machine (software GL under a sanitizer)
-        // the window took 2 of the file's 46, the first one only after
-        // several seconds.
+        // next one, so a slow window may take only a few of the file's
+        // pictures, the first one late.
         QSignalSpy progress(dlg.playerWnd(), &TQ_MP4PlayerWnd::sig_updateTimeProgress);
         dlg.playFile(m_alaw.toUtf8().constData());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(waitFor([&] { return !progress.isEmpty(); }, 6000));
+        QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
         // The position text may have just arrived; lay it out before the grab.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = language == 0 ? QStringLiteral("cn") : QStringLiteral("en");

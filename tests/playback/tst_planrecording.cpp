@@ -55,16 +55,16 @@ void TestPlanRecording::scheduleInUseDrivesTheLiveGrid()
     QDateTime now(QDate(2026, 12, 13), QTime(9, 59, 50));
     grid.setPlanClock([&now] { return now; });
     QVERIFY(grid.playCamera(cam.camera.get()));
-    QVERIFY(waitFor([&] { return grid.tile(0)->isVideoPlaying(); }, 3000));
+    QVERIFY(waitUntil([&] { return grid.tile(0)->isVideoPlaying(); }, 3000));
 
     grid.slot_checkPlanRecord();
     QCOMPARE(cam.camera->getStatus(TQ_Camera::KindRecording), 0);
 
     now = QDateTime(QDate(2026, 12, 13), QTime(10, 0, 0));
     grid.slot_checkPlanRecord();
-    QVERIFY(waitFor([&] { return cam.camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
+    QVERIFY(waitUntil([&] { return cam.camera->getStatus(TQ_Camera::KindRecording) == 1; }, 2000));
     const QDir folder(recordDir + QStringLiteral("/127_0_0_1_%1").arg(cam.device->port()));
-    QVERIFY(waitFor(
+    QVERIFY(waitUntil(
         [&] {
             const QFileInfoList files = folder.entryInfoList({QStringLiteral("P_*.mp4")}, QDir::Files);
             return files.size() == 1 && files.first().size() > 1000;
@@ -73,7 +73,7 @@ void TestPlanRecording::scheduleInUseDrivesTheLiveGrid()
 
     now = QDateTime(QDate(2026, 12, 13), QTime(10, 15, 0));
     grid.slot_checkPlanRecord();
-    QVERIFY(waitFor([&] { return cam.camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return cam.camera->getStatus(TQ_Camera::KindRecording) == 0; }, 2000));
     grid.stopAllVideo();
 }
 

@@ -136,7 +136,7 @@ public:
     // Waits for the n-th reply and lets the panel's queued copy of it in.
     bool waitFor(int n)
     {
-        if (!waitUntil([&] { return count() >= n; }))
+        if (!testsupport::waitUntil([&] { return count() >= n; }))
             return false;
         QCoreApplication::processEvents();
         return true;
@@ -229,8 +229,14 @@ class TestPlaybackPage : public QObject {
     {
         if (camera()->startRecord(3) != 1)
             return QString();
-        QTest::qWait(ms);
-        const QString path = camera()->getRecordFilePath();
+        testsupport::runFor(ms); // the recording's length
+        // A file begins at a key frame, which a slow run may still be waiting for.
+        QString path;
+        if (!waitUntil([&] {
+                path = camera()->getRecordFilePath();
+                return QFileInfo(path).size() > 1000;
+            }))
+            return QString();
         camera()->stopRecord();
         return path;
     }
@@ -275,12 +281,12 @@ private slots:
         // Three recordings of today, in different seconds.
         QVERIFY(camera()->startVideo() == 1);
         QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
-        QTest::qWait(300);
+        QVERIFY(waitUntil([&] { return !m_frames.lastPicture().isEmpty(); })); // pictures flow
         for (int i = 0; i < 3; ++i) {
             const QString path = recordSeconds(1500);
             QVERIFY2(QFileInfo(path).size() > 1000, qPrintable(path));
             m_recordings.prepend(path);
-            QTest::qWait(1100);
+            QVERIFY(waitForNextSecond()); // file names hold the second
         }
     }
 
@@ -358,7 +364,7 @@ private slots:
         QVERIFY(waitUntil([&] { return camera()->getStatus(TQ_Camera::KindRecording) == 0; }));
         list.slot_loadFiles(camera(), m_folder, m_day);
         QCOMPARE(list.table()->rowCount(), m_recordings.size() + 1);
-        QTest::qWait(1100); // a file of its own second
+        QVERIFY(waitForNextSecond()); // a file of its own second
         QVERIFY(camera()->startRecord(3) == 1);
         const QString second = camera()->getRecordFilePath();
         QVERIFY(waitUntil([&] { return QFileInfo(second).size() > 1000; }));
@@ -446,7 +452,7 @@ private slots:
             surface.OnReadDataYUV(reinterpret_cast<const unsigned char *>(yuv.constData()), w, h);
             QVERIFY(surface.SaveOneImage(path));
             saved << path;
-            QTest::qWait(1100);
+            QVERIFY(waitForNextSecond()); // file names hold the second
         }
         const QString old = m_folder + QStringLiteral("/%1__09-00-00.png").arg(m_yesterday);
         QVERIFY(QFile::copy(saved.first(), old));
@@ -701,7 +707,7 @@ private slots:
         // A snapshot during the replay.
         QVERIFY(waitUntil([&] { return f->widget_opengl->pictureSize().isValid(); }));
         const QStringList before = QDir(m_folder).entryList({QStringLiteral("*.png")});
-        QTest::qWait(1100); // a new second for the snapshot's name
+        QVERIFY(waitForNextSecond()); // a new second for the snapshot's name
         panel.slot_btnSnapClicked();
         QCOMPARE(lastTip(), QStringLiteral("Save snap photos successfully!"));
         const QStringList after = QDir(m_folder).entryList({QStringLiteral("*.png")});
@@ -711,7 +717,7 @@ private slots:
         panel.slot_btnShowListClicked();
         QVERIFY(!saveScreenshot(&panel, QStringLiteral("playback_sd_panel_en")).isEmpty());
         TQ_AppManager::getInstance()->setLanguage(0);
-        QTest::qWait(100);
+        QVERIFY(testsupport::waitForQueued(&panel)); // the posted language change
         QVERIFY(!saveScreenshot(&panel, QStringLiteral("playback_sd_panel_cn")).isEmpty());
         TQ_AppManager::getInstance()->setLanguage(1);
 

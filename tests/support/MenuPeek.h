@@ -1,6 +1,6 @@
 // Reads the next context menu that opens, then picks the action with the
-// given text (or closes the menu). It polls, so a menu that a loaded machine
-// shows late is still read.
+// given text (or closes the menu). It polls, so a menu that opens late is
+// still read.
 #pragma once
 
 #include <QAction>
@@ -38,9 +38,9 @@ private:
                 pick = a;
         }
         m_timer.stop();
-        // Picked at once, while the menu is surely open: on a loaded X server
-        // without a window manager a menu has closed by itself between this
-        // look and a queued pick.
+        // Picked at once, while the menu is surely open: without a window
+        // manager a menu may close by itself between this look and a queued
+        // pick.
         if (pick) {
             menu->setActiveAction(pick);
             QTest::keyClick(menu, Qt::Key_Return);

@@ -8,14 +8,20 @@
 #include <QString>
 #include <QWidget>
 
-// The path written, or an empty text when the picture could not be saved.
-inline QString saveScreenshot(QWidget *widget, const QString &name)
+// The path of a file in the screenshot folder, which is made when missing.
+inline QString screenshotPath(const QString &file)
 {
-    QApplication::processEvents();
     QString dir = QString::fromLocal8Bit(qgetenv("VELDANOR_SCREENSHOT_DIR"));
     if (dir.isEmpty())
         dir = QDir::currentPath() + QStringLiteral("/screenshots");
     QDir().mkpath(dir);
-    const QString path = dir + QLatin1Char('/') + name + QStringLiteral(".png");
+    return dir + QLatin1Char('/') + file;
+}
+
+// The path written, or an empty text when the picture could not be saved.
+inline QString saveScreenshot(QWidget *widget, const QString &name)
+{
+    QApplication::processEvents();
+    const QString path = screenshotPath(name + QStringLiteral(".png"));
     return widget->grab().save(path) ? path : QString();
 }

@@ -10,8 +10,11 @@
 #ifdef QT_CORE_LIB
 #include <QCoreApplication>
 #include <QEvent>
+#include <QMetaObject>
 #include <QThread>
 #endif
+
+#include <memory>
 
 #if defined(__SANITIZE_THREAD__)
 #define VELDANOR_TEST_TSAN 1
@@ -81,5 +84,17 @@ inline void runFor(int ms)
     while (std::chrono::steady_clock::now() < end)
         waitStep();
 }
+
+#ifdef QT_CORE_LIB
+// Waits until the events posted to receiver's thread before this call, such
+// as its queued slots, have been handled: they run in the order posted.
+inline bool waitForQueued(QObject *receiver, int ms = kDefaultWaitMs)
+{
+    auto done = std::make_shared<bool>(false);
+    QMetaObject::invokeMethod(
+        receiver, [done] { *done = true; }, Qt::QueuedConnection);
+    return waitUntil([&] { return *done; }, ms);
+}
+#endif
 
 } // namespace testsupport

@@ -4,6 +4,7 @@
 #include "ModalAnswer.h"
 #include "ProbeReport.h"
 #include "Screenshot.h"
+#include "TestWait.h"
 
 #include "platform/process.h"
 
@@ -165,19 +166,18 @@ private:
     // Waits for the probe at path to report from a process other than notPid.
     int waitForProbe(const QString &path, int notPid = 0, int timeoutMs = 10000)
     {
-        QElapsedTimer clock;
-        clock.start();
-        for (;;) {
-            const int pid = ProbeReport::read(path.toStdString()).pid();
-            if (pid != 0 && pid != notPid && isAlive(pid)) {
-                if (!m_probes.contains(pid))
-                    m_probes << pid;
-                return pid;
-            }
-            if (clock.elapsed() > timeoutMs)
-                return 0;
-            QTest::qWait(20);
-        }
+        int pid = 0;
+        const bool reported = testsupport::waitUntil(
+            [&] {
+                pid = ProbeReport::read(path.toStdString()).pid();
+                return pid != 0 && pid != notPid && isAlive(pid);
+            },
+            timeoutMs);
+        if (!reported)
+            return 0;
+        if (!m_probes.contains(pid))
+            m_probes << pid;
+        return pid;
     }
 
     int startProbe(const QString &path)
@@ -502,10 +502,8 @@ private slots:
         QCOMPARE(list->columnWidth(3), 120);
         QCOMPARE(list->selectionBehavior(), QAbstractItemView::SelectRows);
         list->setCurrentItem(list->topLevelItem(0));
-        QTest::qWait(100);
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QDir().mkpath(dir);
-        QVERIFY(dialog.grab().save(dir + QStringLiteral("/watchdog_dialog.png")));
+        QVERIFY(testsupport::waitForQueued(&dialog));
+        QVERIFY(!saveScreenshot(&dialog, QStringLiteral("watchdog_dialog")).isEmpty());
     }
 
     // --- adding and deleting ---
@@ -937,8 +935,7 @@ private slots:
         QCOMPARE(about.findChild<QLabel *>(QStringLiteral("labelVersion"))->text(),
                  QStringLiteral("WatchDog, Version 1.0.2"));
         QVERIFY(!dialog.windowIcon().isNull());
-        const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-        QVERIFY(about.grab().save(dir + QStringLiteral("/watchdog_about.png")));
+        QVERIFY(!saveScreenshot(&about, QStringLiteral("watchdog_about")).isEmpty());
     }
 
     // --- the real program ---

@@ -2,6 +2,7 @@
 // dialogs against emulated cameras, and the snapshot region picker.
 #include "../device/SettingsPageTest.h"
 #include "DebugLinesOn.h"
+#include "EmulatedCameras.h"
 #include "MenuPeek.h"
 #include "Screenshot.h"
 #include "TestHome.h"
@@ -83,18 +84,7 @@ QString textAt(const std::vector<std::uint8_t> &r, int off, int cap)
     return QString::fromUtf8(p, static_cast<int>(strnlen(p, static_cast<std::size_t>(cap))));
 }
 
-using Fields = std::vector<std::pair<std::pair<int, int>, std::vector<std::uint8_t>>>;
-
-emulator::DeviceConfig deviceConfig(const std::string &name, const Fields &fields = {})
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.address = "127.0.0.1";
-    c.fps = 5;
-    c.users = {{"admin", "alarm-admin", 1}};
-    c.fields = fields;
-    return c;
-}
+using Fields = testsupport::CameraBuilder::Fields;
 
 // Mail test timers at a twentieth: 30 ticks of 50 ms, 1.5 s to give up.
 TQ_EmailSetDlg::Timings fastTimings()
@@ -204,8 +194,9 @@ private slots:
                             {{353, 320}, le32Bytes(2121)},
                             {{353, 324}, pattern(8, 0x33)}};
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("mail", mail), deviceConfig("plain"), deviceConfig("odd", odd),
-                            deviceConfig("ftp", ftp), deviceConfig("away")},
+        const auto camera = testsupport::CameraBuilder().fps(5).user("admin", "alarm-admin");
+        QVERIFY2(emu.start({camera.name("mail").fields(mail), camera.name("plain"), camera.name("odd").fields(odd),
+                            camera.name("ftp").fields(ftp), camera.name("away")},
                            &error),
                  error.c_str());
         QVERIFY(dev(DevOffline)->setOnline(false));
@@ -952,8 +943,8 @@ private slots:
         QElapsedTimer t;
         t.start();
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
-        // Still there through most of its time, read on the clock: a loaded
-        // machine may hold the event loop past any fixed pause.
+        // The wait dialog stays through most of its time, as the clock
+        // counts it: a pause can last longer than it asked for.
         while (t.elapsed() < 1300) {
             QVERIFY(dialog.waitDialog());
             testsupport::waitStep();

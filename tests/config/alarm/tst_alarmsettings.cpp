@@ -3,6 +3,7 @@
 // set results and refusals, the motion snapshots and area dragging, and the
 // small pages' rules on values their controls cannot show.
 #include "../device/SettingsPageTest.h"
+#include "EmulatedCameras.h"
 #include "Screenshot.h"
 #include "TestHome.h"
 #include "TestWait.h"
@@ -48,6 +49,7 @@ using pagetest::lastTip;
 using pagetest::press;
 using pagetest::settle;
 using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 // A click as the user's: the button toggles and emits clicked().
@@ -139,24 +141,20 @@ QString differences(const std::vector<std::uint8_t> &got, const QByteArray &expe
     return out.join(QStringLiteral("; "));
 }
 
-emulator::DeviceConfig deviceConfig(const std::string &name, char series, int resolution)
+// A device that starts with the seeded alarm record under its markers.
+testsupport::CameraBuilder alarmCamera()
 {
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = series;
-    c.resolution = resolution;
-    c.fps = 5;
-    c.users = {{"admin", "alarm-admin", 1}};
-    c.records[TQ_Msg::Alarm] = bytesOf(seededRecord().encode());
+    auto camera = testsupport::CameraBuilder()
+                      .fps(5)
+                      .user("admin", "alarm-admin")
+                      .record(TQ_Msg::Alarm, bytesOf(seededRecord().encode()));
     for (const Marker &m : kMarkers) {
         std::vector<std::uint8_t> bytes;
         for (int i = 0; i < m.length; ++i)
             bytes.push_back(markerByte(m.offset + i));
-        c.fields.push_back({{TQ_Msg::Alarm, m.offset}, bytes});
+        camera = camera.field(TQ_Msg::Alarm, m.offset, bytes);
     }
-    return c;
+    return camera;
 }
 
 void sendMouse(QWidget *w, QEvent::Type type, QPoint pos, Qt::MouseButton button, Qt::MouseButtons held)
@@ -253,10 +251,12 @@ private slots:
             TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLanguage(1);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("x", 'X', 4), deviceConfig("l", 'L', 1), deviceConfig("quiet", 'X', 1),
-                            deviceConfig("away", 'X', 1)},
-                           &error),
-                 error.c_str());
+        const auto camera = alarmCamera();
+        QVERIFY2(
+            emu.start({camera.name("x").series('X').resolution(4), camera.name("l").series('L').resolution(1),
+                       camera.name("quiet").series('X').resolution(1), camera.name("away").series('X').resolution(1)},
+                      &error),
+            error.c_str());
         dev(DevQuiet)->refuseReplies(TQ_Msg::GetAlarm);
         QVERIFY(dev(DevOffline)->setOnline(false));
         registry = TQ_DeviceManger::getInstance();
@@ -839,7 +839,7 @@ private slots:
             auto *tabs = child<QTabWidget>(&dialog, "tabWidget");
             for (int i = 0; i < 4; ++i) {
                 tabs->setCurrentIndex(i);
-                QTest::qWait(50);
+                QVERIFY(waitForQueued(&dialog));
                 QVERIFY(!saveScreenshot(&dialog, QStringLiteral("alarm_%1_%2").arg(lang, names[i])).isEmpty());
             }
             if (language == 0) {

@@ -4,8 +4,10 @@
 #pragma once
 
 #include "AppTips.h"
+#include "Screenshot.h"
 #include "TestWait.h"
 #include "app/TQ_AppManager.h"
+#include "config/device/TQ_SettingsPageLink.h"
 #include "device/TQ_Camera.h"
 #include "device/TQ_DeviceManger.h"
 #include "emulator/emulator.h"
@@ -16,7 +18,9 @@
 #include <QDir>
 #include <QLoggingCategory>
 #include <QMutex>
+#include <QSignalSpy>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 #include <QtTest>
 
@@ -106,10 +110,40 @@ inline void settle(TQ_Camera *cam, emulator::EmulatedDevice *dev)
 
 inline void shoot(QWidget *w, const QString &name)
 {
-    const QString dir = qEnvironmentVariable("VELDANOR_SCREENSHOT_DIR", QDir::tempPath());
-    QDir().mkpath(dir);
-    w->grab().save(dir + QStringLiteral("/advance_") + name + QStringLiteral(".png"));
+    QVERIFY(!saveScreenshot(w, QStringLiteral("advance_") + name).isEmpty());
 }
+
+// Follows a settings page's link to its camera from now on. A reply the link
+// passes on makes the page ask for a refresh, at once or on its 300 ms timer
+// (restarted by each reply), and the page shows the record only after it.
+class RefreshWatch {
+public:
+    explicit RefreshWatch(QObject *page)
+        : m_link(page->findChild<TQ_SettingsPageLink *>()), m_replies(m_link, &TQ_SettingsPageLink::reply)
+    {
+    }
+
+    // True once a reply of this type has come in since the watch began and
+    // the refresh it asked for has run.
+    bool refreshedAfter(int type, int ms = testsupport::kDefaultWaitMs)
+    {
+        const QTimer *timer = m_link->findChild<QTimer *>();
+        return testsupport::waitUntil([&] { return hasReply(type) && !(timer && timer->isActive()); }, ms) &&
+               testsupport::waitForQueued(m_link);
+    }
+
+private:
+    bool hasReply(int type) const
+    {
+        for (const QList<QVariant> &r : m_replies)
+            if (r.at(1).toInt() == type)
+                return true;
+        return false;
+    }
+
+    TQ_SettingsPageLink *m_link;
+    QSignalSpy m_replies;
+};
 
 // Turns on every debug category and keeps every line written while it lives.
 class DebugCapture {

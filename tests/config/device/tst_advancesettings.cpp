@@ -1,6 +1,7 @@
 // The advanced settings dialog against emulated cameras: the buttons and
 // their requests, the device information, time and other settings pages, the
 // offline refusals and the checks made before a set request is built.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -36,22 +37,10 @@
 #include <memory>
 
 using namespace pagetest;
+using testsupport::runFor;
 using testsupport::waitUntil;
 
 namespace {
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.family = "rq";
-    c.address = "127.0.0.1";
-    c.series = series;
-    c.fps = 5;
-    c.rebootMs = 1000;
-    c.users = {{"admin", "settings-admin", 1}};
-    return c;
-}
 
 } // namespace
 
@@ -103,8 +92,8 @@ private slots:
             TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("nLanguageType"), QStringLiteral("1")));
         TQ_AppManager::getInstance()->setLanguage(1);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("l", 'L'), deviceConfig("x", 'X'), deviceConfig("quiet", 'L'),
-                            deviceConfig("away", 'L'), deviceConfig("reboot", 'L')},
+        const auto l = testsupport::CameraBuilder().series('L').fps(5).rebootMs(1000).user("admin", "settings-admin");
+        QVERIFY2(emu.start({l.name("l"), l.name("x").series('X'), l.name("quiet"), l.name("away"), l.name("reboot")},
                            &error),
                  error.c_str());
         dev(DevQuiet)->refuseReplies(TQ_Msg::GetTime);
@@ -157,7 +146,7 @@ private slots:
                        {"pushButton_wifiSet", TQ_Msg::GetWiFi, 3},
                        {"pushButton_SDSet", TQ_Msg::GetSDCard, 4},
                        {"pushButton_OtherSet", TQ_Msg::GetCameraParams, 5}};
-        QTest::qWait(300);
+        settle(cams[DevL], dev(DevL)); // every request of the opening is logged before the mark
         const std::size_t pressed = mark(DevL);
         std::vector<int> expected;
         for (const auto &b : buttons) {
@@ -342,7 +331,7 @@ private slots:
         QVERIFY(dev(DevL)->waitForCommand(TQ_Msg::GetTime, 3000));
         QVERIFY(waitUntil(
             [&] { return !page.currentTimeText().isEmpty() && page.currentTimeText() != "1970-01-01 08:00:00"; }));
-        QTest::qWait(3200); // the clock moves on while the page stays open
+        runFor(3200); // the device's clock moves on while the page stays open
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
@@ -387,8 +376,8 @@ private slots:
     {
         dev(DevL)->records().setClockSkew(3600);
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
-        QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::Time); }));
-        QTest::qWait(100);
+        RefreshWatch watch(&page);
+        QVERIFY(watch.refreshedAfter(TQ_Msg::Time));
         clearTip();
         const std::size_t before = mark(DevL);
         press(child<QPushButton>(&page, "pushButton_sync"));
@@ -412,7 +401,7 @@ private slots:
         clearTip();
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(lastTip().contains(QStringLiteral("not been read")));
-        QTest::qWait(300);
+        runFor(300); // room for a set, were one sent
         QVERIFY(sent(DevQuiet, TQ_Msg::SetTime).empty());
     }
 
@@ -447,8 +436,9 @@ private slots:
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
         page.show();
         QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
+        RefreshWatch watch(&page);
         press(child<QPushButton>(&page, "pushButton_refresh_osd"));
-        QTest::qWait(500);
+        QVERIFY(watch.refreshedAfter(TQ_Msg::CameraParams)); // a refresh later would undo the edits
         const auto before = dev(DevL)->records().get(TQ_Msg::CameraParams);
         std::vector<int> changed; // byte offsets the save may change
         if (group == "osd") {
@@ -542,7 +532,9 @@ private slots:
         QFETCH(bool, sent);
         TQ_DAS_OtherSetWnd page(cams[DevL], nullptr);
         QVERIFY(waitUntil([&] { return cams[DevL]->hasCachedReply(TQ_Msg::CameraParams); }));
-        QTest::qWait(400);
+        // Lets late parameter replies to earlier tests' saves land: the
+        // refresh each one brings would undo the edit.
+        runFor(400);
         child<QLineEdit>(&page, "lineEdit_deviceName")->setText(text);
         const std::size_t start = mark(DevL);
         clearTip();
@@ -553,7 +545,7 @@ private slots:
             QCOMPARE(QString::fromUtf8(reinterpret_cast<const char *>(req.data()) + 56), text);
         } else {
             QVERIFY(lastTip().contains(QStringLiteral("59")));
-            QTest::qWait(300);
+            runFor(300); // room for a set, were one sent
             QVERIFY(this->sent(DevL, TQ_Msg::SetCameraParams, start).empty());
         }
     }
@@ -621,15 +613,14 @@ private slots:
     {
         for (int language : {1, 0}) {
             TQ_AppManager::getInstance()->setLanguage(language);
+            // The pages show the camera's kept records from the start.
             TQ_DeviceAdvanceSetDlg dialog(cams[DevL], nullptr);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
-            QTest::qWait(700); // replies and the 300 ms refresh
             const QString lang = language == 1 ? QStringLiteral("en") : QStringLiteral("cn");
             const char *names[] = {"info", "time", "users", "wifi", "card", "other"};
             for (int page : {0, 1, 5}) {
                 dialog.slotShowPage(page);
-                QTest::qWait(50);
                 shoot(&dialog, lang + QLatin1Char('_') + QLatin1String(names[page]));
             }
             if (language == 0)

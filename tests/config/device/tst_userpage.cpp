@@ -1,6 +1,7 @@
 // The users page and the add-user dialog against emulated cameras: the
 // permission table, adding, editing and deleting accounts, the checks made
 // before a request, refused changes, and the login user's own password change.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -22,6 +23,8 @@
 #include <QTreeWidget>
 
 using namespace pagetest;
+using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 namespace {
@@ -29,17 +32,6 @@ namespace {
 const char *const kAdminPassword = "users-admin-pw";
 const char *const kGuestPassword = "guest-pw-7";
 const char *const kNewOwnPassword = "fresh-own-pw";
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series, bool manage = true)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.series = series;
-    c.fps = 5;
-    c.manageUsers = manage;
-    c.users = {{"admin", kAdminPassword, 1}, {"visitor", kGuestPassword, 3}};
-    return c;
-}
 
 QTreeWidgetItem *rowOf(QTreeWidget *tree, const QString &name)
 {
@@ -74,7 +66,7 @@ class TestUserPage : public QObject {
     {
         QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         QVERIFY(waitUntil([&] { return lists.count() >= replies && page.users().size() == users; }));
-        QTest::qWait(50); // the queued tree and form updates
+        QVERIFY(waitForQueued(&page)); // the tree and form updates it queued
     }
 
     // The lists that follow a change: one after its reply, one 2000 ms after
@@ -82,7 +74,7 @@ class TestUserPage : public QObject {
     void waitForLists(QSignalSpy &lists, int count)
     {
         QVERIFY(waitUntil([&] { return lists.count() >= count; }, 8000));
-        QTest::qWait(50); // the queued tree and form updates
+        QVERIFY(waitForQueued(qApp)); // the tree and form updates it queued
     }
 
     QTreeWidget *tree(QWidget *page) { return child<QTreeWidget>(page, "treeWidget_user_p2p"); }
@@ -101,13 +93,16 @@ private slots:
         qApp->setQuitOnLastWindowClosed(false);
         TQ_AppManager::getInstance()->setLanguage(1);
         TQ_Camera::setTimings({500, 400}); // the L-series reconnect waits 400 ms, not 40 s
-        auto full = deviceConfig("full", 'X');
+        const auto camera =
+            testsupport::CameraBuilder().fps(5).user("admin", kAdminPassword).user("visitor", kGuestPassword, 3);
+        const auto x = camera.series('X');
+        auto full = x.name("full");
         for (int i = 2; i < 8; ++i)
-            full.users.push_back({"user" + std::to_string(i), "pw" + std::to_string(i), 2});
+            full = full.user("user" + std::to_string(i), "pw" + std::to_string(i), 2);
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("x", 'X'), deviceConfig("x-nomanage", 'X', false), deviceConfig("l", 'L'),
-                            deviceConfig("valid", 'X'), full, deviceConfig("own-x", 'X'), deviceConfig("own-l", 'L'),
-                            deviceConfig("fail", 'X'), deviceConfig("away", 'X')},
+        QVERIFY2(emu.start({x.name("x"), x.name("x-nomanage").manageUsers(false), camera.name("l").series('L'),
+                            x.name("valid"), full, x.name("own-x"), camera.name("own-l").series('L'), x.name("fail"),
+                            x.name("away")},
                            &error),
                  error.c_str());
         QVERIFY(dev(DevOffline)->setOnline(false));
@@ -213,8 +208,8 @@ private slots:
         QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         press(child<QPushButton>(dialog, "pushButton_ok"));
         QVERIFY(!dialog->isVisible());
-        // The unconfirmed row shows at once.
-        QTest::qWait(20);
+        // The unconfirmed row shows before the device answers.
+        QVERIFY(waitForQueued(&page));
         QVERIFY(rowOf(tree(&page), "newcomer"));
         QVERIFY(waitUntil([&] { return !sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty(); }));
         const auto req = sent(dev(DevX), TQ_Msg::ChangeUsers, before).front();
@@ -246,7 +241,7 @@ private slots:
             press(child<QPushButton>(&page, "pushButton_delete"));
             QCOMPARE(answer.texts(), QStringList{"Are you sure to delete the user?"});
         }
-        QTest::qWait(20);
+        QVERIFY(waitForQueued(&page));
         QVERIFY(!rowOf(tree(&page), "newcomer"));
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Delete user information succeed!"); }));
         const auto delReq = sent(dev(DevX), TQ_Msg::ChangeUsers, del).front();
@@ -281,7 +276,7 @@ private slots:
         press(child<QPushButton>(dialog, "pushButton_ok"));
         QVERIFY(!dialog->isVisible());
         QCOMPARE(lastTip(), QStringLiteral("user name cannot be empty!"));
-        QTest::qWait(200);
+        runFor(200); // room for a request, were one sent
         QVERIFY(sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty());
         QCOMPARE(page.users().size(), 2);
     }
@@ -338,7 +333,7 @@ private slots:
             QCOMPARE(lastTip(),
                      button == QMessageBox::Ok ? QStringLiteral("Current user can't be deleted!") : QString());
         }
-        QTest::qWait(200);
+        runFor(200); // room for a request, were one sent
         QVERIFY(sent(dev(DevX), TQ_Msg::ChangeUsers, before).empty());
     }
 
@@ -397,7 +392,7 @@ private slots:
             QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Edit user information succeed!"); }));
         } else {
             QCOMPARE(lastTip(), tip);
-            QTest::qWait(200);
+            runFor(200); // room for a request, were one sent
             QVERIFY(sent(dev(DevValid), TQ_Msg::ChangeUsers, before).empty());
         }
     }
@@ -415,8 +410,10 @@ private slots:
         // A device that claims nine is read up to the record's end.
         auto list = dev(DevFull)->records().userList("admin");
         list[0] = 9;
+        QSignalSpy lists(&page, &TQ_DAS_UserSetWnd::sig_update);
         dev(DevFull)->sendMessage(TQ_Msg::UserList, list);
-        QTest::qWait(300);
+        QVERIFY(waitUntil([&] { return lists.count() == 1; }));
+        QVERIFY(waitForQueued(&page));
         QCOMPARE(page.users().size(), 8);
         QCOMPARE(tree(&page)->topLevelItem(1)->childCount(), 6);
     }
@@ -459,7 +456,7 @@ private slots:
             std::vector<std::uint8_t> reply(20, 0);
             reply[2] = op;
             dev(DevX)->sendMessage(TQ_Msg::ChangeUsersReply, reply);
-            QTest::qWait(200);
+            runFor(200); // room for the reply to arrive and show a tip, were one due
             QCOMPARE(lastTip(), QString());
         }
     }
@@ -470,7 +467,7 @@ private slots:
         TQ_DAS_UserSetWnd page(cams[DevOffline], nullptr);
         QCOMPARE(lastTip(), QStringLiteral("Camera is offline"));
         clearTip();
-        QTest::qWait(300);
+        runFor(300); // room for a second tip or a request, were one due
         QCOMPARE(lastTip(), QString());
         QVERIFY(dev(DevOffline)->commands().empty());
     }
@@ -558,14 +555,13 @@ private slots:
             waitForList(*dialog.userPage(), 2, 2);
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             clickRow(dialog.userPage(), "visitor");
-            QTest::qWait(50);
+            QVERIFY(waitForQueued(dialog.userPage()));
             shoot(&dialog, lang + QStringLiteral("_users"));
             dialog.userPage()->slot_btnAddClicked();
             TQ_AddUserInfoDlg *add = dialog.userPage()->addUserDialog();
             QVERIFY(QTest::qWaitForWindowExposed(add));
             child<QLineEdit>(add, "lineEdit_username_p2p")->setText(QStringLiteral("newcomer"));
             child<QLineEdit>(add, "lineEdit_password_p2p")->setText(QStringLiteral("pw-of-the-new-one"));
-            QTest::qWait(50);
             shoot(add, lang + QStringLiteral("_adduser"));
             add->close();
         }

@@ -1,5 +1,6 @@
 // The Wi-Fi and memory-card pages against emulated cameras, and the three
 // prepared pages that nothing shows yet.
+#include "EmulatedCameras.h"
 #include "ModalAnswer.h"
 #include "SettingsPageTest.h"
 #include "TestHome.h"
@@ -24,6 +25,8 @@
 #include <QTableView>
 
 using namespace pagetest;
+using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 namespace {
@@ -44,18 +47,6 @@ std::vector<std::uint8_t> markedWiFi(int auth)
     std::memcpy(r.data() + 156, kWepKey, std::strlen(kWepKey) + 1);
     std::memcpy(r.data() + 684, kWpaKey, std::strlen(kWpaKey) + 1);
     return r;
-}
-
-emulator::DeviceConfig deviceConfig(const std::string &name, char series)
-{
-    emulator::DeviceConfig c;
-    c.name = name;
-    c.series = series;
-    c.fps = 5;
-    c.resolution = 6; // offers 1080P, 240P and 480P, in that order
-    c.users = {{"admin", "card-admin-pw", 1}};
-    c.records[TQ_Msg::WiFi] = markedWiFi(4);
-    return c;
 }
 
 } // namespace
@@ -92,8 +83,9 @@ class TestWiFiAndCard : public QObject {
     // A card page built after mark whose own request has been answered and shown.
     void waitForCard(TQ_DAS_SDCardSetWnd &page, std::size_t since)
     {
+        RefreshWatch watch(&page); // before the event loop runs: no reply has come in yet
         QVERIFY(waitUntil([&] { return !sent(dev(DevX), TQ_Msg::GetSDCard, since).empty(); }));
-        QTest::qWait(450); // the reply and the 300 ms refresh
+        QVERIFY(watch.refreshedAfter(TQ_Msg::SDCard));
         QVERIFY(waitUntil([&] { return !child<QLineEdit>(&page, "lineEdit_totalCapacity_p2p")->text().isEmpty(); }));
     }
 
@@ -109,9 +101,14 @@ private slots:
         capture = new pagetest::DebugCapture;
         qApp->setQuitOnLastWindowClosed(false);
         TQ_AppManager::getInstance()->setLanguage(1);
-        auto quiet = deviceConfig("quiet", 'X');
+        const auto x = testsupport::CameraBuilder()
+                           .series('X')
+                           .fps(5)
+                           .resolution(6) // offers 1080P, 240P and 480P, in that order
+                           .user("admin", "card-admin-pw")
+                           .record(TQ_Msg::WiFi, markedWiFi(4));
         std::string error;
-        QVERIFY2(emu.start({deviceConfig("x", 'X'), deviceConfig("l", 'L'), quiet, deviceConfig("away", 'X')}, &error),
+        QVERIFY2(emu.start({x.name("x"), x.name("l").series('L'), x.name("quiet"), x.name("away")}, &error),
                  error.c_str());
         dev(DevQuiet)->refuseReplies(TQ_Msg::GetWiFi);
         QVERIFY(dev(DevOffline)->setOnline(false));
@@ -340,7 +337,7 @@ private slots:
             QCOMPARE(textAt(sent(dev(DevX), TQ_Msg::SetWiFi, before).front(), 4), ssid);
         } else {
             QVERIFY(waitUntil([&] { return lastTip() == tip; }));
-            QTest::qWait(200);
+            runFor(200); // room for a set, were one sent
             QVERIFY(sent(dev(DevX), TQ_Msg::SetWiFi, before).empty());
         }
     }
@@ -353,7 +350,7 @@ private slots:
         clearTip();
         press(child<QPushButton>(&quiet, "pushButton_save_p2p"));
         QVERIFY(lastTip().contains(QStringLiteral("not been read")));
-        QTest::qWait(200);
+        runFor(200); // room for a set, were one sent
         QVERIFY(sent(dev(DevQuiet), TQ_Msg::SetWiFi).empty());
 
         TQ_DAS_WiFiSetWnd away(cams[DevOffline], nullptr);
@@ -420,7 +417,7 @@ private slots:
         press(child<QPushButton>(&page, "pushButton_save"));
         if (sentMinutes == 0) {
             QCOMPARE(lastTip(), QStringLiteral("The record length can be set from 2 to 15 minutes!"));
-            QTest::qWait(200);
+            runFor(200); // room for a set, were one sent
             QVERIFY(sent(dev(DevX), TQ_Msg::SetSDCard, before).empty());
         } else {
             QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set memory card information succced!"); }));
@@ -499,7 +496,7 @@ private slots:
             press(child<QPushButton>(&page, "pushButton_FormatSDCard_p2p"));
             QCOMPARE(answer.texts(), QStringList{"Do you sure to format memory card?"});
         }
-        QTest::qWait(200);
+        runFor(200); // room for a format request, were one sent
         QVERIFY(sent(dev(DevX), TQ_Msg::FormatSDCard, before).empty());
         {
             ModalAnswer answer(QMessageBox::Ok);
@@ -562,7 +559,7 @@ private slots:
         QEvent change(QEvent::LanguageChange);
         QApplication::sendEvent(&ddns, &change);
         QCOMPARE(child<QLineEdit>(&ddns, "lineEdit_ddns_2")->text(), QStringLiteral("kept.example"));
-        QTest::qWait(200);
+        runFor(200); // room for a request, were one sent
         QCOMPARE(mark(dev(DevX)), before);
     }
 
@@ -572,19 +569,19 @@ private slots:
             TQ_AppManager::getInstance()->setLanguage(language);
             const QString lang = language == 1 ? QStringLiteral("en") : QStringLiteral("cn");
             TQ_DeviceAdvanceSetDlg dialog(cams[DevX], nullptr);
+            RefreshWatch card(dialog.cardPage()); // its own request is answered while the dialog opens
             dialog.resize(900, 600);
             dialog.show();
             QVERIFY(QTest::qWaitForWindowExposed(&dialog));
             dialog.slotShowPage(TQ_DeviceAdvanceSetDlg::WiFiPage);
             dialog.wifiPage()->slot_btnSearchClicked();
             QVERIFY(waitUntil([&] { return dialog.wifiPage()->scanModel()->rowCount() == 3; }));
-            QTest::qWait(50);
+            QVERIFY(waitForQueued(dialog.wifiPage()));
             shoot(&dialog, lang + QStringLiteral("_wifi"));
             dialog.slotShowPage(TQ_DeviceAdvanceSetDlg::SDCardPage);
-            QTest::qWait(400);
+            QVERIFY(card.refreshedAfter(TQ_Msg::SDCard));
             shoot(&dialog, lang + QStringLiteral("_card"));
             child<QTabWidget>(dialog.cardPage(), "tabWidget")->setCurrentIndex(1);
-            QTest::qWait(50);
             shoot(&dialog, lang + QStringLiteral("_card_plan"));
             TQ_DAS_AudioSetWnd audio(cams[DevX], nullptr);
             TQ_DAS_NetworkSetWnd network(cams[DevX], nullptr);

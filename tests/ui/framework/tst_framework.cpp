@@ -1,6 +1,7 @@
 // Skinned bases, skin manager, tip and wait dialogs, top-bar widgets, menu
 // button, picture widgets, message box and base button.
 #include "TestHome.h"
+#include "TestWait.h"
 #include "app/TQ_AppManager.h"
 #include "ui/framework/CCustomizedDlg.h"
 #include "ui/framework/CCustomizedMenu.h"
@@ -360,7 +361,7 @@ void TestFramework::customTipPopup()
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->findChild<QLabel *>(QStringLiteral("m_pLabelContent"))->text(), QStringLiteral("Recording started"));
     // A second pop-up leaves the first timer running.
-    QTest::qWait(30);
+    testsupport::runFor(30); // part of the first one's time passes
     tip->popupTip(QString(), QStringLiteral("again"), 2000);
     QTRY_VERIFY_WITH_TIMEOUT(!tip->isVisible(), 1000);
 }

@@ -1,7 +1,9 @@
 // Renders the framework's windows into PNG files under the build tree, so a
 // reviewer can look at the skin: a skinned dialog, the tip box, the wait
 // dialog, a tip pop-up and the top bar with its buttons and clock.
+#include "Screenshot.h"
 #include "TestHome.h"
+#include "TestWait.h"
 #include "app/TQ_AppManager.h"
 #include "session/session_types.h"
 #include "ui/framework/CCustomizedDlg.h"
@@ -30,24 +32,12 @@
 
 namespace {
 
-QString shotDir()
-{
-    QString dir = QString::fromLocal8Bit(qgetenv("VELDANOR_SCREENSHOT_DIR"));
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void save(QWidget *w, const QString &name)
 {
-    QApplication::processEvents();
-    const QPixmap shot = w->grab();
-    QVERIFY(!shot.isNull());
-    const QString path = shotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    QVERIFY2(shot.save(path), qPrintable(path));
+    const QString path = saveScreenshot(w, name);
+    QVERIFY2(!path.isEmpty(), qPrintable(name));
     // A blank capture would mean the skin did not load.
-    const QImage img = shot.toImage();
+    const QImage img(path);
     QSet<QRgb> colours;
     for (int y = 0; y < img.height(); y += 4)
         for (int x = 0; x < img.width(); x += 4)
@@ -239,7 +229,7 @@ void TestScreenshots::topBar()
     main.resize(1124, 240);
     main.show();
     QVERIFY(QTest::qWaitForWindowExposed(&main));
-    QTest::qWait(50);
+    QVERIFY(testsupport::waitForQueued(&main));
     save(&main, QStringLiteral("framework_top_bar"));
 }
 

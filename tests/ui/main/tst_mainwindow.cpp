@@ -2,7 +2,9 @@
 // and the local settings page. Runs on a 1920x1080 screen.
 #include "DebugLinesOn.h"
 #include "ModalAnswer.h"
+#include "Screenshot.h"
 #include "TestHome.h"
+#include "TestWait.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_Entry.h"
 #include "app/TQ_LoginPassword.h"
@@ -47,22 +49,9 @@ const QStringList kThirteenKeys = {QStringLiteral("bAutoRunning"),
                                    QStringLiteral("bPlanRecord_RecordStopWhenLessDisk"),
                                    QStringLiteral("nPlanRecord_RecordStopWhenLessDiskValue")};
 
-QString shotDir()
-{
-    QString dir = QString::fromLocal8Bit(qgetenv("VELDANOR_SCREENSHOT_DIR"));
-    if (dir.isEmpty())
-        dir = QDir::currentPath() + QStringLiteral("/screenshots");
-    QDir().mkpath(dir);
-    return dir;
-}
-
 void saveShot(QWidget *w, const QString &name)
 {
-    QApplication::processEvents();
-    const QPixmap shot = w->grab();
-    QVERIFY(!shot.isNull());
-    const QString path = shotDir() + QLatin1Char('/') + name + QStringLiteral(".png");
-    QVERIFY2(shot.save(path), qPrintable(path));
+    QVERIFY2(!saveScreenshot(w, name).isEmpty(), qPrintable(name));
 }
 
 bool isSelectedStyle(const CTopBigButton *button)
@@ -278,10 +267,13 @@ private slots:
         DebugLinesOn debugLines("veldanor.ui");
         QtMessageHandler old = qInstallMessageHandler(DebugLines::handler);
         m_main->slot_showWnd();
-        QTest::qWait(400);
+        const bool allThree = testsupport::waitUntil(
+            [] { return DebugLines::lines().filter(QStringLiteral("slot_autoPlayAllVideo")).size() >= 3; });
+        testsupport::runFor(100); // room for a fourth, were one due
         qInstallMessageHandler(old);
         MainWidget::setAutoPlayDelaysMs(saved);
         QVERIFY(m_db->UpdateSysSettingValue(QStringLiteral("bAutoPlay"), QStringLiteral("0")));
+        QVERIFY(allThree);
         QCOMPARE(tipText(), QStringLiteral("All connnected devices will be played automatically."));
         QCOMPARE(DebugLines::lines().filter(QStringLiteral("slot_autoPlayAllVideo")).size(), 3);
         clearTip();
