@@ -899,11 +899,14 @@ private slots:
                     const QString t = child<QLabel>(w, "m_lableContent")->text();
                     if (t == QStringLiteral("Test E-mail succeed!") && !shown.isValid())
                         shown.start();
-                    if (shown.isValid())
-                        openAfterText = shown.elapsed();
                     finalText = t;
+                    return false;
                 }
-                return shown.isValid() && !dialog.waitDialog();
+                // Timed when seen gone, not when last seen open: a busy
+                // machine can only lengthen what this measures.
+                if (shown.isValid())
+                    openAfterText = shown.elapsed();
+                return shown.isValid();
             },
             3000));
         QCOMPARE(seen.size(), 1);

@@ -156,10 +156,13 @@ TEST_F(RecordingCameraTest, RollsOverIntoThreeFilesThatStartWithKeyFrames)
         const Probe p = ffprobe(path);
         ASSERT_TRUE(p.ok);
         EXPECT_EQ(p.streams, QStringLiteral("video,audio"));
-        // A full length, cut at the first key frame after it.
+        // A full length, cut at the first key frame after it. The device
+        // stamps a frame when it sends it, so a busy machine can stretch one
+        // key interval (0.5 s) by a little; a cut a key frame later (2.5 s or
+        // more) is still refused.
         if (i < 2) {
             EXPECT_GE(p.duration, 1.35);
-            EXPECT_LE(p.duration, 2.1);
+            EXPECT_LE(p.duration, 2.4);
         }
     }
 }
