@@ -24,9 +24,9 @@
 #include <QSlider>
 #include <QTableWidget>
 #include <QtTest>
-#include <dlfcn.h>
 
 #include <cmath>
+#include <dlfcn.h>
 
 namespace {
 
@@ -168,7 +168,11 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     const TQ_MP4FileInfo &info = w.player()->fileInfo();
     QCOMPARE(info.nVideoWidth, probe.width);
     QCOMPARE(info.nVideoHeight, probe.height);
-    QCOMPARE(info.nDurationInSecond, static_cast<int>(std::lround(probe.duration)));
+    // The file's length in whole seconds, rounded. The reader takes the
+    // longest track, which can differ from ffprobe's length by a few ms and
+    // so round the other way near a half second.
+    QVERIFY2(std::abs(info.nDurationInSecond - probe.duration) <= 0.55,
+             qPrintable(QStringLiteral("%1 s against %2 s").arg(info.nDurationInSecond).arg(probe.duration)));
     QCOMPARE(w.form()->horizontalSlider->maximum(), info.nDurationInSecond);
     QCOMPARE(w.form()->label_total_time->text(), formatSecondsHMS(info.nDurationInSecond));
 
