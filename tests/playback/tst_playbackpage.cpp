@@ -537,8 +537,9 @@ private slots:
 
         // The alarm records fit one page.
         panel.slot_getSDFilesByDate(2, m_day);
-        QVERIFY(waitUntil([&] { return table->rowCount() == 7; }));
-        QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/1"));
+        // The label follows through a queued call, the rows after a pause.
+        QVERIFY(waitUntil(
+            [&] { return table->rowCount() == 7 && panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
         QCOMPARE(listRequests(device, 2).last(), QStringLiteral("0-19"));
     }
 
