@@ -190,7 +190,8 @@ TEST_P(HostileCamera, MemoryStaysBoundedAndTheCameraKeepsToTheRealSession)
     case emulator::HostileMode::SlowLoris:
         // A trickle keeps nothing alive: the link is lost in the link-loss time.
         EXPECT_TRUE(waitUntil([&] { return !camera->isOnline(); }));
-        EXPECT_TRUE(log->has(QStringLiteral("connectStatus 7")))
+        // The log line follows the state through the camera's own thread.
+        EXPECT_TRUE(waitUntil([&] { return log->has(QStringLiteral("connectStatus 7")); }))
             << log->lines().filter(QStringLiteral("connectStatus")).join(", ").toStdString();
         break;
     case emulator::HostileMode::None:
