@@ -4,6 +4,7 @@
 
 #include "tessline/tessline_api.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace tessline {
@@ -19,10 +20,13 @@ int describeSession(int handle, st_Tessline_SessionInfo *info);
 int readNow(int handle, int channel, char *buf, int size);
 // Waits at most timeoutMs real milliseconds for a read that would return at
 // once (forRead), or for at most limit written bytes unacknowledged, or the
-// session's end; any wake-up may end it early, so callers look again. 0, or -5,
-// -11 and the session results without waiting.
-int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs);
+// session's end, or *stop (when given); any wake-up may end it early, so
+// callers look again. 0, or -5, -11 and the session results without waiting.
+int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs,
+                const std::atomic<bool> *stop);
 // Ends the waits of waitChannel on this handle (they look again and return).
+// A stop flag set before this call is seen by every wait, also one just
+// starting.
 void wakeWaiters(int handle);
 
 } // namespace tessline
