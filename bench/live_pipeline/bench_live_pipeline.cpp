@@ -15,8 +15,8 @@
 // As root, a last run puts the devices and the client in two private network
 // namespaces that drop 1 % of the packets arriving in each (iptables), and
 // gives each camera's longest gap between pictures.
-// The surfaces take every picture (the copy the renderer keeps) but are not
-// drawn: drawing is the GL driver's work, which under Xvfb is software.
+// The surfaces take every picture (kept shared, as the tiles keep it) but are
+// not drawn: drawing is the GL driver's work, which under Xvfb is software.
 #include "../support/bench_process.h"
 #include "TQ_Camera.h"
 #include "TQ_OpenglWidget.h"
@@ -324,7 +324,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
                 if (kind != TQ_FrameKind::LiveI420)
                     return;
                 gap->picture(clock.elapsed());
-                s->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
+                s->OnReadDataYUV(data, w, h);
             });
         cam->connectToDevice();
         cameras.push_back(std::move(cam));
