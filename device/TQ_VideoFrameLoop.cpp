@@ -27,10 +27,16 @@ char *TQ_VideoFrameLoop::Pictures::next(int size, std::atomic<long long> &made)
             return b.data();
         }
     }
-    // Every buffer held (or too small): a new one, which later frames reuse in
-    // turn. The capacity is reserved so shrinking it to a picture's length
-    // never moves it.
-    m_current = (m_current + 1) % kKept;
+    // Every buffer held (or too small): a new one in a slot not used yet, else
+    // in place of one a receiver still holds, which keeps its picture. The
+    // capacity is reserved so shrinking it to a picture's length never moves it.
+    int slot = (m_current + 1) % kKept;
+    for (int i = 1; i <= kKept; ++i)
+        if (m_buffers[(m_current + i) % kKept].isNull()) {
+            slot = (m_current + i) % kKept;
+            break;
+        }
+    m_current = slot;
     QByteArray &b = m_buffers[m_current];
     ++made;
     b = QByteArray();

@@ -93,8 +93,9 @@ private:
     Counters &m_counters;
     int m_decoder = 0;
     // Buffers reused from frame to frame; a picture a receiver still holds is
-    // never written over. A surface keeps the last picture and the mailbox
-    // may hold the next, so three serve a stream without a new one per frame.
+    // never written over. A surface keeps the last picture and a few may wait
+    // for delivery: up to five, made only as they are needed, serve a stream
+    // without a new one per frame.
     class Pictures {
     public:
         // size bytes to write the next picture into; current() then holds them.
@@ -102,7 +103,7 @@ private:
         QByteArray &current() { return m_buffers[m_current]; }
 
     private:
-        static constexpr int kKept = 3;
+        static constexpr int kKept = 5;
         QByteArray m_buffers[kKept];
         int m_current = 0;
     };
