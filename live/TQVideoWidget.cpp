@@ -44,6 +44,12 @@ void TQVideoWidget::OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth, i
         m_renderer->OnReadDataYUV(pszDataYUV, nWidth, nHeight);
 }
 
+void TQVideoWidget::OnReadDataYUV(const QByteArray &picture, int nWidth, int nHeight)
+{
+    if (m_pageType == 1 && m_renderer)
+        m_renderer->OnReadDataYUV(picture, nWidth, nHeight);
+}
+
 void TQVideoWidget::ShowImage(QImage &img)
 {
     if (m_pageType == 0)

@@ -2,6 +2,7 @@
 // or an image page for RGB24 pictures when the RGB display setting is on.
 #pragma once
 
+#include <QByteArray>
 #include <QImage>
 #include <QString>
 #include <QWidget>
@@ -22,6 +23,8 @@ public:
     void ShowPageType(int nType);
     int pageType() const { return m_pageType; }
     void OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth, int nHeight);
+    // The picture kept shared rather than copied (see TQ_OpenglWidget).
+    void OnReadDataYUV(const QByteArray &picture, int nWidth, int nHeight);
     void ShowImage(QImage &img);
     bool SaveOneImage(QString sPath);
 

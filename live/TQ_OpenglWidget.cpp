@@ -77,9 +77,6 @@ TQ_OpenglWidget::~TQ_OpenglWidget()
     if (context())
         disconnect(context(), nullptr, this, nullptr);
     releaseGL();
-    QMutexLocker l(&m_mutex);
-    delete[] m_picture;
-    m_picture = nullptr;
 }
 
 void TQ_OpenglWidget::releaseGL()
@@ -104,52 +101,69 @@ void TQ_OpenglWidget::releaseGL()
 QSize TQ_OpenglWidget::pictureSize() const
 {
     QMutexLocker l(&m_mutex);
-    return m_picture ? QSize(m_width, m_height) : QSize();
+    return m_picture.isEmpty() ? QSize() : QSize(m_width, m_height);
 }
 
 void TQ_OpenglWidget::OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth, int nHeight)
 {
+    if (!pszDataYUV || nWidth <= 0 || nHeight <= 0) {
+        keep(QByteArray(), nWidth, nHeight);
+        return;
+    }
+    const auto len = static_cast<int>(i420Size(nWidth, nHeight));
+    {
+        // The copy is written over in place while the size stays and nobody
+        // else holds it (a snapshot may).
+        QMutexLocker l(&m_mutex);
+        if (nWidth == m_width && nHeight == m_height && m_picture.size() == len && m_picture.isDetached()) {
+            std::memcpy(m_picture.data(), pszDataYUV, static_cast<std::size_t>(len));
+            l.unlock();
+            update();
+            return;
+        }
+    }
+    keep(QByteArray(reinterpret_cast<const char *>(pszDataYUV), len), nWidth, nHeight);
+}
+
+void TQ_OpenglWidget::OnReadDataYUV(const QByteArray &picture, int nWidth, int nHeight)
+{
+    const bool whole =
+        nWidth > 0 && nHeight > 0 && static_cast<std::size_t>(picture.size()) >= i420Size(nWidth, nHeight);
+    keep(whole ? picture : QByteArray(), nWidth, nHeight);
+}
+
+void TQ_OpenglWidget::keep(const QByteArray &picture, int width, int height)
+{
     {
         QMutexLocker l(&m_mutex);
-        if (pszDataYUV && nWidth > 0 && nHeight > 0) {
-            const std::size_t len = i420Size(nWidth, nHeight);
-            if (!m_picture || nWidth != m_width || nHeight != m_height) {
-                qCDebug(lcLive) << "TQ_OpenglWidget::OnReadDataYUV()"
-                                << "图像尺寸变化" << m_width << m_height << "->" << nWidth << nHeight;
-                delete[] m_picture;
-                m_picture = new unsigned char[len];
-            }
-            std::memcpy(m_picture, pszDataYUV, len);
-            m_width = nWidth;
-            m_height = nHeight;
-        } else {
+        if (picture.isEmpty())
             qCDebug(lcLive) << "TQ_OpenglWidget::OnReadDataYUV()"
-                            << "错误的视频数据" << nWidth << nHeight;
-            delete[] m_picture;
-            m_picture = nullptr;
-            m_width = nWidth;
-            m_height = nHeight;
-        }
+                            << "错误的视频数据" << width << height;
+        else if (m_picture.isEmpty() || width != m_width || height != m_height)
+            qCDebug(lcLive) << "TQ_OpenglWidget::OnReadDataYUV()"
+                            << "图像尺寸变化" << m_width << m_height << "->" << width << height;
+        m_picture = picture;
+        m_width = width;
+        m_height = height;
     }
     update();
 }
 
 bool TQ_OpenglWidget::SaveOneImage(QString sPath)
 {
-    std::vector<char> picture;
+    QByteArray picture; // shared: a new picture replaces it, never writes over it
     int width, height;
     {
         QMutexLocker l(&m_mutex);
-        if (!m_picture || m_width <= 0 || m_height <= 0)
+        if (m_picture.isEmpty() || m_width <= 0 || m_height <= 0)
             return false;
+        picture = m_picture;
         width = m_width;
         height = m_height;
-        picture.assign(m_picture, m_picture + i420Size(width, height));
     }
     int rgbLength = width * height * 3;
     std::vector<char> rgb(static_cast<std::size_t>(rgbLength));
-    if (KVVideo_I420ToRGB24(picture.data(), static_cast<int>(picture.size()), rgb.data(), &rgbLength, width, height) <=
-        0)
+    if (KVVideo_I420ToRGB24(picture.constData(), picture.size(), rgb.data(), &rgbLength, width, height) <= 0)
         return false;
     const QImage image(reinterpret_cast<const uchar *>(rgb.data()), width, height, width * 3, QImage::Format_RGB888);
     const bool saved = image.save(sPath);
@@ -232,7 +246,7 @@ void TQ_OpenglWidget::paintGL()
 {
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     QMutexLocker l(&m_mutex);
-    if (!m_picture || m_width <= 0 || m_height <= 0 || !m_program)
+    if (m_picture.isEmpty() || m_width <= 0 || m_height <= 0 || !m_program)
         return;
     // Planes of odd widths are not 4-byte aligned rows.
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
@@ -241,7 +255,7 @@ void TQ_OpenglWidget::paintGL()
         m_texWidth = 0;
         ++m_allocations;
     }
-    const unsigned char *y = m_picture;
+    const auto *y = reinterpret_cast<const unsigned char *>(m_picture.constData());
     const unsigned char *u = y + static_cast<std::size_t>(m_width) * m_height;
     const unsigned char *v = u + static_cast<std::size_t>(cw) * ch;
     uploadPlane(0, m_textureY, y, m_width, m_height);

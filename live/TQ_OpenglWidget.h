@@ -2,6 +2,7 @@
 // textures and a fragment shader turns them into RGB (BT.601).
 #pragma once
 
+#include <QByteArray>
 #include <QMutex>
 #include <QOpenGLFunctions>
 #include <QOpenGLWidget>
@@ -20,6 +21,10 @@ public:
     // Keeps a copy of one tightly packed I420 picture and repaints. No data
     // or a zero size clears the surface until the next valid picture.
     void OnReadDataYUV(const unsigned char *pszDataYUV, int nWidth, int nHeight);
+    // The same, keeping the picture itself instead of a copy: a shared
+    // QByteArray is never written over (its writer gets bytes of its own).
+    // Bytes too few for the size count as no data.
+    void OnReadDataYUV(const QByteArray &picture, int nWidth, int nHeight);
     // Saves the last picture (format by the file suffix); false without one.
     bool SaveOneImage(QString sPath);
 
@@ -36,8 +41,11 @@ private:
     void releaseGL();
     void uploadPlane(int unit, QOpenGLTexture *texture, const unsigned char *plane, int width, int height);
 
+    void keep(const QByteArray &picture, int width, int height);
+
     mutable QMutex m_mutex;
-    unsigned char *m_picture = nullptr;
+    // Empty when there is no picture.
+    QByteArray m_picture;
     int m_width = 0;
     int m_height = 0;
 

@@ -49,7 +49,7 @@ void TQ_RGBVideoPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByteAr
     if (dataType == TQ_FrameKind::LiveI420) {
         if (rgb || frame.size() < nWidth * nHeight * 3 / 2)
             return;
-        m_videoWidget->OnReadDataYUV(reinterpret_cast<const unsigned char *>(frame.constData()), nWidth, nHeight);
+        m_videoWidget->OnReadDataYUV(frame, nWidth, nHeight); // kept shared, not copied
         if (!m_surfaceShown) {
             emit sig_showOpenGLWidget(true);
             m_surfaceShown = true;

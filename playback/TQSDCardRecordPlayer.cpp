@@ -443,7 +443,7 @@ void TQSDCardRecordPlayer::slot_receiveOneVideoFrame(QString, int dataType, QByt
             return;
         emit sig_updateTime(seconds);
         QMutexLocker lock(&m_frameMutex);
-        ui->widget_opengl->OnReadDataYUV(reinterpret_cast<const unsigned char *>(frame.constData()), nWidth, nHeight);
+        ui->widget_opengl->OnReadDataYUV(frame, nWidth, nHeight);
         showPage(kPageOpenGL);
         break;
     }

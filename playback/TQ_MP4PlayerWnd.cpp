@@ -208,7 +208,7 @@ void TQ_MP4PlayerWnd::slot_oneFrameYUV(QByteArray yuvData, int nLength, int nWid
         return;
     {
         QMutexLocker l(&m_frameMutex);
-        ui->widget_yuv->OnReadDataYUV(reinterpret_cast<const unsigned char *>(yuvData.constData()), nWidth, nHeight);
+        ui->widget_yuv->OnReadDataYUV(yuvData, nWidth, nHeight);
     }
     reportPosition(nTimeStamp);
 }

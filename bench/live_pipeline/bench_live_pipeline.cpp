@@ -15,8 +15,8 @@
 // As root, a last run puts the devices and the client in two private network
 // namespaces that drop 1 % of the packets arriving in each (iptables), and
 // gives each camera's longest gap between pictures.
-// The surfaces take every picture (the copy the renderer keeps) but are not
-// drawn: drawing is the GL driver's work, which under Xvfb is software.
+// The surfaces take every picture (kept shared, as the tiles keep it) but are
+// not drawn: drawing is the GL driver's work, which under Xvfb is software.
 #include "../support/bench_process.h"
 #include "TQ_Camera.h"
 #include "TQ_OpenglWidget.h"
@@ -29,6 +29,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QTimer>
 
 #include <algorithm>
@@ -237,6 +238,15 @@ TQ_DeviceInfo cameraRecord(Family family, int i, const Placement &where, int por
     return rec;
 }
 
+// Runs the event loop for ms, asleep between events: a loop of processEvents
+// calls would spin a core, in the profile and beside the other runs.
+void runEventsFor(int ms)
+{
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
 // What a run reports back to the parent, which compares the families.
 struct RunSummary {
     double cpuPerFrameMs = 0;
@@ -324,7 +334,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
                 if (kind != TQ_FrameKind::LiveI420)
                     return;
                 gap->picture(clock.elapsed());
-                s->OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
+                s->OnReadDataYUV(data, w, h);
             });
         cam->connectToDevice();
         cameras.push_back(std::move(cam));
@@ -351,7 +361,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
         return all;
     };
     while (!allOnline() && wait.elapsed() < kStartLimitMs)
-        app.processEvents(QEventLoop::AllEvents, 20);
+        runEventsFor(20);
     if (!allOnline()) {
         std::fprintf(stderr, "not every camera came online\n");
         return 1;
@@ -359,10 +369,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     for (auto &c : cameras)
         c->startVideo();
     // Settle: every stream past its first key frame and the decoders warm.
-    QElapsedTimer settle;
-    settle.start();
-    while (settle.elapsed() < 3000)
-        app.processEvents(QEventLoop::AllEvents, 20);
+    runEventsFor(3000);
 
     std::vector<TQ_Camera::StreamStats> before;
     for (auto &c : cameras)

@@ -159,7 +159,7 @@ void TQ_Camera::stopStreamThreads()
         stopVideoThread();
     if (m_streams->audioThread.held())
         stopAudio();
-    m_streams->mailbox.take();
+    m_streams->mailbox.clear();
 }
 
 // ---- live video
@@ -176,17 +176,18 @@ int TQ_Camera::pcmSampleRate() const
 
 void TQ_Camera::deliverPictures()
 {
-    std::optional<TQ_PictureGroup> group = m_streams->mailbox.take();
-    if (!group)
-        return;
+    // Every waiting picture in this one turn: a later post found the mailbox
+    // not empty and woke nobody.
     const QString did = getDid();
-    for (const TQ_VideoFrameOut &f : group->frames)
-        emit sig_receiveOneVideoFrame(did, f.dataType, f.data, f.data.size(), f.width, f.height, f.timeStamp,
-                                      f.numConnect, f.numLive, f.fps, this);
-    if (group->hasImage && !group->frames.isEmpty()) {
-        const TQ_VideoFrameOut &f = group->frames.constLast();
-        emit sig_getOneImage(did, group->image, f.dataType, f.data, f.data.size(), 0, 0, f.timeStamp, f.numConnect,
-                             f.numLive, f.fps, this);
+    while (std::optional<TQ_PictureGroup> group = m_streams->mailbox.take()) {
+        for (const TQ_VideoFrameOut &f : group->frames)
+            emit sig_receiveOneVideoFrame(did, f.dataType, f.data, f.data.size(), f.width, f.height, f.timeStamp,
+                                          f.numConnect, f.numLive, f.fps, this);
+        if (group->hasImage && !group->frames.isEmpty()) {
+            const TQ_VideoFrameOut &f = group->frames.constLast();
+            emit sig_getOneImage(did, group->image, f.dataType, f.data, f.data.size(), 0, 0, f.timeStamp, f.numConnect,
+                                 f.numLive, f.fps, this);
+        }
     }
 }
 

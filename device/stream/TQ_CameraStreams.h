@@ -31,7 +31,11 @@ struct TQ_CameraStreams {
 
     TQ_AudioDecoders audioDecoders;
 
-    TQ_Mailbox<TQ_PictureGroup> mailbox;
+    // Frames that come late in a burst are decoded back to back: a few wait
+    // for the camera's thread rather than replace each other. Past that the
+    // oldest gives way, so a stalled thread holds no more.
+    static constexpr int kPicturesWaiting = 3;
+    TQ_Mailbox<TQ_PictureGroup> mailbox{kPicturesWaiting};
 
     QMutex jpegMutex;
     QImage lastJpeg;

@@ -5,8 +5,10 @@
 #include <QMutex>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <utility>
 
@@ -87,30 +89,44 @@ private:
     int m_count = 0;
 };
 
-// Holds at most one undelivered item: a newer one replaces the pending one.
-// post says whether the receiver must be woken (nothing was pending).
+// Holds up to its capacity of undelivered items, oldest first; when full, a
+// newer one makes the oldest give way. post says whether the receiver must be
+// woken (nothing was pending).
 template <typename T> class TQ_Mailbox {
 public:
+    explicit TQ_Mailbox(int capacity = 1) : m_capacity(std::max(1, capacity)) {}
+
     bool post(T item)
     {
         QMutexLocker l(&m_mutex);
-        const bool wake = !m_item.has_value();
-        if (!wake)
+        const bool wake = m_items.empty();
+        if (static_cast<int>(m_items.size()) >= m_capacity) {
+            m_items.pop_front();
             ++m_replaced;
-        m_item = std::move(item);
+        }
+        m_items.push_back(std::move(item));
         return wake;
     }
+    // The oldest pending item.
     std::optional<T> take()
     {
         QMutexLocker l(&m_mutex);
-        std::optional<T> out = std::move(m_item);
-        m_item.reset();
+        if (m_items.empty())
+            return std::nullopt;
+        std::optional<T> out = std::move(m_items.front());
+        m_items.pop_front();
         return out;
+    }
+    void clear()
+    {
+        QMutexLocker l(&m_mutex);
+        m_items.clear();
     }
     long long replaced() const { return m_replaced.load(); }
 
 private:
+    const int m_capacity;
     QMutex m_mutex;
-    std::optional<T> m_item;
+    std::deque<T> m_items;
     std::atomic<long long> m_replaced{0};
 };

@@ -7,25 +7,43 @@
 
 namespace {
 
-// size bytes to write the next picture into: the buffer of an earlier frame
-// when no receiver holds that picture any more, else a new one that later
-// frames reuse in turn. The capacity is reserved so shrinking it to a
-// picture's length never moves it.
-char *pictureBuffer(QByteArray &buffer, int size)
+// Ours alone: the acquire pairs with the release of the last receiver that let
+// go, on its own thread, so its reads are over before we write.
+bool unshared(QByteArray &buffer)
 {
-    // Ours alone: the acquire pairs with the release of the last receiver that
-    // let go, on its own thread, so its reads are over before we write.
-    if (buffer.data_ptr()->ref.atomic.loadAcquire() == 1 && buffer.capacity() >= size) {
-        buffer.resize(size);
-        return buffer.data();
-    }
-    buffer = QByteArray();
-    buffer.reserve(size);
-    buffer.resize(size);
-    return buffer.data();
+    return buffer.data_ptr()->ref.atomic.loadAcquire() == 1;
 }
 
 } // namespace
+
+char *TQ_VideoFrameLoop::Pictures::next(int size, std::atomic<long long> &made)
+{
+    // The last buffer first: when its receivers are done it is still in cache.
+    for (int i = 0; i < kKept; ++i) {
+        QByteArray &b = m_buffers[(m_current + i) % kKept];
+        if (unshared(b) && b.capacity() >= size) {
+            m_current = (m_current + i) % kKept;
+            b.resize(size);
+            return b.data();
+        }
+    }
+    // Every buffer held (or too small): a new one in a slot not used yet, else
+    // in place of one a receiver still holds, which keeps its picture. The
+    // capacity is reserved so shrinking it to a picture's length never moves it.
+    int slot = (m_current + 1) % kKept;
+    for (int i = 1; i <= kKept; ++i)
+        if (m_buffers[(m_current + i) % kKept].isNull()) {
+            slot = (m_current + i) % kKept;
+            break;
+        }
+    m_current = slot;
+    QByteArray &b = m_buffers[m_current];
+    ++made;
+    b = QByteArray();
+    b.reserve(size);
+    b.resize(size);
+    return b.data();
+}
 
 TQ_VideoFrameLoop::TQ_VideoFrameLoop(Use use, Counters *counters)
     : m_use(std::move(use)), m_counters(counters ? *counters : m_ownCounters)
@@ -116,17 +134,18 @@ void TQ_VideoFrameLoop::decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFra
     // pages stay untouched past the picture's size.
     int length = KVVIDEO_MAX_I420_SIZE;
     int width = 0, height = 0;
-    char *picture = pictureBuffer(m_picture, KVVIDEO_MAX_I420_SIZE);
+    char *picture = m_picture.next(KVVIDEO_MAX_I420_SIZE, m_counters.buffersMade);
     if (m_decoder <= 0 ||
         KVVideo_DecodeFrame(m_decoder, frame.payload.get(), frame.length, picture, &length, &width, &height) <= 0) {
         ++m_counters.decodeFailures;
         return;
     }
     ++m_counters.picturesDecoded;
-    m_picture.resize(length);
+    QByteArray &decoded = m_picture.current();
+    decoded.resize(length);
     TQ_VideoFrameOut i420 = base;
     i420.dataType = m_use.kinds.i420;
-    i420.data = m_picture;
+    i420.data = decoded;
     i420.width = width;
     i420.height = height;
     group.frames.append(i420);
@@ -134,12 +153,12 @@ void TQ_VideoFrameLoop::decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFra
     if (!m_use.allowRGB || !m_use.allowRGB())
         return;
     int rgbLength = width * height * 3;
-    char *rgb = pictureBuffer(m_rgb, rgbLength);
-    if (KVVideo_I420ToRGB24(m_picture.constData(), length, rgb, &rgbLength, width, height) <= 0)
+    char *rgb = m_rgb.next(rgbLength, m_counters.buffersMade);
+    if (KVVideo_I420ToRGB24(decoded.constData(), length, rgb, &rgbLength, width, height) <= 0)
         return;
-    m_rgb.resize(rgbLength);
+    m_rgb.current().resize(rgbLength);
     TQ_VideoFrameOut packed = i420;
     packed.dataType = m_use.kinds.rgb;
-    packed.data = m_rgb;
+    packed.data = m_rgb.current();
     group.frames.append(packed);
 }

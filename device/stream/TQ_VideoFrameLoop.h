@@ -70,6 +70,8 @@ public:
         // Not the announced codec, or a picture over the size limit.
         std::atomic<long long> framesRefused{0};
         std::atomic<int> reanchors{0};
+        // Picture buffers made (decoded and RGB): a few per run, not one per frame.
+        std::atomic<long long> buffersMade{0};
     };
 
     // The counters, when given, outlive the loop.
@@ -90,8 +92,21 @@ private:
     Counters m_ownCounters;
     Counters &m_counters;
     int m_decoder = 0;
-    // The decoded and the RGB picture, kept from frame to frame; a picture a
-    // receiver still holds is never written over (see pictureBuffer).
-    QByteArray m_picture;
-    QByteArray m_rgb;
+    // Buffers reused from frame to frame; a picture a receiver still holds is
+    // never written over. A surface keeps the last picture and a few may wait
+    // for delivery: up to five, made only as they are needed, serve a stream
+    // without a new one per frame.
+    class Pictures {
+    public:
+        // size bytes to write the next picture into; current() then holds them.
+        char *next(int size, std::atomic<long long> &made);
+        QByteArray &current() { return m_buffers[m_current]; }
+
+    private:
+        static constexpr int kKept = 5;
+        QByteArray m_buffers[kKept];
+        int m_current = 0;
+    };
+    Pictures m_picture;
+    Pictures m_rgb;
 };

@@ -37,6 +37,17 @@ int64_t i420Size(int width, int height)
     return int64_t(width) * height + 2 * cw * ch;
 }
 
+// One plane into its packed place. Rows without padding go in one copy: a
+// large copy streams past the cache, where a copy per row would first read
+// every line it writes.
+void copyPlane(uint8_t *out, const uint8_t *plane, int stride, int width, int height)
+{
+    if (stride == width)
+        std::memcpy(out, plane, size_t(width) * size_t(height));
+    else
+        av_image_copy_plane(out, width, plane, stride, width, height);
+}
+
 // Writes the frame as one tightly packed I420 picture; false when it does not fit.
 bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
 {
@@ -45,8 +56,7 @@ bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
         return false;
     auto *out = reinterpret_cast<uint8_t *>(output);
     const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    uint8_t *planes[4] = {out, out + int64_t(w) * h, out + int64_t(w) * h + int64_t(cw) * ch, nullptr};
-    int strides[4] = {w, cw, cw, 0};
+    uint8_t *planes[3] = {out, out + int64_t(w) * h, out + int64_t(w) * h + int64_t(cw) * ch};
     const auto fmt = static_cast<AVPixelFormat>(f->format);
     if (fmt != AV_PIX_FMT_YUV420P && fmt != AV_PIX_FMT_YUVJ420P) {
         // Other layouts (4:2:2 JPEG, high bit depth) go through swscale into a
@@ -66,9 +76,9 @@ bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
             return false;
         f = c;
     }
-    av_image_copy_plane(planes[0], strides[0], f->data[0], f->linesize[0], w, h);
-    av_image_copy_plane(planes[1], strides[1], f->data[1], f->linesize[1], cw, ch);
-    av_image_copy_plane(planes[2], strides[2], f->data[2], f->linesize[2], cw, ch);
+    copyPlane(planes[0], f->data[0], f->linesize[0], w, h);
+    copyPlane(planes[1], f->data[1], f->linesize[1], cw, ch);
+    copyPlane(planes[2], f->data[2], f->linesize[2], cw, ch);
     return true;
 }
 

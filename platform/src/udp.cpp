@@ -204,7 +204,7 @@ namespace {
 
 constexpr int kMostDatagrams = 64;
 
-// The message headers of a batch, each pointing at its slot's parts.
+// The message headers of a batch receive, each pointing at its slot's parts.
 struct DatagramMessages {
     mmsghdr msgs[kMostDatagrams];
     iovec iov[kMostDatagrams][DatagramSlot::kMostParts];
@@ -251,33 +251,18 @@ int udpReceiveMany(int fd, DatagramSlot *slots, int count)
     return n;
 }
 
-int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count)
+int udpSendParts(int fd, const Ipv4Endpoint &to, const void *head, std::size_t headSize, const void *body,
+                 std::size_t bodySize)
 {
-    count = std::min(count, kMostDatagrams);
-    if (count <= 0)
-        return 0;
     sockaddr_in sa = toSockaddr(to.address, to.port);
-    DatagramMessages m(slots, count);
-    for (int i = 0; i < count; ++i) {
-        m.msgs[i].msg_hdr.msg_name = &sa;
-        m.msgs[i].msg_hdr.msg_namelen = sizeof sa;
-    }
-    mmsghdr *msgs = m.msgs;
-    int sent = 0;
-    int failed = 0;
-    while (sent < count) {
-        const int n = ::sendmmsg(fd, msgs + sent, static_cast<unsigned>(count - sent), MSG_NOSIGNAL);
-        if (n < 0 && errno == EINTR)
-            continue;
-        // A datagram that fails is passed over, as a send of its own would be.
-        if (n <= 0) {
-            ++failed;
-            ++sent;
-            continue;
-        }
-        sent += n;
-    }
-    return sent - failed;
+    iovec iov[2] = {{const_cast<void *>(head), headSize}, {const_cast<void *>(body), bodySize}};
+    msghdr msg{};
+    msg.msg_name = &sa;
+    msg.msg_namelen = sizeof sa;
+    msg.msg_iov = iov;
+    msg.msg_iovlen = 2;
+    const ssize_t n = ::sendmsg(fd, &msg, MSG_NOSIGNAL);
+    return n < 0 ? -1 : static_cast<int>(n);
 }
 
 void udpClose(int *fd)

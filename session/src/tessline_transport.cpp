@@ -95,7 +95,8 @@ IoResult TesslineTransport::sendAll(const void *data, std::size_t n, int timeout
                 result = IoResult::Timeout;
                 break;
             }
-            (void)tessline::waitChannel(handle_, kChannel, false, kSendBacklog, std::min(kStepMs, deadline.left()));
+            (void)tessline::waitChannel(handle_, kChannel, false, kSendBacklog, std::min(kStepMs, deadline.left()),
+                                        &down_);
             continue;
         }
         const std::size_t piece = std::min(n, kWritePiece);
@@ -139,7 +140,7 @@ IoResult TesslineTransport::recvAll(void *data, std::size_t n, int timeoutMs)
             result = IoResult::Timeout;
             break;
         }
-        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left));
+        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left), &down_);
     }
     leave();
     return result;
@@ -170,7 +171,7 @@ IoResult TesslineTransport::waitReadable(int timeoutMs)
         const int left = deadline.left();
         if (left == 0)
             break;
-        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left));
+        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left), &down_);
     }
     leave();
     return result;

@@ -75,14 +75,19 @@ std::uint32_t unacknowledged(const Session &s, int ch)
     return s.LL_Write[ch].bytes + s.LL_ToSend[ch].bytes + s.LL_Sent[ch].bytes;
 }
 
-// The session checks, then gSessionMutex: 0 with the lock held.
-int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *lock)
+// The result of a session check, then gSessionMutex: 0 with the lock held.
+int lockChecked(int handle, int check, std::unique_lock<platform::CriticalSection> *lock)
 {
-    const int check = checkSession(handle);
     if (check < 0)
         return check;
     *lock = std::unique_lock<platform::CriticalSection>(sessionMutex());
     return gSession[handle].listsReady ? 0 : TESSLINE_ERR_INVALID_HANDLE;
+}
+
+// The session checks, then gSessionMutex: 0 with the lock held.
+int lockOpenSession(int handle, std::unique_lock<platform::CriticalSection> *lock)
+{
+    return lockChecked(handle, checkSession(handle), lock);
 }
 
 // A valid channel, then lockOpenSession.
@@ -144,13 +149,9 @@ int readChannel(int handle, int channel, char *buf, int *size, std::uint32_t tim
         return TESSLINE_ERR_INVALID_PARAMETER;
     const int wanted = *size;
     *size = 0;
-    if (!isOpen(handle))
-        return TESSLINE_ERR_INVALID_HANDLE;
+    if (const int rc = readableSession(handle))
+        return rc;
     Session &s = gSession[handle];
-    if (s.bLocalClosed)
-        return TESSLINE_ERR_CLOSED_LOCALLY;
-    if (s.bBufferFailure)
-        return TESSLINE_ERR_OUT_OF_MEMORY;
     // A close on another thread may clear the lists and free the slot while
     // this read waits, and a new session may take the slot: the generation
     // tells whether the slot still holds this session.
@@ -213,12 +214,11 @@ int readNow(int handle, int channel, char *buf, int size)
 {
     if (!validChannel(channel) || !buf || size <= 0)
         return TESSLINE_ERR_INVALID_PARAMETER;
-    if (const int rc = readableSession(handle))
+    std::unique_lock<platform::CriticalSection> lock;
+    if (const int rc = lockChecked(handle, readableSession(handle), &lock))
         return rc;
     Session &s = gSession[handle];
-    platform::Locker lock(sessionMutex());
-    if (!s.listsReady)
-        return TESSLINE_ERR_INVALID_HANDLE;
+    // A close on another thread since the check.
     if (s.bLocalClosed)
         return TESSLINE_ERR_CLOSED_LOCALLY;
     const int got = takeBytes(s, channel, buf, size);
@@ -231,13 +231,18 @@ int readNow(int handle, int channel, char *buf, int size)
     return 0;
 }
 
-int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs)
+int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs,
+                const std::atomic<bool> *stop)
 {
     std::unique_lock<platform::CriticalSection> lock;
     if (const int rc = lockChannel(handle, channel, &lock))
         return rc;
     Session &s = gSession[handle];
     const auto settled = [&] {
+        // Read under the lock wakeWaiters takes: a stop set before the wake-up
+        // is never missed by a wait that starts after the caller looked.
+        if (stop && stop->load())
+            return true;
         if (!s.listsReady || s.bLocalClosed || s.bBufferFailure || s.bSessionTimeout || s.bRemoteClosed)
             return true;
         if (forRead)

@@ -61,45 +61,16 @@ void resendOnTimer(Session &s, int ch)
     }
 }
 
-// The data packets of one channel's run in a pass, each sent from its node as
-// it stands (no copy).
-class SendRun {
-public:
-    SendRun(int fd, const platform::Ipv4Endpoint &to) : fd_(fd), to_(to) {}
-    ~SendRun() { flush(); }
-    SendRun(const SendRun &) = delete;
-    SendRun &operator=(const SendRun &) = delete;
-
-    // The node stays in a list, untouched, until the flush.
-    void add(int ch, const PacketNode &node)
-    {
-        if (count_ == kMost)
-            flush();
-        writeDrwPrefix(static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node.index),
-                       static_cast<int>(node.size), prefix_[count_]);
-        platform::DatagramSlot &slot = slots_[count_++];
-        slot.part[0] = prefix_[count_ - 1];
-        slot.partSize[0] = kDrwPrefixSize;
-        slot.part[1] = node.data;
-        slot.partSize[1] = node.size;
-    }
-    void flush()
-    {
-        if (count_ > 0)
-            (void)platform::udpSendMany(fd_, to_, slots_, count_);
-        count_ = 0;
-    }
-
-private:
-    // One datagram per system call: a whole run in one call came out faster
-    // than a slower receiver's queue took it, and its drops cost goodput.
-    static constexpr int kMost = 1;
-    const int fd_;
-    const platform::Ipv4Endpoint to_;
-    std::uint8_t prefix_[kMost][kDrwPrefixSize] = {};
-    platform::DatagramSlot slots_[kMost];
-    int count_ = 0;
-};
+// One data packet, sent from its node as it stands (no copy). One datagram
+// per system call: a whole run in one call came out faster than a slower
+// receiver's queue took it, and its drops cost goodput.
+void sendDataPacket(int fd, const platform::Ipv4Endpoint &to, int ch, const PacketNode &node)
+{
+    std::uint8_t prefix[kDrwPrefixSize];
+    writeDrwPrefix(static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node.index), static_cast<int>(node.size),
+                   prefix);
+    (void)platform::udpSendParts(fd, to, prefix, sizeof prefix, node.data, node.size);
+}
 
 void sendChannel(Session &s, int ch)
 {
@@ -121,7 +92,6 @@ void sendChannel(Session &s, int ch)
     std::uint16_t &window = s.SlidWindowSize[ch];
     bool sentOne = false;
     std::uint32_t last = 0;
-    SendRun run(fd, s.RemoteAddr);
     while (toSend.head) {
         const std::uint32_t i = toSend.head->index;
         if (sentOne && i != last + 1) {
@@ -133,14 +103,13 @@ void sendChannel(Session &s, int ch)
         }
         PacketNode *node = takeHead(&toSend);
         node->sentMs = nowMs();
-        run.add(ch, *node);
+        sendDataPacket(fd, s.RemoteAddr, ch, *node);
         moveNode(node, &sent);
         sentOne = true;
         last = i;
         if (sent.count > static_cast<std::uint32_t>(window) + 10)
             break;
     }
-    run.flush(); // the data before the acknowledgements, as always
     if (s.AckCount[ch] > 0) {
         (void)sendDrwAck(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), s.AckIndex[ch], s.AckCount[ch]);
         s.AckCount[ch] = 0;

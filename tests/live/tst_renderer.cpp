@@ -159,6 +159,37 @@ private slots:
         QVERIFY(channelError(shot.pixel(24, 8), bt601(kBlocks[5])) <= 3);
     }
 
+    // A picture handed over as a QByteArray is kept, not copied; whoever
+    // writes to its own array again gets bytes of its own, so the surface
+    // shows what it was given. The copying form never writes into it either.
+    void sharedPictureIsKeptNotCopied()
+    {
+        auto r = shownRenderer(64, 48);
+        QVERIFY(r);
+        const auto pic = blockPicture(kBlocks, 4, 3);
+        QByteArray given(reinterpret_cast<const char *>(pic.data()), static_cast<int>(pic.size()));
+        const QByteArray original(given.constData(), given.size());
+        r->OnReadDataYUV(given, 64, 48);
+        QVERIFY2(!given.isDetached(), "the surface made a copy");
+        std::fill(given.data(), given.data() + given.size(), '\x10'); // the writer's own bytes now
+        const QImage shot = r->grabFramebuffer();
+        shot.save(screenshotPath(QStringLiteral("live_renderer_shared.png")));
+        checkBlocks(shot, 4, 3);
+
+        QByteArray shared = original;
+        r->OnReadDataYUV(shared, 64, 48);
+        std::vector<unsigned char> black(pic.size(), 128);
+        std::fill(black.begin(), black.begin() + 64 * 48, 16);
+        r->OnReadDataYUV(black.data(), 64, 48); // same size: a copy of its own
+        QVERIFY(std::equal(pic.begin(), pic.end(), reinterpret_cast<const unsigned char *>(shared.constData())));
+        QVERIFY(qGray(r->grabFramebuffer().pixel(24, 8)) < 40);
+
+        // Too few bytes for the size: no picture.
+        r->OnReadDataYUV(original.left(original.size() - 1), 64, 48);
+        QVERIFY(!r->pictureSize().isValid());
+        QVERIFY(!r->SaveOneImage(tmpPath(QStringLiteral("short.png"))));
+    }
+
     void emptyPictureClears()
     {
         auto r = shownRenderer(64, 48);
@@ -247,7 +278,7 @@ private slots:
                 [&](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
                     if (kind != TQ_FrameKind::LiveI420)
                         return;
-                    surface.OnReadDataYUV(reinterpret_cast<const unsigned char *>(data.constData()), w, h);
+                    surface.OnReadDataYUV(data, w, h);
                     size = QSize(w, h);
                     ++pictures;
                 });

@@ -46,31 +46,39 @@ TEST(VideoDecoder, CreateAndDestroyHandles)
     EXPECT_LT(KVVideo_CreateDecoder(KVVIDEO_DECODER_H264, nullptr), 0);
 }
 
-// The decoder must give the very pictures FFmpeg's own decode gives.
+struct PictureSize {
+    int w, h;
+};
+
+// The decoder must give the very pictures FFmpeg's own decode gives, whether
+// the decoder's rows are padded (200: not a multiple of its alignment) or not.
 TEST(VideoDecoder, H264FramesMatchFfmpegFrameMd5)
 {
-    const auto clip = makeClip(true, 320, 240, 60, 25);
-    ASSERT_EQ(clip.size(), 60u);
-    int keys = 0;
-    for (const auto &f : clip)
-        keys += f.key;
-    EXPECT_EQ(keys, 3); // frames 0, 25, 50
-    const std::string path = tempPath("video_md5_clip.h264");
-    ASSERT_TRUE(writeFile(path, clip));
+    for (const PictureSize size : {PictureSize{320, 240}, PictureSize{200, 120}}) {
+        SCOPED_TRACE(size.w);
+        const auto clip = makeClip(true, size.w, size.h, 60, 25);
+        ASSERT_EQ(clip.size(), 60u);
+        int keys = 0;
+        for (const auto &f : clip)
+            keys += f.key;
+        EXPECT_EQ(keys, 3); // frames 0, 25, 50
+        const std::string path = tempPath("video_md5_clip.h264");
+        ASSERT_TRUE(writeFile(path, clip));
 
-    const auto expected = ffmpegFrameMd5(path, "h264");
-    ASSERT_EQ(expected.size(), clip.size()) << "ffmpeg did not decode the clip";
+        const auto expected = ffmpegFrameMd5(path, "h264");
+        ASSERT_EQ(expected.size(), clip.size()) << "ffmpeg did not decode the clip";
 
-    Decoder dec;
-    ASSERT_GT(dec.created, 0);
-    std::vector<uint8_t> picture;
-    for (size_t i = 0; i < clip.size(); ++i) {
-        int w = 0, h = 0;
-        ASSERT_EQ(decode(dec.handle, clip[i].data, picture, w, h), 1) << "frame " << i;
-        EXPECT_EQ(w, 320);
-        EXPECT_EQ(h, 240);
-        ASSERT_EQ(picture.size(), 320u * 240 * 3 / 2);
-        EXPECT_EQ(md5Hex(picture.data(), picture.size()), expected[i]) << "frame " << i;
+        Decoder dec;
+        ASSERT_GT(dec.created, 0);
+        std::vector<uint8_t> picture;
+        for (size_t i = 0; i < clip.size(); ++i) {
+            int w = 0, h = 0;
+            ASSERT_EQ(decode(dec.handle, clip[i].data, picture, w, h), 1) << "frame " << i;
+            EXPECT_EQ(w, size.w);
+            EXPECT_EQ(h, size.h);
+            ASSERT_EQ(picture.size(), size_t(size.w) * size.h * 3 / 2);
+            EXPECT_EQ(md5Hex(picture.data(), picture.size()), expected[i]) << "frame " << i;
+        }
     }
 }
 

@@ -78,6 +78,46 @@ TEST(PlatformUdp, EmptyDatagramHasLengthZero)
     EXPECT_EQ(udpReceive(rx.fd, buf, sizeof buf).length, 0);
 }
 
+TEST(PlatformUdp, PartsGoOutAsOneDatagramAndABatchTakesWhatIsQueued)
+{
+    Sock rx, tx;
+    ASSERT_TRUE(udpBind(rx.fd, kLoopback, 0));
+    ASSERT_TRUE(udpBind(tx.fd, kLoopback, 0));
+    const Ipv4Endpoint to{kLoopback, udpLocalPort(rx.fd)};
+    ASSERT_EQ(udpSendParts(tx.fd, to, "head", 4, "body", 4), 8);
+    ASSERT_EQ(udpSendParts(tx.fd, to, "ab", 2, "cdefgh", 6), 8);
+    ASSERT_EQ(waitReadable(&rx.fd, 1, 2000, nullptr, nullptr), WaitResult::Ready);
+
+    // Parts cut elsewhere than the sender's: the bytes land in order, the
+    // third part takes the rest and nothing runs past it.
+    char first[3][3], second[3][3];
+    DatagramSlot batch[3];
+    for (int k = 0; k < 2; ++k) {
+        auto &parts = k == 0 ? first : second;
+        for (int p = 0; p < 3; ++p) {
+            batch[k].part[p] = parts[p];
+            batch[k].partSize[p] = sizeof parts[p];
+        }
+    }
+    int got = 0;
+    for (int tries = 0; tries < 200 && got < 2; ++tries) {
+        const int n = udpReceiveMany(rx.fd, batch + got, 3 - got);
+        ASSERT_GE(n, 0);
+        got += n;
+        if (got < 2)
+            (void)waitReadable(&rx.fd, 1, 10, nullptr, nullptr);
+    }
+    ASSERT_EQ(got, 2);
+    EXPECT_EQ(batch[0].length, 8);
+    EXPECT_FALSE(batch[0].truncated);
+    EXPECT_EQ(std::string(&first[0][0], 8), "headbody");
+    EXPECT_EQ(batch[1].length, 8);
+    EXPECT_EQ(std::string(&second[0][0], 8), "abcdefgh");
+    EXPECT_EQ(batch[1].from.port, udpLocalPort(tx.fd));
+    // Nothing more queued: the batch returns at once.
+    EXPECT_EQ(udpReceiveMany(rx.fd, batch, 3), 0);
+}
+
 TEST(PlatformUdp, APortTakenWithoutReuseCannotBeBoundAgain)
 {
     Sock a, b, c;

@@ -69,10 +69,10 @@ struct DatagramSlot {
 // call and without waiting: how many, 0 when none is queued, -1 on failure.
 int udpReceiveMany(int fd, DatagramSlot *slots, int count);
 
-// Sends count datagrams (at most 64), each made of its slot's parts in order,
-// to one address in as few system calls as the socket allows: how many went
-// out (one that fails is passed over).
-int udpSendMany(int fd, const Ipv4Endpoint &to, const DatagramSlot *slots, int count);
+// Sends one datagram made of head, then body, without joining them first:
+// bytes sent, or -1.
+int udpSendParts(int fd, const Ipv4Endpoint &to, const void *head, std::size_t headSize, const void *body,
+                 std::size_t bodySize);
 
 // Shuts both directions down and closes; sets *fd to kInvalidSocket.
 void udpClose(int *fd);

@@ -244,6 +244,38 @@ TEST(VideoFrameLoop, PicturesAreReusedOnlyOnceNoReceiverHoldsThem)
     }
 }
 
+// A surface keeps the last picture and the mailbox may hold the next: the
+// loop writes into a third buffer rather than make one per frame.
+TEST(VideoFrameLoop, ReceiversHoldingTheLastTwoPicturesCostNoBufferPerFrame)
+{
+    constexpr int kFrames = 12;
+    VideoRig rig(kLive, true);
+    std::deque<QByteArray> held; // the last two frames' pictures
+    std::deque<QByteArray> heldCopies;
+    rig.use.deliver = [&](TQ_PictureGroup &&group) {
+        for (std::size_t k = 0; k < held.size(); ++k)
+            EXPECT_TRUE(held[k] == heldCopies[k]) << "a held picture was written over";
+        for (const TQ_VideoFrameOut &f : group.frames) {
+            if (f.dataType != TQ_FrameKind::LiveI420 && f.dataType != TQ_FrameKind::LiveRGB24)
+                continue;
+            held.push_back(f.data);
+            heldCopies.push_back(QByteArray(f.data.constData(), f.data.size()));
+        }
+        while (held.size() > 4) {
+            held.pop_front();
+            heldCopies.pop_front();
+        }
+    };
+    for (int i = 0; i < kFrames; ++i)
+        rig.source.add(TQ_CODEC_H264, static_cast<std::uint32_t>(1 + i),
+                       encodedPicture(media::VideoCodec::H264, 9 * i));
+    rig.source.finish();
+    TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+
+    EXPECT_EQ(rig.counters.picturesDecoded.load(), kFrames);
+    EXPECT_LE(rig.counters.buffersMade.load(), 6) << "three decoded and three RGB at most";
+}
+
 TEST(VideoFrameLoop, FramesOfAnotherCodecOrOverTheSizeLimitAreRefusedUnread)
 {
     const auto h264 = encodedPicture(media::VideoCodec::H264);

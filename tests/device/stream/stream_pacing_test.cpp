@@ -116,6 +116,31 @@ TEST(Mailbox, ANewerItemReplacesThePendingOne)
     EXPECT_TRUE(box.post("d"));
 }
 
+// Up to its capacity every item is kept, in order; past it the oldest gives way.
+TEST(Mailbox, ItemsUpToTheCapacityWaitInOrder)
+{
+    struct Case {
+        int capacity;
+        int posted;
+        std::string taken;
+        long long replaced;
+    } cases[] = {{3, 2, "ab", 0}, {3, 3, "abc", 0}, {3, 5, "cde", 2}, {2, 3, "bc", 1}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.capacity * 10 + c.posted);
+        TQ_Mailbox<std::string> box(c.capacity);
+        for (int i = 0; i < c.posted; ++i)
+            EXPECT_EQ(box.post(std::string(1, char('a' + i))), i == 0) << "only the first item wakes";
+        std::string taken;
+        while (std::optional<std::string> item = box.take())
+            taken += *item;
+        EXPECT_EQ(taken, c.taken);
+        EXPECT_EQ(box.replaced(), c.replaced);
+        EXPECT_TRUE(box.post("z"));
+        box.clear();
+        EXPECT_FALSE(box.take().has_value());
+    }
+}
+
 } // namespace
 
 TEST(DecodedPcmCapacity, FollowsEachCodecsRatioAndRefusesWhatIsNotSound)

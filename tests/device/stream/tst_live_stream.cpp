@@ -121,7 +121,8 @@ private slots:
             }
         }
         const double expected = 25.0 * static_cast<double>(m_run->span) / 1000.0;
-        // Frames the GUI thread had not taken in time are superseded, not queued.
+        // Frames the GUI thread had not taken in time wait, a few at most; past
+        // that the oldest are superseded.
         const long long replaced = m_run->recordedReplaced;
         qInfo() << "frames" << k1 << k2 << "expected about" << expected << "superseded" << replaced;
         QVERIFY2(k1 + replaced >= 0.6 * expected && k1 <= 1.1 * expected + 5, qPrintable(QString::number(k1)));

@@ -27,12 +27,15 @@ int readNow(int handle, int channel, char *buf, int size);
 
 // Waits at most timeoutMs real milliseconds until a read would return at once
 // (forRead), or until at most limit written bytes are unacknowledged, or the
-// session ends. Any wake-up may end it early, so callers look again. 0, or
-// without waiting TESSLINE_ERR_INVALID_PARAMETER (channel) or a session result.
-int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs);
+// session ends, or *stop is set (when stop is given; it is read under the lock
+// wakeWaiters takes). Any wake-up may end it early, so callers look again. 0,
+// or without waiting TESSLINE_ERR_INVALID_PARAMETER (channel) or a session result.
+int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs,
+                const std::atomic<bool> *stop);
 
 // Ends the running waits of waitChannel on this handle at once (they return 0
-// and their callers look again). A handle out of range is ignored.
+// and their callers look again). A stop flag set before this call is seen by
+// every wait, also one just starting. A handle out of range is ignored.
 void wakeWaiters(int handle);
 
 // Closes an open session: waits for every written byte to be acknowledged
