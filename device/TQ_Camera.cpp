@@ -430,10 +430,7 @@ namespace {
 bool isFirstChannelFrame(const char *frame, int length)
 {
     TQ_StreamFrameHead head;
-    return frame && length >= 0 &&
-           TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(frame), static_cast<std::size_t>(length),
-                                   &head) == 0 &&
-           head.channel == 0;
+    return readStreamFrameHead(frame, length, &head) && head.channel == 0;
 }
 
 } // namespace

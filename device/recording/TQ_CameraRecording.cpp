@@ -125,10 +125,7 @@ void TQ_Camera::recordAudioFrame(const char *frame, int length)
 {
     // Live sound of the codecs a file can hold, while a file is open.
     TQ_StreamFrameHead head;
-    if (!frame || length < 0 ||
-        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(frame), static_cast<std::size_t>(length),
-                                &head) != 0 ||
-        head.source != TQ_FRAME_SOURCE_LIVE || m_recording.load() != 1)
+    if (!readStreamFrameHead(frame, length, &head) || head.source != TQ_FRAME_SOURCE_LIVE || m_recording.load() != 1)
         return;
     const bool fileCodec =
         head.codec == TQ_CODEC_AUDIO_G726_16K || head.codec == TQ_CODEC_AUDIO_G711A || head.codec == TQ_CODEC_AUDIO_AAC;

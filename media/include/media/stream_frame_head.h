@@ -59,6 +59,14 @@ static_assert(offsetof(TQ_StreamFrameHead, length) == 8, "length at 8");
 static_assert(offsetof(TQ_StreamFrameHead, timeStamp) == 12, "time stamp at 12");
 static_assert(offsetof(TQ_StreamFrameHead, connectedClients) == 16, "connected clients at 16");
 static_assert(offsetof(TQ_StreamFrameHead, liveViewers) == 17, "live viewers at 17");
+
+// The header of a frame held as chars: false for none or fewer than 24 bytes.
+inline bool readStreamFrameHead(const char *data, int size, TQ_StreamFrameHead *head)
+{
+    return data && size >= 0 &&
+           TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(data), static_cast<size_t>(size), head) == 0;
+}
+
 #endif
 
 #endif
