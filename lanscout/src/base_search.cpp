@@ -3,6 +3,7 @@
 #include "platform/time.h"
 
 #include <cstring>
+#include <string>
 
 namespace lanscout {
 
@@ -260,10 +261,15 @@ int BaseSearch::receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv
     return RecvWithTimeout(socket_, buffer, size, from, &waker_);
 }
 
+namespace {
+
+// The duplicate key of a reply that carries none: "@" and its sender's address.
 std::string SenderKey(const platform::Ipv4Endpoint &from)
 {
     return "@" + platform::ipv4ToText(from.address);
 }
+
+} // namespace
 
 void BaseSearch::reportFound(SCH_SEARCH_RESP *record, const char *key, const platform::Ipv4Endpoint &from)
 {

@@ -12,7 +12,6 @@
 
 #include <atomic>
 #include <cstdint>
-#include <string>
 #include <vector>
 
 namespace lanscout {
@@ -45,9 +44,6 @@ inline int RecvWithTimeout(int socket, std::uint8_t *buffer, int size, platform:
 {
     return RecvFromEither(socket, socket, buffer, size, from, waker);
 }
-
-// The duplicate key of a reply that carries none: "@" and its sender's address.
-std::string SenderKey(const platform::Ipv4Endpoint &from);
 
 // Devices already reported in this search, by key text (64-byte entries).
 class DuplicateTable {

@@ -204,24 +204,6 @@ namespace {
 
 constexpr int kMostDatagrams = 64;
 
-// The message headers of a batch receive, each pointing at its slot's parts.
-struct DatagramMessages {
-    mmsghdr msgs[kMostDatagrams];
-    iovec iov[kMostDatagrams][DatagramSlot::kMostParts];
-    DatagramMessages(const DatagramSlot *slots, int count)
-    {
-        std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
-        for (int i = 0; i < count; ++i) {
-            std::size_t parts = 0;
-            for (int k = 0; k < DatagramSlot::kMostParts; ++k)
-                if (slots[i].part[k] && slots[i].partSize[k] > 0)
-                    iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
-            msgs[i].msg_hdr.msg_iov = iov[i];
-            msgs[i].msg_hdr.msg_iovlen = parts;
-        }
-    }
-};
-
 } // namespace
 
 int udpReceiveMany(int fd, DatagramSlot *slots, int count)
@@ -229,13 +211,21 @@ int udpReceiveMany(int fd, DatagramSlot *slots, int count)
     count = std::min(count, kMostDatagrams);
     if (count <= 0)
         return 0;
-    DatagramMessages m(slots, count);
+    // Each message header points at its slot's parts and its own sender address.
+    mmsghdr msgs[kMostDatagrams];
+    iovec iov[kMostDatagrams][DatagramSlot::kMostParts];
     sockaddr_in from[kMostDatagrams];
+    std::memset(msgs, 0, sizeof(mmsghdr) * static_cast<std::size_t>(count));
     for (int i = 0; i < count; ++i) {
-        m.msgs[i].msg_hdr.msg_name = &from[i];
-        m.msgs[i].msg_hdr.msg_namelen = sizeof from[i];
+        std::size_t parts = 0;
+        for (int k = 0; k < DatagramSlot::kMostParts; ++k)
+            if (slots[i].part[k] && slots[i].partSize[k] > 0)
+                iov[i][parts++] = iovec{slots[i].part[k], slots[i].partSize[k]};
+        msgs[i].msg_hdr.msg_iov = iov[i];
+        msgs[i].msg_hdr.msg_iovlen = parts;
+        msgs[i].msg_hdr.msg_name = &from[i];
+        msgs[i].msg_hdr.msg_namelen = sizeof from[i];
     }
-    mmsghdr *msgs = m.msgs;
     int n;
     do {
         n = ::recvmmsg(fd, msgs, static_cast<unsigned>(count), MSG_DONTWAIT, nullptr);
