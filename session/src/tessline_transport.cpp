@@ -17,8 +17,8 @@ namespace {
 constexpr std::uint8_t kChannel = 0;
 // Writes go in pieces so the backlog is checked often during a large frame.
 constexpr std::size_t kWritePiece = 64u * 1024;
-// A wait on the library lasts at most this long between looks at the
-// shutdown flag; shutdown also wakes it at once.
+// A wait on the library lasts at most this long before the caller looks
+// again (shutdown and the library's own signals end it sooner).
 constexpr int kStepMs = 100;
 constexpr int kCloseAckWaitMs = 200;
 

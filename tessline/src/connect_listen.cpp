@@ -295,10 +295,8 @@ void sendLogin(int fd, const platform::Ipv4Endpoint servers[kServerCount], const
     }
     std::uint8_t record[kLoginRecordSize];
     writeLoginRecord(did, natType, myLocal, record);
-    char key[kLoginKeySize];
-    copyLoginKey(key, sizeof key);
     std::uint8_t scrambled[kLoginRecordSize + 4];
-    const int n = QRVN_ScramblePacket(record, kLoginRecordSize, scrambled, sizeof scrambled, key);
+    const int n = QRVN_ScrambleWithListenKey(record, kLoginRecordSize, scrambled, sizeof scrambled);
     sendToServers(servers, [&](const platform::Ipv4Endpoint &to) { (void)sendDevLoginCrc(fd, to, scrambled, n); });
 }
 

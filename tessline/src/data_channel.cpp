@@ -61,17 +61,6 @@ void resendOnTimer(Session &s, int ch)
     }
 }
 
-// One data packet, sent from its node as it stands (no copy). One datagram
-// per system call: a whole run in one call came out faster than a slower
-// receiver's queue took it, and its drops cost goodput.
-void sendDataPacket(int fd, const platform::Ipv4Endpoint &to, int ch, const PacketNode &node)
-{
-    std::uint8_t prefix[kDrwPrefixSize];
-    writeDrwPrefix(static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node.index), static_cast<int>(node.size),
-                   prefix);
-    (void)platform::udpSendParts(fd, to, prefix, sizeof prefix, node.data, node.size);
-}
-
 void sendChannel(Session &s, int ch)
 {
     const int fd = s.Skt.load();
@@ -103,7 +92,10 @@ void sendChannel(Session &s, int ch)
         }
         PacketNode *node = takeHead(&toSend);
         node->sentMs = nowMs();
-        sendDataPacket(fd, s.RemoteAddr, ch, *node);
+        // One datagram per call, sent from the node as it stands: a whole run in
+        // one call came out faster than a slower receiver's queue took it.
+        (void)sendDrw(fd, s.RemoteAddr, static_cast<std::uint8_t>(ch), static_cast<std::uint16_t>(node->index),
+                      node->data, static_cast<int>(node->size));
         moveNode(node, &sent);
         sentOne = true;
         last = i;

@@ -54,6 +54,8 @@ void setLoginKey(const char *key);
 void copyLoginKey(char *out, std::size_t size);
 // Descrambles with the library's copy of the login key.
 int QRVN_DescrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize);
+// Scrambles with the library's copy of the login key.
+int QRVN_ScrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize);
 
 // Decodes a server string and cuts it into at most three host names.
 void splitServerNames(const char *serverString, char names[kServerCount][kHostNameLength + 1]);

@@ -10,4 +10,11 @@ int QRVN_DescrambleWithListenKey(const unsigned char *in, int n, unsigned char *
     return QRVN_DescramblePacket(in, n, out, outSize, key);
 }
 
+int QRVN_ScrambleWithListenKey(const unsigned char *in, int n, unsigned char *out, int outSize)
+{
+    char key[kLoginKeySize];
+    copyLoginKey(key, sizeof key);
+    return QRVN_ScramblePacket(in, n, out, outSize, key);
+}
+
 } // namespace tessline

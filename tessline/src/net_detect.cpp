@@ -188,7 +188,7 @@ int QRVN__DoNetWorkDetect(st_Tessline_NetInfo *info, std::uint16_t udpPort, cons
         }
         if (stopped || rc == -1 || rc == -2)
             break;
-        if (rc != 0 || msg.type != MSG_HELLO_ACK || msg.payloadSize != st_QRVN_SockAddr::kSize ||
+        if (rc != 0 || msg.type != MSG_HELLO_ACK || msg.payloadSize < minimumPayload(MSG_HELLO_ACK) ||
             !fromServer(servers, msg.from))
             continue;
         const platform::Ipv4Endpoint wan = readSockAddr(payload);

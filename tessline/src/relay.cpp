@@ -119,10 +119,8 @@ struct Relay {
     {
         std::uint8_t plain[st_QRVN_DeviceID::kSize];
         writeDeviceId(gRelay.ownDid, plain);
-        char key[kLoginKeySize];
-        copyLoginKey(key, sizeof key);
         std::uint8_t scrambled[st_QRVN_DeviceID::kSize + 4];
-        const int n = QRVN_ScramblePacket(plain, sizeof plain, scrambled, sizeof scrambled, key);
+        const int n = QRVN_ScrambleWithListenKey(plain, sizeof plain, scrambled, sizeof scrambled);
         for (const platform::Ipv4Endpoint &s : servers) {
             if (s.address)
                 (void)sendSdevLoginCrc(fd, s, scrambled, n);
@@ -135,17 +133,19 @@ struct Relay {
             if (i % 400 == 0)
                 login();
             ReceivedMessage m;
-            if (QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m) != 0)
+            // A record shorter than its message's is dropped; bytes after it are not read.
+            if (QRVN_Proto_Recv_ALL(fd, realWaitMs(100), payload, sizeof payload, &m) != 0 ||
+                m.payloadSize < minimumPayload(m.type))
                 continue;
-            if (m.type == MSG_HELLO_TO && m.payloadSize >= 32 && fromServer(m.from)) {
+            if (m.type == MSG_HELLO_TO && fromServer(m.from)) {
                 ackHelloTo(payload);
-            } else if (m.type == MSG_RLY_HELLO && m.payloadSize == 0) {
+            } else if (m.type == MSG_RLY_HELLO) {
                 (void)sendRlyHelloAck(fd, m.from);
-            } else if (m.type == MSG_RLY_PORT && m.payloadSize == 0) {
+            } else if (m.type == MSG_RLY_PORT) {
                 sendFourTimes([&] { (void)sendRlyPortAck(fd, m.from, magicWord, wan.port); });
                 std::uint8_t expected = RelayLoggedIn;
                 gRelay.state.compare_exchange_strong(expected, RelayForwarding);
-            } else if (m.type == MSG_SDEV_LGN_ACK && m.payloadSize >= 16 && fromServer(m.from)) {
+            } else if (m.type == MSG_SDEV_LGN_ACK && fromServer(m.from)) {
                 wan = readSockAddr(payload);
             } else if (m.type == MSG_SDEV_LGN_CRC && fromServer(m.from)) {
                 std::uint8_t plain[kReceiveBuffer + 4];
@@ -165,12 +165,14 @@ struct Relay {
                 QRVN_Proto_Recv_ALL(fd, realWaitMs(static_cast<int>(kIdleWaitMs)), payload, sizeof payload, &m);
             bool taken = false;
             bool dropped = false;
-            if (rc == 0) {
-                if (m.type == MSG_HELLO_TO && m.payloadSize >= 32 && fromServer(m.from)) {
+            if (rc == 0 && m.payloadSize < minimumPayload(m.type)) {
+                dropped = true;
+            } else if (rc == 0) {
+                if (m.type == MSG_HELLO_TO && fromServer(m.from)) {
                     ackHelloTo(payload);
                     idle = 0;
                     waits.restart();
-                } else if (m.type == MSG_RLY_PKT && m.payloadSize == 28) {
+                } else if (m.type == MSG_RLY_PKT) {
                     const std::uint32_t word = std::uint32_t{payload[0]} << 24 | std::uint32_t{payload[1]} << 16 |
                                                std::uint32_t{payload[2]} << 8 | payload[3];
                     if (word == magicWord && named(m.from, payload[24] != 0)) {

@@ -316,17 +316,12 @@ int sendDrw(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, std:
 {
     if (size < 0 || size > kMaxDataBytes)
         return -1;
-    std::uint8_t payload[st_QRVN_DrwHeader::kSize + kMaxDataBytes];
-    writeDrwHeader(st_QRVN_DrwHeader{channel, index}, payload);
-    if (size > 0)
-        std::memcpy(payload + st_QRVN_DrwHeader::kSize, data, static_cast<std::size_t>(size));
-    return sendMessage(fd, to, MSG_DRW, payload, size + st_QRVN_DrwHeader::kSize);
-}
-
-void writeDrwPrefix(std::uint8_t channel, std::uint16_t index, int size, std::uint8_t *out)
-{
-    writeHeader(st_QRVN_SessionHeader{MSG_DRW, static_cast<std::uint16_t>(size + st_QRVN_DrwHeader::kSize)}, out);
-    writeDrwHeader(st_QRVN_DrwHeader{channel, index}, out + kHeaderSize);
+    // The header and the data go out as two parts of one datagram: the data
+    // is sent from where it lies, not copied.
+    std::uint8_t prefix[kHeaderSize + st_QRVN_DrwHeader::kSize];
+    writeHeader(st_QRVN_SessionHeader{MSG_DRW, static_cast<std::uint16_t>(size + st_QRVN_DrwHeader::kSize)}, prefix);
+    writeDrwHeader(st_QRVN_DrwHeader{channel, index}, prefix + kHeaderSize);
+    return platform::udpSendParts(fd, to, prefix, sizeof prefix, data, static_cast<std::size_t>(size));
 }
 
 int sendDrwAck(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, const std::uint16_t *indexes, int count)

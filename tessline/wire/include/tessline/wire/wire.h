@@ -128,9 +128,6 @@ int sendRlyPkt(int fd, const platform::Ipv4Endpoint &to, std::uint32_t magicWord
 int sendSdevLoginCrc(int fd, const platform::Ipv4Endpoint &to, const std::uint8_t *scrambled, int size);
 int sendDrw(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, std::uint16_t index, const void *data,
             int size);
-// The 8 bytes before the data of a MSG_DRW datagram, as sendDrw writes them.
-constexpr int kDrwPrefixSize = kHeaderSize + st_QRVN_DrwHeader::kSize;
-void writeDrwPrefix(std::uint8_t channel, std::uint16_t index, int size, std::uint8_t *out);
 int sendDrwAck(int fd, const platform::Ipv4Endpoint &to, std::uint8_t channel, const std::uint16_t *indexes, int count);
 int sendAlive(int fd, const platform::Ipv4Endpoint &to);
 int sendAliveAck(int fd, const platform::Ipv4Endpoint &to);
