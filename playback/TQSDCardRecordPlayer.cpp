@@ -135,7 +135,6 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
     m_records.clear();
     ui->tableWidget_sdcard->setRowCount(0);
     const int date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
-    m_askedBegin = m_begin;
     // A request that never left gets no answer.
     if (m_camera->requestSDFileList(date, m_recordType, m_begin, m_end) == 1)
         ++m_listsAsked;
@@ -152,10 +151,11 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
         return;
     if (m_listsAsked == 0)
         return;
-    // The device answers in order, so while later requests wait, an answer of
-    // another range is a late one to an earlier request: it would mix another
-    // page into this one. A range no page holds answers its request with nothing.
-    if ((head.nBegin != m_askedBegin && m_listsAsked > 1) || !sdrec::rangeIsSound(head)) {
+    // The device answers in order, so while later requests wait, an answer is
+    // a late one to an earlier request (another page, day or kind, which the
+    // answer does not name): it would show in place of this one. A range no
+    // page holds answers its request with nothing.
+    if (m_listsAsked > 1 || !sdrec::rangeIsSound(head)) {
         --m_listsAsked;
         return;
     }

@@ -176,10 +176,15 @@ int TQ_Camera::pcmSampleRate() const
 
 void TQ_Camera::deliverPictures()
 {
-    // Every waiting picture in this one turn: a later post found the mailbox
-    // not empty and woke nobody.
+    // What waited when this turn began, at most the mailbox's capacity: a
+    // stream that keeps pace with the receivers never holds this thread. A
+    // picture posted meanwhile found the mailbox not empty and woke nobody,
+    // so it gets a turn of its own.
     const QString did = getDid();
-    while (std::optional<TQ_PictureGroup> group = m_streams->mailbox.take()) {
+    for (int i = 0; i < TQ_CameraStreams::kPicturesWaiting; ++i) {
+        std::optional<TQ_PictureGroup> group = m_streams->mailbox.take();
+        if (!group)
+            return;
         for (const TQ_VideoFrameOut &f : group->frames)
             emit sig_receiveOneVideoFrame(did, f.dataType, f.data, f.data.size(), f.width, f.height, f.timeStamp,
                                           f.numConnect, f.numLive, f.fps, this);
@@ -189,6 +194,9 @@ void TQ_Camera::deliverPictures()
                                  f.numLive, f.fps, this);
         }
     }
+    if (!m_streams->mailbox.empty())
+        QMetaObject::invokeMethod(
+            this, [this] { deliverPictures(); }, Qt::QueuedConnection);
 }
 
 void TQ_Camera::postPictures(TQ_PictureGroup &&group)

@@ -122,11 +122,16 @@ public:
         QMutexLocker l(&m_mutex);
         m_items.clear();
     }
+    bool empty() const
+    {
+        QMutexLocker l(&m_mutex);
+        return m_items.empty();
+    }
     long long replaced() const { return m_replaced.load(); }
 
 private:
     const int m_capacity;
-    QMutex m_mutex;
+    mutable QMutex m_mutex;
     std::deque<T> m_items;
     std::atomic<long long> m_replaced{0};
 };
