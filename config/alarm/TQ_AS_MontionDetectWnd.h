@@ -7,6 +7,7 @@
 #include "TQ_AlarmValuePage.h"
 
 #include "session/device_messages.h"
+#include "session/device_records.h"
 
 #include <QImage>
 #include <QRect>
@@ -29,7 +30,7 @@ class TQ_AS_MontionDetectWnd : public TQ_AlarmValuePage {
     Q_OBJECT
 
 public:
-    static constexpr int kAreaCount = 4;
+    static constexpr int kAreaCount = TQ_AlarmLayout::kAreaCount;
     static constexpr int kSnapshotIntervalMs = 5000;
     static constexpr int kUnlockedSeries = TQ_DeviceSeries::X; // the series that may use areas 2 to 4
     // Area values are taken in between 0 and this. Stored units grow with the

@@ -1,6 +1,7 @@
 #include "emulator/device.h"
 
 #include "media/stream_frame_head.h"
+#include "session/device_records.h"
 #include "session/frame_io.h"
 #include "session/handshake.h"
 #include "session/session_types.h"
@@ -722,11 +723,13 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     const std::uint8_t failed[TQ_MsgSize::Result] = {1, 0, 0, 0};
     auto result = [&](bool success) { s.sendMessage(TQ_Msg::replyOf(type), success ? ok : failed, sizeof(ok)); };
     if (fail && type == TQ_Msg::ChangeUsers) {
-        std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {1};
-        reply[2] = record.size() > 1 ? record[1] : 0;
+        using R = TQ_UserChangeResultLayout;
+        std::uint8_t reply[R::kMinSize] = {1};
+        reply[R::OffOperation] = record.size() > 1 ? record[1] : 0;
         // The account the request named, as a refusing device reports it.
-        if (record.size() >= 80)
-            std::memcpy(reply + 16, record.data() + 76, 4);
+        constexpr int kNamedId = TQ_UserListLayout::entryOffset(0) + TQ_DeviceUserLayout::OffId;
+        if (record.size() >= kNamedId + 4)
+            std::memcpy(reply + R::OffUserId, record.data() + kNamedId, 4);
         s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
         return;
     }
@@ -786,12 +789,13 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         return;
     }
     case TQ_Msg::ChangeUsers: {
-        std::uint8_t reply[TQ_MsgSize::UserChangeResult] = {};
+        using R = TQ_UserChangeResultLayout;
+        std::uint8_t reply[R::kMinSize] = {};
         std::uint8_t op = record.empty() ? 0 : record[std::min<std::size_t>(1, record.size() - 1)];
         std::int32_t id = 0;
-        reply[0] = records_.changeUsers(s.user(), record.data(), record.size(), &op, &id) ? 0 : 1;
-        reply[2] = op;
-        putLe32(reply + 16, static_cast<std::uint32_t>(id));
+        reply[R::OffResult] = records_.changeUsers(s.user(), record.data(), record.size(), &op, &id) ? 0 : 1;
+        reply[R::OffOperation] = op;
+        putLe32(reply + R::OffUserId, static_cast<std::uint32_t>(id));
         s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
         return;
     }
@@ -854,8 +858,9 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         sdCard_.stopReplay(&s);
         std::uint8_t reply[TQ_MsgSize::StopSDReplayReply] = {};
         // The reply carries the request's name back.
-        if (record.size() == TQ_MsgSize::StopSDReplay)
-            std::memcpy(reply + 16, record.data() + 16, TQ_MsgSize::StopSDReplay - 16);
+        using L = TQ_SDPlaybackStopLayout;
+        if (record.size() == L::kSize)
+            std::memcpy(reply + L::kNameOffset, record.data() + L::kNameOffset, L::kNameSize);
         s.sendMessage(TQ_Msg::StopSDReplayReply, reply, sizeof(reply));
         return;
     }
@@ -864,7 +869,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
             return;
         auto card = records_.get(TQ_Msg::SDCard);
         if (card.size() == TQ_MsgSize::SDCard) {
-            std::memcpy(card.data() + 108, card.data() + 104, 4);
+            std::memcpy(card.data() + TQ_SDCardLayout::OffFreeMB, card.data() + TQ_SDCardLayout::OffTotalMB, 4);
             records_.put(TQ_Msg::SDCard, card);
         }
         return;

@@ -80,8 +80,8 @@ std::vector<std::uint8_t> defaultRecord(int type, const DeviceConfig &c)
         using L = TQ_DeviceStatusLayout;
         putText(r, L::OffP2PVersion, L::TextSize, "P2P-3.4.1");
         putText(r, L::OffP2PBuildTime, L::TextSize, "2026-11-30 08:15:00");
-        putText(r, L::OffFirmware, L::TextSize, std::string(1, c.series) + "-FW-2.7.19");
-        putText(r, L::OffSeriesText, L::TextSize, std::string(1, c.series) + "-series");
+        putText(r, L::OffFirmware, L::FirmwareSize, std::string(1, c.series) + "-FW-2.7.19");
+        putText(r, L::OffSeriesText, L::SeriesTextSize, std::string(1, c.series) + "-series");
         const std::uint8_t ip[L::AddressSize] = {127, 0, 0, 1};
         std::memcpy(r.data() + L::OffAddress1, ip, sizeof ip);
         const std::uint8_t ip2[L::AddressSize] = {192, 168, 7, 20};
