@@ -1,8 +1,8 @@
 // N cameras of the client watching N emulated 1080p H.264 devices at 25 fps
 // through the whole live pipeline (session, stream buffers, decode threads,
 // picture delivery to the video surfaces), next to FFmpeg decoding the same
-// stream alone on one thread, right before and after each N so the ratio moves
-// with the machine's load as the runs did. Both device families run: by address
+// N streams alone at the same frame rate, one thread each, right before and
+// after each N so the ratio moves with the machine's load as the runs did. Both device families run: by address
 // (TCP) and by DID over the peer-to-peer library, with the test server beside
 // the devices; the peer-to-peer family is compared with the address family of
 // the same N.
@@ -552,43 +552,72 @@ void lossRun(const std::vector<Family> &families, int n, int seconds, int argc, 
     }
 }
 
-// FFmpeg alone: the same 1080p loop, decoded on one thread, CPU per frame in ms.
-double ffmpegAlone(int repeat)
+// The 1080p loop written out `repeat` times as one raw H.264 file; empty on failure.
+std::string writeLoopFile(int repeat, long long *frames)
 {
     auto loop = emulator::defaultFrameSource()->video(2, kResolution1080p, kFps, kKeyInterval);
     if (!loop)
-        return -1;
+        return {};
     char path[] = "/tmp/bench_live_pipeline_XXXXXX";
     const int fd = mkstemp(path);
     if (fd < 0)
-        return -1;
-    long long frames = 0;
+        return {};
+    *frames = 0;
     for (int r = 0; r < repeat; ++r)
         for (const auto &f : loop->frames) {
             if (write(fd, f.data.data(), f.data.size()) < 0) {
                 close(fd);
                 unlink(path);
-                return -1;
+                return {};
             }
-            ++frames;
+            ++*frames;
         }
     close(fd);
-    const pid_t pid = fork();
-    if (pid == 0) {
-        const int devnull = open("/dev/null", O_WRONLY);
-        dup2(devnull, 1);
-        dup2(devnull, 2);
-        execlp("ffmpeg", "ffmpeg", "-nostdin", "-threads", "1", "-f", "h264", "-i", path, "-f", "null", "-",
-               static_cast<char *>(nullptr));
-        _exit(127);
-    }
-    int status = 0;
-    rusage ru{};
-    wait4(pid, &status, 0, &ru);
-    unlink(path);
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+    return path;
+}
+
+// FFmpeg alone: n copies of the ffmpeg program decoding the loop on one thread
+// each, side by side; CPU per frame in ms. Paced, each reads at the stream's
+// 25 fps as a camera delivers it, so its decoder wakes once a frame as the
+// client's do (here that costs about twice a decoder running flat out, whose
+// caches stay warm); flat out, one copy decodes as fast as it can.
+double ffmpegAlone(int n, bool paced)
+{
+    long long frames = 0;
+    const std::string path = writeLoopFile(paced ? 2 : 4, &frames);
+    if (path.empty())
         return -1;
-    return cpuSeconds(ru) * 1000.0 / static_cast<double>(frames);
+    std::vector<pid_t> children;
+    for (int i = 0; i < (paced ? n : 1); ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+            const int devnull = open("/dev/null", O_WRONLY);
+            dup2(devnull, 1);
+            dup2(devnull, 2);
+            if (paced)
+                execlp("ffmpeg", "ffmpeg", "-nostdin", "-re", "-threads", "1", "-framerate", "25", "-f", "h264", "-i",
+                       path.c_str(), "-f", "null", "-", static_cast<char *>(nullptr));
+            else
+                execlp("ffmpeg", "ffmpeg", "-nostdin", "-threads", "1", "-f", "h264", "-i", path.c_str(), "-f", "null",
+                       "-", static_cast<char *>(nullptr));
+            _exit(127);
+        }
+        if (pid > 0)
+            children.push_back(pid);
+    }
+    double cpu = 0;
+    bool ok = !children.empty();
+    for (pid_t pid : children) {
+        int status = 0;
+        rusage ru{};
+        wait4(pid, &status, 0, &ru);
+        ok = ok && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        cpu += cpuSeconds(ru);
+    }
+    unlink(path.c_str());
+    if (!ok)
+        return -1;
+    return cpu * 1000.0 / static_cast<double>(frames * static_cast<long long>(children.size()));
 }
 
 } // namespace
@@ -658,22 +687,27 @@ int main(int argc, char **argv)
     // FFmpeg alone runs right before and after each N, so the ratio against it
     // moves with the machine's load as the runs between did.
     for (int n : lossOnly ? std::vector<int>() : counts) {
-        const double ffBefore = ffmpegAlone(4);
+        const double ffBefore = ffmpegAlone(n, true);
+        const double flatOut = ffmpegAlone(1, false);
         RunSummary got[2];
         bool ok[2] = {false, false};
         for (Family f : families) {
             const int k = f == Family::P2p ? 1 : 0;
             ok[k] = runOne(f, n, seconds, false, loopback, argc, argv, &got[k]);
         }
-        const double ffAfter = ffmpegAlone(4);
+        const double ffAfter = ffmpegAlone(n, true);
         const double ff = (ffBefore + ffAfter) / 2;
-        std::printf("    N=%-3d FFmpeg alone (-threads 1, same stream) CPU/frame %.2f ms (%.2f before, %.2f after)\n",
-                    n, ff, ffBefore, ffAfter);
+        std::printf(
+            "    N=%-3d FFmpeg alone, %d stream(s) side by side at %d fps (-re -threads 1, same stream): CPU/frame "
+            "%.2f ms (%.2f before, %.2f after); one stream flat out: %.2f ms\n",
+            n, n, kFps, ff, ffBefore, ffAfter, flatOut);
         for (Family f : families) {
             const int k = f == Family::P2p ? 1 : 0;
             if (ok[k] && ff > 0)
-                std::printf("    N=%-3d %s CPU per frame against FFmpeg alone: %.2f (aim at most 1.25)\n", n,
-                            familyName(f), got[k].cpuPerFrameMs / ff);
+                std::printf("    N=%-3d %s CPU per frame against FFmpeg alone: %.2f (aim at most 1.15); against one "
+                            "stream flat out: %.2f\n",
+                            n, familyName(f), got[k].cpuPerFrameMs / ff,
+                            flatOut > 0 ? got[k].cpuPerFrameMs / flatOut : 0.0);
         }
         if (ok[0] && ok[1] && got[0].cpuPerFrameMs > 0)
             std::printf("    N=%-3d p2p against rq: CPU per frame %.2f (aim at most 1.15); longest gap %lld / %lld ms "

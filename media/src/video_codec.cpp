@@ -3,6 +3,7 @@
 #include "common.h"
 #include "handle_table.h"
 
+#include <algorithm>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -15,8 +16,33 @@ extern "C" {
 namespace media::detail {
 namespace {
 
+// The call's output while its frame decodes. The decoder hands over each band
+// of rows once they are final, so they go into the output while still in the
+// cache; a picture read back whole afterwards would come from memory.
+struct BandCopy {
+    uint8_t *out = nullptr;
+    int64_t capacity = 0;
+    const uint8_t *source = nullptr; // the picture the bands belong to
+    int width = 0, height = 0;
+    int rows = 0; // rows from the top copied without a gap
+    bool usable = false;
+
+    void start(char *output, int outputCapacity)
+    {
+        out = reinterpret_cast<uint8_t *>(output);
+        capacity = outputCapacity;
+        source = nullptr;
+        rows = 0;
+        usable = false;
+    }
+    void band(const AVCodecContext *ctx, const AVFrame *src, int y, int type, int h);
+    // True when the output already holds f whole.
+    bool holds(const AVFrame *f) const;
+};
+
 struct VideoDecoder {
     std::mutex mutex;
+    BandCopy bands;
     std::unique_ptr<AVCodecContext, CodecContextDeleter> ctx;
     std::unique_ptr<AVPacket, PacketDeleter> packet{av_packet_alloc()};
     std::unique_ptr<AVFrame, FrameDeleter> frame{av_frame_alloc()};
@@ -82,6 +108,66 @@ bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
     return true;
 }
 
+bool packedLayout(int format)
+{
+    return format == AV_PIX_FMT_YUV420P || format == AV_PIX_FMT_YUVJ420P;
+}
+
+constexpr int kFramePicture = 3; // a band of a whole picture, not of one field
+
+void BandCopy::band(const AVCodecContext *ctx, const AVFrame *src, int y, int type, int h)
+{
+    if (src->data[0] != source) {
+        // The first band of another picture.
+        source = src->data[0];
+        width = ctx->width;
+        height = ctx->height;
+        rows = 0;
+        usable = type == kFramePicture && packedLayout(src->format) && width > 0 && height > 0 &&
+                 i420Size(width, height) <= capacity;
+    }
+    if (!usable)
+        return;
+    if (type != kFramePicture || y < 0 || y > rows || ctx->width != width || ctx->height != height) {
+        usable = false;
+        return;
+    }
+    const int end = std::min(y + h, height);
+    if (end <= rows)
+        return;
+    const int from = rows;
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    uint8_t *u = out + int64_t(width) * height;
+    uint8_t *v = u + int64_t(cw) * ch;
+    copyPlane(out + int64_t(from) * width, src->data[0] + int64_t(from) * src->linesize[0], src->linesize[0], width,
+              end - from);
+    // Chroma rows follow whole luma row pairs; the last row of an odd height
+    // comes with the picture's last band.
+    const int chromaFrom = from / 2, chromaEnd = end == height ? ch : end / 2;
+    if (chromaEnd > chromaFrom) {
+        copyPlane(u + int64_t(chromaFrom) * cw, src->data[1] + int64_t(chromaFrom) * src->linesize[1], src->linesize[1],
+                  cw, chromaEnd - chromaFrom);
+        copyPlane(v + int64_t(chromaFrom) * cw, src->data[2] + int64_t(chromaFrom) * src->linesize[2], src->linesize[2],
+                  cw, chromaEnd - chromaFrom);
+    }
+    // An odd row waits for its chroma row's second half.
+    rows = end == height ? height : end - end % 2;
+}
+
+bool BandCopy::holds(const AVFrame *f) const
+{
+    // A picture concealed after its bands went out, or cropped at the top or
+    // left (its planes start elsewhere), goes the long way.
+    return usable && source == f->data[0] && rows == height && f->width == width && f->height == height &&
+           packedLayout(f->format) && f->decode_error_flags == 0 && !(f->flags & AV_FRAME_FLAG_CORRUPT);
+}
+
+void onBand(AVCodecContext *ctx, const AVFrame *src, int offset[AV_NUM_DATA_POINTERS], int y, int type, int height)
+{
+    (void)offset;
+    static_cast<VideoDecoder *>(ctx->opaque)->bands.band(ctx, src, y, type, height);
+}
+
 struct SwsDeleter {
     void operator()(SwsContext *s) const { sws_freeContext(s); }
 };
@@ -118,6 +204,8 @@ extern "C" int KVVideo_CreateDecoder(int type, int *handle)
     // One decoder per camera: a single thread keeps the machine free for many
     // cameras and adds no frame of delay.
     dec->ctx->thread_count = 1;
+    dec->ctx->opaque = dec.get();
+    dec->ctx->draw_horiz_band = onBand;
     if (avcodec_open2(dec->ctx.get(), codec, nullptr) < 0)
         return -5;
     *handle = decoders().add(std::move(dec));
@@ -158,9 +246,10 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
     int result = 0;
     AVFrame *f = dec->frame.get();
     // Takes every picture the decoder has ready; the last one wins.
+    dec->bands.start(output, capacity);
     auto collect = [&] {
         while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
-            if (packI420(*dec, f, output, capacity)) {
+            if (dec->bands.holds(f) || packI420(*dec, f, output, capacity)) {
                 *outputLength = static_cast<int>(i420Size(f->width, f->height));
                 if (width)
                     *width = f->width;

@@ -10,6 +10,7 @@
 #include <sstream>
 
 extern "C" {
+#include <libavformat/avformat.h>
 #include <libavutil/md5.h>
 }
 
@@ -85,10 +86,31 @@ std::string runCommand(const std::string &command, int *status)
     return output;
 }
 
+std::vector<EncodedFrame> readAccessUnits(const std::string &path)
+{
+    std::vector<EncodedFrame> units;
+    AVFormatContext *format = nullptr;
+    if (avformat_open_input(&format, path.c_str(), av_find_input_format("h264"), nullptr) < 0)
+        return units;
+    AVPacket *packet = av_packet_alloc();
+    while (packet && av_read_frame(format, packet) >= 0) {
+        EncodedFrame unit;
+        unit.data.assign(packet->data, packet->data + packet->size);
+        unit.key = (packet->flags & AV_PKT_FLAG_KEY) != 0;
+        units.push_back(std::move(unit));
+        av_packet_unref(packet);
+    }
+    av_packet_free(&packet);
+    avformat_close_input(&format);
+    return units;
+}
+
 std::vector<std::string> ffmpegFrameMd5(const std::string &path, const std::string &inputFormat,
                                         const std::string &pixelFormat)
 {
-    const std::string cmd = "ffmpeg -nostdin -v error -f " + inputFormat + " -i '" + path +
+    // One decoding thread, as the media layer decodes: a damaged stream is
+    // concealed alike only then.
+    const std::string cmd = "ffmpeg -nostdin -v error -threads 1 -f " + inputFormat + " -i '" + path +
                             "' -map 0:v -f framemd5 -pix_fmt " + pixelFormat + " - 2>/dev/null";
     std::istringstream lines(runCommand(cmd));
     std::vector<std::string> sums;

@@ -22,6 +22,9 @@ std::vector<EncodedFrame> makeClip(bool h264, int width, int height, int frames,
 // Concatenates the frames into one file (raw Annex B for H.264).
 bool writeFile(const std::string &path, const std::vector<EncodedFrame> &frames);
 
+// The access units of a raw H.264 (Annex B) file, as FFmpeg's parser splits them.
+std::vector<EncodedFrame> readAccessUnits(const std::string &path);
+
 std::string md5Hex(const uint8_t *data, size_t size);
 
 // Runs a shell command and returns its standard output; exit status in *status.

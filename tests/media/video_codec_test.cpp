@@ -82,6 +82,82 @@ TEST(VideoDecoder, H264FramesMatchFfmpegFrameMd5)
     }
 }
 
+// Rows go into the output as the decoder finishes them, so every shape of
+// stream that could leave the output short or holding another picture must
+// still give FFmpeg's own pictures: reordered pictures (B-frames), several
+// slices, interlaced macroblock pairs, a size cropped from whole macroblocks,
+// and a damaged slice that FFmpeg conceals after its rows were final. The
+// output buffer is reused and starts as the previous picture, as a caller's does.
+TEST(VideoDecoder, StreamsOfEveryShapeGiveFfmpegsPictures)
+{
+    struct Shape {
+        const char *name;
+        const char *size;
+        const char *x264;
+        enum Damage { None, CutShort, Scrambled } damage; // of frame 7's slices
+    };
+    const Shape shapes[] = {
+        {"B-frames", "320x240", "bframes=3:keyint=12", Shape::None},
+        {"four slices", "320x240", "slices=4:bframes=0:keyint=12", Shape::None},
+        {"interlaced", "320x240", "interlaced=1:bframes=2:keyint=12", Shape::None},
+        {"cropped size", "200x120", "bframes=0:keyint=12", Shape::None},
+        {"slice cut short", "320x240", "slices=3:bframes=0:keyint=12", Shape::CutShort},
+        {"last slice scrambled", "320x240", "slices=3:bframes=0:keyint=12", Shape::Scrambled},
+    };
+    for (const Shape &shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const std::string source = tempPath("video_shape_source.h264");
+        int status = 0;
+        runCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=" + std::string(shape.size) +
+                       ":rate=25 -frames:v 30 -pix_fmt yuv420p -c:v libx264 -preset veryfast -x264-params " +
+                       shape.x264 + " -f h264 '" + source + "'",
+                   &status);
+        ASSERT_EQ(status, 0) << "ffmpeg could not make the clip";
+        auto units = readAccessUnits(source);
+        ASSERT_EQ(units.size(), 30u);
+        if (shape.damage != Shape::None) {
+            std::vector<uint8_t> &u = units[7].data;
+            std::vector<size_t> starts; // of its slices (NAL start code 00 00 01, type 1)
+            for (size_t i = 0; i + 3 < u.size(); ++i)
+                if (u[i] == 0 && u[i + 1] == 0 && u[i + 2] == 1 && (u[i + 3] & 0x1f) == 1)
+                    starts.push_back(i);
+            ASSERT_EQ(starts.size(), 3u);
+            if (shape.damage == Shape::CutShort) {
+                // The second slice loses its second half: decoding stops inside it.
+                const size_t cut = starts[1] + (starts[2] - starts[1]) / 2;
+                u.erase(u.begin() + long(cut), u.begin() + long(starts[2]));
+            } else {
+                // Bytes in the middle of the last slice change: its rows may all
+                // be decoded before the error shows and FFmpeg conceals them.
+                const size_t middle = starts[2] + (u.size() - starts[2]) / 2;
+                for (size_t i = middle; i < middle + 6 && i < u.size(); ++i)
+                    u[i] = uint8_t(u[i] ^ 0x5B);
+            }
+        }
+        const std::string path = tempPath("video_shape_clip.h264");
+        ASSERT_TRUE(writeFile(path, units));
+        const auto expected = ffmpegFrameMd5(path, "h264");
+        ASSERT_EQ(expected.size(), units.size());
+
+        Decoder dec;
+        ASSERT_GT(dec.created, 0);
+        std::vector<uint8_t> out(KVVIDEO_MAX_I420_SIZE, 0x5A);
+        std::vector<std::string> got;
+        for (const auto &unit : units) {
+            int len = KVVIDEO_MAX_I420_SIZE, w = 0, h = 0;
+            const int ret =
+                KVVideo_DecodeFrame(dec.handle, reinterpret_cast<const char *>(unit.data.data()), int(unit.data.size()),
+                                    reinterpret_cast<char *>(out.data()), &len, &w, &h);
+            if (ret == 1)
+                got.push_back(md5Hex(out.data(), size_t(len)));
+        }
+        // Pictures still held for reordering at the end are not asked for.
+        ASSERT_GE(got.size(), units.size() - 4);
+        for (size_t i = 0; i < got.size(); ++i)
+            EXPECT_EQ(got[i], expected[i]) << "picture " << i;
+    }
+}
+
 // Every key frame carries SPS and PPS, so a decoder may start at any of them.
 TEST(VideoDecoder, EveryKeyFrameStartsADecoder)
 {

@@ -31,7 +31,8 @@ void KVVideo_DestroyDecoder(int *handle);
    plane, then U and V (each (width+1)/2 x (height+1)/2), with no line
    padding. Returns 0 when the decoder needs more frames, and a negative
    value for bad arguments, a frame that does not decode, or a picture larger
-   than the capacity; nothing is written outside output in any case. */
+   than the capacity; nothing is written outside output in any case, and
+   what output holds is unspecified unless a picture was returned. */
 int KVVideo_DecodeFrame(int handle, const char *frame, int frameLength, char *output, int *outputLength, int *width,
                         int *height);
 
