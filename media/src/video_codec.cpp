@@ -4,6 +4,7 @@
 #include "handle_table.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -45,11 +46,22 @@ struct VideoDecoder {
     BandCopy bands;
     std::unique_ptr<AVCodecContext, CodecContextDeleter> ctx;
     std::unique_ptr<AVPacket, PacketDeleter> packet{av_packet_alloc()};
+    // Packet data comes from a pool sized for the largest frame so far, so a
+    // frame costs no allocation of its size; a larger frame makes a new pool
+    // (buffers still held are freed when given back).
+    AVBufferPool *packets = nullptr;
+    int packetCapacity = 0;
     std::unique_ptr<AVFrame, FrameDeleter> frame{av_frame_alloc()};
     SwsContext *sws = nullptr; // only for pictures that are not 8-bit 4:2:0
     std::unique_ptr<AVFrame, FrameDeleter> converted{av_frame_alloc()};
 
-    ~VideoDecoder() { sws_freeContext(sws); }
+    ~VideoDecoder()
+    {
+        sws_freeContext(sws);
+        av_buffer_pool_uninit(&packets);
+    }
+    // Fills the packet with the frame and the zero padding the decoder reads past it.
+    bool fillPacket(const char *data, int length);
 };
 
 HandleTable<VideoDecoder> &decoders()
@@ -105,6 +117,34 @@ bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
     copyPlane(planes[0], f->data[0], f->linesize[0], w, h);
     copyPlane(planes[1], f->data[1], f->linesize[1], cw, ch);
     copyPlane(planes[2], f->data[2], f->linesize[2], cw, ch);
+    return true;
+}
+
+bool VideoDecoder::fillPacket(const char *data, int length)
+{
+    const int64_t needed = int64_t(length) + AV_INPUT_BUFFER_PADDING_SIZE;
+    if (needed > packetCapacity) {
+        int64_t capacity = 64 * 1024;
+        while (capacity < needed)
+            capacity *= 2;
+        if (capacity > INT_MAX)
+            return false;
+        av_buffer_pool_uninit(&packets);
+        packetCapacity = 0;
+        packets = av_buffer_pool_init(static_cast<size_t>(capacity), nullptr);
+        if (!packets)
+            return false;
+        packetCapacity = static_cast<int>(capacity);
+    }
+    AVBufferRef *buffer = av_buffer_pool_get(packets);
+    if (!buffer)
+        return false;
+    std::memcpy(buffer->data, data, static_cast<size_t>(length));
+    std::memset(buffer->data + length, 0, AV_INPUT_BUFFER_PADDING_SIZE);
+    av_packet_unref(packet.get());
+    packet->buf = buffer;
+    packet->data = buffer->data;
+    packet->size = length;
     return true;
 }
 
@@ -239,10 +279,9 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
         return -2;
 
     std::lock_guard<std::mutex> lock(dec->mutex);
-    AVPacket *pkt = dec->packet.get();
-    if (av_new_packet(pkt, frameLength) < 0)
+    if (!dec->fillPacket(frame, frameLength))
         return -3;
-    std::memcpy(pkt->data, frame, static_cast<size_t>(frameLength));
+    AVPacket *pkt = dec->packet.get();
     int result = 0;
     AVFrame *f = dec->frame.get();
     // Takes every picture the decoder has ready; the last one wins.

@@ -158,6 +158,40 @@ TEST(VideoDecoder, StreamsOfEveryShapeGiveFfmpegsPictures)
     }
 }
 
+// A frame larger than any before it (a 1080p key frame after small ones)
+// still decodes whole, and small ones after it too.
+TEST(VideoDecoder, AFrameLargerThanAnyBeforeDecodes)
+{
+    const auto small = makeClip(true, 160, 120, 2, 25);
+    ASSERT_EQ(small.size(), 2u);
+    // A noisy 1080p picture at a fine quantiser: a key frame of some megabytes.
+    const std::string source = tempPath("video_large_source.h264");
+    int status = 0;
+    runCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=1920x1080 -vf noise=alls=60:allf=t "
+               "-frames:v 1 -pix_fmt yuv420p -c:v libx264 -preset ultrafast -qp 4 -f h264 '" +
+                   source + "'",
+               &status);
+    ASSERT_EQ(status, 0) << "ffmpeg could not make the frame";
+    const auto large = readAccessUnits(source);
+    ASSERT_EQ(large.size(), 1u);
+    ASSERT_GT(large[0].data.size(), 1024u * 1024) << "the large frame must outgrow the first packet buffers";
+    const std::string path = tempPath("video_large_frame.h264");
+    ASSERT_TRUE(writeFile(path, large));
+    const auto expected = ffmpegFrameMd5(path, "h264");
+    ASSERT_EQ(expected.size(), 1u);
+
+    Decoder dec;
+    std::vector<uint8_t> picture;
+    int w = 0, h = 0;
+    EXPECT_EQ(decode(dec.handle, small[0].data, picture, w, h), 1);
+    EXPECT_EQ(decode(dec.handle, large[0].data, picture, w, h), 1);
+    EXPECT_EQ(w, 1920);
+    EXPECT_EQ(md5Hex(picture.data(), picture.size()), expected[0]);
+    EXPECT_EQ(decode(dec.handle, small[0].data, picture, w, h), 1);
+    EXPECT_EQ(decode(dec.handle, small[1].data, picture, w, h), 1);
+    EXPECT_EQ(w, 160);
+}
+
 // Every key frame carries SPS and PPS, so a decoder may start at any of them.
 TEST(VideoDecoder, EveryKeyFrameStartsADecoder)
 {
