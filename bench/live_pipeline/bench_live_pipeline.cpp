@@ -211,13 +211,18 @@ struct RunResult {
 
 // Picture arrival times of one camera while the measurement runs.
 struct GapWatch {
+    static constexpr qint64 kLong = 150; // a gap this long is listed with its time
     bool measuring = false;
     qint64 last = -1;
     qint64 longest = 0;
+    std::vector<std::pair<qint64, qint64>> longGaps; // (end, length), the first few
     void picture(qint64 now)
     {
-        if (measuring && last >= 0)
+        if (measuring && last >= 0) {
             longest = std::max(longest, now - last);
+            if (now - last >= kLong && longGaps.size() < 8)
+                longGaps.emplace_back(now, now - last);
+        }
         last = now;
     }
 };
@@ -376,6 +381,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
         before.push_back(c->streamStats());
     for (GapWatch &g : gaps)
         g.measuring = true;
+    const qint64 measureStart = clock.elapsed();
     rusage r0{};
     getrusage(RUSAGE_SELF, &r0);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
@@ -423,6 +429,15 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     summary.longestGapMs = static_cast<long long>(longest);
     if (write(summaryFd, &summary, sizeof summary) != static_cast<ssize_t>(sizeof summary))
         return 1;
+    // When the long gaps fall together, the whole client stalled; one camera
+    // alone points at its stream.
+    std::string longGaps;
+    for (std::size_t i = 0; i < gaps.size(); ++i)
+        for (const auto &g : gaps[i].longGaps)
+            longGaps += " camera " + std::to_string(i) + " " + std::to_string(g.second) + " ms ending at " +
+                        std::to_string(g.first - measureStart) + " ms;";
+    if (!longGaps.empty())
+        std::printf("       gaps of %lld ms or more:%s\n", static_cast<long long>(GapWatch::kLong), longGaps.c_str());
     if (!perCameraGaps)
         std::printf("       frames dropped %lld (aim 0 at N=16); memory per camera %.1f MB (aim under 40)\n", dropped,
                     res.memPerCameraMb);
