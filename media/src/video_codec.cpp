@@ -27,6 +27,9 @@ struct BandCopy {
     int width = 0, height = 0;
     int rows = 0; // rows from the top copied without a gap
     bool usable = false;
+    // Set once a picture was written whole into the output in this call: the
+    // output is that picture's now, and no band may write over it.
+    bool packed = false;
 
     void start(char *output, int outputCapacity)
     {
@@ -35,6 +38,7 @@ struct BandCopy {
         source = nullptr;
         rows = 0;
         usable = false;
+        packed = false;
     }
     void band(const AVCodecContext *ctx, const AVFrame *src, int y, int type, int h);
     // True when the output already holds f whole.
@@ -86,15 +90,32 @@ void copyPlane(uint8_t *out, const uint8_t *plane, int stride, int width, int he
         av_image_copy_plane(out, width, plane, stride, width, height);
 }
 
+// Rows [from, end) of an 8-bit 4:2:0 picture of width x height into their
+// places in the packed I420 picture at out. Chroma rows follow whole luma row
+// pairs; the last chroma row of an odd height comes with the picture's last row.
+void copyI420Rows(uint8_t *out, const AVFrame *f, int width, int height, int from, int end)
+{
+    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
+    uint8_t *u = out + int64_t(width) * height;
+    uint8_t *v = u + int64_t(cw) * ch;
+    copyPlane(out + int64_t(from) * width, f->data[0] + int64_t(from) * f->linesize[0], f->linesize[0], width,
+              end - from);
+    const int chromaFrom = from / 2, chromaEnd = end == height ? ch : end / 2;
+    if (chromaEnd <= chromaFrom)
+        return;
+    const int rows = chromaEnd - chromaFrom;
+    copyPlane(u + int64_t(chromaFrom) * cw, f->data[1] + int64_t(chromaFrom) * f->linesize[1], f->linesize[1], cw,
+              rows);
+    copyPlane(v + int64_t(chromaFrom) * cw, f->data[2] + int64_t(chromaFrom) * f->linesize[2], f->linesize[2], cw,
+              rows);
+}
+
 // Writes the frame as one tightly packed I420 picture; false when it does not fit.
 bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
 {
     const int w = f->width, h = f->height;
     if (w <= 0 || h <= 0 || i420Size(w, h) > capacity)
         return false;
-    auto *out = reinterpret_cast<uint8_t *>(output);
-    const int cw = (w + 1) / 2, ch = (h + 1) / 2;
-    uint8_t *planes[3] = {out, out + int64_t(w) * h, out + int64_t(w) * h + int64_t(cw) * ch};
     const auto fmt = static_cast<AVPixelFormat>(f->format);
     if (fmt != AV_PIX_FMT_YUV420P && fmt != AV_PIX_FMT_YUVJ420P) {
         // Other layouts (4:2:2 JPEG, high bit depth) go through swscale into a
@@ -114,9 +135,7 @@ bool packI420(VideoDecoder &dec, const AVFrame *f, char *output, int capacity)
             return false;
         f = c;
     }
-    copyPlane(planes[0], f->data[0], f->linesize[0], w, h);
-    copyPlane(planes[1], f->data[1], f->linesize[1], cw, ch);
-    copyPlane(planes[2], f->data[2], f->linesize[2], cw, ch);
+    copyI420Rows(reinterpret_cast<uint8_t *>(output), f, w, h, 0, h);
     return true;
 }
 
@@ -157,6 +176,8 @@ constexpr int kFramePicture = 3; // a band of a whole picture, not of one field
 
 void BandCopy::band(const AVCodecContext *ctx, const AVFrame *src, int y, int type, int h)
 {
+    if (packed)
+        return;
     if (src->data[0] != source) {
         // The first band of another picture.
         source = src->data[0];
@@ -175,21 +196,7 @@ void BandCopy::band(const AVCodecContext *ctx, const AVFrame *src, int y, int ty
     const int end = std::min(y + h, height);
     if (end <= rows)
         return;
-    const int from = rows;
-    const int cw = (width + 1) / 2, ch = (height + 1) / 2;
-    uint8_t *u = out + int64_t(width) * height;
-    uint8_t *v = u + int64_t(cw) * ch;
-    copyPlane(out + int64_t(from) * width, src->data[0] + int64_t(from) * src->linesize[0], src->linesize[0], width,
-              end - from);
-    // Chroma rows follow whole luma row pairs; the last row of an odd height
-    // comes with the picture's last band.
-    const int chromaFrom = from / 2, chromaEnd = end == height ? ch : end / 2;
-    if (chromaEnd > chromaFrom) {
-        copyPlane(u + int64_t(chromaFrom) * cw, src->data[1] + int64_t(chromaFrom) * src->linesize[1], src->linesize[1],
-                  cw, chromaEnd - chromaFrom);
-        copyPlane(v + int64_t(chromaFrom) * cw, src->data[2] + int64_t(chromaFrom) * src->linesize[2], src->linesize[2],
-                  cw, chromaEnd - chromaFrom);
-    }
+    copyI420Rows(out, src, width, height, rows, end);
     // An odd row waits for its chroma row's second half.
     rows = end == height ? height : end - end % 2;
 }
@@ -198,13 +205,12 @@ bool BandCopy::holds(const AVFrame *f) const
 {
     // A picture concealed after its bands went out, or cropped at the top or
     // left (its planes start elsewhere), goes the long way.
-    return usable && source == f->data[0] && rows == height && f->width == width && f->height == height &&
+    return usable && !packed && source == f->data[0] && rows == height && f->width == width && f->height == height &&
            packedLayout(f->format) && f->decode_error_flags == 0 && !(f->flags & AV_FRAME_FLAG_CORRUPT);
 }
 
-void onBand(AVCodecContext *ctx, const AVFrame *src, int offset[AV_NUM_DATA_POINTERS], int y, int type, int height)
+void onBand(AVCodecContext *ctx, const AVFrame *src, int[AV_NUM_DATA_POINTERS], int y, int type, int height)
 {
-    (void)offset;
     static_cast<VideoDecoder *>(ctx->opaque)->bands.band(ctx, src, y, type, height);
 }
 
@@ -288,7 +294,10 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
     dec->bands.start(output, capacity);
     auto collect = [&] {
         while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
-            if (dec->bands.holds(f) || packI420(*dec, f, output, capacity)) {
+            const bool whole = dec->bands.holds(f);
+            if (!whole)
+                dec->bands.packed = true; // whatever packI420 does, the bands' rows are gone
+            if (whole || packI420(*dec, f, output, capacity)) {
                 *outputLength = static_cast<int>(i420Size(f->width, f->height));
                 if (width)
                     *width = f->width;
