@@ -7,11 +7,16 @@
 // the devices; the peer-to-peer family is compared with the address family of
 // the same N.
 //
-// Usage: bench_live_pipeline [--family rq|p2p|both] [--loss-cameras N=4] [--no-loss | --loss-only]
-//                            [seconds=30] [N ...=1 4 16 36]
+// Usage: bench_live_pipeline [--family rq|p2p|both] [--rounds K=3] [--loss-cameras N=4]
+//                            [--no-loss | --loss-only] [seconds=30] [N ...=1 4 16 36]
 // Each family and N runs in a process of its own (so peak memory is its own),
 // with the emulated devices (and the test server) in a further process (so
-// their cost is not counted).
+// their cost is not counted). Each N runs K rounds, the families taking turns
+// (rq p2p, p2p rq, ...), and the figures are the medians: one run against the
+// other family's a minute later would compare two states of a shared machine.
+// A thread in the client and one in the devices' process wake every 10 ms and
+// note when they woke late, so a stall of a whole process or of the machine
+// shows apart from one of the pipeline.
 // As root, a last run puts the devices and the client in two private network
 // namespaces that drop 1 % of the packets arriving in each (iptables), and
 // gives each camera's longest gap between pictures.
@@ -33,15 +38,19 @@
 #include <QTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -125,6 +134,70 @@ emulator::DeviceConfig deviceConfig(Family family, int i, const Placement &where
     return c;
 }
 
+// The monotonic clock every process of the run shares, in ms.
+long long steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// The machine's stolen time so far (the hypervisor ran something else), in ms
+// summed over every core.
+long long stealMs()
+{
+    std::ifstream f("/proc/stat");
+    std::string cpu;
+    long long v[8] = {};
+    if (!(f >> cpu) || cpu != "cpu")
+        return 0;
+    for (long long &x : v)
+        f >> x;
+    return v[7] * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// A thread that asks to wake every 10 ms and notes each wake that came late:
+// when its process, or the machine under it, stops, it shows here. Its own CPU
+// time is known, so the client's figure can leave it out.
+class StallWatch {
+public:
+    static constexpr long long kLate = 50;
+    struct Stall {
+        long long endMs = 0; // steady clock
+        long long lengthMs = 0;
+    };
+    void start()
+    {
+        thread_ = std::thread([this] { run(); });
+    }
+    std::vector<Stall> stop()
+    {
+        quit_ = true;
+        thread_.join();
+        return stalls_;
+    }
+    double cpuSeconds() const { return cpuSeconds_; }
+
+private:
+    void run()
+    {
+        long long last = steadyMs();
+        while (!quit_) {
+            usleep(10000);
+            const long long now = steadyMs();
+            if (now - last >= kLate && stalls_.size() < 64)
+                stalls_.push_back({now, now - last});
+            last = now;
+        }
+        timespec cpu{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &cpu);
+        cpuSeconds_ = static_cast<double>(cpu.tv_sec) + static_cast<double>(cpu.tv_nsec) / 1e9;
+    }
+    double cpuSeconds_ = 0;
+    std::atomic<bool> quit_{false};
+    std::thread thread_;
+    std::vector<Stall> stalls_;
+};
+
 // Moves this (single-threaded) process into a namespace for good; the threads
 // it starts later stay there too.
 bool enterForGood(const std::string &ns)
@@ -161,7 +234,8 @@ std::unique_ptr<tessline_server::Server> startServer(int n, const Placement &whe
 }
 
 // Child process: plays n devices until the parent closes the pipe; reports
-// their ports (0 for P2P devices) once every device can be reached.
+// their ports (0 for P2P devices) once every device can be reached, and at the
+// end the stalls its watch saw.
 [[noreturn]] void runDevices(Family family, int n, const Placement &where, int portsFd, int quitFd)
 {
     std::vector<emulator::DeviceConfig> configs;
@@ -191,10 +265,17 @@ std::unique_ptr<tessline_server::Server> startServer(int n, const Placement &whe
     if (write(portsFd, &count, sizeof(count)) < 0 ||
         (count > 0 && write(portsFd, ports.data(), sizeof(int) * ports.size()) < 0))
         _exit(1);
-    close(portsFd);
+    StallWatch watch;
+    watch.start();
     char c;
     while (read(quitFd, &c, 1) > 0) {
     }
+    const std::vector<StallWatch::Stall> stalls = watch.stop();
+    const int stallCount = static_cast<int>(stalls.size());
+    if (write(portsFd, &stallCount, sizeof(stallCount)) < 0 ||
+        (stallCount > 0 && write(portsFd, stalls.data(), sizeof(StallWatch::Stall) * stalls.size()) < 0))
+        _exit(1);
+    close(portsFd);
     emu.stop();
     if (server)
         server->stop();
@@ -209,22 +290,42 @@ struct RunResult {
     std::vector<qint64> longestGapMs; // per camera
 };
 
-// Picture arrival times of one camera while the measurement runs.
+// Picture arrival times of one camera while the measurement runs, and how
+// late each picture came against the device's time stamp: the least delay is
+// the path's own, anything above it waited in a queue on the way.
 struct GapWatch {
     static constexpr qint64 kLong = 150; // a gap this long is listed with its time
+    struct LongGap {
+        qint64 end, length, delay;
+    };
     bool measuring = false;
     qint64 last = -1;
     qint64 longest = 0;
-    std::vector<std::pair<qint64, qint64>> longGaps; // (end, length), the first few
-    void picture(qint64 now)
+    qint64 leastDelay = 0, mostDelay = 0;
+    bool delaySeen = false;
+    std::vector<LongGap> longGaps; // the first few
+    void picture(qint64 now, qint64 stamp)
     {
+        const qint64 delay = now - stamp;
+        if (measuring) {
+            leastDelay = delaySeen ? std::min(leastDelay, delay) : delay;
+            mostDelay = delaySeen ? std::max(mostDelay, delay) : delay;
+            delaySeen = true;
+        }
         if (measuring && last >= 0) {
             longest = std::max(longest, now - last);
             if (now - last >= kLong && longGaps.size() < 8)
-                longGaps.emplace_back(now, now - last);
+                longGaps.push_back({now, now - last, delay});
         }
         last = now;
     }
+    // At the end: a camera that stopped counts its silence up to then.
+    void end(qint64 now)
+    {
+        if (last >= 0)
+            longest = std::max(longest, now - last);
+    }
+    qint64 queued() const { return mostDelay - leastDelay; }
 };
 
 TQ_DeviceInfo cameraRecord(Family family, int i, const Placement &where, int port)
@@ -257,7 +358,24 @@ struct RunSummary {
     double cpuPerFrameMs = 0;
     long long replaced = 0, overflowed = 0;
     long long longestGapMs = 0;
+    // The longest late wake of the client's and the devices' watch, and the
+    // machine's stolen time, while the run measured.
+    long long clientStallMs = 0, deviceStallMs = 0, stealMs = 0;
 };
+
+// The stalls that ended inside [from, to] (steady clock) as text relative to
+// from, and the longest of them.
+std::string stallsIn(const std::vector<StallWatch::Stall> &stalls, long long from, long long to, long long *longest)
+{
+    std::string text;
+    *longest = 0;
+    for (const StallWatch::Stall &st : stalls)
+        if (st.endMs >= from && st.endMs <= to) {
+            text += " " + std::to_string(st.lengthMs) + " ms ending at " + std::to_string(st.endMs - from) + " ms;";
+            *longest = std::max(*longest, st.lengthMs);
+        }
+    return text.empty() ? " none" : text;
+}
 
 // Child process: the client side for n cameras of one family.
 int runClient(Family family, int n, int seconds, bool perCameraGaps, const Placement &where, int summaryFd, int argc,
@@ -335,10 +453,10 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
         GapWatch *gap = &gaps[static_cast<std::size_t>(i)];
         QObject::connect(
             cam.get(), &TQ_Camera::sig_receiveOneVideoFrame, s,
-            [s, gap, &clock](QString, int kind, QByteArray data, int, int w, int h, int, int, int, int, void *) {
+            [s, gap, &clock](QString, int kind, QByteArray data, int, int w, int h, int stamp, int, int, int, void *) {
                 if (kind != TQ_FrameKind::LiveI420)
                     return;
-                gap->picture(clock.elapsed());
+                gap->picture(clock.elapsed(), static_cast<unsigned>(stamp));
                 s->OnReadDataYUV(data, w, h);
             });
         cam->connectToDevice();
@@ -382,6 +500,10 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     for (GapWatch &g : gaps)
         g.measuring = true;
     const qint64 measureStart = clock.elapsed();
+    const long long measureStartSteady = steadyMs();
+    const long long steal0 = stealMs();
+    StallWatch watch;
+    watch.start();
     rusage r0{};
     getrusage(RUSAGE_SELF, &r0);
     QTimer::singleShot(seconds * 1000, &app, &QCoreApplication::quit);
@@ -389,6 +511,10 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     rusage r1{};
     getrusage(RUSAGE_SELF, &r1);
     const qint64 end = clock.elapsed();
+    const long long endSteady = steadyMs();
+    const long long stolen = stealMs() - steal0;
+    const std::vector<StallWatch::Stall> clientStalls = watch.stop();
+    const double watchCpu = watch.cpuSeconds();
 
     RunResult res;
     for (std::size_t i = 0; i < cameras.size(); ++i) {
@@ -397,13 +523,12 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
         res.overflowed += after.blocksOverflowed - before[i].blocksOverflowed;
         res.replaced += after.picturesReplaced - before[i].picturesReplaced;
         res.waitKey += after.blocksWaitingKey - before[i].blocksWaitingKey;
-        // A camera that stopped counts its silence up to the end.
-        gaps[i].picture(end);
+        gaps[i].end(end);
         res.longestGapMs.push_back(gaps[i].longest);
     }
     res.expected = static_cast<long long>(n) * kFps * seconds;
     res.cpuPerFrameMs =
-        res.decoded > 0 ? (cpuSeconds(r1) - cpuSeconds(r0)) * 1000.0 / static_cast<double>(res.decoded) : 0;
+        res.decoded > 0 ? (cpuSeconds(r1) - cpuSeconds(r0) - watchCpu) * 1000.0 / static_cast<double>(res.decoded) : 0;
     res.peakMb = peakRssKb() / 1024;
     res.memPerCameraMb = static_cast<double>(peakRssKb() - baseRssKb) / 1024.0 / n;
     for (auto &c : cameras)
@@ -411,6 +536,16 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     cameras.clear();
     surfaces.clear();
     close(quitPipe[1]);
+    std::vector<StallWatch::Stall> deviceStalls;
+    int stallCount = 0;
+    if (read(portsPipe[0], &stallCount, sizeof(stallCount)) == sizeof(stallCount) && stallCount > 0 &&
+        stallCount <= 64) {
+        deviceStalls.resize(static_cast<std::size_t>(stallCount));
+        const ssize_t want = static_cast<ssize_t>(sizeof(StallWatch::Stall) * deviceStalls.size());
+        if (read(portsPipe[0], deviceStalls.data(), static_cast<std::size_t>(want)) != want)
+            deviceStalls.clear();
+    }
+    close(portsPipe[0]);
     waitpid(devices, nullptr, 0);
 
     const long long dropped = res.overflowed + res.replaced;
@@ -427,17 +562,29 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     summary.replaced = res.replaced;
     summary.overflowed = res.overflowed;
     summary.longestGapMs = static_cast<long long>(longest);
+    const std::string clientText = stallsIn(clientStalls, measureStartSteady, endSteady, &summary.clientStallMs);
+    const std::string deviceText = stallsIn(deviceStalls, measureStartSteady, endSteady, &summary.deviceStallMs);
+    summary.stealMs = stolen;
     if (write(summaryFd, &summary, sizeof summary) != static_cast<ssize_t>(sizeof summary))
         return 1;
     // When the long gaps fall together, the whole client stalled; one camera
     // alone points at its stream.
+    // A picture that ends a gap and came far later than its path's least delay
+    // was held on the way; one on time points at the device.
     std::string longGaps;
-    for (std::size_t i = 0; i < gaps.size(); ++i)
+    qint64 mostQueued = 0;
+    for (std::size_t i = 0; i < gaps.size(); ++i) {
+        mostQueued = std::max(mostQueued, gaps[i].queued());
         for (const auto &g : gaps[i].longGaps)
-            longGaps += " camera " + std::to_string(i) + " " + std::to_string(g.second) + " ms ending at " +
-                        std::to_string(g.first - measureStart) + " ms;";
+            longGaps += " camera " + std::to_string(i) + " " + std::to_string(g.length) + " ms ending at " +
+                        std::to_string(g.end - measureStart) + " ms, its picture " +
+                        std::to_string(g.delay - gaps[i].leastDelay) + " ms late;";
+    }
     if (!longGaps.empty())
         std::printf("       gaps of %lld ms or more:%s\n", static_cast<long long>(GapWatch::kLong), longGaps.c_str());
+    std::printf("       late wakes of %lld ms or more of a thread that wakes every 10 ms: client%s devices%s; "
+                "machine's stolen time %lld ms (all cores); most a picture waited on the way %lld ms\n",
+                StallWatch::kLate, clientText.c_str(), deviceText.c_str(), stolen, static_cast<long long>(mostQueued));
     if (!perCameraGaps)
         std::printf("       frames dropped %lld (aim 0 at N=16); memory per camera %.1f MB (aim under 40)\n", dropped,
                     res.memPerCameraMb);
@@ -449,6 +596,15 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     }
     std::fflush(stdout);
     return 0;
+}
+
+double median(std::vector<double> v)
+{
+    if (v.empty())
+        return 0;
+    std::sort(v.begin(), v.end());
+    const std::size_t m = v.size() / 2;
+    return v.size() % 2 == 1 ? v[m] : (v[m - 1] + v[m]) / 2;
 }
 
 // Runs one family and N in a process of its own; false when it failed.
@@ -658,6 +814,7 @@ int main(int argc, char **argv)
         devicesMain(argc, argv);
     int seconds = 30;
     int lossCameras = 4;
+    int rounds = 3;
     bool loss = true;
     bool lossOnly = false;
     std::vector<Family> families = {Family::Rq, Family::P2p};
@@ -675,6 +832,8 @@ int main(int argc, char **argv)
                 std::fprintf(stderr, "--family takes rq, p2p or both\n");
                 return 2;
             }
+        } else if (a == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--loss-cameras" && i + 1 < argc) {
             lossCameras = std::max(1, std::atoi(argv[++i]));
         } else if (a == "--no-loss") {
@@ -694,8 +853,8 @@ int main(int argc, char **argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("QT_LOGGING_RULES", "*.debug=false;*.info=false");
 
-    std::printf("live pipeline: %d s per run, 1920x1080 H.264 at %d fps, key frame every %d\n", seconds, kFps,
-                kKeyInterval);
+    std::printf("live pipeline: %d s per run, %d round(s) per N, 1920x1080 H.264 at %d fps, key frame every %d\n",
+                seconds, rounds, kFps, kKeyInterval);
     std::fflush(stdout);
     Placement loopback;
     loopback.servers = loopbackServers();
@@ -704,11 +863,22 @@ int main(int argc, char **argv)
     for (int n : lossOnly ? std::vector<int>() : counts) {
         const double ffBefore = ffmpegAlone(n, true);
         const double flatOut = ffmpegAlone(1, false);
-        RunSummary got[2];
-        bool ok[2] = {false, false};
-        for (Family f : families) {
-            const int k = f == Family::P2p ? 1 : 0;
-            ok[k] = runOne(f, n, seconds, false, loopback, argc, argv, &got[k]);
+        std::vector<RunSummary> got[2];
+        std::vector<double> ratios; // p2p against rq, in each round both ran
+        for (int r = 0; r < rounds; ++r) {
+            std::vector<Family> order = families;
+            if (r % 2 == 1)
+                std::reverse(order.begin(), order.end());
+            RunSummary round[2];
+            bool ok[2] = {false, false};
+            for (Family f : order) {
+                const int k = f == Family::P2p ? 1 : 0;
+                ok[k] = runOne(f, n, seconds, false, loopback, argc, argv, &round[k]);
+                if (ok[k])
+                    got[k].push_back(round[k]);
+            }
+            if (ok[0] && ok[1] && round[0].cpuPerFrameMs > 0)
+                ratios.push_back(round[1].cpuPerFrameMs / round[0].cpuPerFrameMs);
         }
         const double ffAfter = ffmpegAlone(n, true);
         const double ff = (ffBefore + ffAfter) / 2;
@@ -716,22 +886,49 @@ int main(int argc, char **argv)
             "    N=%-3d FFmpeg alone, %d stream(s) side by side at %d fps (-re -threads 1, same stream): CPU/frame "
             "%.2f ms (%.2f before, %.2f after); one stream flat out: %.2f ms\n",
             n, n, kFps, ff, ffBefore, ffAfter, flatOut);
+        double cpu[2] = {0, 0};
+        double gap[2] = {0, 0};
         for (Family f : families) {
             const int k = f == Family::P2p ? 1 : 0;
-            if (ok[k] && ff > 0)
-                std::printf("    N=%-3d %s CPU per frame against FFmpeg alone: %.2f (aim at most 1.15); against one "
-                            "stream flat out: %.2f\n",
-                            n, familyName(f), got[k].cpuPerFrameMs / ff,
-                            flatOut > 0 ? got[k].cpuPerFrameMs / flatOut : 0.0);
+            if (got[k].empty())
+                continue;
+            std::vector<double> cpus, gaps, stalls;
+            long long replaced = 0, overflowed = 0;
+            std::string cpuText, gapText;
+            for (const RunSummary &one : got[k]) {
+                cpus.push_back(one.cpuPerFrameMs);
+                gaps.push_back(static_cast<double>(one.longestGapMs));
+                stalls.push_back(static_cast<double>(std::max(one.clientStallMs, one.deviceStallMs)));
+                replaced += one.replaced;
+                overflowed += one.overflowed;
+                char text[64];
+                std::snprintf(text, sizeof text, " %.2f", one.cpuPerFrameMs);
+                cpuText += text;
+                gapText += " " + std::to_string(one.longestGapMs);
+            }
+            cpu[k] = median(cpus);
+            gap[k] = median(gaps);
+            std::printf("    N=%-3d %s over %zu run(s): CPU per frame%s ms (median %.2f); longest gap%s ms (median "
+                        "%.0f); longest late wake of a process (median) %.0f ms; pictures superseded %lld, blocks "
+                        "lost %lld in all\n",
+                        n, familyName(f), got[k].size(), cpuText.c_str(), cpu[k], gapText.c_str(), gap[k],
+                        median(stalls), replaced, overflowed);
+            if (ff > 0)
+                std::printf("    N=%-3d %s CPU per frame (median) against FFmpeg alone: %.2f (aim at most 1.15); "
+                            "against one stream flat out: %.2f\n",
+                            n, familyName(f), cpu[k] / ff, flatOut > 0 ? cpu[k] / flatOut : 0.0);
         }
-        if (ok[0] && ok[1] && got[0].cpuPerFrameMs > 0)
-            std::printf("    N=%-3d p2p against rq: CPU per frame %.2f (aim at most 1.15); longest gap %lld / %lld ms "
-                        "(%.2f, aim at most 1.5); pictures superseded %lld / %lld, blocks lost %lld / %lld\n",
-                        n, got[1].cpuPerFrameMs / got[0].cpuPerFrameMs, got[1].longestGapMs, got[0].longestGapMs,
-                        got[0].longestGapMs > 0
-                            ? static_cast<double>(got[1].longestGapMs) / static_cast<double>(got[0].longestGapMs)
-                            : 0.0,
-                        got[1].replaced, got[0].replaced, got[1].overflowed, got[0].overflowed);
+        if (!ratios.empty() && gap[0] > 0) {
+            std::string ratioText;
+            for (double x : ratios) {
+                char text[32];
+                std::snprintf(text, sizeof text, " %.2f", x);
+                ratioText += text;
+            }
+            std::printf("    N=%-3d p2p against rq: CPU per frame round by round%s (median %.2f, aim at most 1.15); "
+                        "longest gap (medians) %.0f / %.0f ms (%.2f, aim at most 1.5)\n",
+                        n, ratioText.c_str(), median(ratios), gap[1], gap[0], gap[1] / gap[0]);
+        }
         std::fflush(stdout);
     }
     if (loss || lossOnly)
