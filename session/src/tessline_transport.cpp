@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstdint>
 
 namespace session {
 
@@ -140,7 +141,10 @@ IoResult TesslineTransport::recvAll(void *data, std::size_t n, int timeoutMs)
             result = IoResult::Timeout;
             break;
         }
-        (void)tessline::waitChannel(handle_, kChannel, true, 0, std::min(kStepMs, left), &down_);
+        // Woken once the rest is there, not by each datagram of it.
+        (void)tessline::waitChannel(handle_, kChannel, true,
+                                    static_cast<std::uint32_t>(std::min<std::size_t>(n, UINT32_MAX)),
+                                    std::min(kStepMs, left), &down_);
     }
     leave();
     return result;

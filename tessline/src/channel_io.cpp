@@ -30,6 +30,22 @@ bool deliverable(const Session &s, int ch)
     return head && head->index == s.ReadIndex[ch];
 }
 
+// A read wait needs at most this many bytes readable before it is woken: more
+// could never come, as LL_Recv refuses packets ahead past kRecvBacklog.
+constexpr std::uint32_t kMostReadNeed = kRecvBacklog / 2;
+
+// Bytes a read would take at once, counted until need is reached.
+std::uint32_t readableUpTo(const Session &s, int ch, std::uint32_t need)
+{
+    std::uint32_t n = static_cast<std::uint32_t>(s.ReadBufLen[ch] - s.ReadBufPos[ch]);
+    std::uint16_t next = s.ReadIndex[ch];
+    for (const PacketNode *p = s.LL_Recv[ch].head; p && n < need && p->index == next; p = p->next) {
+        n += p->size;
+        next = static_cast<std::uint16_t>(next + 1);
+    }
+    return n;
+}
+
 // Copies from ReadBuf, refilling it from LL_Recv while the next packet is there.
 // With gSessionMutex held.
 int takeBytes(Session &s, int ch, char *out, int wanted)
@@ -238,6 +254,7 @@ int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int 
     if (const int rc = lockChannel(handle, channel, &lock))
         return rc;
     Session &s = gSession[handle];
+    const std::uint32_t need = std::min(std::max(limit, 1u), kMostReadNeed);
     const auto settled = [&] {
         // Read under the lock wakeWaiters takes: a stop set before the wake-up
         // is never missed by a wait that starts after the caller looked.
@@ -246,13 +263,36 @@ int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int 
         if (!s.listsReady || s.bLocalClosed || s.bBufferFailure || s.bSessionTimeout || s.bRemoteClosed)
             return true;
         if (forRead)
-            return deliverable(s, channel);
+            return readableUpTo(s, channel, need) >= need;
         return unacknowledged(s, channel) <= limit;
     };
+    if (settled())
+        return 0;
+    // Told to the data receiver, which wakes a reader only once what it needs
+    // is there: a frame's datagrams arriving one by one wake it once.
+    if (forRead)
+        s.readNeed[channel] = s.readWaiters[channel]++ == 0 ? need : std::min(s.readNeed[channel], need);
+    else
+        ++s.writeWaiters;
     // One wait: a wake-up for any reason returns, and the caller looks again.
-    if (!settled())
-        s.dataEvent.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)));
+    s.dataEvent.wait_for(lock, std::chrono::milliseconds(std::max(0, timeoutMs)));
+    if (forRead) {
+        if (--s.readWaiters[channel] == 0)
+            s.readNeed[channel] = 0;
+    } else {
+        --s.writeWaiters;
+    }
     return 0;
+}
+
+bool waitEnds(const Session &s)
+{
+    if (s.writeWaiters > 0)
+        return true;
+    for (int ch = 0; ch < kChannels; ++ch)
+        if (s.readWaiters[ch] > 0 && readableUpTo(s, ch, s.readNeed[ch]) >= s.readNeed[ch])
+            return true;
+    return false;
 }
 
 void wakeWaiters(int handle)

@@ -14,4 +14,9 @@ int checkBuffer(int handle, int channel, std::uint32_t *writeSize, std::uint32_t
 int describeSession(int handle, st_Tessline_SessionInfo *info);
 // readNow, waitChannel and wakeWaiters: see tessline_internal.h.
 
+struct Session;
+// Under gSessionMutex: whether a wait of waitChannel on s may end now, so a
+// signal is worth its wake-up (a session's end is signalled by itself).
+bool waitEnds(const Session &s);
+
 } // namespace tessline

@@ -1,5 +1,7 @@
 #include "data_channel.h"
 
+#include "channel_io.h"
+
 #include "library_state.h"
 #include "session.h"
 #include "tessline/wire/clock.h"
@@ -14,8 +16,7 @@
 namespace tessline {
 namespace {
 
-constexpr int kMaxInFlight = 256;              // LL_ToSend and LL_Sent together
-constexpr std::uint32_t kRecvBacklog = 131072; // bytes in LL_Recv before packets ahead are refused
+constexpr int kMaxInFlight = 256; // LL_ToSend and LL_Sent together
 constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
@@ -432,7 +433,7 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
             }
             aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
         }
-        if (got > 0 || s.bExit_DRW)
+        if (s.bExit_DRW || (got > 0 && waitEnds(s)))
             s.dataEvent.notify_all();
     }
     s.dataEvent.notify_all();

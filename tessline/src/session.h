@@ -20,6 +20,7 @@ constexpr int kSessionCount = 128;
 constexpr int kChannels = 8;
 constexpr int kBlockSize = 1024;
 constexpr int kAckMax = 82;
+constexpr std::uint32_t kRecvBacklog = 131072; // bytes in LL_Recv before packets ahead are refused
 constexpr int QRVN_DRW_MUST_ACK_SIZE = 79;
 constexpr int kSlotFree = -1;
 constexpr int kSlotReserved = -2;
@@ -92,6 +93,13 @@ struct Session {
     // Signalled, with gSessionMutex, when bytes become readable, written bytes
     // are acknowledged or the session ends, so callers wait instead of polling.
     std::condition_variable_any dataEvent;
+    // Who waits on dataEvent, so the data receiver signals only a wake-up that
+    // can end a wait: the readers of each channel and the fewest bytes any of
+    // them needs readable, and the writers. Kept across clears: they count the
+    // threads inside waitChannel on this slot, whatever session it holds.
+    std::uint32_t readWaiters[kChannels] = {};
+    std::uint32_t readNeed[kChannels] = {};
+    std::uint32_t writeWaiters = 0;
     PeerTrust trust;
 };
 

@@ -6,6 +6,7 @@
 #include "session_fixture.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/tessline_internal.h"
 
 #include "platform/time.h"
 
@@ -70,10 +71,18 @@ protected:
         const int d = open(b, a.endpoint(), 1);
         ASSERT_GE(c, 0);
         ASSERT_GE(d, 0);
+        clientHandle_ = c;
         client_ = std::make_unique<TesslineTransport>(c);
         device_ = std::make_unique<TesslineTransport>(d);
     }
 
+    std::uint32_t clientReadable() const
+    {
+        std::uint32_t readable = 0;
+        return Tessline_Check_Buffer(clientHandle_, 0, nullptr, &readable) == 0 ? readable : 0;
+    }
+
+    int clientHandle_ = -1;
     std::unique_ptr<TesslineTransport> client_, device_;
 };
 
@@ -126,6 +135,50 @@ TEST_F(TesslineTransportTest, WaitsEndAtTheirTimeOutAndWakeWhenBytesCome)
     EXPECT_EQ(client_->recvAll(buf, 5, kWaitMs), IoResult::Ok);
     EXPECT_EQ(std::string(buf, 5), "hello");
     late.join();
+}
+
+// A frame's datagrams come one by one: a read that needs the whole frame is
+// woken once it can all be read, not by each part; a need larger than the
+// library holds is waited for only up to 64 KiB.
+TEST_F(TesslineTransportTest, AReadWaitEndsOnceWhatItNeedsCanBeRead)
+{
+    openPair();
+    const std::string data = pattern(3000, 3);
+    ASSERT_EQ(device_->sendAll(data.data(), 1000, kWaitMs), IoResult::Ok);
+    ASSERT_TRUE(testsupport::waitUntil([&] { return clientReadable() == 1000; }, kWaitMs));
+    const pid_t waiting = testsupport::threadId();
+    std::atomic<bool> returned{false};
+    bool wokenEarly = true;
+    std::thread parts([&] {
+        testsupport::waitUntilAsleep(waiting);
+        (void)device_->sendAll(data.data() + 1000, 1000, kWaitMs);
+        (void)testsupport::waitUntil([&] { return clientReadable() == 2000; }, kWaitMs);
+        // Time for a wait woken by that part to return.
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        wokenEarly = returned;
+        (void)device_->sendAll(data.data() + 2000, 1000, kWaitMs);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(tessline::waitChannel(clientHandle_, 0, true, 3000, kWaitMs, nullptr), 0);
+    returned = true;
+    parts.join();
+    EXPECT_FALSE(wokenEarly);
+    EXPECT_EQ(clientReadable(), 3000u);
+    EXPECT_LT(elapsedMs(start), kWaitMs);
+    std::string got(3000, '\0');
+    EXPECT_EQ(client_->recvAll(&got[0], got.size(), kWaitMs), IoResult::Ok);
+    EXPECT_TRUE(got == data);
+
+    const std::string large = pattern(80 * 1024, 4);
+    std::thread sender([&] {
+        testsupport::waitUntilAsleep(waiting);
+        (void)device_->sendAll(large.data(), large.size(), kWaitMs);
+    });
+    const auto again = std::chrono::steady_clock::now();
+    EXPECT_EQ(tessline::waitChannel(clientHandle_, 0, true, 1024 * 1024, kWaitMs, nullptr), 0);
+    EXPECT_LT(elapsedMs(again), kWaitMs - 100);
+    EXPECT_GE(clientReadable(), 64u * 1024);
+    sender.join();
 }
 
 TEST_F(TesslineTransportTest, ThePeersLastBytesArriveBeforeItsCloseShowsAsClosed)

@@ -25,11 +25,12 @@ int QRVN_Connect_Do(const char *didText, std::uint8_t flags, std::uint16_t udpPo
 // TESSLINE_ERR_INVALID_HANDLE, TESSLINE_ERR_CLOSED_LOCALLY or TESSLINE_ERR_OUT_OF_MEMORY.
 int readNow(int handle, int channel, char *buf, int size);
 
-// Waits at most timeoutMs real milliseconds until a read would return at once
-// (forRead), or until at most limit written bytes are unacknowledged, or the
-// session ends, or *stop is set (when stop is given; it is read under the lock
-// wakeWaiters takes). Any wake-up may end it early, so callers look again. 0,
-// or without waiting TESSLINE_ERR_INVALID_PARAMETER (channel) or a session result.
+// Waits at most timeoutMs real milliseconds until a read would return limit
+// bytes at once (forRead; at least 1, at most 64 KiB are waited for), or until
+// at most limit written bytes are unacknowledged, or the session ends, or *stop
+// is set (when stop is given; it is read under the lock wakeWaiters takes). Any
+// wake-up may end it early, so callers look again. 0, or without waiting
+// TESSLINE_ERR_INVALID_PARAMETER (channel) or a session result.
 int waitChannel(int handle, int channel, bool forRead, std::uint32_t limit, int timeoutMs,
                 const std::atomic<bool> *stop);
 
