@@ -47,6 +47,7 @@
 #include <fcntl.h>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -153,6 +154,24 @@ long long stealMs()
     for (long long &x : v)
         f >> x;
     return v[7] * 1000 / sysconf(_SC_CLK_TCK);
+}
+
+// Datagrams this machine dropped so far because a socket's receive buffer
+// was full (every process; the bench runs on a quiet machine).
+long long udpReceiveBufferDrops()
+{
+    std::ifstream f("/proc/net/snmp");
+    std::string names, values;
+    while (std::getline(f, names) && std::getline(f, values)) {
+        if (names.rfind("Udp:", 0) != 0)
+            continue;
+        std::istringstream n(names), v(values);
+        std::string name, value;
+        while (n >> name && v >> value)
+            if (name == "RcvbufErrors")
+                return std::atoll(value.c_str());
+    }
+    return 0;
 }
 
 // A thread that asks to wake every 10 ms and notes each wake that came late:
@@ -502,6 +521,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     const qint64 measureStart = clock.elapsed();
     const long long measureStartSteady = steadyMs();
     const long long steal0 = stealMs();
+    const long long drops0 = udpReceiveBufferDrops();
     StallWatch watch;
     watch.start();
     rusage r0{};
@@ -513,6 +533,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     const qint64 end = clock.elapsed();
     const long long endSteady = steadyMs();
     const long long stolen = stealMs() - steal0;
+    const long long drops = udpReceiveBufferDrops() - drops0;
     const std::vector<StallWatch::Stall> clientStalls = watch.stop();
     const double watchCpu = watch.cpuSeconds();
 
@@ -583,8 +604,10 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     if (!longGaps.empty())
         std::printf("       gaps of %lld ms or more:%s\n", static_cast<long long>(GapWatch::kLong), longGaps.c_str());
     std::printf("       late wakes of %lld ms or more of a thread that wakes every 10 ms: client%s devices%s; "
-                "machine's stolen time %lld ms (all cores); most a picture waited on the way %lld ms\n",
-                StallWatch::kLate, clientText.c_str(), deviceText.c_str(), stolen, static_cast<long long>(mostQueued));
+                "machine's stolen time %lld ms (all cores); most a picture waited on the way %lld ms; datagrams "
+                "dropped by full receive buffers (machine) %lld\n",
+                StallWatch::kLate, clientText.c_str(), deviceText.c_str(), stolen, static_cast<long long>(mostQueued),
+                drops);
     if (!perCameraGaps)
         std::printf("       frames dropped %lld (aim 0 at N=16); memory per camera %.1f MB (aim under 40)\n", dropped,
                     res.memPerCameraMb);
