@@ -3,7 +3,7 @@
 // TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
 // run again between two network namespaces that drop packets with iptables, so
 // TCP meets the same loss.
-//   bench_channel [--quick | --packet-cost]
+//   bench_channel [--quick | --packet-cost | --goodput CHANNELS RUNS [netns]]
 #include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
@@ -548,7 +548,20 @@ void compare(Link &link, const char *label, const TcpBaseline &tcp)
 }
 
 // The same three between two namespaces; iptables drops on arrival in both.
-void inNamespaces()
+// Goodput of one channel count, run after run: the figure with several
+// channels settles at one of two levels, so one run says little.
+void repeatGoodput(Link &link, const char *label, int channels, int runs)
+{
+    for (int r = 0; r < runs; ++r) {
+        const Result t = tesslineGoodput(link, channels);
+        std::printf("tessline  %-16s  %d ch  goodput %8.2f MB/s%s\n", label, channels, t.goodputMBps,
+                    t.complete ? "" : " *");
+        std::fflush(stdout);
+    }
+}
+
+// runs > 0: only repeatGoodput without loss.
+void inNamespaces(int channels = 0, int runs = 0)
 {
     std::string why;
     if (!netlab::available(&why)) {
@@ -570,6 +583,10 @@ void inNamespaces()
     platform::parseIpv4("10.77.0.1", &addressA);
     platform::parseIpv4("10.77.0.2", &addressB);
     Link link(a, b, addressA, addressB);
+    if (runs > 0) {
+        repeatGoodput(link, "netns 0% loss", channels, runs);
+        return;
+    }
     for (double loss : {0.0, 0.01, 0.03}) {
         bool ok = true;
         for (const std::string &ns : {a, b}) {
@@ -617,6 +634,19 @@ int main(int argc, char **argv)
     }
     const Scenario scenarios[] = {
         {"0% loss", 0.0, 0}, {"1% loss", 0.01, 0}, {"3% loss", 0.03, 0}, {"1% loss +20ms", 0.01, 20}};
+    if (argc > 3 && std::strcmp(argv[1], "--goodput") == 0) {
+        const int channels = std::max(1, std::atoi(argv[2]));
+        const int runs = std::max(1, std::atoi(argv[3]));
+        if (argc > 4 && std::strcmp(argv[4], "netns") == 0) {
+            inNamespaces(channels, runs);
+        } else {
+            Link link(scenarios[0], 7);
+            repeatGoodput(link, "0% loss", channels, runs);
+        }
+        Tessline_DeInitialize();
+        enet_deinitialize();
+        return 0;
+    }
     Link plain(scenarios[0], 1);
     const TcpBaseline tcp = tcpBaseline(plain, "loopback");
     tesslineCpuPerPacket();
