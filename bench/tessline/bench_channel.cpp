@@ -3,7 +3,7 @@
 // TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
 // run again between two network namespaces that drop packets with iptables, so
 // TCP meets the same loss.
-//   bench_channel [--quick | --packet-cost | --goodput CHANNELS RUNS [netns]]
+//   bench_channel [--quick | --packet-cost | --goodput CHANNELS RUNS [netns] [LOSS_PERCENT]]
 #include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
@@ -560,8 +560,8 @@ void repeatGoodput(Link &link, const char *label, int channels, int runs)
     }
 }
 
-// runs > 0: only repeatGoodput without loss.
-void inNamespaces(int channels = 0, int runs = 0)
+// runs > 0: only repeatGoodput, with the given loss.
+void inNamespaces(int channels = 0, int runs = 0, double onlyLoss = 0)
 {
     std::string why;
     if (!netlab::available(&why)) {
@@ -583,11 +583,7 @@ void inNamespaces(int channels = 0, int runs = 0)
     platform::parseIpv4("10.77.0.1", &addressA);
     platform::parseIpv4("10.77.0.2", &addressB);
     Link link(a, b, addressA, addressB);
-    if (runs > 0) {
-        repeatGoodput(link, "netns 0% loss", channels, runs);
-        return;
-    }
-    for (double loss : {0.0, 0.01, 0.03}) {
+    for (double loss : runs > 0 ? std::vector<double>{onlyLoss} : std::vector<double>{0.0, 0.01, 0.03}) {
         bool ok = true;
         for (const std::string &ns : {a, b}) {
             const std::string ipt = "ip netns exec " + ns + " iptables-legacy ";
@@ -602,6 +598,10 @@ void inNamespaces(int channels = 0, int runs = 0)
         }
         char label[32];
         std::snprintf(label, sizeof label, "netns %.0f%% loss", loss * 100);
+        if (runs > 0) {
+            repeatGoodput(link, label, channels, runs);
+            return;
+        }
         std::printf("\n");
         const TcpBaseline tcp = tcpBaseline(link, label);
         compare(link, label, tcp);
@@ -637,11 +637,16 @@ int main(int argc, char **argv)
     if (argc > 3 && std::strcmp(argv[1], "--goodput") == 0) {
         const int channels = std::max(1, std::atoi(argv[2]));
         const int runs = std::max(1, std::atoi(argv[3]));
-        if (argc > 4 && std::strcmp(argv[4], "netns") == 0) {
-            inNamespaces(channels, runs);
+        const bool namespaces = argc > 4 && std::strcmp(argv[4], "netns") == 0;
+        const int lossPercent = argc > 4 + namespaces ? std::atoi(argv[4 + namespaces]) : 0;
+        if (namespaces) {
+            inNamespaces(channels, runs, lossPercent / 100.0);
         } else {
-            Link link(scenarios[0], 7);
-            repeatGoodput(link, "0% loss", channels, runs);
+            const Scenario s{"", lossPercent / 100.0, 0};
+            Link link(s, 7);
+            char label[32];
+            std::snprintf(label, sizeof label, "%d%% loss", lossPercent);
+            repeatGoodput(link, label, channels, runs);
         }
         Tessline_DeInitialize();
         enet_deinitialize();

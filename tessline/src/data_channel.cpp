@@ -330,6 +330,8 @@ public:
     {
         return QRVN_Proto_Recv_Many(fd, waitMs, slots_, kSlots, waker);
     }
+    // What is queued now, without a wait: 0 when nothing is.
+    int receiveQueued(int fd) { return platform::udpReceiveMany(fd, slots_, kSlots); }
     const platform::DatagramSlot &slot(int k) const { return slots_[k]; }
     int check(int k, ReceivedMessage *msg) const
     {
@@ -389,18 +391,31 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
     std::uint64_t quietSince = nowMs();
     std::uint64_t quietSteps = 0;
     std::unique_ptr<ReceiveBatch> batch(new (std::nothrow) ReceiveBatch);
+    // The peer sends a run of packets one datagram at a time, and the next ones
+    // have often come while a batch was handled: after a batch, what is queued
+    // is taken without a wait, which would cost a wake-up per datagram.
+    bool lookAgain = false;
     while (!s.bExit_DRW) {
         if (!batch || !batch->refill()) {
             platform::Locker lock(sessionMutex());
             markBufferFailure(s);
             break;
         }
-        const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
-        const std::uint64_t before = nowMs();
-        const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
-        const int got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);
-        if (got < 0)
-            sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
+        int got = 0;
+        if (lookAgain) {
+            got = batch->receiveQueued(s.Skt.load());
+            lookAgain = got > 0;
+            if (!lookAgain)
+                continue;
+        } else {
+            const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
+            const std::uint64_t before = nowMs();
+            const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
+            got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);
+            if (got < 0)
+                sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
+            lookAgain = got > 0;
+        }
         platform::Locker lock(sessionMutex());
         if (s.bExit_DRW)
             break;
