@@ -34,12 +34,22 @@ bool deliverable(const Session &s, int ch)
 // could never come, as LL_Recv refuses packets ahead past kRecvBacklog.
 constexpr std::uint32_t kMostReadNeed = kRecvBacklog / 2;
 
-// Bytes a read would take at once, counted until need is reached.
+// The data receiver counts readable bytes after every batch: a peer sending
+// tiny packets must not make that walk long. Past this many packets (full ones
+// make 64 KiB) the count stops and a wait ends anyway; its reader takes what
+// is there and waits again.
+constexpr int kMostPacketsCounted = 128;
+
+// Bytes a read would take at once, counted until need is reached (or need,
+// once kMostPacketsCounted packets are counted).
 std::uint32_t readableUpTo(const Session &s, int ch, std::uint32_t need)
 {
     std::uint32_t n = static_cast<std::uint32_t>(s.ReadBufLen[ch] - s.ReadBufPos[ch]);
     std::uint16_t next = s.ReadIndex[ch];
+    int counted = 0;
     for (const PacketNode *p = s.LL_Recv[ch].head; p && n < need && p->index == next; p = p->next) {
+        if (++counted > kMostPacketsCounted)
+            return need;
         n += p->size;
         next = static_cast<std::uint16_t>(next + 1);
     }

@@ -1,5 +1,6 @@
 // The data channel's rules, driven one message and one send pass at a time on a
 // session record whose threads are not running.
+#include "channel_io.h"
 #include "data_channel.h"
 #include "loopback.h"
 #include "session.h"
@@ -402,4 +403,43 @@ TEST_F(DataRules, OversizedDataEndsTheSession)
     EXPECT_TRUE(s.bRemoteClosed.load());
     EXPECT_EQ(s.LL_Recv[0].count, 0u);
     EXPECT_EQ(s.AckCount[0], 0);
+}
+
+// Whether the data receiver's signal can end a waiting read: only bytes that
+// follow in order count, and a run of tiny packets is counted no further than
+// 128 packets (the wait then ends and its reader looks again).
+TEST_F(DataRules, AReadWaitIsWokenOnlyOnceWhatItNeedsFollowsInOrder)
+{
+    struct Case {
+        const char *name;
+        int packets, size;
+        int skip; // an index left out, or -1
+        std::uint32_t need;
+        bool ends;
+    };
+    const Case cases[] = {
+        {"enough in order", 3, 10, -1, 30, true},
+        {"one byte short", 3, 10, -1, 31, false},
+        {"a gap before the rest", 4, 10, 2, 30, false},
+        {"tiny packets under the count's bound", 100, 1, -1, 1000, false},
+        {"tiny packets past the count's bound", 200, 1, -1, 1000, true},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        releaseSlot(kHandle);
+        s.Skt = mine.fd();
+        s.RemoteAddr = peer.endpoint();
+        for (int i = 0; i < c.packets; ++i)
+            if (i != c.skip)
+                data(2, static_cast<std::uint16_t>(i), c.size);
+        EXPECT_FALSE(waitEnds(s)) << "nobody waits";
+        s.readWaiters[2] = 1;
+        s.readNeed[2] = c.need;
+        EXPECT_EQ(waitEnds(s), c.ends);
+        s.readWaiters[2] = 0;
+        s.readNeed[2] = 0;
+        s.writeWaiters = 1;
+        EXPECT_TRUE(waitEnds(s)) << "a writer waits for acknowledgements";
+        s.writeWaiters = 0;
+    }
 }
