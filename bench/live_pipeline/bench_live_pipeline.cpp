@@ -29,6 +29,7 @@
 #include "emulator/emulator.h"
 #include "emulator/frame_source.h"
 #include "netlab.h"
+#include "platform/time.h"
 #include "session/kvp2p_appsdk.h"
 #include "tessline_server.h"
 
@@ -39,7 +40,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -138,8 +138,7 @@ emulator::DeviceConfig deviceConfig(Family family, int i, const Placement &where
 // The monotonic clock every process of the run shares, in ms.
 long long steadyMs()
 {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
-        .count();
+    return static_cast<long long>(platform::monotonicMs());
 }
 
 // The machine's stolen time so far (the hypervisor ran something else), in ms
@@ -180,6 +179,7 @@ long long udpReceiveBufferDrops()
 class StallWatch {
 public:
     static constexpr long long kLate = 50;
+    static constexpr std::size_t kMost = 64; // stalls kept
     struct Stall {
         long long endMs = 0; // steady clock
         long long lengthMs = 0;
@@ -203,7 +203,7 @@ private:
         while (!quit_) {
             usleep(10000);
             const long long now = steadyMs();
-            if (now - last >= kLate && stalls_.size() < 64)
+            if (now - last >= kLate && stalls_.size() < kMost)
                 stalls_.push_back({now, now - last});
             last = now;
         }
@@ -377,9 +377,8 @@ struct RunSummary {
     double cpuPerFrameMs = 0;
     long long replaced = 0, overflowed = 0;
     long long longestGapMs = 0;
-    // The longest late wake of the client's and the devices' watch, and the
-    // machine's stolen time, while the run measured.
-    long long clientStallMs = 0, deviceStallMs = 0, stealMs = 0;
+    // The longest late wake of the client's and the devices' watch while the run measured.
+    long long clientStallMs = 0, deviceStallMs = 0;
 };
 
 // The stalls that ended inside [from, to] (steady clock) as text relative to
@@ -560,7 +559,7 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     std::vector<StallWatch::Stall> deviceStalls;
     int stallCount = 0;
     if (read(portsPipe[0], &stallCount, sizeof(stallCount)) == sizeof(stallCount) && stallCount > 0 &&
-        stallCount <= 64) {
+        static_cast<std::size_t>(stallCount) <= StallWatch::kMost) {
         deviceStalls.resize(static_cast<std::size_t>(stallCount));
         const ssize_t want = static_cast<ssize_t>(sizeof(StallWatch::Stall) * deviceStalls.size());
         if (read(portsPipe[0], deviceStalls.data(), static_cast<std::size_t>(want)) != want)
@@ -585,13 +584,12 @@ int runClient(Family family, int n, int seconds, bool perCameraGaps, const Place
     summary.longestGapMs = static_cast<long long>(longest);
     const std::string clientText = stallsIn(clientStalls, measureStartSteady, endSteady, &summary.clientStallMs);
     const std::string deviceText = stallsIn(deviceStalls, measureStartSteady, endSteady, &summary.deviceStallMs);
-    summary.stealMs = stolen;
     if (write(summaryFd, &summary, sizeof summary) != static_cast<ssize_t>(sizeof summary))
         return 1;
     // When the long gaps fall together, the whole client stalled; one camera
-    // alone points at its stream.
-    // A picture that ends a gap and came far later than its path's least delay
-    // was held on the way; one on time points at the device.
+    // alone points at its stream. A picture that ends a gap and came far later
+    // than its path's least delay was held on the way; one on time points at
+    // the device.
     std::string longGaps;
     qint64 mostQueued = 0;
     for (std::size_t i = 0; i < gaps.size(); ++i) {

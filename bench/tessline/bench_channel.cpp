@@ -547,7 +547,6 @@ void compare(Link &link, const char *label, const TcpBaseline &tcp)
     }
 }
 
-// The same three between two namespaces; iptables drops on arrival in both.
 // Goodput of one channel count, run after run: the figure with several
 // channels settles at one of two levels, so one run says little.
 void repeatGoodput(Link &link, const char *label, int channels, int runs)
@@ -560,6 +559,7 @@ void repeatGoodput(Link &link, const char *label, int channels, int runs)
     }
 }
 
+// The same three between two namespaces; iptables drops on arrival in both.
 // runs > 0: only repeatGoodput, with the given loss.
 void inNamespaces(int channels = 0, int runs = 0, double onlyLoss = 0)
 {
@@ -634,11 +634,19 @@ int main(int argc, char **argv)
     }
     const Scenario scenarios[] = {
         {"0% loss", 0.0, 0}, {"1% loss", 0.01, 0}, {"3% loss", 0.03, 0}, {"1% loss +20ms", 0.01, 20}};
-    if (argc > 3 && std::strcmp(argv[1], "--goodput") == 0) {
-        const int channels = std::max(1, std::atoi(argv[2]));
-        const int runs = std::max(1, std::atoi(argv[3]));
+    if (argc > 1 && std::strcmp(argv[1], "--goodput") == 0) {
+        const int channels = argc > 2 ? std::atoi(argv[2]) : 0;
+        const int runs = argc > 3 ? std::atoi(argv[3]) : 0;
         const bool namespaces = argc > 4 && std::strcmp(argv[4], "netns") == 0;
         const int lossPercent = argc > 4 + namespaces ? std::atoi(argv[4 + namespaces]) : 0;
+        if (channels < 1 || channels > tessline::kChannels || runs < 1 || lossPercent < 0 || lossPercent > 100) {
+            std::fprintf(stderr,
+                         "bench_channel --goodput CHANNELS (1-%d) RUNS (1 or more) [netns] [LOSS_PERCENT (0-100)]\n",
+                         tessline::kChannels);
+            Tessline_DeInitialize();
+            enet_deinitialize();
+            return 2;
+        }
         if (namespaces) {
             inNamespaces(channels, runs, lossPercent / 100.0);
         } else {
