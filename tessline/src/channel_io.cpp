@@ -143,6 +143,7 @@ int writeChannel(int handle, int channel, const char *buf, int size)
     if (size <= free) {
         std::memcpy(s.WriteBuf[channel] + s.WriteBufLen[channel], buf, static_cast<std::size_t>(size));
         s.WriteBufLen[channel] = static_cast<std::uint16_t>(s.WriteBufLen[channel] + size);
+        wakeIdleSender(s);
         return size;
     }
     // Refuse the whole write rather than queue part of it: past this many
@@ -166,6 +167,7 @@ int writeChannel(int handle, int channel, const char *buf, int size)
     }
     s.WriteBufLen[channel] = static_cast<std::uint16_t>(size - done);
     std::memcpy(s.WriteBuf[channel], buf + done, static_cast<std::size_t>(size - done));
+    wakeIdleSender(s);
     return size;
 }
 

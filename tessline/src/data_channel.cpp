@@ -8,15 +8,18 @@
 #include "tessline/wire/wire.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <new>
 
 namespace tessline {
 namespace {
 
 constexpr int kMaxInFlight = 256; // LL_ToSend and LL_Sent together
+constexpr std::uint32_t kPassMs = 10;
 constexpr int kAlivePasses = 100;
 constexpr int kAliveWaits = 25;
 constexpr int kTimeoutAlives = 6;
@@ -227,6 +230,29 @@ void sendPass(Session &s, std::uint16_t *passCounter)
         sendChannel(s, ch);
 }
 
+bool passHasWork(const Session &s)
+{
+    for (int ch = 0; ch < kChannels; ++ch) {
+        if (s.WriteBufLen[ch] > 0 || s.LL_Write[ch].count > 0 || s.LL_ToSend[ch].count > 0 || s.LL_Sent[ch].count > 0 ||
+            s.AckCount[ch] > 0)
+            return true;
+    }
+    return false;
+}
+
+void wakeIdleSender(Session &s)
+{
+    if (!s.sendIdle || !passHasWork(s))
+        return;
+    const std::uint64_t now = nowMs();
+    const std::uint64_t next = s.sendIdleFrom + ((now - s.sendIdleFrom) / kPassMs + 1) * kPassMs;
+    // Set once, and never past the keep-alive's pass.
+    if (next >= s.sendPassAt)
+        return;
+    s.sendPassAt = next;
+    s.sendAlarm.setIn(realWaitMs(static_cast<int>(next - now)));
+}
+
 void sendUnsent(Session &s)
 {
     for (int ch = 0; ch < kChannels && !s.bBufferFailure; ++ch)
@@ -275,16 +301,61 @@ bool handleDataMessage(Session &s, std::uint8_t type, const std::uint8_t *payloa
     }
 }
 
+namespace {
+
+// The passes from this count on that send no keep-alive, before the one that does.
+int passesBeforeKeepAlive(std::uint16_t counter)
+{
+    int n = 0;
+    for (; counter % kAlivePasses != 0; counter = static_cast<std::uint16_t>(counter + 1))
+        ++n;
+    return n;
+}
+
+// A pass with nothing to send, acknowledge or watch changes nothing but the
+// pass count, and waking for each costs more than the rest of a quiet
+// session. So the thread sleeps through such passes, at most up to the one
+// that sends the keep-alive, and wakes once for the pass at which there is
+// work; the passes it slept through are counted. Returns how long to sleep
+// before that pass.
+std::uint32_t sleepThroughIdlePasses(Session &s, std::unique_lock<platform::CriticalSection> &lock,
+                                     std::uint16_t *passes)
+{
+    const int idle = passesBeforeKeepAlive(*passes);
+    if (idle == 0 || s.bExit_DRW || passHasWork(s) || !s.sendAlarm.valid())
+        return kPassMs;
+    const std::uint64_t from = nowMs();
+    s.sendIdle = true;
+    s.sendIdleFrom = from;
+    s.sendPassAt = from + static_cast<std::uint64_t>(idle + 1) * kPassMs;
+    s.sendAlarm.setIn(realWaitMs(static_cast<int>(s.sendPassAt - from)));
+    lock.unlock();
+    const bool rang = s.sendAlarm.sleepUntilRing();
+    lock.lock();
+    s.sendIdle = false;
+    const std::uint64_t passAt = s.sendPassAt;
+    *passes = static_cast<std::uint16_t>(*passes + (passAt - from) / kPassMs - 1);
+    const std::uint64_t now = nowMs();
+    if (!rang)
+        return kPassMs;
+    return passAt > now ? static_cast<std::uint32_t>(passAt - now) : 0;
+}
+
+} // namespace
+
 unsigned long QRVN_thread_send_DRW(void *arg)
 {
     Session &s = gSession[handleOf(arg)];
     std::uint16_t passes = 0;
+    std::uint32_t sleepMs = kPassMs;
     while (!s.bExit_DRW) {
-        sleepFor(10);
-        platform::Locker lock(sessionMutex());
+        if (sleepMs > 0)
+            sleepFor(sleepMs);
+        std::unique_lock<platform::CriticalSection> lock(sessionMutex());
         if (s.bExit_DRW)
             break;
         sendPass(s, &passes);
+        sleepMs = sleepThroughIdlePasses(s, lock, &passes);
     }
     return 0;
 }
@@ -381,6 +452,80 @@ bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, Packe
     return true;
 }
 
+namespace {
+
+constexpr std::uint64_t kKeepAliveEveryMs = kAliveWaits * kQuietStepMs;
+
+// The receiver's silence rules. Each 40 ms without a sign of the peer's life
+// is an empty wait; a keep-alive is due on the first and on every 25th after,
+// and the seventh due without a sign of life between times the session out.
+class SilenceWatch {
+public:
+    explicit SilenceWatch(std::uint64_t now) : quietSince_(now) {}
+
+    void heard(std::uint64_t now)
+    {
+        quietSince_ = now;
+        quietSteps_ = 0;
+    }
+
+    // When the next empty wait ends that acts: sends a keep-alive or times the
+    // session out. The waits between change only the counts, which catchUp
+    // brings up to date, so the receiver sleeps through them.
+    std::uint64_t nextActingWait(std::uint16_t aliveCounter, int timeoutCounter) const
+    {
+        // A wait with a keep-alive due comes within 36 (the counter wraps at
+        // 65536); the second such is a second after the first and always acts.
+        for (std::uint64_t step = quietSteps_ + 1;;
+             ++step, aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1)) {
+            if (aliveCounter % kAliveWaits != 0)
+                continue;
+            const std::uint64_t at = quietSince_ + step * kQuietStepMs;
+            if (keepAliveMayGo(at) || ++timeoutCounter > kTimeoutAlives)
+                return at;
+        }
+    }
+
+    // Counts the empty waits that have ended by now, in order.
+    void catchUp(Session &s, std::uint64_t now, std::uint16_t *aliveCounter, int *timeoutCounter)
+    {
+        while (!s.bExit_DRW && quietSince_ + (quietSteps_ + 1) * kQuietStepMs <= now) {
+            ++quietSteps_;
+            if (*aliveCounter % kAliveWaits == 0) {
+                const std::uint64_t stepAt = quietSince_ + quietSteps_ * kQuietStepMs;
+                if (keepAliveMayGo(stepAt)) {
+                    (void)sendAlive(s.Skt.load(), s.RemoteAddr);
+                    aliveSent_ = true;
+                    lastAliveMs_ = stepAt;
+                }
+                if (++*timeoutCounter > kTimeoutAlives) {
+                    s.bSessionTimeout = 1;
+                    s.bExit_DRW = 1;
+                }
+            }
+            *aliveCounter = static_cast<std::uint16_t>(*aliveCounter + 1);
+        }
+    }
+
+private:
+    // A peer that sends every 40 ms or a little slower leaves an empty wait
+    // after nearly each of its packets: the keep-alive goes once a second at
+    // most, or the peer would answer twenty a second and send its last packets
+    // again for each. The silence is counted by the keep-alives due, sent or
+    // not, so a silent peer times out as before.
+    bool keepAliveMayGo(std::uint64_t stepAt) const
+    {
+        return !aliveSent_ || stepAt >= lastAliveMs_ + kKeepAliveEveryMs;
+    }
+
+    std::uint64_t quietSince_;
+    std::uint64_t quietSteps_ = 0;
+    bool aliveSent_ = false;
+    std::uint64_t lastAliveMs_ = 0;
+};
+
+} // namespace
+
 unsigned long QRVN_thread_recv_DRW(void *arg)
 {
     Session &s = gSession[handleOf(arg)];
@@ -388,8 +533,7 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
     int timeoutCounter = 0;
     // Silence is counted by time since the peer's last sign of life, so
     // datagrams from anyone else, which end a wait too, change nothing.
-    std::uint64_t quietSince = nowMs();
-    std::uint64_t quietSteps = 0;
+    SilenceWatch silence(nowMs());
     std::unique_ptr<ReceiveBatch> batch(new (std::nothrow) ReceiveBatch);
     // The peer sends a run of packets one datagram at a time, and the next ones
     // have often come while a batch was handled: after a batch, what is queued
@@ -408,50 +552,46 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
             if (!lookAgain)
                 continue;
         } else {
-            const std::uint64_t nextStep = quietSince + (quietSteps + 1) * kQuietStepMs;
+            const std::uint64_t nextStep = silence.nextActingWait(aliveCounter, timeoutCounter);
             const std::uint64_t before = nowMs();
             const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
             got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);
+            // A failing socket must not spin, nor hold a close up past one wait.
             if (got < 0)
-                sleepFor(static_cast<std::uint32_t>(wait)); // a failing socket must not spin
+                sleepFor(static_cast<std::uint32_t>(std::min<int>(wait, kQuietStepMs)));
             lookAgain = got > 0;
         }
-        platform::Locker lock(sessionMutex());
-        if (s.bExit_DRW)
-            break;
-        // Every datagram queued is handled in this one turn of the lock.
-        for (int k = 0; k < got; ++k) {
-            ReceivedMessage msg;
-            // Only the peer (or its relay) speaks on this socket.
-            if (batch->check(k, &msg) != 0 || msg.from.address != s.RemoteAddr.address ||
-                msg.from.port != s.RemoteAddr.port)
-                continue;
-            const bool life = batch->dataInNode(k, msg)
-                                  ? handleDataPacket(s, batch->subHeader(k), msg.payloadSize, batch->takeNode(k),
-                                                     &aliveCounter, &timeoutCounter)
-                                  : handleDataMessage(s, msg.type, batch->payload(k), msg.payloadSize, &aliveCounter,
-                                                      &timeoutCounter);
-            if (life) {
-                quietSince = nowMs();
-                quietSteps = 0;
+        bool wakeReaders = false;
+        {
+            platform::Locker lock(sessionMutex());
+            if (s.bExit_DRW)
+                break;
+            // Every datagram queued is handled in this one turn of the lock.
+            for (int k = 0; k < got; ++k) {
+                ReceivedMessage msg;
+                // Only the peer (or its relay) speaks on this socket.
+                if (batch->check(k, &msg) != 0 || msg.from.address != s.RemoteAddr.address ||
+                    msg.from.port != s.RemoteAddr.port)
+                    continue;
+                const bool life = batch->dataInNode(k, msg)
+                                      ? handleDataPacket(s, batch->subHeader(k), msg.payloadSize, batch->takeNode(k),
+                                                         &aliveCounter, &timeoutCounter)
+                                      : handleDataMessage(s, msg.type, batch->payload(k), msg.payloadSize,
+                                                          &aliveCounter, &timeoutCounter);
+                if (life)
+                    silence.heard(nowMs());
             }
+            silence.catchUp(s, nowMs(), &aliveCounter, &timeoutCounter);
+            wakeReaders = s.bExit_DRW || (got > 0 && waitEnds(s));
+            wakeIdleSender(s);
         }
-        const std::uint64_t now = nowMs();
-        while (!s.bExit_DRW && quietSince + (quietSteps + 1) * kQuietStepMs <= now) {
-            ++quietSteps;
-            if (aliveCounter % kAliveWaits == 0) {
-                (void)sendAlive(s.Skt.load(), s.RemoteAddr);
-                if (++timeoutCounter > kTimeoutAlives) {
-                    s.bSessionTimeout = 1;
-                    s.bExit_DRW = 1;
-                }
-            }
-            aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
-        }
-        if (s.bExit_DRW || (got > 0 && waitEnds(s)))
+        // Signalled once the lock is let go, so the reader it wakes need not
+        // wait for it at once.
+        if (wakeReaders)
             s.dataEvent.notify_all();
     }
     s.dataEvent.notify_all();
+    s.sendAlarm.setIn(0);
     return 0;
 }
 

@@ -56,6 +56,7 @@ void clearRecord(Session &s)
     std::memset(s.AliveResent, 0, sizeof s.AliveResent);
     s.listsReady = false;
     s.closing = false;
+    s.sendIdle = false;
     s.trust.reset();
 }
 
@@ -66,6 +67,7 @@ void stopDataThreads(Session &s)
         s.bExit_DRW = 1;
         s.dataEvent.notify_all();
     }
+    s.sendAlarm.setIn(0);
     s.waker.wake();
     for (platform::ThreadHandle **t : {&s.hthread_recv_DRW, &s.hthread_send_DRW}) {
         if (*t) {
@@ -221,6 +223,8 @@ int closeSession(int handle, bool force, int waitBoundMs)
         if (force)
             s.bExit_DRW = 1;
         s.dataEvent.notify_all();
+        if (force)
+            s.sendAlarm.setIn(0);
         otherClose = s.closing;
         s.closing = true;
         socket = s.Skt.load();

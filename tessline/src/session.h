@@ -8,6 +8,7 @@
 #include "tessline/wire/did.h"
 
 #include "platform/thread.h"
+#include "platform/time.h"
 #include "platform/udp.h"
 
 #include <atomic>
@@ -100,6 +101,14 @@ struct Session {
     std::uint32_t readWaiters[kChannels] = {};
     std::uint32_t readNeed[kChannels] = {};
     std::uint32_t writeWaiters = 0;
+    // While its passes would find nothing to do (sendIdle), the send thread
+    // sleeps on sendAlarm, set for the pass at sendPassAt: at first the
+    // keep-alive's, moved by whoever gives the passes work to the next pass on
+    // the thread's beat of 10 ms from sendIdleFrom. It wakes once, for that pass.
+    platform::Alarm sendAlarm;
+    bool sendIdle = false;
+    std::uint64_t sendIdleFrom = 0;
+    std::uint64_t sendPassAt = 0;
     PeerTrust trust;
 };
 

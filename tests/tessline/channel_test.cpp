@@ -7,7 +7,10 @@
 #include "tessline/wire/wire.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
+#include <functional>
+#include <string>
 #include <thread>
 
 using namespace tessline;
@@ -466,4 +469,125 @@ TEST_F(Channel, AReadEndedByAForcedCloseReportsTheBytesItTook)
         ASSERT_EQ(n, 10) << "round " << round;
         EXPECT_EQ(std::string(buf, 10), bytes);
     }
+}
+
+namespace {
+
+// Whether the datagram is the data packet of the channel with the index.
+bool isPacket(const Bytes &d, int ch, int index)
+{
+    return d.size() >= 8 && d[1] == MSG_DRW && d[5] == ch && (d[6] << 8 | d[7]) == index;
+}
+
+// The indexes a MSG_DRW_ACK on the channel acknowledges.
+std::vector<int> ackedOn(const Bytes &d, int ch)
+{
+    std::vector<int> out;
+    if (d.size() < 8 || d[1] != MSG_DRW_ACK || d[5] != ch)
+        return out;
+    for (std::size_t k = 8; k + 1 < d.size(); k += 2)
+        out.push_back(d[k] << 8 | d[k + 1]);
+    return out;
+}
+
+} // namespace
+
+// A peer that sends a packet every 41 ms, just slower than the receiver's
+// 40 ms wait, leaves an empty wait after nearly each: the session still sends
+// about one keep-alive a second, acknowledges every packet, and once the peer
+// falls silent times out after about six seconds as before.
+TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
+{
+    setTimeScale(kTestTimeScale);
+    openToPeer();
+    constexpr int kPackets = 75;
+    const std::uint64_t start = nowMs();
+    std::atomic<std::uint64_t> lastSent{0};
+    std::thread sender([&] {
+        for (int i = 0; i < kPackets; ++i) {
+            peer.data(1, static_cast<std::uint16_t>(i), "picture " + std::to_string(i));
+            lastSent = nowMs();
+            sleepFor(41);
+        }
+    });
+    int alives = 0;
+    std::vector<bool> acked(kPackets, false);
+    int ackedCount = 0;
+    while (ackedCount < kPackets && nowMs() - start < 60000) {
+        const Bytes d = peer.sock.receive(100);
+        alives += d.size() >= 2 && d[1] == MSG_ALIVE;
+        for (int i : ackedOn(d, 1)) {
+            if (i < kPackets && !acked[static_cast<std::size_t>(i)]) {
+                acked[static_cast<std::size_t>(i)] = true;
+                ++ackedCount;
+            }
+        }
+    }
+    sender.join();
+    const std::uint64_t silentFrom = lastSent;
+    const auto seconds = static_cast<int>((nowMs() - start) / 1000);
+    EXPECT_EQ(ackedCount, kPackets);
+    // The send thread's one a second and at most one a second of the
+    // receiver's; one for each empty wait would be about seventy.
+    EXPECT_GE(alives, 1);
+    EXPECT_LE(alives, 2 * seconds + 4) << "over " << seconds << " s";
+    st_Tessline_SessionInfo info;
+    ASSERT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000));
+    EXPECT_GE(nowMs() - silentFrom, 5500u);
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+// A session with nothing to send or acknowledge sleeps through its passes, yet
+// what it is given goes out at its next pass, a write as much as the
+// acknowledgement of a packet that arrives, and its keep-alive still goes
+// about once a second.
+TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
+{
+    openToPeer();
+    KeepAliveSender alive(peer);
+    int alives = 0;
+    // The next datagram the test waits for; the session's keep-alives are counted.
+    auto next = [&](const std::function<bool(const Bytes &)> &wanted) {
+        for (Bytes d = peer.sock.receive(1000); !d.empty(); d = peer.sock.receive(1000)) {
+            alives += d[1] == MSG_ALIVE;
+            if (wanted(d))
+                return true;
+        }
+        return false;
+    };
+    const std::uint64_t start = nowMs();
+    for (int round = 0; round < 5; ++round) {
+        sleepFor(300);
+        std::uint64_t given = nowMs();
+        ASSERT_EQ(Tessline_Write(h, 3, "x", 1), 1);
+        ASSERT_TRUE(next([&](const Bytes &d) { return isPacket(d, 3, round); })) << "round " << round;
+        EXPECT_LE(nowMs() - given, 300u) << "round " << round;
+        const std::uint16_t sent = static_cast<std::uint16_t>(round);
+        sendDrwAck(peer.sock.fd(), peer.session, 3, &sent, 1);
+        ASSERT_TRUE(waitFor([&] { return pendingWrite(3) == 0u; }, 2000)) << "round " << round;
+
+        sleepFor(300);
+        given = nowMs();
+        peer.data(4, static_cast<std::uint16_t>(round), "y");
+        ASSERT_TRUE(next([&](const Bytes &d) { return ackedOn(d, 4) == std::vector<int>{round}; }))
+            << "round " << round;
+        EXPECT_LE(nowMs() - given, 300u) << "round " << round;
+    }
+    const auto seconds = static_cast<int>((nowMs() - start) / 1000);
+    // The send thread's one a second, and the receiver's, due every 25 empty
+    // waits between the peer's keep-alives.
+    EXPECT_GE(alives, seconds - 1);
+    EXPECT_LE(alives, 2 * seconds + 2);
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+// A close does not wait for an idle send thread's next keep-alive pass.
+TEST_F(Channel, AnIdleSessionClosesAtOnce)
+{
+    setTimeScale(1);
+    openToPeer();
+    sleepFor(200);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(Tessline_Close(h), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
 }
