@@ -10,6 +10,7 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,6 +114,43 @@ TEST(PlatformTime, MonotonicClockAdvancesWithSleep)
     const auto t1 = platform::monotonicMs();
     EXPECT_GE(t1 - t0, 29u);
     EXPECT_GT(platform::wallClockMs(), 1600000000000ull);
+}
+
+// What the sleeper meets: a set replaces the earlier one (later or sooner),
+// a ring that came before the sleep is kept, and a set of 0 rings at once.
+TEST(PlatformTime, AnAlarmRingsAtItsLastSetTime)
+{
+    platform::Alarm alarm;
+    ASSERT_TRUE(alarm.valid());
+    using Clock = std::chrono::steady_clock;
+    auto sleptMs = [&] {
+        const auto start = Clock::now();
+        EXPECT_TRUE(alarm.sleepUntilRing());
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    };
+
+    alarm.setIn(5000);
+    alarm.setIn(30); // moved sooner
+    const auto sooner = sleptMs();
+    EXPECT_GE(sooner, 29);
+    EXPECT_LT(sooner, 2000);
+
+    alarm.setIn(1);
+    alarm.setIn(60); // moved later: the first time does not ring
+    EXPECT_GE(sleptMs(), 59);
+
+    alarm.setIn(0);
+    platform::sleepMs(20); // rang before anyone slept
+    EXPECT_LT(sleptMs(), 1000);
+
+    // Moved from another thread while the owner sleeps.
+    alarm.setIn(5000);
+    std::thread mover([&] {
+        platform::sleepMs(20);
+        alarm.setIn(0);
+    });
+    EXPECT_LT(sleptMs(), 2000);
+    mover.join();
 }
 
 TEST(PlatformDisk, ReportsSpaceOfExistingPathAndRefusesMissing)
