@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdint>
 #include <cstring>
+#include <iterator>
 #include <memory>
 #include <mutex>
 #include <new>
@@ -230,15 +231,17 @@ void sendPass(Session &s, std::uint16_t *passCounter)
         sendChannel(s, ch);
 }
 
+namespace {
+
+// Whether a pass now would do more than count itself: something to send, to
+// acknowledge, or sent and waiting for its acknowledgement.
 bool passHasWork(const Session &s)
 {
-    for (int ch = 0; ch < kChannels; ++ch) {
-        if (s.WriteBufLen[ch] > 0 || s.LL_Write[ch].count > 0 || s.LL_ToSend[ch].count > 0 || s.LL_Sent[ch].count > 0 ||
-            s.AckCount[ch] > 0)
-            return true;
-    }
-    return false;
+    return bytesOutstanding(s) ||
+           std::any_of(std::begin(s.AckCount), std::end(s.AckCount), [](std::uint16_t n) { return n > 0; });
 }
+
+} // namespace
 
 void wakeIdleSender(Session &s)
 {

@@ -30,9 +30,6 @@ bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, Packe
                       std::uint16_t *aliveCounter, int *timeoutCounter);
 // One pass of the send thread over every channel, with gSessionMutex held.
 void sendPass(Session &s, std::uint16_t *passCounter);
-// Whether a pass now would do more than count itself: something to send, to
-// acknowledge, or sent and waiting for its acknowledgement. With gSessionMutex held.
-bool passHasWork(const Session &s);
 // After anything that may give the send passes work, with gSessionMutex held:
 // a send thread that sleeps through passes with nothing to do wakes for the
 // next pass.

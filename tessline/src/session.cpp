@@ -78,17 +78,22 @@ void stopDataThreads(Session &s)
     }
 }
 
-bool bytesOutstanding(Session &s)
+bool lockedBytesOutstanding(const Session &s)
 {
     platform::Locker lock(sessionMutex());
+    return bytesOutstanding(s);
+}
+
+} // namespace
+
+bool bytesOutstanding(const Session &s)
+{
     for (int ch = 0; ch < kChannels; ++ch) {
         if (s.WriteBufLen[ch] > 0 || s.LL_Write[ch].count || s.LL_Sent[ch].count || s.LL_ToSend[ch].count)
             return true;
     }
     return false;
 }
-
-} // namespace
 
 void *handleArg(int handle)
 {
@@ -223,8 +228,6 @@ int closeSession(int handle, bool force, int waitBoundMs)
         if (force)
             s.bExit_DRW = 1;
         s.dataEvent.notify_all();
-        if (force)
-            s.sendAlarm.setIn(0);
         otherClose = s.closing;
         s.closing = true;
         socket = s.Skt.load();
@@ -241,7 +244,7 @@ int closeSession(int handle, bool force, int waitBoundMs)
         }
     }
     const std::uint64_t start = nowMs();
-    while (!s.bExit_DRW && bytesOutstanding(s)) {
+    while (!s.bExit_DRW && lockedBytesOutstanding(s)) {
         if (waitBoundMs >= 0 && nowMs() - start >= static_cast<std::uint64_t>(waitBoundMs))
             break;
         sleepFor(10);

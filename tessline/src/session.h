@@ -151,6 +151,9 @@ inline void markBufferFailure(Session &s)
     s.bBufferFailure = 1;
     s.bExit_DRW = 1;
 }
+// With gSessionMutex held: written bytes not yet acknowledged by the peer,
+// whether still buffered, queued, to send or in flight.
+bool bytesOutstanding(const Session &s);
 // closeSession: see tessline_internal.h.
 
 } // namespace tessline
