@@ -2,25 +2,49 @@
 find_package(GTest REQUIRED)
 include(GoogleTest)
 
+# CI builds every test under the sanitizers; its optimised build then makes only
+# the tests that need optimised code (the end-to-end and screenshot tests and
+# the players, marked OPTIMISED), so the rest is compiled once, not twice.
+set(VELDANOR_TESTS "all" CACHE STRING "Tests this build makes: all, or optimised (only those marked OPTIMISED)")
+set_property(CACHE VELDANOR_TESTS PROPERTY STRINGS all optimised)
+if(NOT VELDANOR_TESTS MATCHES "^(all|optimised)$")
+    message(FATAL_ERROR "VELDANOR_TESTS must be all or optimised, not ${VELDANOR_TESTS}")
+endif()
+
+# veldanor_test_wanted(<out> [OPTIMISED]): whether this build makes and runs a test.
+function(veldanor_test_wanted out)
+    if(VELDANOR_TESTS STREQUAL "all" OR "OPTIMISED" IN_LIST ARGN)
+        set(${out} TRUE PARENT_SCOPE)
+    else()
+        set(${out} FALSE PARENT_SCOPE)
+    endif()
+endfunction()
+
 # Every test runs with a fresh VELDANOR_DATA_DIR of its own under this folder.
 set(VELDANOR_OWN_DATA_DIR ${CMAKE_CURRENT_LIST_DIR}/own-data-dir.sh)
 set(VELDANOR_TEST_DATA_ROOT ${CMAKE_BINARY_DIR}/test-tmp/data)
 
-# veldanor_gtest(name SOURCES ... LIBS ... [LABELS ...])
+# veldanor_gtest(name SOURCES ... LIBS ... [LABELS ...] [OPTIMISED])
 # One GoogleTest program; each TEST becomes its own CTest entry, bounded in
 # time, with a data directory of its own. In a folder that sets
 # VELDANOR_TSAN_FOLDER the program also joins the ThreadSanitizer run: label
 # tsan, built by the target tsan_tests.
 function(veldanor_gtest name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "OPTIMISED" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 60)
     endif()
     if(NOT T_LABELS)
         set(T_LABELS unit)
     endif()
-    add_executable(${name} ${T_SOURCES})
+    if(T_OPTIMISED)
+        list(APPEND T_LABELS optimised)
+    endif()
+    veldanor_test_program(${name} ${T_OPTIMISED} wanted SOURCES ${T_SOURCES})
     target_link_libraries(${name} PRIVATE ${T_LIBS} GTest::gtest GTest::gtest_main GTest::gmock)
+    if(NOT wanted)
+        return()
+    endif()
     # The discovered tests run through this launcher, which names the folder after the case.
     set_target_properties(${name} PROPERTIES
         CROSSCOMPILING_EMULATOR "${VELDANOR_OWN_DATA_DIR};${VELDANOR_TEST_DATA_ROOT}/${name}")
@@ -49,19 +73,43 @@ function(veldanor_gtest name)
     endif()
 endfunction()
 
+# veldanor_test_program(<name> <optimised> <wanted out> SOURCES ...)
+# The program of a test. One this build does not run still exists, so the
+# folder's further settings on it hold, but is left out of the build.
+function(veldanor_test_program name optimised out)
+    cmake_parse_arguments(P "" "" "SOURCES" ${ARGN})
+    if(optimised)
+        veldanor_test_wanted(wanted OPTIMISED)
+    else()
+        veldanor_test_wanted(wanted)
+    endif()
+    if(wanted)
+        add_executable(${name} ${P_SOURCES})
+    else()
+        add_executable(${name} EXCLUDE_FROM_ALL ${P_SOURCES})
+    endif()
+    set(${out} ${wanted} PARENT_SCOPE)
+endfunction()
+
 set(VELDANOR_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display.sh)
 
-# veldanor_qttest(name SOURCES ... LIBS ...)
+# veldanor_qttest(name SOURCES ... LIBS ... [LABELS ...] [OPTIMISED])
 # One Qt Test program run as one CTest entry with a data directory of its own;
 # screenshots go to the build tree.
 function(veldanor_qttest name)
-    cmake_parse_arguments(T "" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "OPTIMISED" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
-    add_executable(${name} ${T_SOURCES})
+    if(T_OPTIMISED)
+        list(APPEND T_LABELS optimised)
+    endif()
+    veldanor_test_program(${name} ${T_OPTIMISED} wanted SOURCES ${T_SOURCES})
     set_target_properties(${name} PROPERTIES AUTOMOC ON)
     target_link_libraries(${name} PRIVATE ${T_LIBS} Qt5::Test)
+    if(NOT wanted)
+        return()
+    endif()
     # Each GUI program gets its own X server: parallel tests share no pointer.
     add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DATA_DIR} ${VELDANOR_TEST_DATA_ROOT}/${name} ${VELDANOR_OWN_DISPLAY}
                                    $<TARGET_FILE:${name}>)
