@@ -20,12 +20,11 @@ install_missing_packages() {
 }
 
 # build_preset <preset> [cmake options...]
-# BUILD_NICE, when set, lowers the build's priority by that much.
 build_preset() {
     local preset=$1
     shift
     cmake --preset "$preset" -S "$ROOT" "$@" >/dev/null
-    nice -n "${BUILD_NICE:-0}" cmake --build --preset "$preset" -j "$JOBS"
+    cmake --build --preset "$preset" -j "$JOBS"
 }
 
 # Runs a command under a virtual X display when there is no display.

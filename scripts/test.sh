@@ -50,8 +50,8 @@ if [ "${VELDANOR_SKIP_SANITIZERS:-0}" = 1 ]; then
 fi
 
 # A suite runs beside the next build: its tests mostly wait on sockets, timers
-# and displays, and the build, at a lower priority, takes the processor time
-# they leave. Each suite's output is printed whole once it ends.
+# and displays, and the build takes the processor time they leave. Each
+# suite's output is printed whole once it ends.
 SUITE_PIDS=()
 SUITE_NAMES=()
 SUITE_STARTS=()
@@ -87,7 +87,6 @@ stop_suites() {
 }
 trap 'stop_suites; print_phase_times' EXIT
 set -m  # each background suite leads its own process group, so a stop reaches its tests
-BUILD_NICE=10
 
 no_env() { :; }
 # intercept_tls_get_addr=0: the leak check's tracer otherwise walks the
