@@ -3,8 +3,7 @@
 # AddressSanitizer and UndefinedBehaviorSanitizer; the end-to-end, screenshot
 # and player tests also in the optimised build; the non-GUI tests of the
 # threaded libraries and the peer-to-peer library's tests under
-# ThreadSanitizer. Each suite runs beside the builds that follow it. Every
-# build treats compiler warnings as errors.
+# ThreadSanitizer. Every build treats compiler warnings as errors.
 set -euo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
@@ -49,69 +48,25 @@ if [ "${VELDANOR_SKIP_SANITIZERS:-0}" = 1 ]; then
     exit 0
 fi
 
-# A suite runs beside the next build: its tests mostly wait on sockets, timers
-# and displays, and the build takes the processor time they leave. Each
-# suite's output is printed whole once it ends.
-SUITE_PIDS=()
-SUITE_NAMES=()
-SUITE_STARTS=()
-SUITE_LOGS=()
-# start_suite <phase name> <environment function> <build dir> [ctest options...]
-start_suite() {
-    local name=$1 env=$2 dir=$3
-    shift 3
-    local log="$ROOT/$dir/test-suite.log"
-    ("$env" && run_suite "$dir" "$@") >"$log" 2>&1 &
-    SUITE_PIDS+=($!)
-    SUITE_NAMES+=("$name")
-    SUITE_STARTS+=("$SECONDS")
-    SUITE_LOGS+=("$log")
-}
-finish_suites() {
-    local i failed=0 rc
-    for i in "${!SUITE_PIDS[@]}"; do
-        if wait "${SUITE_PIDS[$i]}"; then rc=0; else rc=$?; fi
-        cat "${SUITE_LOGS[$i]}"
-        PHASE_TIMES+=("$(printf '%-32s %6d s%s' "${SUITE_NAMES[$i]}" $((SECONDS - SUITE_STARTS[i])) \
-            "$([ "$rc" = 0 ] || echo ' (failed)')")")
-        [ "$rc" = 0 ] || failed=1
-    done
-    SUITE_PIDS=()
-    return "$failed"
-}
-stop_suites() {
-    local pid
-    for pid in "${SUITE_PIDS[@]}"; do
-        kill -- -"$pid" 2>/dev/null || kill "$pid" 2>/dev/null || true
-    done
-}
-trap 'stop_suites; print_phase_times' EXIT
-set -m  # each background suite leads its own process group, so a stop reaches its tests
+# Every test runs under ASan/UBSan; the optimised build makes and runs only the
+# tests that need optimised code (end-to-end, screenshots, players), so the
+# rest is compiled once rather than twice.
+phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON -DVELDANOR_TESTS=optimised
+phase "tests (normal)" run_suite build
 
-no_env() { :; }
+phase "build (ASan/UBSan)" build_preset asan -DVELDANOR_WERROR=ON
 # intercept_tls_get_addr=0: the leak check's tracer otherwise walks the
 # dynamic TLS blocks it recorded, and a thread caught changing them at exit
 # (GL and sound threads of the GUI tests) crashed it ("Tracer caught
 # signal 11") after every test had passed. Static TLS, stacks and globals
 # are still scanned; fewer roots can only report more leaks, never fewer.
-asan_env() {
-    export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan.supp"
-    export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
-    export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
-}
-tsan_env() {
-    export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
-}
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:strict_string_checks=1:intercept_tls_get_addr=0:suppressions=$ROOT/scripts/asan.supp"
+export LSAN_OPTIONS="suppressions=$ROOT/scripts/lsan.supp:print_suppressions=0"
+export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
+phase "tests (ASan/UBSan)" run_suite build-asan
 
-# Every test runs under ASan/UBSan; the optimised build makes and runs only the
-# tests that need optimised code (end-to-end, screenshots, players), so the
-# rest is compiled once rather than twice.
-phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON -DVELDANOR_TESTS=optimised
-start_suite "tests (normal)" no_env build
-phase "build (ASan/UBSan)" build_preset asan -DVELDANOR_WERROR=ON
-start_suite "tests (ASan/UBSan)" asan_env build-asan
 # Its preset builds only the programs that carry the tsan label.
 phase "build (ThreadSanitizer)" build_preset tsan -DVELDANOR_WERROR=ON
-start_suite "tests (ThreadSanitizer)" tsan_env build-tsan -L tsan
-finish_suites
+export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
+phase "tests (ThreadSanitizer)" run_suite build-tsan -L tsan
 echo "All tests passed."
