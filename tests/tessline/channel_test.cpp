@@ -6,12 +6,14 @@
 #include "tessline/tessline_internal.h"
 #include "tessline/wire/wire.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace tessline;
 using namespace tessline_test;
@@ -590,4 +592,83 @@ TEST_F(Channel, AnIdleSessionClosesAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Tessline_Close(h), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+namespace {
+
+// The session's keep-alive on its first empty wait comes 40 ms after the
+// peer's last packet. Short of that, the next would come on the 26th, or with
+// the send thread's once a second anywhere in that second. Twelve waits leave
+// a busy machine room; the bench measures the time itself.
+constexpr std::uint64_t kFirstWaitBoundMs = 12 * 40;
+
+// Empties the peer's socket.
+void drain(RawPeer &peer)
+{
+    while (!peer.sock.receive(0).empty()) {
+    }
+}
+
+} // namespace
+
+// A peer that sends and then falls quiet hears the session's keep-alive on the
+// session's first empty wait, every time and not only once a second.
+TEST_F(Channel, APeerThatFallsQuietGetsAKeepAliveOnTheFirstEmptyWaitEachTime)
+{
+    setTimeScale(1);
+    openToPeer();
+    for (int round = 0; round < 10; ++round) {
+        drain(peer);
+        peer.data(2, static_cast<std::uint16_t>(round), "ping");
+        const std::uint64_t sent = nowMs();
+        bool alive = false;
+        while (!alive && nowMs() - sent < 3 * 1000) {
+            const Bytes d = peer.sock.receive(10);
+            alive = d.size() >= 2 && d[1] == MSG_ALIVE;
+        }
+        const std::uint64_t after = nowMs() - sent;
+        EXPECT_TRUE(alive && after <= kFirstWaitBoundMs) << "round " << round << ": " << after << " ms";
+    }
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+// A device keeps what it sent until it is acknowledged and sends its oldest
+// packets again only for a keep-alive: an answer of two packets whose last was
+// lost is whole at the reader once the session's first empty wait has passed.
+TEST_F(Channel, AnAnswerWhoseLastPacketWasLostIsWholeAfterTheFirstEmptyWait)
+{
+    setTimeScale(1);
+    openToPeer();
+    for (int round = 0; round < 10; ++round) {
+        const auto first = static_cast<std::uint16_t>(2 * round);
+        const auto last = static_cast<std::uint16_t>(first + 1);
+        const std::string head = pattern(kMaxDataBytes, static_cast<unsigned>(first));
+        const std::string tail = pattern(300, static_cast<unsigned>(last));
+        drain(peer);
+        std::atomic<std::uint64_t> wholeAt{0};
+        std::string got(head.size() + tail.size(), '\0');
+        std::thread reader([&] {
+            int n = static_cast<int>(got.size());
+            if (Tessline_Read(h, 5, &got[0], &n, 3000) == 0 && n == static_cast<int>(got.size()))
+                wholeAt = nowMs();
+        });
+        peer.data(5, first, head); // and the last is lost on the way
+        const std::uint64_t sent = nowMs();
+        std::vector<std::uint16_t> unacknowledged = {first, last};
+        while (wholeAt == 0 && nowMs() - sent < 3 * 1000) {
+            const Bytes d = peer.sock.receive(5);
+            for (int i : ackedOn(d, 5))
+                unacknowledged.erase(std::remove(unacknowledged.begin(), unacknowledged.end(), i),
+                                     unacknowledged.end());
+            if (d.size() >= 2 && d[1] == MSG_ALIVE) {
+                for (std::uint16_t i : unacknowledged)
+                    peer.data(5, i, i == first ? head : tail);
+            }
+        }
+        reader.join();
+        ASSERT_NE(wholeAt.load(), 0u) << "round " << round;
+        EXPECT_LE(wholeAt - sent, kFirstWaitBoundMs) << "round " << round;
+        EXPECT_TRUE(got == head + tail) << "round " << round;
+    }
+    EXPECT_EQ(Tessline_Close(h), 0);
 }
