@@ -495,10 +495,11 @@ std::vector<int> ackedOn(const Bytes &d, int ch)
 } // namespace
 
 // A peer that sends a packet every 41 ms, just slower than the receiver's
-// 40 ms wait, leaves an empty wait after nearly each: the session still sends
-// about one keep-alive a second, acknowledges every packet, and once the peer
-// falls silent times out after about six seconds as before.
-TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
+// 40 ms wait, leaves an empty wait after nearly each: the session sends at
+// most one keep-alive for each packet besides its send thread's once a second,
+// acknowledges every packet, and once the peer falls silent times out after
+// about six seconds as before.
+TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAtMostAKeepAliveAPacket)
 {
     setTimeScale(kTestTimeScale);
     openToPeer();
@@ -529,10 +530,10 @@ TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
     const std::uint64_t silentFrom = lastSent;
     const auto seconds = static_cast<int>((nowMs() - start) / 1000);
     EXPECT_EQ(ackedCount, kPackets);
-    // The send thread's one a second and at most one a second of the
-    // receiver's; one for each empty wait would be about seventy.
+    // The receiver's on the first empty wait after each packet, and the send
+    // thread's one a second; one for each empty wait would be more.
     EXPECT_GE(alives, 1);
-    EXPECT_LE(alives, 2 * seconds + 4) << "over " << seconds << " s";
+    EXPECT_LE(alives, kPackets + seconds + 2) << "over " << seconds << " s";
     st_Tessline_SessionInfo info;
     ASSERT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000));
     EXPECT_GE(nowMs() - silentFrom, 5500u);
@@ -541,8 +542,7 @@ TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
 
 // A session with nothing to send or acknowledge sleeps through its passes, yet
 // what it is given goes out at its next pass, a write as much as the
-// acknowledgement of a packet that arrives, and its keep-alive still goes
-// about once a second.
+// acknowledgement of a packet that arrives, and its keep-alives still go.
 TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
 {
     openToPeer();
@@ -557,8 +557,9 @@ TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
         }
         return false;
     };
+    constexpr int kRounds = 5;
     const std::uint64_t start = nowMs();
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         sleepFor(300);
         std::uint64_t given = nowMs();
         ASSERT_EQ(Tessline_Write(h, 3, "x", 1), 1);
@@ -576,10 +577,11 @@ TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
         EXPECT_LE(nowMs() - given, 300u) << "round " << round;
     }
     const auto seconds = static_cast<int>((nowMs() - start) / 1000);
-    // The send thread's one a second, and the receiver's, due every 25 empty
-    // waits between the peer's keep-alives.
+    // The send thread's one a second, and the receiver's: on the first empty
+    // wait after each of the peer's packets and acknowledgements, two a round,
+    // and every 25 empty waits between the peer's keep-alives.
     EXPECT_GE(alives, seconds - 1);
-    EXPECT_LE(alives, 2 * seconds + 2);
+    EXPECT_LE(alives, 2 * seconds + 2 + 2 * kRounds);
     EXPECT_EQ(Tessline_Close(h), 0);
 }
 
