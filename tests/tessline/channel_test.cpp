@@ -332,6 +332,9 @@ TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Taken before the open: the session counts its silence from when its
+        // receiver starts, and the setup below may take long on a busy machine.
+        const std::uint64_t start = nowMs();
         openToPeer();
         LoopbackSocket stranger;
         std::atomic<bool> stop{false};
@@ -341,7 +344,6 @@ TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
                 sleepFor(20);
             }
         });
-        const std::uint64_t start = nowMs();
         st_Tessline_SessionInfo info;
         const bool timedOut = waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000);
         stop = true;
