@@ -2,8 +2,10 @@
 // TCP. Tessline and ENet run through the same lossy UDP forwarder on loopback;
 // TCP runs on plain loopback (it would not cross a UDP relay). As root, all three
 // run again between two network namespaces that drop packets with iptables, so
-// TCP meets the same loss.
-//   bench_channel [--quick | --packet-cost | --goodput CHANNELS RUNS [netns] [LOSS_PERCENT]]
+// TCP meets the same loss. --keep-alive (also part of the full run): how soon a
+// raw peer that falls quiet gets the session's keep-alive, and how soon an
+// answer whose last packet was lost is whole at the reader.
+//   bench_channel [--quick | --packet-cost | --keep-alive | --goodput CHANNELS RUNS [netns] [LOSS_PERCENT]]
 #include "netlab.h"
 #include "session.h"
 #include "udp_forwarder.h"
@@ -11,6 +13,7 @@
 #include "platform/udp.h"
 
 #include "tessline/tessline_api.h"
+#include "tessline/wire/wire.h"
 
 #include <enet/enet.h>
 
@@ -300,6 +303,145 @@ void tesslineCpuPerPacket()
                         std::max(1.0, cpuUs(r1) - cpuUs(r0)));
         std::fflush(stdout);
     }
+}
+
+// ---- the keep-alive, as a device sees it ------------------------------------
+
+// A raw peer on loopback that keeps what it sent until it is acknowledged and
+// sends it again only when a keep-alive comes, as a device does.
+class QuietPeer {
+public:
+    QuietPeer()
+    {
+        fd_ = platform::udpCreate();
+        platform::parseIpv4("127.0.0.1", &self_.address);
+        platform::udpBind(fd_, self_.address, 0);
+        self_.port = platform::udpLocalPort(fd_);
+    }
+    ~QuietPeer() { platform::udpClose(&fd_); }
+    QuietPeer(const QuietPeer &) = delete;
+    QuietPeer &operator=(const QuietPeer &) = delete;
+
+    platform::Ipv4Endpoint endpoint() const { return self_; }
+    void talkTo(const platform::Ipv4Endpoint &session) { session_ = session; }
+    // Sends a packet, or only records it as sent when lost is set.
+    void send(std::uint16_t index, const std::string &data, bool lost = false)
+    {
+        unacknowledged_.emplace_back(index, data);
+        if (!lost)
+            tessline::sendDrw(fd_, session_, 0, index, data.data(), static_cast<int>(data.size()));
+    }
+    // Handles what comes within waitMs; true when it was a keep-alive, which
+    // is answered and makes the unacknowledged packets go again.
+    bool receive(int waitMs)
+    {
+        if (platform::waitReadable(&fd_, 1, waitMs, nullptr, nullptr) != platform::WaitResult::Ready)
+            return false;
+        std::uint8_t d[2048];
+        const platform::ReceivedDatagram got = platform::udpReceive(fd_, d, sizeof d);
+        if (got.length >= 8 && d[1] == tessline::MSG_DRW_ACK) {
+            for (int k = 8; k + 1 < got.length; k += 2) {
+                const int acked = d[k] << 8 | d[k + 1];
+                unacknowledged_.erase(std::remove_if(unacknowledged_.begin(), unacknowledged_.end(),
+                                                     [&](const auto &p) { return p.first == acked; }),
+                                      unacknowledged_.end());
+            }
+        }
+        if (got.length < 2 || d[1] != tessline::MSG_ALIVE)
+            return false;
+        tessline::sendAliveAck(fd_, session_);
+        for (const auto &p : unacknowledged_)
+            tessline::sendDrw(fd_, session_, 0, p.first, p.second.data(), static_cast<int>(p.second.size()));
+        return true;
+    }
+    void drain()
+    {
+        while (receive(0)) {
+        }
+    }
+
+private:
+    int fd_ = -1;
+    platform::Ipv4Endpoint self_;
+    platform::Ipv4Endpoint session_;
+    std::vector<std::pair<int, std::string>> unacknowledged_;
+};
+
+void printTimes(const char *what, std::vector<double> &ms)
+{
+    std::sort(ms.begin(), ms.end());
+    const auto within = std::count_if(ms.begin(), ms.end(), [](double v) { return v <= 100.0; });
+    std::printf("%-58s p50 %7.1f ms  max %7.1f ms  within 100 ms: %2ld of %zu\n", what, ms[ms.size() / 2], ms.back(),
+                static_cast<long>(within), ms.size());
+    std::fflush(stdout);
+}
+
+// How long after a device falls quiet the session's first keep-alive comes, and
+// how long an answer of two packets whose last was lost once takes to be whole
+// at the reader: the keep-alive brings that last packet back.
+void keepAliveTimes(int rounds)
+{
+    QuietPeer peer;
+    const int fd = platform::udpCreate();
+    platform::Ipv4Endpoint mine = peer.endpoint();
+    platform::udpBind(fd, mine.address, 0);
+    mine.port = platform::udpLocalPort(fd);
+    tessline::SessionSetup setup;
+    setup.socket = fd;
+    setup.remote = peer.endpoint();
+    const int h = tessline::openSession(setup);
+    if (h < 0) {
+        platform::udpClose(&setup.socket);
+        std::printf("(keep-alive runs skipped: no session)\n");
+        return;
+    }
+    peer.talkTo(mine);
+    std::uint32_t seed = 1;
+    // Quiet starts at odd times against the session's own once-a-second beat.
+    const auto pause = [&] {
+        seed = seed * 1103515245u + 12345u;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100 + (seed >> 16) % 300));
+    };
+    const auto msSince = [](Clock::time_point t) {
+        return std::chrono::duration<double, std::milli>(Clock::now() - t).count();
+    };
+    std::uint16_t index = 0;
+    std::vector<double> firstAlive;
+    for (int r = 0; r < rounds; ++r) {
+        pause();
+        peer.drain();
+        peer.send(index++, "quiet now");
+        const Clock::time_point sent = Clock::now();
+        while (!peer.receive(5) && msSince(sent) < 3000) {
+        }
+        firstAlive.push_back(msSince(sent));
+    }
+    std::vector<double> tail;
+    const std::string head(kMessage, 'h');
+    const std::string last(300, 't');
+    for (int r = 0; r < rounds; ++r) {
+        pause();
+        peer.drain();
+        std::atomic<bool> done{false};
+        double tookMs = 0;
+        const Clock::time_point sent = Clock::now();
+        std::thread reader([&] {
+            std::vector<char> buf(head.size() + last.size());
+            int n = static_cast<int>(buf.size());
+            const bool whole = Tessline_Read(h, 0, buf.data(), &n, 3000) == 0 && n == static_cast<int>(buf.size());
+            tookMs = whole ? msSince(sent) : 1e9;
+            done = true;
+        });
+        peer.send(index++, head);
+        peer.send(index++, last, true);
+        while (!done && msSince(sent) < 4000)
+            peer.receive(5);
+        reader.join();
+        tail.push_back(tookMs);
+    }
+    Tessline_ForceClose(h);
+    printTimes("first keep-alive after the peer falls quiet", firstAlive);
+    printTimes("two-packet answer, last lost once: whole at the reader", tail);
 }
 
 // ---- ENet --------------------------------------------------------------
@@ -622,6 +764,12 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "bench_channel: cannot start ENet or the library\n");
         return 1;
     }
+    if (argc > 1 && std::strcmp(argv[1], "--keep-alive") == 0) {
+        keepAliveTimes(20);
+        Tessline_DeInitialize();
+        enet_deinitialize();
+        return 0;
+    }
     std::printf("1 KiB writes; %zu MiB per goodput run; latency: %d messages/s per channel for %.0f s\n"
                 "goodput marked * did not finish within %.0f s (delivered bytes / time)\n\n",
                 gBytesPerRun >> 20, kRatePerSecond, gLatencySeconds, gRunLimitSeconds);
@@ -663,6 +811,8 @@ int main(int argc, char **argv)
     Link plain(scenarios[0], 1);
     const TcpBaseline tcp = tcpBaseline(plain, "loopback");
     tesslineCpuPerPacket();
+    std::printf("\n");
+    keepAliveTimes(20);
     std::uint32_t seed = 7;
     for (const Scenario &s : scenarios) {
         std::printf("\n");

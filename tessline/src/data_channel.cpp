@@ -457,11 +457,13 @@ bool handleDataPacket(Session &s, const std::uint8_t *subHeader, int size, Packe
 
 namespace {
 
-constexpr std::uint64_t kKeepAliveEveryMs = kAliveWaits * kQuietStepMs;
-
 // The receiver's silence rules. Each 40 ms without a sign of the peer's life
-// is an empty wait; a keep-alive is due on the first and on every 25th after,
-// and the seventh due without a sign of life between times the session out.
+// is an empty wait. One that finds the count of empty waits a multiple of 25
+// sends a keep-alive: the peer's data and acknowledgements set the count to 0,
+// so the first empty wait after them sends one, and the peer answers it by
+// sending its oldest unacknowledged packets again; a lost last packet of a
+// burst comes back that way. The seventh keep-alive without a sign of life
+// between times the session out.
 class SilenceWatch {
 public:
     explicit SilenceWatch(std::uint64_t now) : quietSince_(now) {}
@@ -472,21 +474,15 @@ public:
         quietSteps_ = 0;
     }
 
-    // When the next empty wait ends that acts: sends a keep-alive or times the
-    // session out. The waits between change only the counts, which catchUp
-    // brings up to date, so the receiver sleeps through them.
-    std::uint64_t nextActingWait(std::uint16_t aliveCounter, int timeoutCounter) const
+    // When the next empty wait ends that sends a keep-alive. The waits between
+    // change only the count, which catchUp brings up to date, so the receiver
+    // sleeps through them.
+    std::uint64_t nextKeepAliveWait(std::uint16_t aliveCounter) const
     {
-        // A wait with a keep-alive due comes within 36 (the counter wraps at
-        // 65536); the second such is a second after the first and always acts.
-        for (std::uint64_t step = quietSteps_ + 1;;
-             ++step, aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1)) {
-            if (aliveCounter % kAliveWaits != 0)
-                continue;
-            const std::uint64_t at = quietSince_ + step * kQuietStepMs;
-            if (keepAliveMayGo(at) || ++timeoutCounter > kTimeoutAlives)
-                return at;
-        }
+        std::uint64_t step = quietSteps_ + 1;
+        for (; aliveCounter % kAliveWaits != 0; ++step)
+            aliveCounter = static_cast<std::uint16_t>(aliveCounter + 1);
+        return quietSince_ + step * kQuietStepMs;
     }
 
     // Counts the empty waits that have ended by now, in order.
@@ -495,12 +491,7 @@ public:
         while (!s.bExit_DRW && quietSince_ + (quietSteps_ + 1) * kQuietStepMs <= now) {
             ++quietSteps_;
             if (*aliveCounter % kAliveWaits == 0) {
-                const std::uint64_t stepAt = quietSince_ + quietSteps_ * kQuietStepMs;
-                if (keepAliveMayGo(stepAt)) {
-                    (void)sendAlive(s.Skt.load(), s.RemoteAddr);
-                    aliveSent_ = true;
-                    lastAliveMs_ = stepAt;
-                }
+                (void)sendAlive(s.Skt.load(), s.RemoteAddr);
                 if (++*timeoutCounter > kTimeoutAlives) {
                     s.bSessionTimeout = 1;
                     s.bExit_DRW = 1;
@@ -511,20 +502,8 @@ public:
     }
 
 private:
-    // A peer that sends every 40 ms or a little slower leaves an empty wait
-    // after nearly each of its packets: the keep-alive goes once a second at
-    // most, or the peer would answer twenty a second and send its last packets
-    // again for each. The silence is counted by the keep-alives due, sent or
-    // not, so a silent peer times out as before.
-    bool keepAliveMayGo(std::uint64_t stepAt) const
-    {
-        return !aliveSent_ || stepAt >= lastAliveMs_ + kKeepAliveEveryMs;
-    }
-
     std::uint64_t quietSince_;
     std::uint64_t quietSteps_ = 0;
-    bool aliveSent_ = false;
-    std::uint64_t lastAliveMs_ = 0;
 };
 
 } // namespace
@@ -555,7 +534,7 @@ unsigned long QRVN_thread_recv_DRW(void *arg)
             if (!lookAgain)
                 continue;
         } else {
-            const std::uint64_t nextStep = silence.nextActingWait(aliveCounter, timeoutCounter);
+            const std::uint64_t nextStep = silence.nextKeepAliveWait(aliveCounter);
             const std::uint64_t before = nowMs();
             const int wait = static_cast<int>(nextStep > before ? nextStep - before : 0);
             got = batch->receive(s.Skt.load(), realWaitMs(wait), &s.waker);

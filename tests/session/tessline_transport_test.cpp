@@ -72,6 +72,7 @@ protected:
         ASSERT_GE(c, 0);
         ASSERT_GE(d, 0);
         clientHandle_ = c;
+        deviceHandle_ = d;
         client_ = std::make_unique<TesslineTransport>(c);
         device_ = std::make_unique<TesslineTransport>(d);
     }
@@ -82,7 +83,18 @@ protected:
         return Tessline_Check_Buffer(clientHandle_, 0, nullptr, &readable) == 0 ? readable : 0;
     }
 
+    // What the library says of both sessions: -13 for one that timed out,
+    // because the machine stalled past the silence time-out; 0 for both when
+    // bytes fail to show for another cause, such as a lost wake-up.
+    std::string sessionStates() const
+    {
+        st_Tessline_SessionInfo info;
+        return "session checks: client " + std::to_string(Tessline_Check(clientHandle_, &info)) + ", device " +
+               std::to_string(Tessline_Check(deviceHandle_, &info));
+    }
+
     int clientHandle_ = -1;
+    int deviceHandle_ = -1;
     std::unique_ptr<TesslineTransport> client_, device_;
 };
 
@@ -142,10 +154,13 @@ TEST_F(TesslineTransportTest, WaitsEndAtTheirTimeOutAndWakeWhenBytesCome)
 // library holds is waited for only up to 64 KiB.
 TEST_F(TesslineTransportTest, AReadWaitEndsOnceWhatItNeedsCanBeRead)
 {
+    // Not a test of silence: at the sped-up clock a stall of the machine of
+    // 0.6 s times both sessions out, at the library's own only one of 6 s.
+    tessline::setTimeScale(1);
     openPair();
     const std::string data = pattern(3000, 3);
     ASSERT_EQ(device_->sendAll(data.data(), 1000, kWaitMs), IoResult::Ok);
-    ASSERT_TRUE(testsupport::waitUntil([&] { return clientReadable() == 1000; }, kWaitMs));
+    ASSERT_TRUE(testsupport::waitUntil([&] { return clientReadable() == 1000; }, kWaitMs)) << sessionStates();
     const pid_t waiting = testsupport::threadId();
     std::atomic<bool> returned{false};
     bool wokenEarly = true;
@@ -162,11 +177,11 @@ TEST_F(TesslineTransportTest, AReadWaitEndsOnceWhatItNeedsCanBeRead)
     EXPECT_EQ(tessline::waitChannel(clientHandle_, 0, true, 3000, kWaitMs, nullptr), 0);
     returned = true;
     parts.join();
-    EXPECT_FALSE(wokenEarly);
-    EXPECT_EQ(clientReadable(), 3000u);
-    EXPECT_LT(elapsedMs(start), kWaitMs);
+    EXPECT_FALSE(wokenEarly) << sessionStates();
+    EXPECT_EQ(clientReadable(), 3000u) << sessionStates();
+    EXPECT_LT(elapsedMs(start), kWaitMs) << sessionStates();
     std::string got(3000, '\0');
-    EXPECT_EQ(client_->recvAll(&got[0], got.size(), kWaitMs), IoResult::Ok);
+    EXPECT_EQ(client_->recvAll(&got[0], got.size(), kWaitMs), IoResult::Ok) << sessionStates();
     EXPECT_TRUE(got == data);
 
     const std::string large = pattern(80 * 1024, 4);
@@ -176,8 +191,8 @@ TEST_F(TesslineTransportTest, AReadWaitEndsOnceWhatItNeedsCanBeRead)
     });
     const auto again = std::chrono::steady_clock::now();
     EXPECT_EQ(tessline::waitChannel(clientHandle_, 0, true, 1024 * 1024, kWaitMs, nullptr), 0);
-    EXPECT_LT(elapsedMs(again), kWaitMs - 100);
-    EXPECT_GE(clientReadable(), 64u * 1024);
+    EXPECT_LT(elapsedMs(again), kWaitMs - 100) << sessionStates();
+    EXPECT_GE(clientReadable(), 64u * 1024) << sessionStates();
     sender.join();
 }
 

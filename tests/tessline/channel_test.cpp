@@ -6,12 +6,14 @@
 #include "tessline/tessline_internal.h"
 #include "tessline/wire/wire.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstring>
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 
 using namespace tessline;
 using namespace tessline_test;
@@ -330,6 +332,9 @@ TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        // Taken before the open: the session counts its silence from when its
+        // receiver starts, and the setup below may take long on a busy machine.
+        const std::uint64_t start = nowMs();
         openToPeer();
         LoopbackSocket stranger;
         std::atomic<bool> stop{false};
@@ -339,7 +344,6 @@ TEST_F(Channel, AStrangersDatagramsDoNotKeepASilentSessionAlive)
                 sleepFor(20);
             }
         });
-        const std::uint64_t start = nowMs();
         st_Tessline_SessionInfo info;
         const bool timedOut = waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000);
         stop = true;
@@ -493,10 +497,11 @@ std::vector<int> ackedOn(const Bytes &d, int ch)
 } // namespace
 
 // A peer that sends a packet every 41 ms, just slower than the receiver's
-// 40 ms wait, leaves an empty wait after nearly each: the session still sends
-// about one keep-alive a second, acknowledges every packet, and once the peer
-// falls silent times out after about six seconds as before.
-TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
+// 40 ms wait, leaves an empty wait after nearly each: the session sends at
+// most one keep-alive for each packet besides its send thread's once a second,
+// acknowledges every packet, and once the peer falls silent times out after
+// about six seconds as before.
+TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAtMostAKeepAliveAPacket)
 {
     setTimeScale(kTestTimeScale);
     openToPeer();
@@ -527,10 +532,10 @@ TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
     const std::uint64_t silentFrom = lastSent;
     const auto seconds = static_cast<int>((nowMs() - start) / 1000);
     EXPECT_EQ(ackedCount, kPackets);
-    // The send thread's one a second and at most one a second of the
-    // receiver's; one for each empty wait would be about seventy.
+    // The receiver's on the first empty wait after each packet, and the send
+    // thread's one a second; one for each empty wait would be more.
     EXPECT_GE(alives, 1);
-    EXPECT_LE(alives, 2 * seconds + 4) << "over " << seconds << " s";
+    EXPECT_LE(alives, kPackets + seconds + 2) << "over " << seconds << " s";
     st_Tessline_SessionInfo info;
     ASSERT_TRUE(waitFor([&] { return Tessline_Check(h, &info) == TESSLINE_ERR_SESSION_TIMEOUT; }, 5000));
     EXPECT_GE(nowMs() - silentFrom, 5500u);
@@ -539,8 +544,7 @@ TEST_F(Channel, APeerSendingJustSlowerThanTheWaitGetsAboutOneKeepAliveASecond)
 
 // A session with nothing to send or acknowledge sleeps through its passes, yet
 // what it is given goes out at its next pass, a write as much as the
-// acknowledgement of a packet that arrives, and its keep-alive still goes
-// about once a second.
+// acknowledgement of a packet that arrives, and its keep-alives still go.
 TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
 {
     openToPeer();
@@ -555,8 +559,9 @@ TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
         }
         return false;
     };
+    constexpr int kRounds = 5;
     const std::uint64_t start = nowMs();
-    for (int round = 0; round < 5; ++round) {
+    for (int round = 0; round < kRounds; ++round) {
         sleepFor(300);
         std::uint64_t given = nowMs();
         ASSERT_EQ(Tessline_Write(h, 3, "x", 1), 1);
@@ -574,10 +579,11 @@ TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
         EXPECT_LE(nowMs() - given, 300u) << "round " << round;
     }
     const auto seconds = static_cast<int>((nowMs() - start) / 1000);
-    // The send thread's one a second, and the receiver's, due every 25 empty
-    // waits between the peer's keep-alives.
+    // The send thread's one a second, and the receiver's: on the first empty
+    // wait after each of the peer's packets and acknowledgements, two a round,
+    // and every 25 empty waits between the peer's keep-alives.
     EXPECT_GE(alives, seconds - 1);
-    EXPECT_LE(alives, 2 * seconds + 2);
+    EXPECT_LE(alives, 2 * seconds + 2 + 2 * kRounds);
     EXPECT_EQ(Tessline_Close(h), 0);
 }
 
@@ -590,4 +596,83 @@ TEST_F(Channel, AnIdleSessionClosesAtOnce)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(Tessline_Close(h), 0);
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(300));
+}
+
+namespace {
+
+// The session's keep-alive on its first empty wait comes 40 ms after the
+// peer's last packet. Short of that, the next would come on the 26th, or with
+// the send thread's once a second anywhere in that second. Twelve waits leave
+// a busy machine room; the bench measures the time itself.
+constexpr std::uint64_t kFirstWaitBoundMs = 12 * 40;
+
+// Empties the peer's socket.
+void drain(RawPeer &peer)
+{
+    while (!peer.sock.receive(0).empty()) {
+    }
+}
+
+} // namespace
+
+// A peer that sends and then falls quiet hears the session's keep-alive on the
+// session's first empty wait, every time and not only once a second.
+TEST_F(Channel, APeerThatFallsQuietGetsAKeepAliveOnTheFirstEmptyWaitEachTime)
+{
+    setTimeScale(1);
+    openToPeer();
+    for (int round = 0; round < 10; ++round) {
+        drain(peer);
+        peer.data(2, static_cast<std::uint16_t>(round), "ping");
+        const std::uint64_t sent = nowMs();
+        bool alive = false;
+        while (!alive && nowMs() - sent < 3 * 1000) {
+            const Bytes d = peer.sock.receive(10);
+            alive = d.size() >= 2 && d[1] == MSG_ALIVE;
+        }
+        const std::uint64_t after = nowMs() - sent;
+        EXPECT_TRUE(alive && after <= kFirstWaitBoundMs) << "round " << round << ": " << after << " ms";
+    }
+    EXPECT_EQ(Tessline_Close(h), 0);
+}
+
+// A device keeps what it sent until it is acknowledged and sends its oldest
+// packets again only for a keep-alive: an answer of two packets whose last was
+// lost is whole at the reader once the session's first empty wait has passed.
+TEST_F(Channel, AnAnswerWhoseLastPacketWasLostIsWholeAfterTheFirstEmptyWait)
+{
+    setTimeScale(1);
+    openToPeer();
+    for (int round = 0; round < 10; ++round) {
+        const auto first = static_cast<std::uint16_t>(2 * round);
+        const auto last = static_cast<std::uint16_t>(first + 1);
+        const std::string head = pattern(kMaxDataBytes, static_cast<unsigned>(first));
+        const std::string tail = pattern(300, static_cast<unsigned>(last));
+        drain(peer);
+        std::atomic<std::uint64_t> wholeAt{0};
+        std::string got(head.size() + tail.size(), '\0');
+        std::thread reader([&] {
+            int n = static_cast<int>(got.size());
+            if (Tessline_Read(h, 5, &got[0], &n, 3000) == 0 && n == static_cast<int>(got.size()))
+                wholeAt = nowMs();
+        });
+        peer.data(5, first, head); // and the last is lost on the way
+        const std::uint64_t sent = nowMs();
+        std::vector<std::uint16_t> unacknowledged = {first, last};
+        while (wholeAt == 0 && nowMs() - sent < 3 * 1000) {
+            const Bytes d = peer.sock.receive(5);
+            for (int i : ackedOn(d, 5))
+                unacknowledged.erase(std::remove(unacknowledged.begin(), unacknowledged.end(), i),
+                                     unacknowledged.end());
+            if (d.size() >= 2 && d[1] == MSG_ALIVE) {
+                for (std::uint16_t i : unacknowledged)
+                    peer.data(5, i, i == first ? head : tail);
+            }
+        }
+        reader.join();
+        ASSERT_NE(wholeAt.load(), 0u) << "round " << round;
+        EXPECT_LE(wholeAt - sent, kFirstWaitBoundMs) << "round " << round;
+        EXPECT_TRUE(got == head + tail) << "round " << round;
+    }
+    EXPECT_EQ(Tessline_Close(h), 0);
 }

@@ -181,6 +181,9 @@ TEST_F(DataRules, IndexesRunAcrossTheWrap)
     drain(&sent);
     // A pass's run stops after 65535 (compared as plain numbers); the next goes on.
     EXPECT_EQ(sent, (std::vector<std::uint16_t>{65534, 65535}));
+    // Acknowledged, or a stall of the machine past the resend time would put
+    // them ahead of 0 and 1 again.
+    ack(4, {65534, 65535});
     sendPass(s, &passes);
     sent.clear();
     drain(&sent);
