@@ -28,15 +28,18 @@ std::vector<qint16> tonePiece()
     return tone;
 }
 
-// Writes pieces of the tone until seconds of sound went in or a write falls short.
+// Writes pieces of the tone until seconds of sound went in or a write falls
+// short. A test sink may take its first sound only after more than the
+// client's wait, so each write here waits longer.
 long long playTone(TQ_PcmOutput &output, double seconds)
 {
+    constexpr int kWaitMs = 3000;
     const std::vector<qint16> tone = tonePiece();
     const auto *bytes = reinterpret_cast<const char *>(tone.data());
     const int length = static_cast<int>(tone.size() * sizeof(qint16));
     long long written = 0;
     while (written < seconds * 16000) {
-        const int n = output.write(bytes, length, TQ_PcmOutput::kWriteWaitMs, [] { return true; });
+        const int n = output.write(bytes, length, kWaitMs, [] { return true; });
         written += n;
         if (n < length)
             break;
