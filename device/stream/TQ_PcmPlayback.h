@@ -7,9 +7,6 @@
 #include <functional>
 #include <memory>
 
-class QAudioOutput;
-class QIODevice;
-
 // 16-bit signed little-endian mono PCM: what the devices' codecs decode to.
 QAudioFormat TQ_DevicePcmFormat(int sampleRate);
 
@@ -17,23 +14,33 @@ QAudioFormat TQ_DevicePcmFormat(int sampleRate);
 // to; 0 for another codec or a frame with nothing to decode.
 int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength);
 
-// Plays PCM on the default output device in push mode.
+// Plays PCM on the default output device. The audio threads have no Qt event
+// loop, so the output itself lives on the process's sound thread (a QThread),
+// which feeds it from a bounded queue the writer fills. The output ends when
+// this object goes, and every output and the sound thread end before the
+// application object goes, whatever still holds a TQ_PcmOutput.
+// Made, written and destroyed on one thread, never the sound thread itself.
 class TQ_PcmOutput {
 public:
     // How long a write waits for room before the rest of a frame is dropped.
     static constexpr int kWriteWaitMs = 500;
+    // How much sound the queue holds ahead of the output.
+    static constexpr int kQueueMs = 500;
 
     explicit TQ_PcmOutput(int sampleRate);
     ~TQ_PcmOutput();
     TQ_PcmOutput(const TQ_PcmOutput &) = delete;
     TQ_PcmOutput &operator=(const TQ_PcmOutput &) = delete;
 
-    bool isOpen() const { return m_sink != nullptr; }
-    // Writes all of it, waiting up to waitMs for room while keepGoing holds;
-    // returns the bytes written.
+    // False when no output could be opened, or no application object is there.
+    bool isOpen() const { return m_open; }
+    // Queues all of it, waiting up to waitMs for room while keepGoing holds;
+    // returns the bytes queued. Once the output has ended, 0 at once.
     int write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing);
 
+    struct Playing;
+
 private:
-    std::unique_ptr<QAudioOutput> m_output;
-    QIODevice *m_sink = nullptr;
+    std::unique_ptr<Playing> m_playing;
+    bool m_open = false;
 };

@@ -3,6 +3,7 @@
 #include "../device/EmulatedCamera.h"
 #include "EmulatedCameras.h"
 #include "KeepGlDriver.h"
+#include "QtMessageWatch.h"
 #include "Screenshot.h"
 #include "SoundServer.h"
 #include "TestHome.h"
@@ -615,11 +616,13 @@ void TestTiles::listeningStartsTheCamerasAudio()
 {
     if (!soundServerAnswers())
         QSKIP("no sound server answers (the test scripts start one)");
+    QtMessageWatch timers(QStringLiteral("Timers can"));
     PlayingTile pt;
     QVERIFY2(pt.start(), qPrintable(pt.failure));
     pt.tile->slot_btnAudioClicked();
     QVERIFY(waitUntil([&] { return pt.camera->getStatus(TQ_Camera::KindLiveAudio) == 1; }));
     QVERIFY(pt.tile->stopAudio());
+    QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
 }
 
 void TestTiles::snapshotGoesToTheCameraFolder()

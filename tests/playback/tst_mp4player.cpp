@@ -4,6 +4,7 @@
 #include "DebugLinesOn.h"
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
+#include "QtMessageWatch.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 
@@ -291,6 +292,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
 {
     if (!soundServerAnswers())
         QSKIP("no sound server answers: without one the sound leaves the ring at once");
+    QtMessageWatch timers(QStringLiteral("Timers can"));
     RecordingSpec spec;
     spec.frames = 250;
     spec.audioCodec = TQ_CODEC_AUDIO_G711A;
@@ -319,6 +321,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QVERIFY(player.StopAudio());
     QCOMPARE(player.IsAudioPlaying(), 0);
     player.StopVideo();
+    QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
 }
 
 void TestMP4Player::stopClosesTheFileWithoutAThread()

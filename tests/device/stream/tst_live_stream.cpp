@@ -1,6 +1,7 @@
 // The live stream threads against the camera emulator: frame kinds, the
 // frame-rate report, pacing of bursty delivery, JPEG streams and listening.
 #include "../EmulatedCamera.h"
+#include "QtMessageWatch.h"
 #include "SoundServer.h"
 #include "TestHome.h"
 
@@ -298,6 +299,8 @@ private slots:
     {
         if (!soundServerAnswers())
             QSKIP("no sound server answers (the test scripts start one)");
+        // The output's timers run on a thread with an event loop: Qt has nothing to say about them.
+        QtMessageWatch timers(QStringLiteral("Timers can"));
 
         EmulatedCamera ec;
         QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
@@ -332,6 +335,7 @@ private slots:
         const double f = dominantFrequency(samples, 8000);
         qInfo() << "dominant frequency" << f << "peak" << *peak;
         QVERIFY2(std::abs(f - 1000.0) <= 20.0, qPrintable(QString::number(f)));
+        QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
     }
 };
 

@@ -1,0 +1,184 @@
+// Listens to a camera and quits, then leaves main so the process's static
+// objects go. A test runs it again and again: a fault at the end of the
+// process shows as a crash, an abort, a sanitizer report or a Qt warning.
+//
+//   listen_quit_probe            the client with one stored camera: listens,
+//                                then its main window is closed (the question
+//                                answered) as a user quits
+//   listen_quit_probe --output-past-the-application
+//                                a sound output still written by its thread as
+//                                the application object goes
+//
+// Prints "listened <frames>" once the sound played, and exits 0 when the end
+// went as it should.
+#include "EntryTestSwitches.h"
+#include "KeepGlDriver.h"
+#include "TestHome.h"
+#include "TestWait.h"
+
+#include "app/TQ_AppManager.h"
+#include "app/TQ_ClientMain.h"
+#include "device/TQ_Camera.h"
+#include "device/TQ_DeviceManger.h"
+#include "device/stream/TQ_PcmPlayback.h"
+#include "emulator/device.h"
+#include "store/TQ_DBManager.h"
+#include "store/TQ_DBSchema.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTimer>
+#include <QWidget>
+
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kFramesToHear = 25; // a second of the device's sound
+constexpr int kListenWithinMs = 20000;
+
+// The sound output of a player that still plays as the application goes: it
+// must end with the application, and its writes must stop blocking then.
+int outputPastTheApplication(int argc, char **argv)
+{
+    auto *app = new QCoreApplication(argc, argv);
+    std::atomic<bool> stop{false};
+    std::atomic<long long> queued{0};
+    std::atomic<bool> appGone{false};
+    std::atomic<bool> refused{false};
+    std::thread writer([&] {
+        TQ_PcmOutput output(8000);
+        if (!output.isOpen())
+            return;
+        // A 1 kHz tone in 20 ms pieces.
+        std::vector<qint16> tone(160);
+        for (std::size_t i = 0; i < tone.size(); ++i)
+            tone[i] = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * static_cast<double>(i) / 8000));
+        const auto *bytes = reinterpret_cast<const char *>(tone.data());
+        const int length = static_cast<int>(tone.size() * sizeof(qint16));
+        while (!stop.load()) {
+            const int n = output.write(bytes, length, TQ_PcmOutput::kWriteWaitMs, [&] { return !stop.load(); });
+            if (n == 0 && appGone.load())
+                refused = true;
+            queued += n;
+        }
+    });
+    // A second of sound went to the output (half of it still queued).
+    const bool played = testsupport::waitUntil([&] { return queued.load() >= 16000; }, kListenWithinMs);
+    if (played)
+        std::printf("listened %lld\n", queued.load() / 320);
+    std::fflush(stdout);
+    delete app;
+    appGone = true;
+    // The writer finds the output ended, and is not held by it.
+    const bool ended = !played || testsupport::waitUntil([&] { return refused.load(); }, 3000);
+    stop = true;
+    writer.join();
+    if (!played)
+        return 20;
+    return ended ? 0 : 21;
+}
+
+// The client's start-up, with one stored camera reached by address on loopback.
+struct StoredCamera {
+    std::unique_ptr<emulator::EmulatedDevice> device;
+    bool listening = false;
+    bool heard = false;
+};
+
+void storeCameraAndListen(StoredCamera &stored)
+{
+    emulator::DeviceConfig c;
+    c.name = "listened";
+    c.users = {{"admin", "pw-admin", 1}};
+    c.audioCodec = 258;
+    c.fps = 25;
+    stored.device = std::make_unique<emulator::EmulatedDevice>(c);
+    if (!stored.device->start()) {
+        std::fprintf(stderr, "listen_quit_probe: the device did not start\n");
+        QCoreApplication::exit(30);
+        return;
+    }
+    TQ_DeviceInfo rec;
+    rec.isp2p = 0;
+    rec.name = QStringLiteral("listened");
+    rec.did = QStringLiteral("127.0.0.1");
+    rec.port = stored.device->port();
+    rec.user = QStringLiteral("admin");
+    rec.pwd = QStringLiteral("pw-admin");
+    rec.dev_group_id = GROUP_ID_DEFAULT_IP;
+    TQ_AppManager::getDBManager()->insertDevice(&rec);
+
+    // Once the main window is up and the camera online: listen as a tile
+    // does, and when the sound plays, quit as a user does.
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, [poll, &stored] {
+        if (!TQ_DeviceManger::hasInstance())
+            return;
+        const QList<TQ_Camera *> cameras = TQ_DeviceManger::getInstance()->getDeviceList();
+        if (cameras.isEmpty() || !cameras.front()->isOnline())
+            return;
+        TQ_Camera *camera = cameras.front();
+        if (!stored.listening) {
+            stored.listening = true;
+            camera->startVideo();
+            camera->startAudio();
+            return;
+        }
+        const long long frames = camera->streamStats().audioFramesPlayed;
+        if (frames < kFramesToHear)
+            return;
+        poll->stop();
+        stored.heard = true;
+        std::printf("listened %lld\n", frames);
+        std::fflush(stdout);
+        if (QWidget *main = TQ_AppManager::getMainWidget())
+            main->close();
+    });
+    poll->start(50);
+    QTimer::singleShot(testsupport::scaledMs(kListenWithinMs), qApp, [&stored] {
+        if (!stored.heard) {
+            std::fprintf(stderr, "listen_quit_probe: no sound within the time\n");
+            QCoreApplication::exit(31);
+        }
+    });
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+#if defined(__SANITIZE_ADDRESS__)
+    keepGlDriverMapped();
+#endif
+    const QString home = useTemporaryHome("listen-quit-probe");
+    if (argc > 1 && std::strcmp(argv[1], "--output-past-the-application") == 0)
+        return outputPastTheApplication(argc, argv);
+
+    // The single-copy lock goes into this run's home; the sound server is
+    // still found where it was.
+    const QByteArray runtime = qgetenv("XDG_RUNTIME_DIR");
+    if (!runtime.isEmpty() && qEnvironmentVariableIsEmpty("PULSE_SERVER"))
+        qputenv("PULSE_SERVER", "unix:" + runtime + "/pulse/native");
+    QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+    qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home));
+    // The question before quitting is answered yes.
+    qputenv("VELDANOR_TEST_ANSWER_BOX", "ok");
+
+    StoredCamera stored;
+    const int status = runClient(argc, argv, [&stored] {
+        installEntryTestSwitches();
+        storeCameraAndListen(stored);
+    });
+    // The cameras went with the client's registry; the device goes after them.
+    stored.device.reset();
+    if (status != 0)
+        return status;
+    return stored.heard ? 0 : 32;
+}
