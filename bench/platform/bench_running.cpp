@@ -30,7 +30,8 @@ const uid_t kNobody = 65534;
 const size_t kArgBytes = 128 * 1024 - 1; // the kernel's limit for one argument, its NUL included
 
 // Shells that wait on a pipe for as long as it is open, each with a command
-// line of about `bytes`: "sh -c read x sh aaaa... aaaa...".
+// line of about `bytes`, all options before the command: "sh -aaaa...
+// -aaaa... -c read x" (-a is a harmless shell option).
 class Crowd {
 public:
     Crowd(int count, size_t bytes, bool asNobody)
@@ -39,10 +40,12 @@ public:
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
         m_pipe = fds[1];
-        const std::string big(kArgBytes, 'a');
-        std::vector<const char *> argv = {"sh", "-c", "read x", "sh"};
+        const std::string big = "-" + std::string(kArgBytes - 1, 'a');
+        std::vector<const char *> argv = {"sh"};
         for (size_t total = 0; total < bytes; total += big.size() + 1)
             argv.push_back(big.c_str());
+        argv.push_back("-c");
+        argv.push_back("read x");
         argv.push_back(nullptr);
         for (int i = 0; i < count; ++i) {
             const pid_t pid = ::fork();
@@ -77,7 +80,7 @@ public:
                 std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
                 char head[8] = {};
                 in.read(head, 6);
-                running += std::string(head, 6) == std::string("sh\0-c\0", 6) ? 1 : 0;
+                running += std::string(head, 6) == std::string("sh\0-aa", 6) ? 1 : 0;
             }
             if (running == m_pids.size())
                 return !m_pids.empty();
