@@ -66,6 +66,12 @@ private:
     void AppendRow(const QString &name, const QString &path);
     void SetStatus(int row, const QString &status);
     QString ConfigFilePath() const;
+    // Whether "wd_conf.ini" can hold the row as it is: loaded back, it would
+    // give the same name and path.
+    static bool CanKeepRow(const QString &name, const QString &path);
+    // Shows a warning without holding up the passes: it opens once the
+    // event loop runs and blocks only input to this dialog.
+    void WarnLater(const QString &text);
     static void DisableControl(QWidget *control);
 
     std::unique_ptr<Ui::CWatchDogDlg> ui;

@@ -511,6 +511,8 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
             QCOMPARE(dialog.CheckProcesses(), 0); // and once only
         }
+        other.kill();
+        other.waitForFinished(5000);
     }
 
     void screenshotWithThreeRows()
@@ -578,6 +580,16 @@ private slots:
             {probeCopy(QStringLiteral("c"), QStringLiteral("PROBE")),
              QStringLiteral("This app(PROBE) already exists.")},
             {plain, QStringLiteral("This file can NOT be accessed.")},
+            // The file would give back another path, or none.
+            {probeCopy(QStringLiteral("line\nbreak"), QStringLiteral("broken")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
+            {probeCopy(QStringLiteral("%1/%2/%3")
+                           .arg(QString(200, QLatin1Char('d')), QString(200, QLatin1Char('e')),
+                                QString(200, QLatin1Char('f'))),
+                       QStringLiteral("long")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
+            {probeCopy(QStringLiteral("blank"), QStringLiteral("blank ")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
             {m_root + QStringLiteral("/apps"), QStringLiteral("This file can NOT be accessed.")},
             {m_root + QStringLiteral("/apps/missing"), QStringLiteral("This file can NOT be accessed.")},
         };
