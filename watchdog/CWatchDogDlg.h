@@ -30,8 +30,8 @@ public:
 
     // One pass over the list; returns how many programs it started.
     int CheckProcesses();
-    // True when a live process runs from exactly this file, or runs this
-    // "#!" script through its interpreter.
+    // True when a live process of our own user runs from exactly this file,
+    // or runs this "#!" script through its interpreter.
     static bool IsProcessRunning(const QString &path);
 
     // Configuration file and autostart entry.
