@@ -251,6 +251,10 @@ void CWatchDogDlg::OnBnClickedAddProcess()
             return;
         }
     }
+    if (!CanKeepRow(name, path)) {
+        QMessageBox::information(this, windowTitle(), QStringLiteral("This path can NOT be kept in wd_conf.ini."));
+        return;
+    }
     AppendRow(name, path);
 }
 
@@ -284,6 +288,15 @@ void CWatchDogDlg::AppendRow(const QString &name, const QString &path)
     item->setText(ColNo, QString::number(m_listCtrl->topLevelItemCount()));
     item->setText(ColName, name);
     item->setText(ColPath, path);
+}
+
+void CWatchDogDlg::WarnLater(const QString &text)
+{
+    QTimer::singleShot(0, this, [this, text] {
+        auto *box = new QMessageBox(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok, this);
+        box->setAttribute(Qt::WA_DeleteOnClose);
+        box->open();
+    });
 }
 
 void CWatchDogDlg::SetStatus(int row, const QString &status)

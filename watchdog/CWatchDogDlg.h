@@ -30,8 +30,8 @@ public:
 
     // One pass over the list; returns how many programs it started.
     int CheckProcesses();
-    // True when a live process runs from exactly this file, or runs this
-    // "#!" script through its interpreter.
+    // True when a live process of our own user runs from exactly this file,
+    // or runs this "#!" script through its interpreter.
     static bool IsProcessRunning(const QString &path);
 
     // Configuration file and autostart entry.
@@ -66,6 +66,12 @@ private:
     void AppendRow(const QString &name, const QString &path);
     void SetStatus(int row, const QString &status);
     QString ConfigFilePath() const;
+    // Whether "wd_conf.ini" can hold the row as it is: loaded back, it would
+    // give the same name and path.
+    static bool CanKeepRow(const QString &name, const QString &path);
+    // Shows a warning without holding up the passes: it opens once the
+    // event loop runs and blocks only input to this dialog.
+    void WarnLater(const QString &text);
     static void DisableControl(QWidget *control);
 
     std::unique_ptr<Ui::CWatchDogDlg> ui;

@@ -30,17 +30,19 @@ QString fromIni(const std::string &text)
     return QString::fromStdString(text);
 }
 
-// The numbers in [1, count] that keys of "processes" spell exactly, in
-// order. The same rows as asking for every key up to count, without a
-// hand-edited huge count costing a loop over billions of keys.
-std::vector<int> processKeys(const platform::IniFile &ini, int count)
+// The row numbers that keys of "processes" spell exactly ("1", not "01"),
+// in order: the rows up to the count are loaded, those beyond it are not.
+// Taking only keys that exist gives the same rows as asking for every key up
+// to the count, without a hand-edited huge count costing a loop over
+// billions of keys.
+std::vector<int> rowKeys(const platform::IniFile &ini)
 {
     std::vector<int> numbers;
     for (const std::string &key : ini.keys(kProcesses)) {
         const QString text = QString::fromStdString(key);
         bool ok = false;
         const int n = text.toInt(&ok);
-        if (ok && n >= 1 && n <= count && QString::number(n) == text)
+        if (ok && n >= 1 && QString::number(n) == text)
             numbers.push_back(n);
     }
     std::sort(numbers.begin(), numbers.end());
@@ -94,35 +96,69 @@ void CWatchDogDlg::LoadConfig()
     if (result != platform::IniFile::Load::Loaded && result != platform::IniFile::Load::Missing) {
         // Saving over it would lose what it holds, or undo a refusal.
         m_configRefused = true;
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("%1 is not loaded: %2. The list starts empty and the file is left as "
-                                            "it is.")
-                                 .arg(path, refusalReason(result, error)));
+        WarnLater(QStringLiteral("%1 is not loaded: %2. The list starts empty and the file is left as it is.")
+                      .arg(path, refusalReason(result, error)));
     }
 
-    m_nInterval = watchdog::intervalFromText(fromIni(ini.value(kCommon, "time_interval", "8", kCommonChars)));
+    // What of the file the list does not show; saving would drop it.
+    QStringList notLoaded;
+    const auto read = [&](const char *section, const std::string &key, const char *fallback, size_t maxChars) {
+        const std::string whole = ini.value(section, key, fallback, std::string::npos);
+        const std::string cut = platform::cutUtf8(whole, maxChars);
+        if (cut.size() != whole.size())
+            notLoaded << QStringLiteral("the value of %1 in [%2] is longer than the %3 characters read")
+                             .arg(fromIni(key), QLatin1String(section))
+                             .arg(maxChars);
+        return fromIni(cut);
+    };
+
+    m_nInterval = watchdog::intervalFromText(read(kCommon, "time_interval", "8", kCommonChars));
     m_comboInterval->setEditText(QString::number(m_nInterval));
 
-    m_bStartFollowOS = watchdog::leadingInt(fromIni(ini.value(kCommon, "start_follow_os", "1", kCommonChars)));
+    m_bStartFollowOS = watchdog::leadingInt(read(kCommon, "start_follow_os", "1", kCommonChars));
     m_checkAutoStart->setChecked(m_bStartFollowOS != 0);
 
-    m_nProcessNum = watchdog::leadingInt(fromIni(ini.value(kCommon, "process_num", "0", kCommonChars)));
-    for (int i : processKeys(ini, m_nProcessNum)) {
-        watchdog::ProcessEntry entry;
-        if (!watchdog::splitProcessEntry(fromIni(ini.value(kProcesses, std::to_string(i), "", kProcessChars)), &entry))
-            continue;
-        if (m_listCtrl->topLevelItemCount() == kMaxProcessNum) {
-            // Saving the rows shown would drop the others.
-            m_configRefused = true;
-            QMessageBox::warning(this, windowTitle(),
-                                 QStringLiteral("%1 lists more than %2 programs. Only the first %2 are loaded; the "
-                                                "file is left as it is, so changes made here are not saved.")
-                                     .arg(path)
-                                     .arg(kMaxProcessNum));
+    m_nProcessNum = watchdog::leadingInt(read(kCommon, "process_num", "0", kCommonChars));
+    for (int i : rowKeys(ini)) {
+        if (i > m_nProcessNum) {
+            notLoaded << QStringLiteral("it lists programs beyond its process_num of %1").arg(m_nProcessNum);
             break;
+        }
+        if (m_listCtrl->topLevelItemCount() == kMaxProcessNum) {
+            notLoaded << QStringLiteral("it lists more than %1 programs and only the first %1 are loaded")
+                             .arg(kMaxProcessNum);
+            break;
+        }
+        watchdog::ProcessEntry entry;
+        if (!watchdog::splitProcessEntry(read(kProcesses, std::to_string(i), "", kProcessChars), &entry)) {
+            notLoaded << QStringLiteral("the entry %1 holds no comma between a name and a path").arg(i);
+            continue;
         }
         AppendRow(entry.name, entry.path);
     }
+    if (!notLoaded.isEmpty()) {
+        m_configRefused = true;
+        WarnLater(QStringLiteral("%1 holds more than is loaded here: %2. The file is left as it is, so changes made "
+                                 "here are not saved.")
+                      .arg(path, notLoaded.join(QStringLiteral("; "))));
+    }
+}
+
+bool CWatchDogDlg::CanKeepRow(const QString &name, const QString &path)
+{
+    // Values are trimmed of blanks, end at a line break and are cut at a
+    // length when they are read.
+    const QString value = name + QLatin1Char(',') + path;
+    const auto isBlank = [](QChar c) {
+        return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QLatin1Char('\f') || c == QLatin1Char('\v');
+    };
+    if (isBlank(value.front()) || isBlank(value.back()) || value.contains(QLatin1Char('\n')) ||
+        value.contains(QLatin1Char('\r')))
+        return false;
+    if (size_t(value.toUcs4().size()) > kProcessChars)
+        return false;
+    watchdog::ProcessEntry entry;
+    return watchdog::splitProcessEntry(value, &entry) && entry.name == name && entry.path == path;
 }
 
 void CWatchDogDlg::SaveConfig()

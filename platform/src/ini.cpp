@@ -109,11 +109,12 @@ bool IniFile::parse(const std::string &text)
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Section *current = nullptr;
     while (pos < text.size()) {
-        size_t eol = text.find('\n', pos);
+        // Lines end in LF, CR LF or a CR alone, as old editors write them.
+        size_t eol = text.find_first_of("\r\n", pos);
         if (eol == std::string::npos)
             eol = text.size();
         const std::string line = trimmed(text.substr(pos, eol - pos));
-        pos = eol + 1;
+        pos = eol + (text.compare(eol, 2, "\r\n") == 0 ? 2 : 1);
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {

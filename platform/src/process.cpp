@@ -2,15 +2,16 @@
 
 #include "platform/files.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
-#include <fstream>
 #include <linux/close_range.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,27 +22,53 @@ namespace platform {
 
 namespace {
 
+// Files of other processes are read only up to these bounds: a process
+// chooses its own command line, and a long one must not slow every check.
+const size_t kMaxStatBytes = 4096;        // numbers and a name of at most 64 bytes
+const size_t kMaxStatusBytes = 4096;      // "Uid:" comes within the first dozen lines
+const size_t kMaxCommandLineBytes = 8192; // the interpreter, its options and a script's path
+const size_t kMaxScriptHeadBytes = 256;   // as much of a "#!" line as the kernel takes
+
+// At most maxBytes of a file; what could be read when it fails midway.
+std::string readBounded(const std::string &path, size_t maxBytes)
+{
+    std::string out;
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return out;
+    out.resize(maxBytes);
+    size_t got = 0;
+    while (got < maxBytes) {
+        const ssize_t n = ::read(fd, &out[got], maxBytes - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    ::close(fd);
+    out.resize(got);
+    return out;
+}
+
 struct StatFields {
     bool read = false;
     char state = 0;
     unsigned long long startTime = 0;
 };
 
-// The fields after the command name, which may itself hold ')' and blanks:
-// the state is the third field of the line, the start time the 22nd.
+// The fields after the command name, which may itself hold ')', blanks and
+// line breaks: the state is the third field, the start time the 22nd.
 StatFields readStat(const std::string &pidDir)
 {
     StatFields out;
-    std::ifstream in(pidDir + "/stat");
-    std::string line;
-    if (!std::getline(in, line))
-        return out;
-    const auto close = line.rfind(')');
-    if (close == std::string::npos || close + 2 >= line.size())
+    const std::string text = readBounded(pidDir + "/stat", kMaxStatBytes);
+    const auto close = text.rfind(')');
+    if (close == std::string::npos || close + 2 >= text.size())
         return out;
     out.read = true;
-    out.state = line[close + 2];
-    std::istringstream rest(line.substr(close + 2));
+    out.state = text[close + 2];
+    std::istringstream rest(text.substr(close + 2));
     std::string field;
     for (int n = 3; n <= 22 && rest >> field; ++n) {
         if (n == 22)
@@ -55,6 +82,28 @@ bool isZombie(const std::string &pidDir)
     return readStat(pidDir).state == 'Z';
 }
 
+// The owner of /proc/PID is the process's effective user, or root for one
+// that made itself not dumpable: a cheap first look that passes no other
+// user's process to a non-root caller.
+bool folderOwnedBy(const std::string &pidDir, uid_t uid)
+{
+    struct stat st {};
+    return ::stat(pidDir.c_str(), &st) == 0 && st.st_uid == uid;
+}
+
+// Whether the process runs as uid, real and effective user alike.
+bool runsAs(const std::string &pidDir, uid_t uid)
+{
+    const std::string status = readBounded(pidDir + "/status", kMaxStatusBytes);
+    const auto line = status.find("\nUid:");
+    if (line == std::string::npos)
+        return false;
+    std::istringstream ids(status.substr(line + 5, status.find('\n', line + 1) - line - 5));
+    unsigned long long real = 0;
+    unsigned long long effective = 0;
+    return ids >> real >> effective && real == uid && effective == uid;
+}
+
 std::string resolved(const std::string &path)
 {
     char *real = ::realpath(path.c_str(), nullptr);
@@ -65,26 +114,88 @@ std::string resolved(const std::string &path)
     return out;
 }
 
-bool isScript(const std::string &path)
+std::vector<std::string> words(const std::string &text)
 {
-    char head[2] = {};
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool script = ::read(fd, head, sizeof head) == 2 && head[0] == '#' && head[1] == '!';
-    ::close(fd);
-    return script;
+    std::istringstream in(text);
+    std::vector<std::string> out;
+    std::string word;
+    while (in >> word)
+        out.push_back(word);
+    return out;
 }
 
-// Whether the process in pidDir runs `script` through an interpreter:
-// "/bin/sh -e /opt/a/run.sh", "python3 run.sh" in /opt/a.
+// A program name as a started program finds it: on the PATH it inherits
+// from us (the system's default path without one).
+std::string onPath(const std::string &program)
+{
+    if (program.find('/') != std::string::npos)
+        return resolved(program);
+    const char *path = std::getenv("PATH");
+    std::istringstream folders(path && *path ? path : "/bin:/usr/bin");
+    std::string folder;
+    while (std::getline(folders, folder, ':')) {
+        const std::string candidate = (folder.empty() ? std::string(".") : folder) + "/" + program;
+        if (::access(candidate.c_str(), X_OK) == 0)
+            return resolved(candidate);
+    }
+    return {};
+}
+
+// The program that "env" runs from the rest of a "#!" line: the first word
+// that is neither an option of env (nor its argument) nor an assignment.
+std::string programAfterEnv(const std::string &rest)
+{
+    const std::vector<std::string> args = words(rest);
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-u" || arg == "-C" || arg == "--unset" || arg == "--chdir") {
+            ++i;
+            continue;
+        }
+        if (arg[0] == '-' || arg.find('=') != std::string::npos)
+            continue;
+        return onPath(arg);
+    }
+    return {};
+}
+
+// The executables that run a "#!" script, resolved as the kernel reports
+// them: the interpreter of its first line and, when that is env, the
+// program env starts. Empty for a file that is no script.
+std::vector<std::string> interpretersOf(const std::string &script)
+{
+    const std::string head = readBounded(script, kMaxScriptHeadBytes);
+    if (head.compare(0, 2, "#!") != 0)
+        return {};
+    const std::vector<std::string> line = words(head.substr(2, head.find('\n') - 2));
+    if (line.empty())
+        return {};
+    std::vector<std::string> out;
+    const std::string interpreter = resolved(line[0]);
+    if (!interpreter.empty())
+        out.push_back(interpreter);
+    if (fileNameOf(line[0]) == "env") {
+        const auto rest = head.find(line[0]) + line[0].size();
+        const std::string program = programAfterEnv(head.substr(rest, head.find('\n') - rest));
+        if (!program.empty())
+            out.push_back(program);
+    }
+    return out;
+}
+
+// Whether the process in pidDir, an interpreter, runs `script`: its first
+// argument after its options names it ("/bin/sh -e /opt/a/run.sh", "python3
+// run.sh" in /opt/a). Only the head of the command line is read.
 bool runsScript(const std::string &pidDir, const std::string &script)
 {
-    std::ifstream in(pidDir + "/cmdline", std::ios::binary);
-    std::string arg;
-    if (!std::getline(in, arg, '\0')) // the interpreter itself
-        return false;
-    while (std::getline(in, arg, '\0')) {
+    const std::string args = readBounded(pidDir + "/cmdline", kMaxCommandLineBytes);
+    size_t at = args.find('\0'); // after the interpreter itself
+    while (at != std::string::npos && at + 1 < args.size()) {
+        const size_t end = args.find('\0', at + 1);
+        if (end == std::string::npos)
+            return false; // cut off by the bound
+        const std::string arg = args.substr(at + 1, end - at - 1);
+        at = end;
         if (arg.empty() || arg[0] == '-')
             continue;
         return resolved(arg[0] == '/' ? arg : pidDir + "/cwd/" + arg) == script;
@@ -171,14 +282,35 @@ bool isRunningFrom(const std::string &path)
     const std::string target = resolved(path);
     if (target.empty())
         return false;
-    const bool script = isScript(target);
-    for (const ProcessInfo &p : listProcesses()) {
-        if (p.zombie)
+    const std::vector<std::string> interpreters = interpretersOf(target);
+    const uid_t self = ::geteuid();
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return false;
+    bool found = false;
+    while (!found) {
+        const dirent *entry = ::readdir(proc);
+        if (!entry)
+            break;
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
             continue;
-        if (p.exePath == target || (script && runsScript("/proc/" + std::to_string(p.pid), target)))
-            return true;
+        const std::string dir = std::string("/proc/") + entry->d_name;
+        // Another user's process is never ours, whatever it names: nothing
+        // else of it is read.
+        if (!folderOwnedBy(dir, self))
+            continue;
+        const std::string exe = readExecutableLink(dir + "/exe");
+        const bool interpreter = std::find(interpreters.begin(), interpreters.end(), exe) != interpreters.end();
+        if (exe.empty() || (exe != target && !interpreter))
+            continue;
+        if (!runsAs(dir, self) || isZombie(dir))
+            continue;
+        found = exe == target || runsScript(dir, target);
     }
-    return false;
+    ::closedir(proc);
+    return found;
 }
 
 bool isAlive(const ProcessId &process)

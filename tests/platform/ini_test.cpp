@@ -53,6 +53,7 @@ TEST_F(IniTest, ReadsValuesByTheProfileRules)
               "# another comment\n"
               "empty=\n"
               "no equals sign\n"
+              "old_mac=1\rline_end=2\r"
               "[processes]\n"
               "1=probe,/opt/a/probe\n"
               "[common]\n"
@@ -71,6 +72,8 @@ TEST_F(IniTest, ReadsValuesByTheProfileRules)
         {"common", "missing", "dflt"},        // missing key
         {"nowhere", "1", "dflt"},             // missing section
         {"common", "no equals sign", "dflt"}, // a line without '=' is no key
+        {"common", "old_mac", "1"},           // a CR alone ends a line too
+        {"common", "line_end", "2"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string(c.section) + "/" + c.key);

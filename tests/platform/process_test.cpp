@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <grp.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -37,7 +38,46 @@ protected:
     {
         for (int pid : m_started)
             ::kill(pid, SIGKILL);
+        for (int fd : m_inputs)
+            ::close(fd);
+        for (int pid : m_children) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
         fs::remove_all(m_root);
+    }
+
+    // Runs argv in the test's folder, as "nobody" when asked, with standard
+    // input from a pipe that stays open until the test ends; returns once
+    // the program runs (0 when it did not start).
+    int spawn(const std::vector<std::string> &argv, bool asNobody = false)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return 0;
+        m_inputs.push_back(fds[1]);
+        std::vector<char *> args;
+        for (const std::string &arg : argv)
+            args.push_back(const_cast<char *>(arg.c_str()));
+        args.push_back(nullptr);
+        const pid_t pid = ::fork();
+        if (pid == 0) {
+            const uid_t nobody = 65534;
+            if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+                ::_exit(126);
+            if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0)
+                ::_exit(126);
+            ::execv(args[0], args.data());
+            ::_exit(127);
+        }
+        ::close(fds[0]);
+        if (pid < 0)
+            return 0;
+        m_children.push_back(pid);
+        const std::string program = fs::canonical(argv[0]).string();
+        const bool ran = testsupport::waitUntil(
+            [&] { return platform::readExecutableLink("/proc/" + std::to_string(pid) + "/exe") == program; });
+        return ran ? pid : 0;
     }
 
     // A copy of the probe at <root>/<folder>/<name>, in a folder of mode 0755.
@@ -71,6 +111,8 @@ protected:
 
     std::string m_root;
     std::vector<int> m_started;
+    std::vector<int> m_children; // ours to reap
+    std::vector<int> m_inputs;
 };
 
 using testsupport::waitUntil;
@@ -194,6 +236,63 @@ TEST_F(ProcessTest, FindsAScriptRunningAsItsInterpreter)
 
     ::kill(pid, SIGKILL);
     EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+}
+
+// A script counts as running only in our own process of its interpreter:
+// the "#!" program, or the one that "env" there names.
+TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
+{
+    const std::string longArg(100 * 1024, 'a');
+    struct Case {
+        const char *what;
+        const char *firstLine;
+        std::vector<std::string> argv; // "@" stands for the script
+        bool running;
+    };
+    const Case cases[] = {
+        {"its interpreter", "#!/bin/sh", {"/bin/sh", "@"}, true},
+        {"with a blank and an option", "#! /bin/sh -e", {"/bin/sh", "-e", "@"}, true},
+        {"named by env", "#!/usr/bin/env sh", {"/bin/sh", "@"}, true},
+        {"named by env among options", "#!/usr/bin/env -S sh -e", {"/bin/sh", "-e", "@"}, true},
+        {"a long command line after it", "#!/bin/sh", {"/bin/sh", "@", longArg, longArg}, true},
+        {"another interpreter", "#!/bin/sh", {"/bin/bash", "@"}, false},
+        {"a viewer", "#!/bin/sh", {"/usr/bin/tail", "-f", "@"}, false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        // Waits on its standard input, which stays open.
+        const std::string script =
+            writeFile("run" + std::to_string(++n) + ".sh", std::string(c.firstLine) + "\nread x\n", 0755);
+        std::vector<std::string> argv = c.argv;
+        for (std::string &arg : argv)
+            arg = arg == "@" ? script : arg;
+        const int pid = spawn(argv);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(platform::isRunningFrom(script), c.running);
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+    }
+}
+
+// Another user can name our script to its shell without the shell ever
+// reading it; that must not keep ours from being started.
+TEST_F(ProcessTest, NeverCountsAnotherUsersProcess)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "starting a process as another user takes root";
+    ::chmod(m_root.c_str(), 0755); // the other user's working folder
+    const std::string script = writeFile("run.sh", "#!/bin/sh\nread x\n", 0755);
+    const std::string probe = copyProbe("p");
+    ASSERT_GT(spawn({"/bin/sh", "-s", script}, true), 0);
+    ASSERT_GT(spawn({probe}, true), 0);
+    EXPECT_FALSE(platform::isRunningFrom(script));
+    EXPECT_FALSE(platform::isRunningFrom(probe));
+    // Ours of the same kind count.
+    ASSERT_GT(spawn({"/bin/sh", script}), 0);
+    ASSERT_GT(spawn({probe}), 0);
+    EXPECT_TRUE(platform::isRunningFrom(script));
+    EXPECT_TRUE(platform::isRunningFrom(probe));
 }
 
 TEST_F(ProcessTest, ReportsWhyAStartFailed)

@@ -19,6 +19,7 @@
 #include <QMenu>
 #include <QProcess>
 #include <QPushButton>
+#include <QScreen>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTreeWidget>
@@ -411,9 +412,17 @@ private slots:
         QCOMPARE(copiesOf(script), 1);
     }
 
+    void aProgramThatExecsAnotherIsNotStartedTwice_data()
+    {
+        QTest::addColumn<QString>("name"); // the program's name, as the system shows it
+        QTest::newRow("a plain name") << QStringLiteral("probe");
+        QTest::newRow("a name with a line break") << QStringLiteral("pro\nbe");
+    }
+
     void aProgramThatExecsAnotherIsNotStartedTwice()
     {
-        const QString probe = probeCopy(QStringLiteral("target"));
+        QFETCH(QString, name);
+        const QString probe = probeCopy(QStringLiteral("target"), name);
         const QString launcher = scriptCopy(QStringLiteral("launcher"), "exec '" + probe.toUtf8() + "'\n");
         writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + launcher.toUtf8() + "\n");
         TestDialog dialog(m_programFolder);
@@ -436,16 +445,27 @@ private slots:
     {
         QTest::addColumn<QString>("program");
         QTest::addColumn<QStringList>("args"); // "@" stands for the script's path, "@@" for its name
+        QTest::addColumn<QString>("user");     // empty: the watchdog's own
         QTest::addColumn<bool>("running");
-        QTest::newRow("started by its path") << QString() << QStringList() << true;
-        QTest::newRow("given to the shell") << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("@")} << true;
+        QTest::newRow("started by its path") << QString() << QStringList() << QString() << true;
+        QTest::newRow("given to the shell")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("@")} << QString() << true;
         QTest::newRow("with an option first")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-e"), QStringLiteral("@")} << true;
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-e"), QStringLiteral("@")} << QString() << true;
         QTest::newRow("relative to the working folder")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("./@@")} << true;
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("./@@")} << QString() << true;
         QTest::newRow("only named later")
             << QStringLiteral("/bin/sh")
-            << QStringList{QStringLiteral("-c"), QStringLiteral("sleep 10; exit 0"), QStringLiteral("@")} << false;
+            << QStringList{QStringLiteral("-c"), QStringLiteral("sleep 10; exit 0"), QStringLiteral("@")} << QString()
+            << false;
+        // Neither runs it: a viewer of the file, and a shell of another user
+        // that reads its commands from a pipe and never opens the file.
+        QTest::newRow("followed by tail")
+            << QStringLiteral("/usr/bin/tail") << QStringList{QStringLiteral("-f"), QStringLiteral("@")} << QString()
+            << false;
+        QTest::newRow("named by another user's shell")
+            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-s"), QStringLiteral("@")}
+            << QStringLiteral("nobody") << false;
     }
 
     // Started by someone else, so only what runs tells it apart.
@@ -453,10 +473,14 @@ private slots:
     {
         QFETCH(QString, program);
         QFETCH(QStringList, args);
+        QFETCH(QString, user);
         QFETCH(bool, running);
+        if (!user.isEmpty() && ::geteuid() != 0)
+            QSKIP("starting a process as another user takes root");
         const QString script = scriptCopy(QStringLiteral("elsewhere"));
         const QString folder = QFileInfo(script).absolutePath();
-        qint64 other = 0;
+        // Its standard input stays open, so a shell reading it waits.
+        QProcess other;
         if (program.isEmpty()) {
             QCOMPARE(platform::startDetached(script.toStdString(), folder.toStdString()),
                      platform::StartResult::Started);
@@ -464,19 +488,31 @@ private slots:
         } else {
             for (QString &arg : args)
                 arg = arg == QStringLiteral("@") ? script : arg.replace(QStringLiteral("@@"), QStringLiteral("run.sh"));
-            QVERIFY(QProcess::startDetached(program, args, folder, &other));
-            m_probes << int(other);
+            other.setWorkingDirectory(folder);
+            if (user.isEmpty())
+                other.start(program, args);
+            else
+                other.start(QStringLiteral("setpriv"),
+                            QStringList{QStringLiteral("--reuid=") + user, QStringLiteral("--regid=nogroup"),
+                                        QStringLiteral("--clear-groups"), program} +
+                                args);
+            QVERIFY(other.waitForStarted(5000));
+            m_probes << int(other.processId());
             // Started when its command line reads as given.
             QTRY_VERIFY_WITH_TIMEOUT(
-                readFile(QStringLiteral("/proc/%1/cmdline").arg(other))
+                readFile(QStringLiteral("/proc/%1/cmdline").arg(other.processId()))
                     .startsWith(QFile::encodeName(program) + '\0' + QFile::encodeName(args.value(0))),
                 5000);
         }
         writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
         TestDialog dialog(m_programFolder);
         QCOMPARE(dialog.CheckProcesses(), running ? 0 : 1);
-        if (!running)
+        if (!running) {
             QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+            QCOMPARE(dialog.CheckProcesses(), 0); // and once only
+        }
+        other.kill();
+        other.waitForFinished(5000);
     }
 
     void screenshotWithThreeRows()
@@ -544,6 +580,16 @@ private slots:
             {probeCopy(QStringLiteral("c"), QStringLiteral("PROBE")),
              QStringLiteral("This app(PROBE) already exists.")},
             {plain, QStringLiteral("This file can NOT be accessed.")},
+            // The file would give back another path, or none.
+            {probeCopy(QStringLiteral("line\nbreak"), QStringLiteral("broken")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
+            {probeCopy(QStringLiteral("%1/%2/%3")
+                           .arg(QString(200, QLatin1Char('d')), QString(200, QLatin1Char('e')),
+                                QString(200, QLatin1Char('f'))),
+                       QStringLiteral("long")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
+            {probeCopy(QStringLiteral("blank"), QStringLiteral("blank ")),
+             QStringLiteral("This path can NOT be kept in wd_conf.ini.")},
             {m_root + QStringLiteral("/apps"), QStringLiteral("This file can NOT be accessed.")},
             {m_root + QStringLiteral("/apps/missing"), QStringLiteral("This file can NOT be accessed.")},
         };
@@ -642,7 +688,7 @@ private slots:
         {
             ModalAnswer answer;
             TestDialog dialog(m_programFolder);
-            QCOMPARE(answer.texts().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
             QVERIFY(answer.texts().constFirst().contains(m_config));
             QStringList expected;
             for (int i = 1; i <= 10; ++i)
@@ -654,6 +700,123 @@ private slots:
             QCOMPARE(rowsOf(&dialog).size(), 10);
         }
         QCOMPARE(readFile(m_config), config);
+    }
+
+    // The watchdog runs unattended: its warning must not hold up the passes.
+    void watchesTheTenLoadedRowsWhileItWarnsOfTheEleventh()
+    {
+        QStringList probes;
+        QByteArray config = "[common]\ntime_interval=1\nprocess_num=11\n[processes]\n";
+        for (int i = 1; i <= 11; ++i) {
+            probes << probeCopy(QStringLiteral("p%1").arg(i));
+            config += QByteArray::number(i) + "=probe," + probes.last().toUtf8() + "\n";
+        }
+        writeConfig(config);
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // the first pass comes by itself
+        const auto running = [&] {
+            int count = 0;
+            for (const QString &probe : qAsConst(probes)) {
+                const int pid = ProbeReport::read(probe.toStdString()).pid();
+                if (pid > 0 && !m_probes.contains(pid))
+                    m_probes << pid;
+                count += pid > 0 && isAlive(pid) ? 1 : 0;
+            }
+            return count;
+        };
+        // Looks on while the warning is up; answers it after a while, so a
+        // warning that holds everything up cannot hold the test too.
+        QElapsedTimer clock;
+        clock.start();
+        QString warning;
+        int runningWhileWarned = 0;
+        QTimer onlooker;
+        connect(&onlooker, &QTimer::timeout, [&] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible())
+                return;
+            warning = box->text();
+            runningWhileWarned = qMax(runningWhileWarned, running());
+            if (clock.elapsed() > 8000)
+                box->button(QMessageBox::Ok)->click();
+        });
+        onlooker.start(50);
+
+        TestDialog dialog(m_programFolder);
+        dialog.show();
+        QTRY_VERIFY_WITH_TIMEOUT(runningWhileWarned == 10 || clock.elapsed() > 8000, 10000);
+        QVERIFY2(warning.contains(m_config), qPrintable(warning));
+        QCOMPARE(runningWhileWarned, 10);
+        QVERIFY(timerOf(&dialog, "timer2")->isActive());
+        QCOMPARE(ProbeReport::read(probes.last().toStdString()).pid(), 0); // the eleventh is not loaded
+        QTRY_COMPARE_WITH_TIMEOUT(rowsOf(&dialog).value(9).section(QLatin1Char('|'), 3), QStringLiteral("Running"),
+                                  5000);
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        QVERIFY(box && box->isVisible());
+        const QString shot = screenshotPath(QStringLiteral("watchdog_warning_while_watching.png"));
+        QVERIFY(dialog.screen()->grabWindow(0).save(shot));
+        box->button(QMessageBox::Ok)->click();
+    }
+
+    void savesNoLessThanTheFileHeld_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QStringList>("rows"); // "No.|App Name|App Path"
+        QTest::addColumn<QString>("warning");  // a part of the warning; empty: none
+        QTest::addColumn<QByteArray>("saved"); // the file after closing; empty: left as it was
+
+        const QByteArray longPath = "/opt/" + QByteArray(600, 'x');
+        QTest::newRow("line ends of CR alone")
+            << QByteArray("[common]\rtime_interval=5\rprocess_num=2\r[processes]\r1=a,/opt/a\r2=b,/opt/b\r")
+            << QStringList{"1|a|/opt/a", "2|b|/opt/b"} << QString()
+            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=2\n"
+                          "[processes]\n1=a,/opt/a\n2=b,/opt/b\n");
+        QTest::newRow("line ends of CR and LF")
+            << QByteArray("[common]\r\ntime_interval=5\r\nprocess_num=1\r\n[processes]\r\n1=a,/opt/a\r\n")
+            << QStringList{"1|a|/opt/a"} << QString()
+            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
+        QTest::newRow("a row beyond the count")
+            << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("process_num") << QByteArray();
+        QTest::newRow("a path longer than is read")
+            << "[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2=x," + longPath + "\n"
+            << QStringList{"1|a|/opt/a", QStringLiteral("2|x|%1").arg(QString::fromLatin1(longPath.left(509)))}
+            << QStringLiteral("longer than") << QByteArray();
+        QTest::newRow("an entry without a comma")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2=/opt/b\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("comma") << QByteArray();
+    }
+
+    // What the dialog saves at close holds all that the file held; a file it
+    // could not take whole is left as it is, and the dialog says so.
+    void savesNoLessThanTheFileHeld()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QStringList, rows);
+        QFETCH(QString, warning);
+        QFETCH(QByteArray, saved);
+        writeConfig(file);
+        const QString before = fingerprintOf(m_config);
+        {
+            ModalAnswer answer;
+            TestDialog dialog(m_programFolder);
+            QStringList shown;
+            for (const QString &row : rowsOf(&dialog))
+                shown << row.section(QLatin1Char('|'), 0, 2);
+            QCOMPARE(shown, rows);
+            if (warning.isEmpty()) {
+                QVERIFY(testsupport::waitForQueued(&dialog));
+                QCOMPARE(answer.texts(), QStringList());
+            } else {
+                QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
+                QVERIFY2(answer.texts().constFirst().contains(m_config) &&
+                             answer.texts().constFirst().contains(warning),
+                         qPrintable(answer.texts().constFirst()));
+            }
+        }
+        if (saved.isEmpty())
+            QCOMPARE(fingerprintOf(m_config), before);
+        else
+            QCOMPARE(readFile(m_config), saved);
     }
 
     void savesTheWholeFileFromTheDialog()
@@ -712,7 +875,7 @@ private slots:
         {
             ModalAnswer answer;
             TestDialog dialog(m_programFolder);
-            QCOMPARE(answer.texts().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
             QVERIFY(answer.texts().constFirst().contains(m_config));
             QVERIFY(rowsOf(&dialog).isEmpty());
             dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
@@ -760,7 +923,7 @@ private slots:
         {
             ModalAnswer answer;
             TestDialog dialog(m_programFolder);
-            QCOMPARE(answer.texts().size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
             QVERIFY2(answer.texts().constFirst().contains(m_config), qPrintable(answer.texts().constFirst()));
             QVERIFY(rowsOf(&dialog).isEmpty());
             dialog.nextFiles = QStringList{probeCopy(QStringLiteral("a"))};
@@ -808,7 +971,7 @@ private slots:
             TestDialog dialog(m_programFolder);
             stop = true;
             writer.join();
-            QCOMPARE(texts.size(), 1);
+            QTRY_COMPARE_WITH_TIMEOUT(texts.size(), 1, 5000);
             QVERIFY(
                 texts.constFirst().startsWith(m_config + QStringLiteral(" is not loaded: it is not a regular file")));
             QVERIFY(rowsOf(&dialog).isEmpty());

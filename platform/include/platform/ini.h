@@ -1,7 +1,8 @@
 // A small INI reader and writer with the usual profile-file rules: section and
 // key names match without regard to ASCII case, names and values are trimmed,
 // the first of two equal keys wins, lines starting with ';' or '#' are
-// comments. Text is UTF-8; a byte-order mark at the start is skipped.
+// comments, a line ends in LF, CR LF or CR. Text is UTF-8; a byte-order mark
+// at the start is skipped.
 #pragma once
 
 #include <cstddef>

@@ -16,11 +16,15 @@ struct ProcessInfo {
 // stripped). A process that ends during the walk is left out.
 std::vector<ProcessInfo> listProcesses();
 
-// True when a process that is not a zombie runs from exactly this file. The
-// path is resolved through links first, as the kernel reports resolved paths.
-// A "#!" script runs as its interpreter: for one, a process also counts when
-// the first argument after its program that is no option ("-e") names the
-// script (relative names taken from the process's working folder).
+// True when a process of the caller's own user (real and effective) that is
+// not a zombie runs from exactly this file; other users' processes are
+// skipped before anything else of them is read. The path is resolved through
+// links first, as the kernel reports resolved paths. A "#!" script runs as
+// its interpreter: for one, a process also counts when its executable is the
+// script's interpreter (or the program that "#!/usr/bin/env" names there) and
+// the first argument after it that is no option ("-e") names the script
+// (relative names taken from the process's working folder). Only the first
+// few KiB of a command line are read.
 bool isRunningFrom(const std::string &path);
 
 // One process, told apart from a later one that gets the same pid.

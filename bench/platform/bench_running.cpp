@@ -1,0 +1,164 @@
+// Times one watchdog row's check of a "#!" script that is not running
+// (platform::isRunningFrom): on the machine as it is, then with processes of
+// another user and then with processes of our own, each running the script's
+// interpreter with a long command line, as any local user can leave them.
+// Prints the median and the slowest check of each case. The other user's
+// processes need root (to start them as "nobody"); without it that case is
+// left out.
+//
+// Usage: bench_running [processes=200] [command line KiB=1024] [checks=20]
+#include "platform/process.h"
+
+#include <algorithm>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <fcntl.h>
+#include <fstream>
+#include <grp.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const uid_t kNobody = 65534;
+const size_t kArgBytes = 128 * 1024 - 1; // the kernel's limit for one argument, its NUL included
+
+// Shells that wait on a pipe for as long as it is open, each with a command
+// line of about `bytes`, all options before the command: "sh -aaaa...
+// -aaaa... -c read x" (-a is a harmless shell option).
+class Crowd {
+public:
+    Crowd(int count, size_t bytes, bool asNobody)
+    {
+        int fds[2];
+        if (::pipe2(fds, O_CLOEXEC) != 0)
+            return;
+        m_pipe = fds[1];
+        const std::string big = "-" + std::string(kArgBytes - 1, 'a');
+        std::vector<const char *> argv = {"sh"};
+        for (size_t total = 0; total < bytes; total += big.size() + 1)
+            argv.push_back(big.c_str());
+        argv.push_back("-c");
+        argv.push_back("read x");
+        argv.push_back(nullptr);
+        for (int i = 0; i < count; ++i) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+                    ::_exit(126);
+                ::dup2(fds[0], 0);
+                ::execv("/bin/sh", const_cast<char *const *>(argv.data()));
+                ::_exit(127);
+            }
+            if (pid > 0)
+                m_pids.push_back(pid);
+        }
+        ::close(fds[0]);
+    }
+
+    ~Crowd()
+    {
+        ::close(m_pipe);
+        for (pid_t pid : m_pids) {
+            ::kill(pid, SIGKILL);
+            ::waitpid(pid, nullptr, 0);
+        }
+    }
+
+    // Waits (10 s at most) until every shell runs with its whole command line.
+    bool ready() const
+    {
+        for (int tries = 0; tries < 1000; ++tries) {
+            size_t running = 0;
+            for (pid_t pid : m_pids) {
+                std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
+                char head[8] = {};
+                in.read(head, 6);
+                running += std::string(head, 6) == std::string("sh\0-aa", 6) ? 1 : 0;
+            }
+            if (running == m_pids.size())
+                return !m_pids.empty();
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        }
+        return false;
+    }
+
+private:
+    int m_pipe = -1;
+    std::vector<pid_t> m_pids;
+};
+
+struct Figures {
+    double medianMs = 0;
+    double slowestMs = 0;
+};
+
+Figures timeChecks(const std::string &script, int checks)
+{
+    std::vector<double> ms;
+    for (int i = 0; i < checks; ++i) {
+        const auto start = std::chrono::steady_clock::now();
+        const bool running = platform::isRunningFrom(script);
+        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
+        if (running)
+            std::printf("  (the script counted as running)\n");
+        ms.push_back(took.count());
+    }
+    std::sort(ms.begin(), ms.end());
+    return {ms[ms.size() / 2], ms.back()};
+}
+
+void report(const char *what, const Figures &f)
+{
+    std::printf("%-44s %10.1f %10.1f\n", what, f.medianMs, f.slowestMs);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int count = argc > 1 ? std::atoi(argv[1]) : 200;
+    const size_t kib = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1024;
+    const int checks = argc > 3 ? std::atoi(argv[3]) : 20;
+    if (count < 1 || count > 2000 || kib < 1 || kib > 1536 || checks < 1 || checks > 10000) {
+        std::fprintf(stderr, "usage: bench_running [processes 1-2000] [command line KiB 1-1536] [checks]\n");
+        return 2;
+    }
+
+    char folder[] = "/tmp/bench-running-XXXXXX";
+    if (!::mkdtemp(folder))
+        return 1;
+    const std::string script = std::string(folder) + "/run.sh";
+    std::ofstream(script) << "#!/bin/sh\nsleep 1\n";
+    ::chmod(script.c_str(), 0755);
+
+    std::printf("one check of a script that is not running, %d checks per case\n", checks);
+    std::printf("%-44s %10s %10s\n", "case", "median ms", "slowest ms");
+    report("the machine as it is", timeChecks(script, checks));
+    const std::string size = std::to_string(count) + " of " + std::to_string(kib) + " KiB";
+    if (::geteuid() == 0) {
+        Crowd others(count, kib * 1024, true);
+        if (others.ready())
+            report(("another user's shells, " + size).c_str(), timeChecks(script, checks));
+        else
+            std::printf("another user's shells did not start\n");
+    } else {
+        std::printf("another user's shells: left out, they need root\n");
+    }
+    {
+        Crowd own(count, kib * 1024, false);
+        if (own.ready())
+            report(("our own shells, " + size).c_str(), timeChecks(script, checks));
+        else
+            std::printf("our own shells did not start\n");
+    }
+    ::unlink(script.c_str());
+    ::rmdir(folder);
+    return 0;
+}
