@@ -89,7 +89,8 @@ TQSDCardRecordPlayer::~TQSDCardRecordPlayer()
 
 int TQSDCardRecordPlayer::pageCount() const
 {
-    return std::max(1, (m_total + kPage - 1) / kPage);
+    // Wider than int: the device's total may come close to its largest value.
+    return static_cast<int>(std::max<long long>(1, (static_cast<long long>(m_total) + kPage - 1) / kPage));
 }
 
 // ---- the camera
@@ -298,7 +299,9 @@ void TQSDCardRecordPlayer::askPage(int page)
 {
     m_page = page;
     m_begin = page * kPage;
-    m_end = m_total > 0 ? std::min(m_begin + kPage - 1, m_total - 1) : m_begin + kPage - 1;
+    // Wider than int: the last page of a total near the largest int ends past it.
+    const long long last = static_cast<long long>(m_begin) + kPage - 1;
+    m_end = static_cast<int>(m_total > 0 ? std::min<long long>(last, m_total - 1LL) : last);
     emit sig_updateRecordNum();
     slot_sendGetSDFileReq();
 }

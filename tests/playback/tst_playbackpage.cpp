@@ -652,13 +652,18 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::addColumn<int>("entries"); // -1: as many as the range
         QTest::addColumn<bool>("taken");
-        QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true;
-        QTest::newRow("no records") << 0 << 0 << -1 << 0 << true;
-        QTest::newRow("last page counted from 1") << 45 << 26 << 45 << -1 << true;
-        QTest::newRow("end past the total") << 45 << 27 << 46 << -1 << false;
-        QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false;
-        QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false;
-        QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false;
+        QTest::addColumn<QString>("pages"); // the label
+        QTest::addColumn<int>("lastBegin"); // the range Last page asks for
+        QTest::addColumn<int>("lastEnd");
+        QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true << "1/1" << 0 << 6;
+        QTest::newRow("no records") << 0 << 0 << -1 << 0 << true << "1/1" << 0 << 19;
+        QTest::newRow("last page counted from 1") << 45 << 26 << 45 << -1 << true << "2/3" << 40 << 44;
+        QTest::newRow("end past the total") << 45 << 27 << 46 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false << "1/3" << 40 << 44;
+        QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("total near the largest int")
+            << INT32_MAX << 0 << 19 << -1 << true << "1/107374183" << 2147483640 << 2147483646;
     }
 
     // A reply made here answers the request first, taken or refused; the
@@ -670,6 +675,9 @@ private slots:
         QFETCH(int, end);
         QFETCH(int, entries);
         QFETCH(bool, taken);
+        QFETCH(QString, pages);
+        QFETCH(int, lastBegin);
+        QFETCH(int, lastEnd);
         TQSDCardRecordPlayer panel;
         QVERIFY(showPanel(panel));
         bindPanel(panel, camera());
@@ -686,6 +694,11 @@ private slots:
         QCOMPARE(panel.total(), taken ? total : 45);
         QVERIFY(waitUntil(
             [&] { return panel.form()->tableWidget_sdcard->rowCount() == static_cast<int>(panel.records().size()); }));
+        QVERIFY(testsupport::waitForQueued(&panel)); // the label
+        QCOMPARE(panel.form()->label_currentPage->text(), pages);
+        panel.slot_btnLastPageClicked();
+        const QString lastRange = QStringLiteral("%1-%2").arg(lastBegin).arg(lastEnd);
+        QVERIFY(waitUntil([&] { return listRequests(*m_cam.device, 1).last() == lastRange; }));
     }
 
     // ---- list requests and their answers
