@@ -78,6 +78,9 @@ public:
     // Milliseconds since that record came (or was set), by the camera's
     // monotonic clock; -1 before any. A record read later is this much older.
     std::int64_t cachedReplyAgeMs(int replyType) const;
+    // The camera's monotonic clock in ms, which the waits for the device's
+    // answers are measured by.
+    std::int64_t clockMs() const;
     // Moves the camera's monotonic clock on (tests of long waits).
     void advanceClockForTest(std::int64_t ms) { m_clockShiftMs += ms; }
     TQ_AVCodecInfo avCodecInfo() const;
@@ -304,7 +307,6 @@ private:
     QHash<int, QByteArray> m_cache;
     QHash<int, std::int64_t> m_arrivedMs; // kept types that came from the device, and when
     std::atomic<std::int64_t> m_clockShiftMs{0};
-    std::int64_t clockMs() const;
     TQ_AVCodecInfo m_avInfo{};
 
     QTimer *m_ptzTimer = nullptr;

@@ -91,6 +91,9 @@ TQ_AddDeviceDlg::TQ_AddDeviceDlg(QWidget *parent)
     for (QLabel *label :
          ui->stackedWidget_DID_right->findChildren<QLabel *>() + ui->stackedWidget_IP_right->findChildren<QLabel *>())
         label->setTextFormat(Qt::PlainText);
+    // Shown once a full table had to leave a device out.
+    ui->label_p2p_more->hide();
+    ui->label_ip_more->hide();
 
     connect(ui->pushButton_showPwd, &QPushButton::pressed, this, &TQ_AddDeviceDlg::slot_btnShowPwdClicked);
     connect(ui->pushButton_edit_add, &QPushButton::pressed, this, &TQ_AddDeviceDlg::slot_btnAddClicked);
@@ -256,6 +259,7 @@ void TQ_AddDeviceDlg::slot_btnDIDSearchClicked()
                      {tr("Device name"), tr("IP address"), tr("Http port"), tr("Mac address"), tr("Series")});
     m_didResults.clear();
     m_didRows.clear();
+    ui->label_p2p_more->hide();
     m_searchMode = SearchDid;
     SCH_StartSearch(SCH_TYPE_P2P);
 }
@@ -267,6 +271,7 @@ void TQ_AddDeviceDlg::slot_btnIPSearchClicked()
                      {tr("Device Name"), tr("IP Address"), tr("Http Port"), tr("Mac Address"), tr("Series")});
     m_ipResults.clear();
     m_ipRows.clear();
+    ui->label_ip_more->hide();
     m_selectedIpIndex = QModelIndex();
     m_searchMode = SearchIp;
     startLanSearch(1);
@@ -289,8 +294,10 @@ void TQ_AddDeviceDlg::slot_SearchOneP2PDevice(const SCH_SEARCH_RESP *record)
         return;
     // A device reported again updates its row.
     const int index = takeResult(m_didResults, m_didRows, *record);
-    if (index < 0)
+    if (index < 0) {
+        ui->label_p2p_more->show();
         return;
+    }
     emit sig_updateOneItem(index, fieldText(record->id), fieldText(record->ip), fieldText(record->mac),
                            seriesText(record->type), record->httpPort);
 }
@@ -319,8 +326,10 @@ void TQ_AddDeviceDlg::slot_SearchOneNOP2PDevice(const SCH_SEARCH_RESP *record)
     if (!record)
         return;
     const int index = takeResult(m_ipResults, m_ipRows, *record);
-    if (index < 0)
+    if (index < 0) {
+        ui->label_ip_more->show();
         return;
+    }
     putRow(m_ipModel, index,
            {fieldText(record->name), fieldText(record->ip), QString::number(record->httpPort), fieldText(record->mac),
             seriesText(record->type)});

@@ -22,6 +22,9 @@ namespace {
 constexpr int kPage = sdrec::kPageSize;
 constexpr int kPageOpenGL = 0;
 constexpr int kPageImage = 1;
+// How often a waiting list request is looked at; the bound itself runs by
+// the camera's clock.
+constexpr int kListCheckMs = 250;
 
 void showTip(const QString &text)
 {
@@ -74,6 +77,9 @@ TQSDCardRecordPlayer::TQSDCardRecordPlayer(QWidget *parent) : QWidget(parent), u
                      true);
     ui->stackedWidget_video->setCurrentIndex(kPageOpenGL);
     slot_updateButtonStatus();
+
+    m_listTimer.setInterval(kListCheckMs);
+    connect(&m_listTimer, &QTimer::timeout, this, &TQSDCardRecordPlayer::checkListRequest);
 }
 
 TQSDCardRecordPlayer::~TQSDCardRecordPlayer()
@@ -83,7 +89,8 @@ TQSDCardRecordPlayer::~TQSDCardRecordPlayer()
 
 int TQSDCardRecordPlayer::pageCount() const
 {
-    return std::max(1, (m_total + kPage - 1) / kPage);
+    // Wider than int: the device's total may come close to its largest value.
+    return static_cast<int>(std::max<long long>(1, (static_cast<long long>(m_total) + kPage - 1) / kPage));
 }
 
 // ---- the camera
@@ -95,6 +102,9 @@ void TQSDCardRecordPlayer::bindCamera(TQ_Camera *camera)
         stopReplay();
     if (m_camera)
         disconnect(m_camera, nullptr, this, nullptr);
+    // Another camera answers none of this one's requests.
+    if (m_camera != camera)
+        forgetListRequests();
     m_camera = camera;
     if (!m_camera)
         return;
@@ -134,10 +144,64 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
         return;
     m_records.clear();
     ui->tableWidget_sdcard->setRowCount(0);
-    const int date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
+    m_listWanted = true;
+    sendWantedList();
+}
+
+TQSDCardRecordPlayer::ListQuery TQSDCardRecordPlayer::wantedQuery() const
+{
+    ListQuery q;
+    q.date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
+    q.recordType = m_recordType;
+    q.begin = m_begin;
+    q.end = m_end;
+    return q;
+}
+
+void TQSDCardRecordPlayer::sendWantedList()
+{
+    if (!m_camera || !m_listWanted)
+        return;
+    giveUpLateListRequest();
+    const ListQuery q = wantedQuery();
+    if (m_listAsked) {
+        // The request on its way asks the same: its answer is this one's.
+        if (*m_listAsked == q)
+            m_listWanted = false;
+        return;
+    }
+    m_listWanted = false;
     // A request that never left gets no answer.
-    if (m_camera->requestSDFileList(date, m_recordType, m_begin, m_end) == 1)
-        ++m_listsAsked;
+    if (m_camera->requestSDFileList(q.date, q.recordType, q.begin, q.end) != 1)
+        return;
+    m_listAsked = q;
+    m_listAskedMs = m_camera->clockMs();
+    m_listTimer.start();
+}
+
+void TQSDCardRecordPlayer::giveUpLateListRequest()
+{
+    // No answer within the bound: one lost on the way never comes.
+    if (m_listAsked && m_camera && m_camera->clockMs() - m_listAskedMs >= kListAnswerMs) {
+        m_listAsked.reset();
+        m_listTimer.stop();
+    }
+}
+
+void TQSDCardRecordPlayer::checkListRequest()
+{
+    giveUpLateListRequest();
+    if (m_listAsked)
+        return;
+    m_listTimer.stop();
+    sendWantedList();
+}
+
+void TQSDCardRecordPlayer::forgetListRequests()
+{
+    m_listAsked.reset();
+    m_listWanted = false;
+    m_listTimer.stop();
 }
 
 void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArray msg, void *pUser)
@@ -149,17 +213,20 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
     if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(msg.constData()),
                            static_cast<std::size_t>(msg.size()), &head, &entries))
         return;
-    if (m_listsAsked == 0)
+    // Nothing asked: the answer is nobody's.
+    if (!m_listAsked)
         return;
-    // The device answers in order, so while later requests wait, an answer is
-    // a late one to an earlier request (another page, day or kind, which the
-    // answer does not name): it would show in place of this one. A range no
-    // page holds answers its request with nothing.
-    if (m_listsAsked > 1 || !sdrec::rangeIsSound(head)) {
-        --m_listsAsked;
+    m_listAsked.reset();
+    m_listTimer.stop();
+    // Another page, day or kind was asked meanwhile: this answer is to the
+    // earlier request and would show in place of the new one, which goes now.
+    if (m_listWanted) {
+        sendWantedList();
         return;
     }
-    m_listsAsked = 0;
+    // A range no page holds answers its request with nothing.
+    if (!sdrec::rangeIsSound(head))
+        return;
     // A device may count from 1 or hold the range to what it has: the range
     // it answered is the one shown.
     m_begin = head.nBegin;
@@ -180,8 +247,12 @@ void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteA
     QTimer::singleShot(500, this, &TQSDCardRecordPlayer::slot_updateTableView);
 }
 
-void TQSDCardRecordPlayer::slot_deviceStatusChange(QString, int nActionType, int, void *pUser)
+void TQSDCardRecordPlayer::slot_deviceStatusChange(QString, int nActionType, int nStatus, void *pUser)
 {
+    // A dropped link answers none of the requests sent over it.
+    if (m_camera && pUser == m_camera && nActionType == TQ_Camera::KindConnection &&
+        nStatus != TQ_Camera::kStatusOnline)
+        forgetListRequests();
     // The device finished the file. The camera's replay lane keeps running
     // after the end, so the panel stops it: the button then shows Play.
     if (!m_camera || pUser != m_camera || nActionType != TQ_Camera::KindSDReplayEnd)
@@ -228,7 +299,9 @@ void TQSDCardRecordPlayer::askPage(int page)
 {
     m_page = page;
     m_begin = page * kPage;
-    m_end = m_total > 0 ? std::min(m_begin + kPage - 1, m_total - 1) : m_begin + kPage - 1;
+    // Wider than int: the last page of a total near the largest int ends past it.
+    const long long last = static_cast<long long>(m_begin) + kPage - 1;
+    m_end = static_cast<int>(m_total > 0 ? std::min<long long>(last, m_total - 1LL) : last);
     emit sig_updateRecordNum();
     slot_sendGetSDFileReq();
 }

@@ -7,8 +7,11 @@
 
 #include <QMutex>
 #include <QString>
+#include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace Ui {
@@ -19,6 +22,10 @@ class TQ_Camera;
 class TQSDCardRecordPlayer : public QWidget {
     Q_OBJECT
 public:
+    // How long a list request waits for its answer, by the camera's clock,
+    // before it is given up.
+    static constexpr int kListAnswerMs = 10000;
+
     explicit TQSDCardRecordPlayer(QWidget *parent = nullptr);
     ~TQSDCardRecordPlayer() override;
 
@@ -72,9 +79,31 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
+    // A list request's query.
+    struct ListQuery {
+        int date = 0;
+        int recordType = 0;
+        int begin = 0;
+        int end = 0;
+        bool operator==(const ListQuery &o) const
+        {
+            return date == o.date && recordType == o.recordType && begin == o.begin && end == o.end;
+        }
+    };
+
     void bindCamera(TQ_Camera *camera);
     void firstQuery(int recordType, const QString &day);
     void askPage(int page);
+    // The list the panel wants goes out unless an earlier request still
+    // waits for its answer: it then goes once that one is answered or given up.
+    void sendWantedList();
+    ListQuery wantedQuery() const;
+    // Gives up the request on its way once it waited past the bound.
+    void giveUpLateListRequest();
+    // The timer's look at the waiting request: once it is given up, the
+    // wanted list goes.
+    void checkListRequest();
+    void forgetListRequests();
     void startReplay(const QString &fileName, int startSecond);
     void stopReplay();
     void playRow(int row);
@@ -93,7 +122,15 @@ private:
     std::vector<REC_FILE_INFO> m_records;
     int m_begin = 0;
     int m_end = 0;
-    int m_listsAsked = 0; // list requests not answered yet
+    // The list request on its way to m_camera. The device answers in order
+    // and its answer names neither the day nor the kind, so one request at a
+    // time: the answer that comes is its answer. A list asked meanwhile
+    // waits (m_listWanted); the request's answer is then a late one and is
+    // not shown.
+    std::optional<ListQuery> m_listAsked;
+    std::int64_t m_listAskedMs = 0; // by the camera's clock
+    bool m_listWanted = false;
+    QTimer m_listTimer;
     int m_page = 0;
     int m_total = sdrec::kPageSize;
     bool m_firstQuery = false;

@@ -895,6 +895,10 @@ End: %3</source>
         <source>Device is restarting...,Please try again later.</source>
         <translation>设备正在重启……请稍后再试。</translation>
     </message>
+    <message>
+        <source>More devices answered than are shown</source>
+        <translation>应答的设备多于列表中显示的设备</translation>
+    </message>
 </context>
 <context>
     <name>TQ_AddUserInfoDlg</name>

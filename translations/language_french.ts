@@ -895,6 +895,10 @@ Fin : %3</translation>
         <source>Device is restarting...,Please try again later.</source>
         <translation>L&apos;appareil redémarre... Veuillez réessayer plus tard.</translation>
     </message>
+    <message>
+        <source>More devices answered than are shown</source>
+        <translation>Plus d’appareils ont répondu que ceux affichés</translation>
+    </message>
 </context>
 <context>
     <name>TQ_AddUserInfoDlg</name>

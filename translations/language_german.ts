@@ -895,6 +895,10 @@ Ende: %3</translation>
         <source>Device is restarting...,Please try again later.</source>
         <translation>Das Gerät startet neu... Bitte versuchen Sie es später erneut.</translation>
     </message>
+    <message>
+        <source>More devices answered than are shown</source>
+        <translation>Mehr Geräte haben geantwortet, als angezeigt werden</translation>
+    </message>
 </context>
 <context>
     <name>TQ_AddUserInfoDlg</name>

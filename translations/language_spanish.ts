@@ -893,6 +893,10 @@ End: %3</source>
         <source>Device is restarting...,Please try again later.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>More devices answered than are shown</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_AddUserInfoDlg</name>

@@ -3,6 +3,7 @@
 
 #include "TQ_CommonFunc.h"
 
+#include <QDateTime>
 #include <QDebug>
 #include <QDir>
 #include <QFile>
@@ -10,6 +11,8 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+
+#include <algorithm>
 
 namespace {
 
@@ -43,6 +46,21 @@ bool isOwnFileInside(const QString &path, const QString &root)
         return false;
     const QString resolved = f.canonicalFilePath();
     return !resolved.isEmpty() && resolved.startsWith(root + QLatin1Char('/'));
+}
+
+// Oldest first by modification time. Files copied together or written
+// within one time-stamp tick share it: then the day and time the name
+// carries after the kind's letter decide, and the whole name last.
+bool isOlderRecording(const QFileInfo &a, const QFileInfo &b)
+{
+    const QDateTime ta = a.lastModified();
+    const QDateTime tb = b.lastModified();
+    if (ta != tb)
+        return ta < tb;
+    const QString na = a.fileName();
+    const QString nb = b.fileName();
+    const int byTime = na.midRef(2).compare(nb.midRef(2));
+    return byTime != 0 ? byTime < 0 : na < nb;
 }
 
 } // namespace
@@ -326,8 +344,7 @@ bool TQ_ClientCore::deleteOldestRecordDay()
     for (const QFileInfo &sub : subDirs) {
         QFileInfoList files;
         const QFileInfoList listed =
-            QDir(sub.absoluteFilePath())
-                .entryInfoList({QStringLiteral("*.mp4")}, QDir::Files | QDir::NoSymLinks, QDir::Time | QDir::Reversed);
+            QDir(sub.absoluteFilePath()).entryInfoList({QStringLiteral("*.mp4")}, QDir::Files | QDir::NoSymLinks);
         // Only our own recordings take part; any other file is left alone.
         for (const QFileInfo &f : listed) {
             if (isRecordFileName(f.fileName()))
@@ -335,7 +352,8 @@ bool TQ_ClientCore::deleteOldestRecordDay()
         }
         if (files.size() <= 1)
             continue;
-        const QString day = recordDayText(files.first().fileName());
+        const auto oldest = std::min_element(files.cbegin(), files.cend(), isOlderRecording);
+        const QString day = recordDayText(oldest->fileName());
         if (day.isEmpty())
             continue;
         for (const QFileInfo &f : files) {

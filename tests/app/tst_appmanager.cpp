@@ -170,6 +170,8 @@ private slots:
     void deleteOldestRecordDay();
     void deleteOldestRecordDayWithoutDirectory();
     void deleteOldestRecordDayNeverFollowsALink();
+    void deleteOldestRecordDayBreaksTimeTiesByName_data();
+    void deleteOldestRecordDayBreaksTimeTiesByName();
     void recordFileNames_data();
     void recordFileNames();
     void groupShowNames();
@@ -689,6 +691,41 @@ void TestAppManager::deleteOldestRecordDayNeverFollowsALink()
     QVERIFY(QFileInfo(fileLink).isSymLink());
     QVERIFY(!QFileInfo::exists(oldest));
     QVERIFY(QFileInfo::exists(newer));
+}
+
+void TestAppManager::deleteOldestRecordDayBreaksTimeTiesByName_data()
+{
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QStringList>("gone");
+    QTest::newRow("one kind") << QStringList{"H_2024-01-02__08-00-00.mp4", "H_2023-12-31__22-00-00.mp4",
+                                             "H_2024-01-01__09-00-00.mp4", "H_2024-01-02__07-00-00.mp4"}
+                              << QStringList{"H_2023-12-31__22-00-00.mp4"};
+    // The kind's letter comes first in the name; the day and time decide.
+    QTest::newRow("kinds mixed") << QStringList{"A_2024-01-02__08-00-00.mp4", "P_2023-12-31__22-00-00.mp4",
+                                                "H_2024-01-01__09-00-00.mp4", "A_2024-01-02__07-00-00.mp4"}
+                                 << QStringList{"P_2023-12-31__22-00-00.mp4"};
+    QTest::newRow("oldest day twice") << QStringList{"A_2024-01-02__08-00-00.mp4", "P_2023-12-31__22-00-00.mp4",
+                                                     "H_2023-12-31__23-00-00.mp4", "A_2024-01-01__07-00-00.mp4"}
+                                      << QStringList{"P_2023-12-31__22-00-00.mp4", "H_2023-12-31__23-00-00.mp4"};
+}
+
+// Recordings copied or written within one time-stamp tick share their time:
+// the oldest day by name goes, never a newer one.
+void TestAppManager::deleteOldestRecordDayBreaksTimeTiesByName()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QStringList, gone);
+    QTemporaryDir rec(m_tmp.path() + QStringLiteral("/ties-XXXXXX"));
+    const QString cam = rec.path() + QStringLiteral("/cam1");
+    const qint64 t0 = 1704153600; // 2024-01-02 00:00 UTC
+    for (const QString &name : names) {
+        writeFile(cam + QLatin1Char('/') + name);
+        setMtime(cam + QLatin1Char('/') + name, t0);
+    }
+    TQ_AppManager::getDBManager()->UpdateSysSettingValue(QStringLiteral("PlanRecord_RecordDir"), rec.path());
+    QVERIFY(TQ_AppManager::getInstance()->deleteOldestRecordDay());
+    for (const QString &name : names)
+        QVERIFY2(QFileInfo::exists(cam + QLatin1Char('/') + name) != gone.contains(name), qPrintable(name));
 }
 
 void TestAppManager::recordFileNames_data()

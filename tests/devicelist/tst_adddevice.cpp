@@ -590,38 +590,70 @@ void TestAddDevice::aDeviceReportedAgainKeepsItsRow()
     QCOMPARE(dlg.ipResults().size(), 3);
 }
 
+// A table holds so many rows; a device beyond them is left out, and the note
+// under the table says the list is cut.
 void TestAddDevice::resultRowsAreBounded()
 {
     TQ_AddDeviceDlg dlg;
+    dlg.resize(1000, 628);
+    dlg.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dlg));
+    auto *didNote = child<QLabel>(&dlg, "label_p2p_more");
+    auto *ipNote = child<QLabel>(&dlg, "label_ip_more");
+    QVERIFY(didNote && ipNote);
     dlg.slot_btnIPSearchClicked();
     dlg.slot_btnDIDSearchClicked(); // both tables set up; results go to the DID table
-    const int flood = TQ_AddDeviceDlg::kMaxResultRows + 100;
-    for (int i = 0; i < flood; ++i) {
-        SCH_SEARCH_RESP r = madeUpRecord(SCH_TYPE_P2P);
-        std::snprintf(r.id, sizeof r.id, "VLDN-%06d-FLOOD", i);
-        dlg.slot_SearchOneDevice(&r);
-    }
+    dlg.slot_tabBarClicked(0);
+    const auto didFlood = [&](int from, int to) {
+        for (int i = from; i < to; ++i) {
+            SCH_SEARCH_RESP r = madeUpRecord(SCH_TYPE_P2P);
+            std::snprintf(r.id, sizeof r.id, "VLDN-%06d-FLOOD", i);
+            dlg.slot_SearchOneDevice(&r);
+        }
+    };
+    // Full, and nothing left out yet.
+    didFlood(0, TQ_AddDeviceDlg::kMaxResultRows);
     QCOMPARE(dlg.didModel()->rowCount(), TQ_AddDeviceDlg::kMaxResultRows);
-    QCOMPARE(dlg.didResults().size(), TQ_AddDeviceDlg::kMaxResultRows);
+    QVERIFY(didNote->isHidden());
     // A listed device still updates its row with the table full.
     SCH_SEARCH_RESP first = madeUpRecord(SCH_TYPE_P2P);
     std::strcpy(first.id, "VLDN-000000-FLOOD");
     std::strcpy(first.ip, "10.77.0.98");
     dlg.slot_SearchOneDevice(&first);
     QCOMPARE(cell(dlg.didModel(), 0, 1), QStringLiteral("10.77.0.98"));
+    QVERIFY(didNote->isHidden());
+    didFlood(TQ_AddDeviceDlg::kMaxResultRows, TQ_AddDeviceDlg::kMaxResultRows + 100);
+    QCOMPARE(dlg.didModel()->rowCount(), TQ_AddDeviceDlg::kMaxResultRows);
+    QCOMPARE(dlg.didResults().size(), TQ_AddDeviceDlg::kMaxResultRows);
+    QVERIFY(didNote->isVisible());
+    QCOMPARE(didNote->text(), QStringLiteral("More devices answered than are shown"));
+    QVERIFY(ipNote->isHidden());
+    QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_did_cut_en")).isEmpty());
 
+    dlg.slot_tabBarClicked(1);
     dlg.slot_btnIPSearchClicked();
-    for (int i = 0; i < flood; ++i) {
+    for (int i = 0; i < TQ_AddDeviceDlg::kMaxResultRows + 100; ++i) {
         SCH_SEARCH_RESP r = madeUpRecord(SCH_TYPE_X);
         std::snprintf(r.mac, sizeof r.mac, "00:1A:2B:%02X:%02X:%02X", (i >> 16) & 0xff, (i >> 8) & 0xff, i & 0xff);
         dlg.slot_SearchOneDevice(&r);
     }
     QCOMPARE(dlg.ipModel()->rowCount(), TQ_AddDeviceDlg::kMaxResultRows);
     QCOMPARE(dlg.ipResults().size(), TQ_AddDeviceDlg::kMaxResultRows);
-    // A new search starts with an empty table.
+    QVERIFY(ipNote->isVisible());
+    QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_ip_cut_en")).isEmpty());
+    TQ_AppManager::getInstance()->setLanguage(0);
+    QVERIFY(testsupport::waitForQueued(&dlg)); // the posted language change
+    QVERIFY(ipNote->isVisible());
+    QVERIFY(ipNote->text() != QStringLiteral("More devices answered than are shown"));
+    QVERIFY(!saveScreenshot(&dlg, QStringLiteral("add_device_ip_cut_cn")).isEmpty());
+    TQ_AppManager::getInstance()->setLanguage(1);
+    // A new search starts with an empty table and no note.
     dlg.slot_btnIPSearchClicked();
     QCOMPARE(dlg.ipModel()->rowCount(), 0);
     QCOMPARE(dlg.ipResults().size(), 0);
+    QVERIFY(ipNote->isHidden());
+    dlg.slot_btnDIDSearchClicked();
+    QVERIFY(didNote->isHidden());
 }
 
 void TestAddDevice::defaultGroupPicksTabAndGroup()

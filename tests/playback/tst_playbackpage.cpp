@@ -38,6 +38,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <functional>
 
 using testsupport::waitUntil;
 
@@ -147,6 +148,25 @@ private:
     std::atomic<int> m_count{0};
 };
 
+// Waits until the device has dealt with every command the camera sent
+// before: it takes a session's commands in order, so the answer to one sent
+// now comes after them.
+bool deviceCaughtUp(TQ_Camera *camera)
+{
+    auto answered = std::make_shared<std::atomic<bool>>(false);
+    const QMetaObject::Connection c = QObject::connect(
+        camera, &TQ_Camera::sig_recevieMsgCallBack, camera,
+        [answered](QString, int type, QByteArray, void *) {
+            if (type == TQ_Msg::CameraParams)
+                *answered = true;
+        },
+        Qt::DirectConnection);
+    const bool ok =
+        camera->sendCommand(TQ_Msg::GetCameraParams, nullptr, 0) == 0 && waitUntil([&] { return answered->load(); });
+    QObject::disconnect(c);
+    return ok;
+}
+
 int countOf(const emulator::EmulatedDevice &device, int type)
 {
     int n = 0;
@@ -246,6 +266,32 @@ class TestPlaybackPage : public QObject {
     {
         panel.slot_getSDFiles(type, m_day, cam);
         QVERIFY(waitUntil([&] { return panel.form()->tableWidget_sdcard->rowCount() > 0; }));
+    }
+
+    int date() const { return QString(m_day).remove(QLatin1Char('-')).toInt(); }
+
+    // The device takes the list request `ask` sends and never answers it.
+    void askUnanswered(emulator::EmulatedDevice &device, TQ_Camera *cam, const std::function<void()> &ask)
+    {
+        const std::size_t before = device.commands().size();
+        device.refuseReplies(TQ_Msg::ListSDFiles);
+        ask();
+        QVERIFY(waitUntil([&] {
+            const std::vector<emulator::ReceivedCommand> commands = device.commands();
+            return commands.size() > before && commands.back().type == TQ_Msg::ListSDFiles;
+        }));
+        QVERIFY(deviceCaughtUp(cam));
+        device.refuseReplies(0);
+    }
+
+    // The panel shows `count` records of the card, the first of them `first`.
+    static bool showsList(TQSDCardRecordPlayer &panel, int count, const std::string &first)
+    {
+        return waitUntil([&] {
+            return static_cast<int>(panel.records().size()) == count &&
+                   panel.form()->tableWidget_sdcard->rowCount() == count &&
+                   nameOf(panel.records().front()) == QString::fromUtf8(first.c_str());
+        });
     }
 
     static bool showPanel(TQSDCardRecordPlayer &panel)
@@ -606,13 +652,18 @@ private slots:
         QTest::addColumn<int>("end");
         QTest::addColumn<int>("entries"); // -1: as many as the range
         QTest::addColumn<bool>("taken");
-        QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true;
-        QTest::newRow("no records") << 0 << 0 << -1 << 0 << true;
-        QTest::newRow("last page counted from 1") << 45 << 26 << 45 << -1 << true;
-        QTest::newRow("end past the total") << 45 << 27 << 46 << -1 << false;
-        QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false;
-        QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false;
-        QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false;
+        QTest::addColumn<QString>("pages"); // the label
+        QTest::addColumn<int>("lastBegin"); // the range Last page asks for
+        QTest::addColumn<int>("lastEnd");
+        QTest::newRow("held to what the day has") << 7 << 0 << 6 << -1 << true << "1/1" << 0 << 6;
+        QTest::newRow("no records") << 0 << 0 << -1 << 0 << true << "1/1" << 0 << 19;
+        QTest::newRow("last page counted from 1") << 45 << 26 << 45 << -1 << true << "2/3" << 40 << 44;
+        QTest::newRow("end past the total") << 45 << 27 << 46 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("more than a page") << 100 << 0 << 29 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("negative begin") << 45 << -5 << 10 << 0 << false << "1/3" << 40 << 44;
+        QTest::newRow("negative total") << -1 << 0 << 5 << -1 << false << "1/3" << 40 << 44;
+        QTest::newRow("total near the largest int")
+            << INT32_MAX << 0 << 19 << -1 << true << "1/107374183" << 2147483640 << 2147483646;
     }
 
     // A reply made here answers the request first, taken or refused; the
@@ -624,6 +675,9 @@ private slots:
         QFETCH(int, end);
         QFETCH(int, entries);
         QFETCH(bool, taken);
+        QFETCH(QString, pages);
+        QFETCH(int, lastBegin);
+        QFETCH(int, lastEnd);
         TQSDCardRecordPlayer panel;
         QVERIFY(showPanel(panel));
         bindPanel(panel, camera());
@@ -640,6 +694,96 @@ private slots:
         QCOMPARE(panel.total(), taken ? total : 45);
         QVERIFY(waitUntil(
             [&] { return panel.form()->tableWidget_sdcard->rowCount() == static_cast<int>(panel.records().size()); }));
+        QVERIFY(testsupport::waitForQueued(&panel)); // the label
+        QCOMPARE(panel.form()->label_currentPage->text(), pages);
+        panel.slot_btnLastPageClicked();
+        const QString lastRange = QStringLiteral("%1-%2").arg(lastBegin).arg(lastEnd);
+        QVERIFY(waitUntil([&] { return listRequests(*m_cam.device, 1).last() == lastRange; }));
+    }
+
+    // ---- list requests and their answers
+
+    // Camera A, then camera B before A's list came: A's answer goes nowhere,
+    // and B's lists show, page after page.
+    void sdListsShowAfterASwitchBeforeAnAnswer()
+    {
+        EmulatedCamera other;
+        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        const int askedOfA = listRequests(*m_cam.device, 1).size();
+        ListReplies fromA(camera());
+        panel.slot_getSDFiles(1, m_day, camera());
+        panel.slot_getSDFiles(1, m_day, other.camera.get());
+        QVERIFY(fromA.waitFor(1));
+        using emulator::SDCard;
+        QVERIFY(showsList(panel, 20, SDCard::fileName(date(), 1, 0)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/3"); }));
+        panel.slot_btnNextClicked();
+        QVERIFY(showsList(panel, 20, SDCard::fileName(date(), 1, 20)));
+        panel.slot_btnLastPageClicked();
+        QVERIFY(showsList(panel, 5, SDCard::fileName(date(), 1, 40)));
+        panel.slot_btnFirstPageClicked();
+        QVERIFY(showsList(panel, 20, SDCard::fileName(date(), 1, 0)));
+        QCOMPARE(panel.camera(), other.camera.get());
+        QCOMPARE(listRequests(*other.device, 1), (QStringList{"0-19", "20-39", "40-44", "0-19"}));
+        QCOMPARE(listRequests(*m_cam.device, 1).size(), askedOfA + 1);
+    }
+
+    // The device never answers a request. Past the bound it is given up: a
+    // list asked meanwhile goes then, and one asked later goes at once.
+    void sdListRequestTheDeviceNeverAnswers()
+    {
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        emulator::EmulatedDevice &device = *m_cam.device;
+        using emulator::SDCard;
+        askUnanswered(device, camera(), [&] { panel.slot_btnNextClicked(); });
+        panel.slot_btnLastPageClicked();
+        camera()->advanceClockForTest(TQSDCardRecordPlayer::kListAnswerMs);
+        QVERIFY(showsList(panel, 5, SDCard::fileName(date(), 1, 40)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("3/3"); }));
+        QCOMPARE(listRequests(device, 1).mid(listRequests(device, 1).size() - 2), (QStringList{"20-39", "40-44"}));
+
+        askUnanswered(device, camera(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+        camera()->advanceClockForTest(TQSDCardRecordPlayer::kListAnswerMs);
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(showsList(panel, 7, SDCard::fileName(date(), 2, 0)));
+    }
+
+    // The link drops while a list waits: that request is forgotten, and once
+    // the camera is back the list asked shows.
+    void sdListWaitingWhenTheLinkDrops()
+    {
+        EmulatedCamera other;
+        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, other.camera.get());
+        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+        other.device->closeSessions();
+        QVERIFY(waitUntil([&] { return !other.camera->isOnline(); }));
+        QCOMPARE(other.camera->connectToDevice(), 1);
+        QVERIFY(waitUntil([&] { return other.camera->isOnline(); }));
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(showsList(panel, 7, emulator::SDCard::fileName(date(), 2, 0)));
+    }
+
+    // Two kinds asked before either answer: the late answer to the first
+    // never shows, the second's list does.
+    void sdLateAnswerToAnotherKindIsNotShown()
+    {
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        ListReplies replies(camera());
+        panel.slot_getSDFilesByDate(1, m_day);
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(replies.waitFor(2));
+        QVERIFY(showsList(panel, 7, emulator::SDCard::fileName(date(), 2, 0)));
+        QCOMPARE(panel.total(), 7);
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
     }
 
     void sdReplaySeekStopAndResume()
