@@ -67,11 +67,13 @@ struct TQ_WiFiInfo : TQ_WiFiLayout {
     std::uint8_t byte132 = 0;
     std::uint8_t testOnly = 0; // 1: test the settings, 0: save them
     std::array<std::uint8_t, 2> reserved134{};
-    std::int32_t mode = 0; // 0 infrastructure, 1 ad hoc
-    std::int32_t auth = 0; // 0 "WEP-NONE" .. 5 "WPA2-PSK TKIP"
+    std::int32_t mode = ModeInfrastructure;
+    std::int32_t auth = AuthNone;
     std::int32_t int144 = 0;
-    std::array<std::uint8_t, 8> reserved148{};
+    std::array<std::uint8_t, OffWepKey - OffReserved148> reserved148{}; // two words
     QByteArray wepKey;
+    QByteArray wepKey2, wepKey3, wepKey4;
+    std::array<std::uint8_t, OffWpaKey - OffReserved668> reserved668{}; // four words
     QByteArray wpaKey;
     std::int32_t reserved808 = 0;
 

@@ -181,15 +181,43 @@ struct TQ_WiFiLayout {
         OffAuth = 140,
         OffInt144 = 144,
         OffReserved148 = 148,
+        OffReserved152 = 152,
+        // The key in use, then three further keys a set sends empty.
         OffWepKey = 156,
-        WepKeySize = 528,
+        WepKeySize = 128,
+        OffWepKey2 = 284,
+        OffWepKey3 = 412,
+        OffWepKey4 = 540,
+        OffReserved668 = 668,
+        OffReserved672 = 672,
+        OffReserved676 = 676,
+        OffReserved680 = 680,
         OffWpaKey = 684,
         WpaKeySize = 124,
         OffReserved808 = 808,
     };
+    // Authentication; the scan's networks name theirs the same way.
+    enum Auth : std::int32_t {
+        AuthNone = 0,
+        AuthWep = 1,
+        AuthWpaPskAes = 2,
+        AuthWpaPskTkip = 3,
+        AuthWpa2PskAes = 4,
+        AuthWpa2PskTkip = 5,
+    };
+    enum Mode : std::int32_t { ModeInfrastructure = 0, ModeAdHoc = 1 };
 };
 static_assert(TQ_WiFiLayout::OffSsid + TQ_WiFiLayout::SsidSize == TQ_WiFiLayout::OffByte132 &&
-                  TQ_WiFiLayout::OffWepKey + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWpaKey &&
+                  TQ_WiFiLayout::OffReserved148 + 4 == TQ_WiFiLayout::OffReserved152 &&
+                  TQ_WiFiLayout::OffReserved152 + 4 == TQ_WiFiLayout::OffWepKey &&
+                  TQ_WiFiLayout::OffWepKey + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey2 &&
+                  TQ_WiFiLayout::OffWepKey2 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey3 &&
+                  TQ_WiFiLayout::OffWepKey3 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey4 &&
+                  TQ_WiFiLayout::OffWepKey4 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffReserved668 &&
+                  TQ_WiFiLayout::OffReserved668 + 4 == TQ_WiFiLayout::OffReserved672 &&
+                  TQ_WiFiLayout::OffReserved672 + 4 == TQ_WiFiLayout::OffReserved676 &&
+                  TQ_WiFiLayout::OffReserved676 + 4 == TQ_WiFiLayout::OffReserved680 &&
+                  TQ_WiFiLayout::OffReserved680 + 4 == TQ_WiFiLayout::OffWpaKey &&
                   TQ_WiFiLayout::OffWpaKey + TQ_WiFiLayout::WpaKeySize == TQ_WiFiLayout::OffReserved808 &&
                   TQ_WiFiLayout::OffReserved808 + 4 == TQ_WiFiLayout::kSize,
               "Wi-Fi record layout");

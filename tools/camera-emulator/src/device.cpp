@@ -892,7 +892,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         break;
     case MessageRule::Set:
         // A Wi-Fi set flagged "test only" checks and stores nothing.
-        if (type == TQ_Msg::SetWiFi && record.size() == TQ_MsgSize::WiFi && record[133] == 1)
+        if (type == TQ_Msg::SetWiFi && record.size() == TQ_MsgSize::WiFi && record[TQ_WiFiLayout::OffTestOnly] == 1)
             result(true);
         else
             result(records_.put(rule->record, record));

@@ -292,9 +292,14 @@ std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) 
 std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
 {
     switch (type) {
-    case WiFi:
-        return {{TQ_WiFiLayout::OffWepKey, TQ_WiFiLayout::WepKeySize},
-                {TQ_WiFiLayout::OffWpaKey, TQ_WiFiLayout::WpaKeySize}};
+    case WiFi: {
+        using L = TQ_WiFiLayout;
+        return {{L::OffWepKey, L::WepKeySize},
+                {L::OffWepKey2, L::WepKeySize},
+                {L::OffWepKey3, L::WepKeySize},
+                {L::OffWepKey4, L::WepKeySize},
+                {L::OffWpaKey, L::WpaKeySize}};
+    }
     case UserList: {
         std::vector<std::pair<int, int>> v;
         for (int i = 0; i < TQ_UserListLayout::kMaxUsers; ++i)
@@ -442,8 +447,10 @@ std::vector<std::uint8_t> RecordStore::wifiScan() const
         const char *signal;
         int mode;
     };
-    static const Net nets[] = {
-        {"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
+    using W = TQ_WiFiLayout;
+    static const Net nets[] = {{"emulated-home", W::AuthWpa2PskAes, "86", W::ModeInfrastructure},
+                               {"emulated-office", W::AuthWpaPskAes, "54", W::ModeInfrastructure},
+                               {"emulated-adhoc", W::AuthNone, "20", W::ModeAdHoc}};
     constexpr int kNets = static_cast<int>(sizeof nets / sizeof nets[0]);
     putI32(r, L::OffCount, kNets);
     for (int i = 0; i < kNets; ++i) {
