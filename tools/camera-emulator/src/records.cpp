@@ -56,6 +56,11 @@ std::int32_t getI32(const std::uint8_t *p)
     return static_cast<std::int32_t>(v);
 }
 
+bool isRole(int role)
+{
+    return role >= TQ_DeviceUserLayout::RoleAdmin && role <= TQ_DeviceUserLayout::RoleGuest;
+}
+
 std::int64_t hostClock()
 {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -369,7 +374,7 @@ bool RecordStore::isAdministrator(const std::string &user) const
 {
     for (const auto &u : users_)
         if (u.name == user)
-            return u.role == 1;
+            return u.role == TQ_DeviceUserLayout::RoleAdmin;
     return false;
 }
 
@@ -386,7 +391,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     using U = TQ_DeviceUserLayout;
     if (!rec || n != L::kSize || rec[L::OffCount] < 1)
         return false;
-    *op = rec[L::OffRole]; // a request carries its operation there
+    *op = rec[L::OffOperation];
     const std::uint8_t *entry = rec + L::entryOffset(0);
     UserConfig u;
     u.name = fixedText(entry + U::OffName, U::NameSize);
@@ -408,7 +413,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     };
     switch (*op) {
     case L::OpAdd:
-        if (u.name.empty() || users_.size() >= L::kMaxUsers || u.role < 1 || u.role > 3)
+        if (u.name.empty() || users_.size() >= L::kMaxUsers || !isRole(u.role))
             return false;
         for (const auto &x : users_)
             if (x.name == u.name)
@@ -425,7 +430,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     }
     case L::OpEdit: {
         UserConfig *x = byId();
-        if (!x || u.name.empty() || u.role < 1 || u.role > 3)
+        if (!x || u.name.empty() || !isRole(u.role))
             return false;
         *x = u;
         *userId = static_cast<std::int32_t>(x - users_.data() + 1);
