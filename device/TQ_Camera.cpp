@@ -509,9 +509,10 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
         break;
     }
     case TQ_Msg::TalkReply:
-        if (length >= 1) {
-            const int b = static_cast<std::uint8_t>(record[0]);
-            m_talkState = (b <= 2) ? b : 3;
+        if (length >= TQ_TalkReplyLayout::kMinSize) {
+            using T = TQ_TalkReplyLayout;
+            const int b = static_cast<std::uint8_t>(record[T::OffResult]);
+            m_talkState = (b <= T::Failed) ? b : T::Other;
         }
         break;
     case TQ_Msg::SnapshotReply:
@@ -539,7 +540,7 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
     // What a reply tells of the camera is taken before the reply shows, so
     // whoever sees the new reply sees the role or series it brought.
     if (type == TQ_Msg::UserList)
-        m_role = static_cast<std::uint8_t>(record[1]);
+        m_role = static_cast<std::uint8_t>(record[TQ_UserListLayout::OffRole]);
     else if (type == TQ_Msg::DeviceStatus)
         takeSeries(record, length);
     {
@@ -547,7 +548,8 @@ void TQ_Camera::cacheReply(int type, const char *record, int length)
         m_cache[type] = QByteArray(record, size);
         m_arrivedMs.insert(type, clockMs());
     }
-    if (type == TQ_Msg::StartSDReplayReply && record[0] == 0) {
+    if (type == TQ_Msg::StartSDReplayReply &&
+        record[TQ_SDPlaybackReplyLayout::OffResult] == TQ_SDPlaybackReplyLayout::Started) {
         startSDVideo();
         startSDAudio();
     } else if (type == TQ_Msg::StartSDReplayReply) {

@@ -298,10 +298,10 @@ private:
     std::atomic<int> m_status{kStatusIdle};
     std::atomic<int> m_lastOnlineValue{0};
     std::atomic<int> m_series{TQ_DeviceSeries::X};
-    std::atomic<int> m_role{1};
+    std::atomic<int> m_role{TQ_DeviceUserLayout::RoleAdmin};
     std::atomic<int> m_rqHandle{0};
     std::atomic<int> m_liveVideo{0}, m_liveAudio{0}, m_talk{0}, m_recording{0};
-    std::atomic<int> m_talkState{-1};
+    std::atomic<int> m_talkState{TQ_TalkReplyLayout::NoReply};
 
     mutable QMutex m_cacheMutex;
     QHash<int, QByteArray> m_cache;

@@ -16,18 +16,22 @@ namespace {
 
 std::uint8_t ptzByte(int command)
 {
+    using L = TQ_PTZCtrlLayout;
     switch (command) {
-    case 1:
-    case 2:
-    case 3:
-    case 4:
-        return static_cast<std::uint8_t>(command);
-    case 5:
-        return 0x30;
-    case 6:
-        return 0x31;
+    case TQ_PanTilt::Up:
+        return L::CmdUp;
+    case TQ_PanTilt::Down:
+        return L::CmdDown;
+    case TQ_PanTilt::Left:
+        return L::CmdLeft;
+    case TQ_PanTilt::Right:
+        return L::CmdRight;
+    case TQ_PanTilt::Further0:
+        return L::CmdFurther0;
+    case TQ_PanTilt::Further1:
+        return L::CmdFurther1;
     default:
-        return 0;
+        return L::CmdStop;
     }
 }
 
@@ -314,8 +318,9 @@ int TQ_Camera::getStatus(int kind) const
 
 int TQ_Camera::getUserRole() const
 {
+    using U = TQ_DeviceUserLayout;
     const int role = m_role.load();
-    return (role == 2 || role == 3) ? role : 1;
+    return (role == U::RoleOperator || role == U::RoleGuest) ? role : U::RoleAdmin;
 }
 
 QList<int> TQ_Camera::getSupportedResolutions()
@@ -334,7 +339,7 @@ int TQ_Camera::sendPTZCommand(int command, bool continuous)
 {
     // A release ends the repeat whatever the link does; left alive it would
     // move the camera again once it is back.
-    if (command == 7)
+    if (command == TQ_PanTilt::Stop)
         dropPTZRepeat();
     if (!isOnline())
         return kNotOnline;
@@ -343,7 +348,7 @@ int TQ_Camera::sendPTZCommand(int command, bool continuous)
         return 0;
     if (m_series.load() == TQ_DeviceSeries::X || !continuous)
         return 1;
-    if (command >= 1 && command <= 4 && !m_ptzTimer) {
+    if (command >= TQ_PanTilt::Up && command <= TQ_PanTilt::Right && !m_ptzTimer) {
         m_ptzTimer = new QTimer(this);
         connect(m_ptzTimer, &QTimer::timeout, this, &TQ_Camera::slot_keepPTZRunning);
         m_ptzTimer->start(timings().ptzRepeatMs);
@@ -353,7 +358,7 @@ int TQ_Camera::sendPTZCommand(int command, bool continuous)
 
 int TQ_Camera::stopPTZ()
 {
-    return sendPTZCommand(7, true);
+    return sendPTZCommand(TQ_PanTilt::Stop, true);
 }
 
 void TQ_Camera::slot_keepPTZRunning()

@@ -195,18 +195,18 @@ void TQ_RGBVideoPlayer::slot_getCameraActionStatus()
     if (TQ_CameraParamInfo::decode(raw.constData(), raw.size(), &params)) {
         m_iredValue = static_cast<std::int8_t>(params.infrared);
         switch (params.flip) {
-        case 0:
+        case TQ_CameraParamInfo::FlipNone:
             m_hFlip = m_vFlip = false;
             break;
-        case 1:
+        case TQ_CameraParamInfo::FlipVertical:
             m_vFlip = true;
             m_hFlip = false;
             break;
-        case 2:
+        case TQ_CameraParamInfo::FlipHorizontal:
             m_hFlip = true;
             m_vFlip = false;
             break;
-        case 3:
+        case TQ_CameraParamInfo::FlipBoth:
             m_hFlip = m_vFlip = true;
             break;
         default:

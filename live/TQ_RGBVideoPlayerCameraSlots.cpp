@@ -143,7 +143,7 @@ void TQ_RGBVideoPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArra
     } else if (nMsgType == TQ_Msg::TalkReply) {
         if (msg.isEmpty())
             return;
-        emit sig_talkResp(static_cast<signed char>(msg.at(0)));
+        emit sig_talkResp(static_cast<signed char>(msg.at(TQ_TalkReplyLayout::OffResult)));
     }
 }
 
@@ -155,11 +155,11 @@ void TQ_RGBVideoPlayer::slot_cameraConnectStatusChanged(int status)
 void TQ_RGBVideoPlayer::slot_talkResp(int result)
 {
     QString text;
-    if (result == 0)
+    if (result == TQ_TalkReplyLayout::Accepted)
         text = tr("Turn on intercom successfully!");
-    else if (result == 1)
+    else if (result == TQ_TalkReplyLayout::Busy)
         text = tr("Open the intercom failed because someone is using it!");
-    else if (result == 2)
+    else if (result == TQ_TalkReplyLayout::Failed)
         text = tr("Open the intercom failed because of an unknown error!");
     slot_showTips(text);
     m_talk = 1;

@@ -46,6 +46,13 @@ const char *const kInitialTooltips[] = {
     QT_TRANSLATE_NOOP("TQ_RGBVideoPlayer", "Start or stop talk"),
 };
 
+// The flip field for the two mirror buttons.
+int flipOf(bool vertical, bool horizontal)
+{
+    return (vertical ? TQ_CameraParamInfo::FlipVertical : TQ_CameraParamInfo::FlipNone) |
+           (horizontal ? TQ_CameraParamInfo::FlipHorizontal : TQ_CameraParamInfo::FlipNone);
+}
+
 } // namespace
 
 // ---- building
@@ -271,7 +278,7 @@ void TQ_RGBVideoPlayer::slot_btnHorFlipClicked()
     if (!m_camera)
         return;
     m_hFlip = !m_hFlip;
-    if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
+    if (m_camera->setFlip(flipOf(m_vFlip, m_hFlip)) > 0)
         m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });
@@ -285,7 +292,7 @@ void TQ_RGBVideoPlayer::slot_btnVFlipClicked()
     if (!m_camera)
         return;
     m_vFlip = !m_vFlip;
-    if (m_camera->setFlip((m_vFlip ? 1 : 0) + (m_hFlip ? 2 : 0)) > 0)
+    if (m_camera->setFlip(flipOf(m_vFlip, m_hFlip)) > 0)
         m_camera->doAction(TQ_Action::GetCameraParams, nullptr);
     slot_updateUI();
     singleShot(2000, [this] { slot_updateUI(); });

@@ -10,7 +10,7 @@ bool TQ_RGBVideoPlayer::canShowPTZ() const
     if (!m_camera)
         return false;
     const int role = m_camera->getUserRole();
-    return role == 1 || role == 2;
+    return role == TQ_DeviceUserLayout::RoleAdmin || role == TQ_DeviceUserLayout::RoleOperator;
 }
 
 void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
@@ -19,7 +19,7 @@ void TQ_RGBVideoPlayer::slot_topWidgetButtonPressed(int code)
         return;
     if (!m_camera || code < 0 || code > 3)
         return;
-    static const int kDirection[] = {1, 2, 3, 4};
+    static const int kDirection[] = {TQ_PanTilt::Up, TQ_PanTilt::Down, TQ_PanTilt::Left, TQ_PanTilt::Right};
     m_ptzCamera = m_camera;
     m_camera->sendPTZCommand(kDirection[code], true);
 }

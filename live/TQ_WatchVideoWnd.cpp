@@ -369,7 +369,7 @@ void TQ_WatchVideoWnd::slot_rightPressed_device(TQ_Camera *camera, void *)
     const TQ_DeviceInfo info = camera->getDeviceInfo();
     const bool online = camera->isOnline();
     const bool playing = camera->getStatus(TQ_Camera::KindLiveVideo) == 1;
-    const bool admin = online && camera->getUserRole() == 1;
+    const bool admin = online && camera->getUserRole() == TQ_DeviceUserLayout::RoleAdmin;
 
     QMenu menu(this);
     menu.setObjectName(QStringLiteral("deviceRightMenu"));

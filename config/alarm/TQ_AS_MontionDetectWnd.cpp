@@ -78,9 +78,10 @@ QSize TQ_AS_MontionDetectWnd::videoSize(int resolutionIndex)
 
 int TQ_AS_MontionDetectWnd::sensitivityIndex(int value)
 {
-    if (value >= 1 && value <= 3)
+    using A = TQ_AlarmLayout;
+    if (value >= A::SensitivityHigh && value <= A::SensitivityHighUpTo)
         return 0;
-    if (value >= 4 && value <= 6)
+    if (value > A::SensitivityHighUpTo && value <= A::SensitivityMiddleUpTo)
         return 1;
     return 2;
 }
@@ -117,11 +118,11 @@ int TQ_AS_MontionDetectWnd::getSensitivityValueByIndex(int index) const
 {
     switch (index) {
     case 1:
-        return 5;
+        return TQ_AlarmLayout::SensitivityMiddle;
     case 2:
-        return 9;
+        return TQ_AlarmLayout::SensitivityLow;
     default:
-        return 1;
+        return TQ_AlarmLayout::SensitivityHigh;
     }
 }
 

@@ -1,15 +1,19 @@
 #include "TQ_AccountInput.h"
 
+#include "session/device_records.h"
+
 namespace tq_account {
+
+using U = TQ_DeviceUserLayout;
 
 int userRoleIndex(int role)
 {
-    return role >= 1 && role <= 3 ? role - 1 : 0;
+    return role >= U::RoleAdmin && role <= U::RoleGuest ? role - U::RoleAdmin : 0;
 }
 
 int roleIdByIndex(int index)
 {
-    return index >= 0 && index <= 2 ? index + 1 : 1;
+    return index >= 0 && index <= U::RoleGuest - U::RoleAdmin ? U::RoleAdmin + index : U::RoleAdmin;
 }
 
 bool hasQuoteOrAmpersand(const QString &text)

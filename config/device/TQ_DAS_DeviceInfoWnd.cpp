@@ -97,13 +97,13 @@ QString TQ_DAS_DeviceInfoWnd::recordStatusText() const
         m_card.planOn != 0 ? tr("Video coverage is not available") : tr("Video coverage available");
     QString channel;
     switch (m_card.recordChannel) {
-    case 0:
+    case TQ_SDCardInfo::RecordChannel1080P:
         channel = tr("Video channel") + ":" + "1080P";
         break;
-    case 1:
+    case TQ_SDCardInfo::RecordChannel640P:
         channel = tr("Video Channel") + ":" + "640P";
         break;
-    case 2:
+    case TQ_SDCardInfo::RecordChannel320P:
         channel = tr("Video Channel") + ":" + "320P";
         break;
     default:

@@ -164,10 +164,10 @@ void TQ_DAS_UserSetWnd::slot_updateTree()
     }
     for (int i = 0; i < m_users.size(); ++i) {
         const TQ_UserInfo &u = m_users[i];
-        if (u.userType < 1 || u.userType > 3)
+        if (u.userType < TQ_DeviceUserLayout::RoleAdmin || u.userType > TQ_DeviceUserLayout::RoleGuest)
             continue;
         auto *row = new QTreeWidgetItem(
-            groups[u.userType - 1],
+            groups[tq_account::userRoleIndex(u.userType)],
             QStringList{QString(), u.name, u.userId == m_loginUserId ? tr("login user") : QStringLiteral(" ")});
         row->setData(0, Qt::UserRole, kItemKey);
         row->setData(1, Qt::UserRole,
@@ -378,7 +378,7 @@ void TQ_DAS_UserSetWnd::slot_recevieMsgCallBack(QString, int type, QByteArray me
     TQ_UserChangeResult r;
     if (!TQ_UserChangeResult::decode(message.constData(), message.size(), &r))
         return;
-    const bool ok = r.result == 0;
+    const bool ok = r.result == TQ_UserChangeResult::Success;
     switch (r.operation) {
     case TQ_UserListInfo::OpAdd:
         emit sig_showTip(ok ? tr("Add user information succeed!") : tr("Add user information failed!"));

@@ -15,14 +15,14 @@
 
 namespace {
 
-constexpr int kAuthWep = 1;
 // Further key texts and words the device takes as empty in a set.
-constexpr int kClearedWords[] = {148, 152, 668, 672, 676, 680};
-constexpr int kClearedKeyTexts[] = {284, 412, 540};
+constexpr int kClearedWords[] = {TQ_WiFiInfo::OffReserved148, TQ_WiFiInfo::OffReserved152, TQ_WiFiInfo::OffReserved668,
+                                 TQ_WiFiInfo::OffReserved672, TQ_WiFiInfo::OffReserved676, TQ_WiFiInfo::OffReserved680};
+constexpr int kClearedKeyTexts[] = {TQ_WiFiInfo::OffWepKey2, TQ_WiFiInfo::OffWepKey3, TQ_WiFiInfo::OffWepKey4};
 
 bool isWpa(int auth)
 {
-    return auth >= 2 && auth <= 5;
+    return auth >= TQ_WiFiInfo::AuthWpaPskAes && auth <= TQ_WiFiInfo::AuthWpa2PskTkip;
 }
 
 } // namespace
@@ -102,9 +102,8 @@ void TQ_DAS_WiFiSetWnd::loadStoredValues()
         return;
     m_ssidText = info.ssid;
     // The key of the type the camera uses; a WEP network keeps its key in the WEP field.
-    if (info.auth == kAuthWep)
-        m_passwordText = QString::fromUtf8(
-            tq_record::Reader(m_record.constData(), m_record.size()).text(TQ_WiFiInfo::OffWepKey, 128));
+    if (info.auth == TQ_WiFiInfo::AuthWep)
+        m_passwordText = QString::fromUtf8(info.wepKey);
     else if (isWpa(info.auth))
         m_passwordText = QString::fromUtf8(info.wpaKey);
     else
@@ -208,7 +207,8 @@ void TQ_DAS_WiFiSetWnd::sendWiFiInfo()
     page.i32(TQ_WiFiInfo::OffAuth, m_authIndex);
     page.i32(TQ_WiFiInfo::OffInt144, 0);
     page.utf8(TQ_WiFiInfo::OffWpaKey, TQ_WiFiInfo::WpaKeySize, isWpa(m_authIndex) ? password : QString());
-    page.utf8(TQ_WiFiInfo::OffWepKey, 128, m_authIndex == kAuthWep ? password : QString());
+    page.utf8(TQ_WiFiInfo::OffWepKey, TQ_WiFiInfo::WepKeySize,
+              m_authIndex == TQ_WiFiInfo::AuthWep ? password : QString());
     m_record = page.result();
 
     tq_record::Writer copy(TQ_WiFiInfo::kSize, m_record);

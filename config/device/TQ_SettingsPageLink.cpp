@@ -3,6 +3,7 @@
 #include "app/TQ_AppManager.h"
 #include "device/TQ_Camera.h"
 #include "session/device_messages.h"
+#include "session/device_records.h"
 
 #include <QTimer>
 
@@ -84,7 +85,7 @@ bool TQ_SettingsPageLink::fitsField(const QString &text, int fieldBytes) const
 
 int TQ_SettingsPageLink::setResult(const QByteArray &reply)
 {
-    return reply.isEmpty() ? -1 : static_cast<int>(static_cast<signed char>(reply.at(0)));
+    return reply.isEmpty() ? -1 : static_cast<int>(static_cast<signed char>(reply.at(TQ_SetResultLayout::OffResult)));
 }
 
 bool TQ_SettingsPageLink::isComplete(int type, const QByteArray &data)

@@ -39,7 +39,7 @@ struct TQ_CameraParamInfo : TQ_CameraParamLayout {
     std::uint8_t tempOverlay = 0;
     std::uint8_t reserved23 = 0;
     std::int32_t frequency = 0; // 0 "50HZ", 1 "60HZ"
-    std::int32_t flip = 0;      // 0 none, 1 vertical, 2 horizontal, 3 both
+    std::int32_t flip = FlipNone;
     std::array<std::uint8_t, 8> reserved32{};
     std::uint8_t infrared = 0;
     std::uint8_t frequencyChoice = 0;

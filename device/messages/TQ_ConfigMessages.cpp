@@ -105,6 +105,10 @@ QByteArray TQ_WiFiInfo::encode() const
     w.i32(OffInt144, int144);
     w.bytes(OffReserved148, reserved148);
     w.text(OffWepKey, WepKeySize, wepKey);
+    w.text(OffWepKey2, WepKeySize, wepKey2);
+    w.text(OffWepKey3, WepKeySize, wepKey3);
+    w.text(OffWepKey4, WepKeySize, wepKey4);
+    w.bytes(OffReserved668, reserved668);
     w.text(OffWpaKey, WpaKeySize, wpaKey);
     w.i32(OffReserved808, reserved808);
     return w.result();
@@ -123,8 +127,12 @@ bool TQ_WiFiInfo::decode(const char *data, int size, TQ_WiFiInfo *out)
     out->mode = r.i32(OffMode);
     out->auth = r.i32(OffAuth);
     out->int144 = r.i32(OffInt144);
-    out->reserved148 = r.bytes<8>(OffReserved148);
+    out->reserved148 = r.bytes<OffWepKey - OffReserved148>(OffReserved148);
     out->wepKey = r.text(OffWepKey, WepKeySize);
+    out->wepKey2 = r.text(OffWepKey2, WepKeySize);
+    out->wepKey3 = r.text(OffWepKey3, WepKeySize);
+    out->wepKey4 = r.text(OffWepKey4, WepKeySize);
+    out->reserved668 = r.bytes<OffWpaKey - OffReserved668>(OffReserved668);
     out->wpaKey = r.text(OffWpaKey, WpaKeySize);
     out->reserved808 = r.i32(OffReserved808);
     return true;

@@ -31,7 +31,7 @@ struct TQ_DateTimeInfo : TQ_DateTimeLayout {
 struct TQ_DeviceUserItem : TQ_DeviceUserLayout {
     QString name;
     QString password;
-    std::int32_t userType = 3; // 1 "Admin", 2 "Operator", 3 "Guest"
+    std::int32_t userType = RoleGuest;
     std::int32_t userId = 0;
 };
 
@@ -54,7 +54,7 @@ struct TQ_UserListInfo : TQ_UserListLayout {
 
 // Reply 327 to a user change.
 struct TQ_UserChangeResult : TQ_UserChangeResultLayout {
-    std::uint8_t result = 0;    // 0 success
+    std::uint8_t result = Success;
     std::uint8_t operation = 0; // as sent
     std::int32_t userId = 0;
     static bool decode(const char *data, int size, TQ_UserChangeResult *out);
@@ -67,11 +67,13 @@ struct TQ_WiFiInfo : TQ_WiFiLayout {
     std::uint8_t byte132 = 0;
     std::uint8_t testOnly = 0; // 1: test the settings, 0: save them
     std::array<std::uint8_t, 2> reserved134{};
-    std::int32_t mode = 0; // 0 infrastructure, 1 ad hoc
-    std::int32_t auth = 0; // 0 "WEP-NONE" .. 5 "WPA2-PSK TKIP"
+    std::int32_t mode = ModeInfrastructure;
+    std::int32_t auth = AuthNone;
     std::int32_t int144 = 0;
-    std::array<std::uint8_t, 8> reserved148{};
+    std::array<std::uint8_t, OffWepKey - OffReserved148> reserved148{}; // two words
     QByteArray wepKey;
+    QByteArray wepKey2, wepKey3, wepKey4;
+    std::array<std::uint8_t, OffWpaKey - OffReserved668> reserved668{}; // four words
     QByteArray wpaKey;
     std::int32_t reserved808 = 0;
 
@@ -120,7 +122,7 @@ struct TQ_SDCardInfo : TQ_SDCardLayout {
 // Alarm settings (384 to 387).
 struct TQ_AlarmInfo : TQ_AlarmLayout {
     std::array<std::uint8_t, 4> areaOn{};
-    std::array<std::uint8_t, 4> sensitivity{}; // 1 "High", 5 "Middle", 9 "Low"
+    std::array<std::uint8_t, 4> sensitivity{}; // High, Middle or Low of Sensitivity
     std::int32_t inputOn = 0;
     std::int32_t inputSensor = 0; // 1 "Always open", 0 "Always close"
     std::int32_t outputOn = 0;
@@ -163,15 +165,6 @@ struct TQ_EmailInfo : TQ_EmailLayout {
 
     QByteArray encode() const;
     static bool decode(const char *data, int size, TQ_EmailInfo *out);
-};
-
-// Reply 373: 0 success, 1 error, 2 connect error, 3 authorisation error, 4 still running.
-enum TQ_EmailTestState : int {
-    EmailTestOk = 0,
-    EmailTestError = 1,
-    EmailTestConnect = 2,
-    EmailTestAuth = 3,
-    EmailTestRunning = 4
 };
 
 // FTP notification (352 to 355).

@@ -69,7 +69,7 @@ int TQ_Camera::slot_stopAudioRecord()
 void TQ_Camera::slot_AudioRecordReadyReadAudioData(const char *pData, qlonglong nDataSize)
 {
     // Until the device accepts talk, captured sound is dropped.
-    if (m_talkState.load() == 0)
+    if (m_talkState.load() == TQ_TalkReplyLayout::Accepted)
         m_talkThread->write(pData, nDataSize);
 }
 

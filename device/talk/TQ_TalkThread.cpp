@@ -3,6 +3,7 @@
 #include "app/core/TQ_CommonFunc.h"
 #include "media/kv_audio_codec.h"
 #include "media/stream_frame_head.h"
+#include "session/device_records.h"
 
 #include <QMutexLocker>
 #include <QThread>
@@ -124,8 +125,8 @@ void TQ_TalkThread::talkProcess(int generation)
                 m_hooks.status(0, generation);
             break;
         }
-        const int state = m_hooks.talkState ? m_hooks.talkState() : -1;
-        if (state != 0 || block == 0 || !takeBlock(in, block)) {
+        const int state = m_hooks.talkState ? m_hooks.talkState() : TQ_TalkReplyLayout::NoReply;
+        if (state != TQ_TalkReplyLayout::Accepted || block == 0 || !takeBlock(in, block)) {
             QThread::msleep(10);
             continue;
         }

@@ -19,7 +19,7 @@ public:
         // generation: a report whose generation is no longer current() comes
         // from a run that was stopped meanwhile.
         std::function<void(int status, int generation)> status;
-        std::function<int()> talkState;  // 0 once the device accepted
+        std::function<int()> talkState;  // Accepted once the device took talk
         std::function<int()> audioCodec; // 256 to 259
         std::function<int()> sampleRate; // of the queued PCM: 8000 or 16000
         // Sends one encoded block; the result is not looked at.

@@ -186,6 +186,12 @@ enum : int {
 };
 } // namespace TQ_Action
 
+// Pan and tilt commands of TQ_Camera::sendPTZCommand; each sends its byte of
+// TQ_PTZCtrlLayout::Command, and Stop also ends the repeat of a held direction.
+namespace TQ_PanTilt {
+enum : int { Up = 1, Down = 2, Left = 3, Right = 4, Further0 = 5, Further1 = 6, Stop = 7 };
+} // namespace TQ_PanTilt
+
 // Indexes of TQ_Camera::requestParam: the requests sent without a record,
 // and the read of the audio/video record.
 namespace TQ_Request {

@@ -16,6 +16,13 @@ struct TQ_StatusEventLayout {
 };
 static_assert(TQ_StatusEventLayout::OffValue + 4 == TQ_StatusEventLayout::kSize, "status record size");
 
+// The reply to a set (291, 307, 339, ...): its first byte.
+struct TQ_SetResultLayout {
+    static constexpr int kSize = TQ_MsgSize::Result;
+    enum Offset : int { OffResult = 0 };
+    enum Result : std::uint8_t { Success = 0, Failure = 1 };
+};
+
 // Camera parameters, messages 288 to 291.
 struct TQ_CameraParamLayout {
     static constexpr int kSize = TQ_MsgSize::CameraParams;
@@ -47,6 +54,13 @@ struct TQ_CameraParamLayout {
         MaskInfrared = 0x100,
         MaskMicVolume = 0x400,
         MaskSpeakerVolume = 0x800,
+    };
+    // The flip field: a bit for each mirror.
+    enum Flip : std::int32_t {
+        FlipNone = 0,
+        FlipVertical = 0x1,
+        FlipHorizontal = 0x2,
+        FlipBoth = FlipVertical | FlipHorizontal,
     };
 };
 static_assert(TQ_CameraParamLayout::OffOverlayText + TQ_CameraParamLayout::OverlayTextSize ==
@@ -99,6 +113,25 @@ struct TQ_StreamCtrlLayout {
 struct TQ_PTZCtrlLayout {
     static constexpr int kSize = TQ_MsgSize::PanTilt;
     enum Offset : int { OffCommand = 0, OffContinuous = 1 };
+    // The command byte. The two further commands are the characters '0' and '1'.
+    enum Command : std::uint8_t {
+        CmdStop = 0,
+        CmdUp = 1,
+        CmdDown = 2,
+        CmdLeft = 3,
+        CmdRight = 4,
+        CmdFurther0 = 0x30,
+        CmdFurther1 = 0x31,
+    };
+};
+
+// The talk reply (277): its first byte says whether the device takes the
+// client's sound. A camera keeps it as its talk state, any other byte as
+// Other, and NoReply until the first.
+struct TQ_TalkReplyLayout {
+    static constexpr int kMinSize = 1;
+    enum Offset : int { OffResult = 0 };
+    enum Result : int { NoReply = -1, Accepted = 0, Busy = 1, Failed = 2, Other = 3 };
 };
 
 // SD-card record list request (424).
@@ -116,6 +149,13 @@ struct TQ_SDPlaybackLayout {
 };
 static_assert(TQ_SDPlaybackLayout::kNameOffset + TQ_SDPlaybackLayout::kNameSize == TQ_SDPlaybackLayout::kSize,
               "replay start record size");
+
+// Reply 427 to a replay start: the device replays only after Started.
+struct TQ_SDPlaybackReplyLayout {
+    static constexpr int kSize = TQ_MsgSize::StartSDReplayReply;
+    enum Offset : int { OffResult = 0 };
+    enum Result : std::uint8_t { Started = 0, Refused = 1 };
+};
 
 // SD-card replay stop (428).
 struct TQ_SDPlaybackStopLayout {
@@ -144,6 +184,8 @@ static_assert(TQ_DateTimeLayout::OffNtpServer + TQ_DateTimeLayout::NtpServerSize
 struct TQ_DeviceUserLayout {
     static constexpr int kSize = 72;
     enum Offset : int { OffName = 0, NameSize = 32, OffPassword = 32, PasswordSize = 32, OffType = 64, OffId = 68 };
+    // The account's type, and the session user's role in the list.
+    enum Role : int { RoleAdmin = 1, RoleOperator = 2, RoleGuest = 3 };
 };
 static_assert(TQ_DeviceUserLayout::OffId + 4 == TQ_DeviceUserLayout::kSize, "user entry size");
 
@@ -151,7 +193,16 @@ static_assert(TQ_DeviceUserLayout::OffId + 4 == TQ_DeviceUserLayout::kSize, "use
 struct TQ_UserListLayout {
     static constexpr int kSize = TQ_MsgSize::UserList;
     static constexpr int kMaxUsers = 8;
-    enum Offset : int { OffCount = 0, OffRole = 1, OffCanAddDelete = 2, OffReserved3 = 3, OffOwnId = 4, OffUsers = 8 };
+    // A request carries its operation where a reply carries the role.
+    enum Offset : int {
+        OffCount = 0,
+        OffRole = 1,
+        OffOperation = OffRole,
+        OffCanAddDelete = 2,
+        OffReserved3 = 3,
+        OffOwnId = 4,
+        OffUsers = 8
+    };
     enum Operation : std::uint8_t { OpAdd = 1, OpDelete = 2, OpEdit = 3 };
     // Where user entry i starts.
     static constexpr int entryOffset(int i) { return OffUsers + i * TQ_DeviceUserLayout::kSize; }
@@ -163,6 +214,7 @@ static_assert(TQ_UserListLayout::entryOffset(TQ_UserListLayout::kMaxUsers) == TQ
 struct TQ_UserChangeResultLayout {
     static constexpr int kMinSize = TQ_MsgSize::UserChangeResult;
     enum Offset : int { OffResult = 0, OffOperation = 2, OffUserId = 16 };
+    enum Result : std::uint8_t { Success = 0, Refused = 1 };
 };
 static_assert(TQ_UserChangeResultLayout::OffUserId + 4 == TQ_UserChangeResultLayout::kMinSize,
               "user change reply size");
@@ -181,15 +233,43 @@ struct TQ_WiFiLayout {
         OffAuth = 140,
         OffInt144 = 144,
         OffReserved148 = 148,
+        OffReserved152 = 152,
+        // The key in use, then three further keys a set sends empty.
         OffWepKey = 156,
-        WepKeySize = 528,
+        WepKeySize = 128,
+        OffWepKey2 = 284,
+        OffWepKey3 = 412,
+        OffWepKey4 = 540,
+        OffReserved668 = 668,
+        OffReserved672 = 672,
+        OffReserved676 = 676,
+        OffReserved680 = 680,
         OffWpaKey = 684,
         WpaKeySize = 124,
         OffReserved808 = 808,
     };
+    // Authentication; the scan's networks name theirs the same way.
+    enum Auth : std::int32_t {
+        AuthNone = 0,
+        AuthWep = 1,
+        AuthWpaPskAes = 2,
+        AuthWpaPskTkip = 3,
+        AuthWpa2PskAes = 4,
+        AuthWpa2PskTkip = 5,
+    };
+    enum Mode : std::int32_t { ModeInfrastructure = 0, ModeAdHoc = 1 };
 };
 static_assert(TQ_WiFiLayout::OffSsid + TQ_WiFiLayout::SsidSize == TQ_WiFiLayout::OffByte132 &&
-                  TQ_WiFiLayout::OffWepKey + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWpaKey &&
+                  TQ_WiFiLayout::OffReserved148 + 4 == TQ_WiFiLayout::OffReserved152 &&
+                  TQ_WiFiLayout::OffReserved152 + 4 == TQ_WiFiLayout::OffWepKey &&
+                  TQ_WiFiLayout::OffWepKey + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey2 &&
+                  TQ_WiFiLayout::OffWepKey2 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey3 &&
+                  TQ_WiFiLayout::OffWepKey3 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffWepKey4 &&
+                  TQ_WiFiLayout::OffWepKey4 + TQ_WiFiLayout::WepKeySize == TQ_WiFiLayout::OffReserved668 &&
+                  TQ_WiFiLayout::OffReserved668 + 4 == TQ_WiFiLayout::OffReserved672 &&
+                  TQ_WiFiLayout::OffReserved672 + 4 == TQ_WiFiLayout::OffReserved676 &&
+                  TQ_WiFiLayout::OffReserved676 + 4 == TQ_WiFiLayout::OffReserved680 &&
+                  TQ_WiFiLayout::OffReserved680 + 4 == TQ_WiFiLayout::OffWpaKey &&
                   TQ_WiFiLayout::OffWpaKey + TQ_WiFiLayout::WpaKeySize == TQ_WiFiLayout::OffReserved808 &&
                   TQ_WiFiLayout::OffReserved808 + 4 == TQ_WiFiLayout::kSize,
               "Wi-Fi record layout");
@@ -243,6 +323,8 @@ struct TQ_SDCardLayout {
         OffReserved114 = 114,
         OffKeep116 = 116,
     };
+    // The stream the card records, by the picture it carries.
+    enum RecordChannel : std::uint8_t { RecordChannel1080P = 0, RecordChannel640P = 1, RecordChannel320P = 2 };
 };
 // A weekly schedule: 21 masks of 32 bits, day 0 Sunday, 96 quarter hours a day.
 constexpr int kWeekMaskCount = 21;
@@ -287,6 +369,15 @@ struct TQ_AlarmLayout {
         OffHumidityLow = 284,
         OffHumidityHigh = 286,
     };
+    // An area's motion sensitivity, 1 to 9. The client writes one of three
+    // and reads High up to HighUpTo, Middle up to MiddleUpTo, else Low.
+    enum Sensitivity : int {
+        SensitivityHigh = 1,
+        SensitivityMiddle = 5,
+        SensitivityLow = 9,
+        SensitivityHighUpTo = 3,
+        SensitivityMiddleUpTo = 6,
+    };
 };
 static_assert(TQ_AlarmLayout::OffSchedule + kWeekMaskCount * 4 == TQ_AlarmLayout::OffSoundSensitivity &&
                   TQ_AlarmLayout::OffKeep144 + 64 == TQ_AlarmLayout::OffAreaX &&
@@ -320,6 +411,15 @@ static_assert(TQ_EmailLayout::OffKeep384 + 128 == TQ_EmailLayout::OffSubject &&
                   TQ_EmailLayout::OffMessage + TQ_EmailLayout::TextSize == TQ_EmailLayout::OffAuthOn &&
                   TQ_EmailLayout::OffKeep650 + 6 == TQ_EmailLayout::kSize,
               "e-mail record layout");
+
+// Reply 373: 0 success, 1 error, 2 connect error, 3 authorisation error, 4 still running.
+enum TQ_EmailTestState : int {
+    EmailTestOk = 0,
+    EmailTestError = 1,
+    EmailTestConnect = 2,
+    EmailTestAuth = 3,
+    EmailTestRunning = 4
+};
 
 // FTP notification (352 to 355).
 struct TQ_FTPLayout {

@@ -1,6 +1,7 @@
 // The records of a device's SD-card list reply (message 425), shared by the
-// client and the camera emulator. Little-endian on the wire; texts are
-// NUL-terminated byte strings in fixed arrays.
+// client and the camera emulator. The packed structures give the layout; the
+// codec reads and writes them field by field at their offsets. Little-endian
+// on the wire; texts are NUL-terminated byte strings in fixed arrays.
 #pragma once
 
 #include <cstddef>
@@ -30,6 +31,9 @@ struct REC_FILE_INFO {
 
 static_assert(sizeof(TQ_SDFileListHead) == 24, "list head is 24 bytes");
 static_assert(sizeof(REC_FILE_INFO) == 200, "record entry is 200 bytes");
+static_assert(offsetof(TQ_SDFileListHead, nTotal) == 4 && offsetof(REC_FILE_INFO, nTimeLength) == 72 &&
+                  offsetof(REC_FILE_INFO, szFileName) == 80,
+              "the list records lie on the wire as these structures");
 
 namespace sdrec {
 
@@ -73,20 +77,21 @@ inline void setFieldText(char *field, std::size_t size, const std::string &text)
 inline std::vector<std::uint8_t> encodeList(const TQ_SDFileListHead &head, const std::vector<REC_FILE_INFO> &entries)
 {
     std::vector<std::uint8_t> out(kHeadSize + kEntrySize * entries.size(), 0);
-    writeI32(out.data(), head.nReserved0);
-    writeI32(out.data() + 4, head.nTotal);
-    writeI32(out.data() + 8, head.nBegin);
-    writeI32(out.data() + 12, head.nEnd);
-    std::memcpy(out.data() + 16, head.reserved, sizeof(head.reserved));
+    using H = TQ_SDFileListHead;
+    writeI32(out.data() + offsetof(H, nReserved0), head.nReserved0);
+    writeI32(out.data() + offsetof(H, nTotal), head.nTotal);
+    writeI32(out.data() + offsetof(H, nBegin), head.nBegin);
+    writeI32(out.data() + offsetof(H, nEnd), head.nEnd);
+    std::memcpy(out.data() + offsetof(H, reserved), head.reserved, sizeof(head.reserved));
     for (std::size_t i = 0; i < entries.size(); ++i) {
         std::uint8_t *e = out.data() + kHeadSize + kEntrySize * i;
         const REC_FILE_INFO &r = entries[i];
-        std::memcpy(e, r.szBeginTime, 32);
-        std::memcpy(e + 32, r.szEndTime, 32);
-        std::memcpy(e + 64, r.reserved, 8);
-        writeI32(e + 72, r.nTimeLength);
-        writeI32(e + 76, r.nFileSize);
-        std::memcpy(e + 80, r.szFileName, 120);
+        std::memcpy(e + offsetof(REC_FILE_INFO, szBeginTime), r.szBeginTime, sizeof(r.szBeginTime));
+        std::memcpy(e + offsetof(REC_FILE_INFO, szEndTime), r.szEndTime, sizeof(r.szEndTime));
+        std::memcpy(e + offsetof(REC_FILE_INFO, reserved), r.reserved, sizeof(r.reserved));
+        writeI32(e + offsetof(REC_FILE_INFO, nTimeLength), r.nTimeLength);
+        writeI32(e + offsetof(REC_FILE_INFO, nFileSize), r.nFileSize);
+        std::memcpy(e + offsetof(REC_FILE_INFO, szFileName), r.szFileName, sizeof(r.szFileName));
     }
     return out;
 }
@@ -113,11 +118,12 @@ inline bool decodeList(const std::uint8_t *data, std::size_t size, TQ_SDFileList
     entries->clear();
     if (!data || size < kHeadSize)
         return false;
-    head->nReserved0 = readI32(data);
-    head->nTotal = readI32(data + 4);
-    head->nBegin = readI32(data + 8);
-    head->nEnd = readI32(data + 12);
-    std::memcpy(head->reserved, data + 16, sizeof(head->reserved));
+    using H = TQ_SDFileListHead;
+    head->nReserved0 = readI32(data + offsetof(H, nReserved0));
+    head->nTotal = readI32(data + offsetof(H, nTotal));
+    head->nBegin = readI32(data + offsetof(H, nBegin));
+    head->nEnd = readI32(data + offsetof(H, nEnd));
+    std::memcpy(head->reserved, data + offsetof(H, reserved), sizeof(head->reserved));
     const long long announced = head->nEnd >= head->nBegin ? static_cast<long long>(head->nEnd) - head->nBegin + 1 : 0;
     const long long present = static_cast<long long>((size - kHeadSize) / kEntrySize);
     const long long count = announced < present ? announced : present;
@@ -125,16 +131,16 @@ inline bool decodeList(const std::uint8_t *data, std::size_t size, TQ_SDFileList
     for (long long i = 0; i < count; ++i) {
         const std::uint8_t *e = data + kHeadSize + kEntrySize * static_cast<std::size_t>(i);
         REC_FILE_INFO r;
-        std::memcpy(r.szBeginTime, e, 32);
-        std::memcpy(r.szEndTime, e + 32, 32);
-        std::memcpy(r.reserved, e + 64, 8);
-        r.nTimeLength = readI32(e + 72);
-        r.nFileSize = readI32(e + 76);
-        std::memcpy(r.szFileName, e + 80, 120);
+        std::memcpy(r.szBeginTime, e + offsetof(REC_FILE_INFO, szBeginTime), sizeof(r.szBeginTime));
+        std::memcpy(r.szEndTime, e + offsetof(REC_FILE_INFO, szEndTime), sizeof(r.szEndTime));
+        std::memcpy(r.reserved, e + offsetof(REC_FILE_INFO, reserved), sizeof(r.reserved));
+        r.nTimeLength = readI32(e + offsetof(REC_FILE_INFO, nTimeLength));
+        r.nFileSize = readI32(e + offsetof(REC_FILE_INFO, nFileSize));
+        std::memcpy(r.szFileName, e + offsetof(REC_FILE_INFO, szFileName), sizeof(r.szFileName));
         // A name the device left unterminated is cut, not read on.
-        r.szFileName[119] = '\0';
-        r.szBeginTime[31] = '\0';
-        r.szEndTime[31] = '\0';
+        r.szFileName[sizeof(r.szFileName) - 1] = '\0';
+        r.szBeginTime[sizeof(r.szBeginTime) - 1] = '\0';
+        r.szEndTime[sizeof(r.szEndTime) - 1] = '\0';
         entries->push_back(r);
     }
     return true;

@@ -5,8 +5,9 @@
  * Tessline_GetAPIVersion the version, and every other function 0 (Tessline_Read
  * reports its bytes through *size). The caller owns every buffer and record it
  * passes; the library reads or fills them during the call only. Every function but
- * Tessline_GetAPIVersion, Tessline_SetP2PPortRange and Tessline_QueryDID returns
- * TESSLINE_ERR_NOT_INITIALIZED outside Tessline_Initialize ... Tessline_DeInitialize. */
+ * Tessline_Initialize, Tessline_GetAPIVersion, Tessline_SetP2PPortRange and
+ * Tessline_QueryDID returns TESSLINE_ERR_NOT_INITIALIZED outside Tessline_Initialize ...
+ * Tessline_DeInitialize. */
 #ifndef TESSLINE_TESSLINE_API_H
 #define TESSLINE_TESSLINE_API_H
 
@@ -123,16 +124,17 @@ TESSLINE_API int32_t Tessline_Share_Bandwidth(uint8_t bOn);
 /* Greets the servers of Tessline_Initialize's string from a socket bound to udpPort (0:
  * the range's next port, else a random one) and fills *out with what they report: how
  * this host looks from outside and the NAT type. Blocks up to 5 s for the first answer
- * and up to 1 s for each further one. Also records the servers' addresses, the LAN
- * address, the NAT type and the detection time that connects, listens and
- * Tessline_QueryDID use. Returns 0 (also when no server answers or a name does not
+ * and up to 1 s for each further one. Also records the servers' addresses, the NAT type
+ * and the detection time that connects, listens and Tessline_QueryDID use, and the LAN
+ * address only when a server answered. Returns 0 (also when no server answers or a name does not
  * resolve: *out tells), TESSLINE_ERR_NOT_INITIALIZED, TESSLINE_ERR_INVALID_PARAMETER for
  * a null out, or TESSLINE_ERR_SOCKET_FAILED when the socket cannot be bound. */
 TESSLINE_API int32_t Tessline_NetworkDetect(st_Tessline_NetInfo *out, uint16_t udpPort);
 
 /* Tessline_NetworkDetect with the servers of serverString (read during the call only).
  * The library's server addresses change only when the string is Tessline_Initialize's;
- * its LAN address, NAT type and detection time change either way. The same results, and
+ * its NAT type and detection time change either way, its LAN address when a server
+ * answered. The same results, and
  * TESSLINE_ERR_INVALID_PARAMETER for a null serverString. */
 TESSLINE_API int32_t Tessline_NetworkDetectByServer(st_Tessline_NetInfo *out, uint16_t udpPort,
                                                     const char *serverString);
@@ -158,7 +160,7 @@ TESSLINE_API int32_t Tessline_QueryDID(const char *name, char *didOut, int32_t s
  * out of range; TESSLINE_ERR_NO_FREE_SESSION; TESSLINE_ERR_SOCKET_FAILED (udpPort in use,
  * or the detection's socket); TESSLINE_ERR_INVALID_PREFIX, TESSLINE_ERR_DEVICE_NOT_ONLINE
  * or TESSLINE_ERR_INVALID_ID when the servers refuse; TESSLINE_ERR_CONNECT_BROKEN after
- * Tessline_Connect_Break; TESSLINE_ERR_TIME_OUT when no way worked (also for the servers'
+ * Tessline_Connect_Break or Tessline_DeInitialize; TESSLINE_ERR_TIME_OUT when no way worked (also for the servers'
  * other refusals); TESSLINE_ERR_OUT_OF_MEMORY when a thread cannot start. */
 TESSLINE_API int32_t Tessline_Connect(const char *did, uint8_t flags, uint16_t udpPort);
 
@@ -188,8 +190,8 @@ TESSLINE_API int32_t Tessline_Connect_Break(void);
  * TESSLINE_ERR_INVALID_PARAMETER for timeoutSec out of range; TESSLINE_ERR_INVALID_ID for
  * DID parts out of range; TESSLINE_ERR_NO_FREE_SESSION; TESSLINE_ERR_SOCKET_FAILED;
  * TESSLINE_ERR_INVALID_PREFIX, TESSLINE_ERR_ID_OUT_OF_DATE or TESSLINE_ERR_INVALID_ID
- * when the servers refuse the login; TESSLINE_ERR_LISTEN_BROKEN after Tessline_Listen_Break;
- * TESSLINE_ERR_TIME_OUT when the time ran out (also for the servers' other refusals);
+ * when the servers refuse the login; TESSLINE_ERR_LISTEN_BROKEN after Tessline_Listen_Break
+ * or Tessline_DeInitialize; TESSLINE_ERR_TIME_OUT when the time ran out (also for the servers' other refusals);
  * TESSLINE_ERR_OUT_OF_MEMORY when a thread cannot start. */
 TESSLINE_API int32_t Tessline_Listen(const char *did, uint32_t timeoutSec, uint16_t udpPort, uint8_t bEnableInternet,
                                      const char *loginKeyText);

@@ -43,6 +43,7 @@
 namespace {
 
 using testsupport::runFor;
+using testsupport::waitForQueued;
 using testsupport::waitUntil;
 
 using pagetest::child;
@@ -535,7 +536,7 @@ private slots:
         TQ_DeviceAlarmSetDlg dialog(cams[DevPlain], nullptr);
         dialog.show();
         QVERIFY(waitUntil([&] { return dialog.record().encode() == bytes; }));
-        runFor(50); // the queued spread
+        QVERIFY(waitForQueued(&dialog)); // the queued spread
         TQ_AS_LinkageAlarmWnd *page = dialog.linkagePage();
         QVERIFY(page && page->parentWidget() == child<QWidget>(&dialog, "tab_5"));
         QVERIFY(dialog.alarmTimePage() && dialog.alarmTimePage()->parentWidget() == child<QWidget>(&dialog, "tab_6"));
@@ -600,7 +601,7 @@ private slots:
         TQ_DeviceAlarmSetDlg dialog(cams[DevPlain], nullptr);
         dialog.show();
         QVERIFY(waitUntil([&] { return dialog.record().encode() == bytes; }));
-        runFor(50);
+        QVERIFY(waitForQueued(&dialog)); // the queued spread
         TQ_AS_AlarmTimeWnd *page = dialog.alarmTimePage();
         const struct {
             const char *button;
@@ -868,7 +869,7 @@ private slots:
             qPrintable(lines.front()));
         QVERIFY(lines.front().contains(QString::number(result)) && lines.front().contains(text));
         QVERIFY(dialog.waitDialog());
-        runFor(50);
+        QVERIFY(waitForQueued(&dialog)); // the queued change of the wait text
         const QString waitText = child<QLabel>(dialog.waitDialog(), "m_lableContent")->text();
         // Still running keeps the wait text; every other result replaces it.
         QCOMPARE(waitText, result == 4 ? QStringLiteral("waiting") : text);

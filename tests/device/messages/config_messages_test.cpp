@@ -34,6 +34,10 @@ void expectSame(const TQ_WiFiInfo &a, const TQ_WiFiInfo &b)
     SAME(int144);
     SAME(reserved148);
     SAME(wepKey);
+    SAME(wepKey2);
+    SAME(wepKey3);
+    SAME(wepKey4);
+    SAME(reserved668);
     SAME(wpaKey);
     SAME(reserved808);
 }
@@ -216,6 +220,8 @@ TEST_F(ConfigRecordsTest, WiFiSavedOrOnlyTested)
     w.auth = 4;
     w.reserved148 = pattern<8>(0x48);
     w.wepKey = "";
+    w.wepKey3 = "kept-key-3";
+    w.reserved668 = pattern<16>(0x68);
     w.wpaKey = "lab-pass-123";
     w.reserved808 = 0x0BADF00D;
     ASSERT_EQ(set(TQ_Action::SetWiFi, TQ_Msg::SetWiFiReply, w.encode()), 0);

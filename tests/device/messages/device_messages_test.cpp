@@ -183,6 +183,41 @@ TEST(DeviceMessages, EmulatedRecordsAndClientCodecsShareTheirFields)
     EXPECT_EQ(users.ownUserId, 2);
     EXPECT_EQ(users.canAddDelete, 1);
 
+    // The Wi-Fi keys the client writes are the fields the device hides in its
+    // dumps: every byte of each key is masked, the name and the words between
+    // the keys are not.
+    TQ_WiFiInfo wifi;
+    wifi.ssid = QStringLiteral("porchnet");
+    wifi.auth = TQ_WiFiInfo::AuthWep;
+    wifi.reserved148.fill(0x48);
+    wifi.reserved668.fill(0x68);
+    QByteArray TQ_WiFiInfo::*const keys[] = {&TQ_WiFiInfo::wepKey, &TQ_WiFiInfo::wepKey2, &TQ_WiFiInfo::wepKey3,
+                                             &TQ_WiFiInfo::wepKey4, &TQ_WiFiInfo::wpaKey};
+    for (int k = 0; k < 5; ++k) // each as long as its field takes, in a digit the name lacks
+        wifi.*keys[k] = QByteArray(k < 4 ? TQ_WiFiInfo::WepKeySize - 1 : TQ_WiFiInfo::WpaKeySize - 1, char('1' + k));
+    const QByteArray wifiBytes = wifi.encode();
+    ASSERT_TRUE(store.put(TQ_Msg::WiFi, std::vector<std::uint8_t>(wifiBytes.begin(), wifiBytes.end())));
+    const auto storedWiFi = readAs<TQ_WiFiInfo>(store.get(TQ_Msg::WiFi));
+    EXPECT_EQ(storedWiFi.ssid, wifi.ssid);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(storedWiFi.*keys[k], wifi.*keys[k]) << k;
+    const std::string dump = store.dumpMasked(TQ_Msg::WiFi);
+    ASSERT_EQ(dump.size(), 2u * TQ_MsgSize::WiFi);
+    int masked = 0, shown = 0;
+    for (int i = 0; i < wifiBytes.size(); ++i) {
+        const char b = wifiBytes[i];
+        const bool isMasked = dump.compare(2 * static_cast<std::size_t>(i), 2, "**") == 0;
+        if (b >= '1' && b <= '5') {
+            EXPECT_TRUE(isMasked) << i;
+            ++masked;
+        } else if (b == 0x48 || b == 0x68 || (b >= 'a' && b <= 'z')) {
+            EXPECT_FALSE(isMasked) << i;
+            ++shown;
+        }
+    }
+    EXPECT_EQ(masked, 4 * (TQ_WiFiInfo::WepKeySize - 1) + TQ_WiFiInfo::WpaKeySize - 1);
+    EXPECT_EQ(shown, wifi.ssid.size() + int(wifi.reserved148.size() + wifi.reserved668.size()));
+
     const auto scan = readAs<TQ_WiFiScanResult>(store.wifiScan());
     ASSERT_EQ(scan.items.size(), 3);
     EXPECT_EQ(scan.items[2].ssid, QStringLiteral("emulated-adhoc"));

@@ -119,11 +119,13 @@ bool applyKey(DeviceConfig &d, const std::string &key, const std::string &value,
         const auto a = value.find(':'), b = value.rfind(':');
         if (a == std::string::npos || b == a)
             return bad("user must be name:password:role");
-        UserConfig u{value.substr(0, a), value.substr(a + 1, b - a - 1), 1};
-        if (u.name.empty() || u.name.size() > 31 || u.password.size() > 31 || !toInt(value.substr(b + 1), 1, 3, &v))
+        using U = TQ_DeviceUserLayout;
+        UserConfig u{value.substr(0, a), value.substr(a + 1, b - a - 1), U::RoleAdmin};
+        if (u.name.empty() || u.name.size() > 31 || u.password.size() > 31 ||
+            !toInt(value.substr(b + 1), U::RoleAdmin, U::RoleGuest, &v))
             return bad("user must be name:password:role with names and passwords up to 31 characters, role 1..3");
         u.role = v;
-        if (d.users.size() >= 8)
+        if (d.users.size() >= TQ_UserListLayout::kMaxUsers)
             return bad("a device holds at most 8 users");
         d.users.push_back(u);
     } else if (key == "series") {

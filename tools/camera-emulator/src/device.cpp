@@ -44,9 +44,9 @@ constexpr std::uint64_t kSpoofPeriodMs = 100;
 constexpr int kHugePicture = 65500;
 // A peer-to-peer device listens this long (library seconds) before it listens again.
 constexpr std::uint32_t kListenSeconds = 600;
-// Byte 648 of a set e-mail record starts a test mail; 373 reports 4 while it runs.
-constexpr std::size_t kEmailTestRequestOffset = 648;
-constexpr int kEmailTestRunning = 4;
+// The auth byte of a set e-mail record starts a test mail; 373 reports
+// EmailTestRunning while it runs.
+constexpr std::size_t kEmailTestRequestOffset = TQ_EmailLayout::OffAuthOn;
 
 void putLe32(std::uint8_t *p, std::uint32_t v)
 {
@@ -719,13 +719,15 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     if (const int delay = replyDelayMs_; delay > 0)
         platform::sleepMs(static_cast<std::uint32_t>(delay));
 
-    const std::uint8_t ok[TQ_MsgSize::Result] = {0, 0, 0, 0};
-    const std::uint8_t failed[TQ_MsgSize::Result] = {1, 0, 0, 0};
+    const std::uint8_t ok[TQ_SetResultLayout::kSize] = {TQ_SetResultLayout::Success};
+    const std::uint8_t failed[TQ_SetResultLayout::kSize] = {TQ_SetResultLayout::Failure};
     auto result = [&](bool success) { s.sendMessage(TQ_Msg::replyOf(type), success ? ok : failed, sizeof(ok)); };
     if (fail && type == TQ_Msg::ChangeUsers) {
         using R = TQ_UserChangeResultLayout;
-        std::uint8_t reply[R::kMinSize] = {1};
-        reply[R::OffOperation] = record.size() > 1 ? record[1] : 0;
+        constexpr std::size_t kOperation = TQ_UserListLayout::OffOperation;
+        std::uint8_t reply[R::kMinSize] = {};
+        reply[R::OffResult] = R::Refused;
+        reply[R::OffOperation] = record.size() > kOperation ? record[kOperation] : 0;
         // The account the request named, as a refusing device reports it.
         constexpr int kNamedId = TQ_UserListLayout::entryOffset(0) + TQ_DeviceUserLayout::OffId;
         if (record.size() >= kNamedId + 4)
@@ -757,13 +759,15 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         s.audio = false;
         return;
     case TQ_Msg::OpenTalk: {
-        // One talker at a time: 1 someone else talks, 2 the device has no sound.
+        // One talker at a time; a device without sound fails.
+        using T = TQ_TalkReplyLayout;
         bool busy = false;
         for (const auto &o : sessions())
             busy = busy || (o.get() != &s && o->online() && o->talk);
-        const std::uint8_t state = busy ? 1 : (config_.audioCodec == 0 ? 2 : 0);
-        s.talk = state == 0;
-        const std::uint8_t reply[4] = {state, 0, 0, 0};
+        const T::Result state = busy ? T::Busy : (config_.audioCodec == 0 ? T::Failed : T::Accepted);
+        s.talk = state == T::Accepted;
+        std::uint8_t reply[4] = {};
+        reply[T::OffResult] = static_cast<std::uint8_t>(state);
         s.sendMessage(TQ_Msg::TalkReply, reply, sizeof(reply));
         return;
     }
@@ -791,9 +795,11 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     case TQ_Msg::ChangeUsers: {
         using R = TQ_UserChangeResultLayout;
         std::uint8_t reply[R::kMinSize] = {};
-        std::uint8_t op = record.empty() ? 0 : record[std::min<std::size_t>(1, record.size() - 1)];
+        std::uint8_t op =
+            record.empty() ? 0 : record[std::min<std::size_t>(TQ_UserListLayout::OffOperation, record.size() - 1)];
         std::int32_t id = 0;
-        reply[R::OffResult] = records_.changeUsers(s.user(), record.data(), record.size(), &op, &id) ? 0 : 1;
+        reply[R::OffResult] =
+            records_.changeUsers(s.user(), record.data(), record.size(), &op, &id) ? R::Success : R::Refused;
         reply[R::OffOperation] = op;
         putLe32(reply + R::OffUserId, static_cast<std::uint32_t>(id));
         s.sendMessage(TQ_Msg::ChangeUsersReply, reply, sizeof(reply));
@@ -801,7 +807,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
     }
     case TQ_Msg::TestEmail: {
         const bool running = platform::monotonicMs() < emailTestDoneMs_.load();
-        const std::uint8_t state[4] = {static_cast<std::uint8_t>(running ? kEmailTestRunning : emailTestState_.load()),
+        const std::uint8_t state[4] = {static_cast<std::uint8_t>(running ? EmailTestRunning : emailTestState_.load()),
                                        0, 0, 0};
         s.sendMessage(TQ_Msg::TestEmailReply, state, sizeof(state));
         return;
@@ -821,7 +827,8 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         return;
     }
     case TQ_Msg::StartSDReplay: {
-        std::uint8_t reply[TQ_MsgSize::StartSDReplayReply] = {};
+        using R = TQ_SDPlaybackReplyLayout;
+        std::uint8_t reply[R::kSize] = {};
         if (record.size() == TQ_MsgSize::StartSDReplay) {
             const auto *rec = reinterpret_cast<const char *>(record.data());
             using L = TQ_SDPlaybackLayout;
@@ -840,9 +847,10 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
                 if (o.get() == &s)
                     weak = o;
             // The reply goes out before the first frame does.
-            reply[0] = sdCard_.exists(name) && second >= 0 && second < sdCard_.layout().fileSeconds ? 0 : 1;
+            const bool playable = sdCard_.exists(name) && second >= 0 && second < sdCard_.layout().fileSeconds;
+            reply[R::OffResult] = playable ? R::Started : R::Refused;
             s.sendMessage(TQ_Msg::StartSDReplayReply, reply, sizeof(reply));
-            if (reply[0] == 0)
+            if (playable)
                 sdCard_.startReplay(
                     &s, name, second, media, [weak](const std::uint8_t *head, const std::uint8_t *data, std::size_t n) {
                         auto session = weak.lock();
@@ -850,7 +858,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
                     });
             return;
         }
-        reply[0] = 1;
+        reply[R::OffResult] = R::Refused;
         s.sendMessage(TQ_Msg::StartSDReplayReply, reply, sizeof(reply));
         return;
     }
@@ -892,7 +900,7 @@ void EmulatedDevice::handleCommand(Session &s, int type, const std::vector<std::
         break;
     case MessageRule::Set:
         // A Wi-Fi set flagged "test only" checks and stores nothing.
-        if (type == TQ_Msg::SetWiFi && record.size() == TQ_MsgSize::WiFi && record[133] == 1)
+        if (type == TQ_Msg::SetWiFi && record.size() == TQ_MsgSize::WiFi && record[TQ_WiFiLayout::OffTestOnly] == 1)
             result(true);
         else
             result(records_.put(rule->record, record));

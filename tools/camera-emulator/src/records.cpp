@@ -56,6 +56,11 @@ std::int32_t getI32(const std::uint8_t *p)
     return static_cast<std::int32_t>(v);
 }
 
+bool isRole(int role)
+{
+    return role >= TQ_DeviceUserLayout::RoleAdmin && role <= TQ_DeviceUserLayout::RoleGuest;
+}
+
 std::int64_t hostClock()
 {
     return static_cast<std::int64_t>(std::time(nullptr));
@@ -292,9 +297,14 @@ std::vector<std::uint8_t> RecordStore::userList(const std::string &sessionUser) 
 std::vector<std::pair<int, int>> RecordStore::secretRanges(int type)
 {
     switch (type) {
-    case WiFi:
-        return {{TQ_WiFiLayout::OffWepKey, TQ_WiFiLayout::WepKeySize},
-                {TQ_WiFiLayout::OffWpaKey, TQ_WiFiLayout::WpaKeySize}};
+    case WiFi: {
+        using L = TQ_WiFiLayout;
+        return {{L::OffWepKey, L::WepKeySize},
+                {L::OffWepKey2, L::WepKeySize},
+                {L::OffWepKey3, L::WepKeySize},
+                {L::OffWepKey4, L::WepKeySize},
+                {L::OffWpaKey, L::WpaKeySize}};
+    }
     case UserList: {
         std::vector<std::pair<int, int>> v;
         for (int i = 0; i < TQ_UserListLayout::kMaxUsers; ++i)
@@ -364,7 +374,7 @@ bool RecordStore::isAdministrator(const std::string &user) const
 {
     for (const auto &u : users_)
         if (u.name == user)
-            return u.role == 1;
+            return u.role == TQ_DeviceUserLayout::RoleAdmin;
     return false;
 }
 
@@ -381,7 +391,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     using U = TQ_DeviceUserLayout;
     if (!rec || n != L::kSize || rec[L::OffCount] < 1)
         return false;
-    *op = rec[L::OffRole]; // a request carries its operation there
+    *op = rec[L::OffOperation];
     const std::uint8_t *entry = rec + L::entryOffset(0);
     UserConfig u;
     u.name = fixedText(entry + U::OffName, U::NameSize);
@@ -403,7 +413,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     };
     switch (*op) {
     case L::OpAdd:
-        if (u.name.empty() || users_.size() >= L::kMaxUsers || u.role < 1 || u.role > 3)
+        if (u.name.empty() || users_.size() >= L::kMaxUsers || !isRole(u.role))
             return false;
         for (const auto &x : users_)
             if (x.name == u.name)
@@ -420,7 +430,7 @@ bool RecordStore::changeUsers(const std::string &sessionUser, const std::uint8_t
     }
     case L::OpEdit: {
         UserConfig *x = byId();
-        if (!x || u.name.empty() || u.role < 1 || u.role > 3)
+        if (!x || u.name.empty() || !isRole(u.role))
             return false;
         *x = u;
         *userId = static_cast<std::int32_t>(x - users_.data() + 1);
@@ -442,8 +452,10 @@ std::vector<std::uint8_t> RecordStore::wifiScan() const
         const char *signal;
         int mode;
     };
-    static const Net nets[] = {
-        {"emulated-home", 4, "86", 0}, {"emulated-office", 2, "54", 0}, {"emulated-adhoc", 0, "20", 1}};
+    using W = TQ_WiFiLayout;
+    static const Net nets[] = {{"emulated-home", W::AuthWpa2PskAes, "86", W::ModeInfrastructure},
+                               {"emulated-office", W::AuthWpaPskAes, "54", W::ModeInfrastructure},
+                               {"emulated-adhoc", W::AuthNone, "20", W::ModeAdHoc}};
     constexpr int kNets = static_cast<int>(sizeof nets / sizeof nets[0]);
     putI32(r, L::OffCount, kNets);
     for (int i = 0; i < kNets; ++i) {

@@ -3,6 +3,8 @@
 
 #include "emulator/hostile.h"
 
+#include "session/device_records.h"
+
 #include <cstdint>
 #include <map>
 #include <string>
@@ -13,7 +15,7 @@ namespace emulator {
 struct UserConfig {
     std::string name;
     std::string password;
-    int role = 1; // 1 administrator, 2 operator, 3 guest
+    int role = TQ_DeviceUserLayout::RoleAdmin;
 };
 
 struct DeviceConfig {
