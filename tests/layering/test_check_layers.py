@@ -128,7 +128,7 @@ CASES = [
 
 
 def form(*headers, includes=()):
-    """A form whose custom widgets are declared in the given headers."""
+    """A form whose custom widgets are declared in the given headers, with the given <include>s."""
     widgets = "".join(f"<customwidget><class>W{i}</class><extends>QWidget</extends><header>{h}</header>"
                       "</customwidget>\n" for i, h in enumerate(headers))
     extra = "".join(f'<include location="local">{h}</include>\n' for h in includes)
@@ -238,6 +238,13 @@ class LayeringCheck(unittest.TestCase):
             result = run_checker(root)
             self.assertEqual(result.returncode, 0, result.stdout)
             self.assertIn("1 other files; left out: build, build-tsan;", result.stdout)
+
+    def test_qt_headers_that_cannot_be_found_are_a_finding(self):
+        with tempfile.TemporaryDirectory() as root:
+            make_tree(root, {h: "#pragma once\n" for h in HEADERS})
+            result = run_checker(root, "--qt-include", os.path.join(root, "no-qt"))
+            self.assertEqual(findings_of(result), 1, result.stdout)
+            self.assertIn("Qt's headers not found", result.stdout)
 
     def test_each_link(self):
         for name, target, folder, linked, linked_folder, passes in LINKS:
