@@ -1,5 +1,5 @@
 #include "TQ_MutiVideoWnd.h"
-#include "TQ_LiveLog.h"
+#include "live/video/TQ_LiveLog.h"
 
 #include "TQ_RGBVideoPlayer.h"
 #include "app/TQ_AppManager.h"

@@ -4,15 +4,15 @@
 // link loss. The control bar, pan and tilt, the camera's signals, drag and
 // drop, and the window events live in the TQ_RGBVideoPlayer*.cpp beside it.
 #include "TQ_RGBVideoPlayer.h"
-#include "TQ_LiveLog.h"
+#include "live/video/TQ_LiveLog.h"
 
-#include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "device/TQ_Camera.h"
 #include "device/messages/TQ_CameraMessages.h"
+#include "live/video/TQVideoWidget.h"
 #include "ui/framework/KCustomTipWgt.h"
 #include "ui/framework/TQ_MenuButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"

@@ -3,10 +3,10 @@
 // messages.
 #include "TQ_RGBVideoPlayer.h"
 
-#include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
 #include "app/TQ_AppManager.h"
 #include "device/TQ_Camera.h"
+#include "live/video/TQVideoWidget.h"
 
 #include <QMutexLocker>
 

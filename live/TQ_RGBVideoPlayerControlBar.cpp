@@ -2,13 +2,13 @@
 // resolution menu, and what a click on each does.
 #include "TQ_RGBVideoPlayer.h"
 
-#include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "app/core/TQ_Resolutions.h"
 #include "device/TQ_Camera.h"
+#include "live/video/TQVideoWidget.h"
 #include "ui/framework/TQ_MenuButton.h"
 #include "ui/framework/TQ_WidgetHelpers.h"
 

@@ -1,7 +1,7 @@
 // Cameras dragged from the device list onto the tile: a drop is taken only
 // from inside this program and only for a camera the registry holds.
-#include "TQ_LiveLog.h"
 #include "TQ_RGBVideoPlayer.h"
+#include "live/video/TQ_LiveLog.h"
 
 #include "TQ_WatchVideoWnd.h"
 #include "device/TQ_Camera.h"

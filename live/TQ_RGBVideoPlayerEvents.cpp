@@ -2,8 +2,8 @@
 // the layout on resizing, and the painting of its frame.
 #include "TQ_RGBVideoPlayer.h"
 
-#include "TQVideoWidget.h"
 #include "TQ_MonitorTopWgt.h"
+#include "live/video/TQVideoWidget.h"
 #include "ui/framework/KCustomTipWgt.h"
 #include "ui/framework/TQ_MenuButton.h"
 

@@ -24,10 +24,10 @@
 // not drawn: drawing is the GL driver's work, which under Xvfb is software.
 #include "../support/bench_process.h"
 #include "TQ_Camera.h"
-#include "TQ_OpenglWidget.h"
 #include "app/TQ_AppManager.h"
 #include "emulator/emulator.h"
 #include "emulator/frame_source.h"
+#include "live/video/TQ_OpenglWidget.h"
 #include "netlab.h"
 #include "platform/time.h"
 #include "session/kvp2p_appsdk.h"

@@ -3,14 +3,23 @@
 
   check_layers.py SOURCE_ROOT [--qt-include DIR] [--links FILE] [--elf BINARY:LIB,LIB ...]
 
-Four checks, each optional but the first:
-  * includes: every #include of a file in the tree resolves to a folder whose
-    layer is not above the including file's layer, nor a folder of its own
-    layer that it does not use (libraries and windows stand apart), nor
-    another library's src/; EXCEPTIONS names the few includes allowed
-    otherwise, and an exception that no include needs any more is a finding;
-  * Qt headers (with --qt-include, Qt's include root): the layers below the
-    widgets include only the Qt modules they may use;
+Over the sources (the whole tree but .git and the build trees at its root,
+build and build-*):
+  * files: every file is a source (SOURCE_SUFFIXES) in a folder of LAYERS, or
+    a file of another known kind (OTHER_SUFFIXES); a source in no such folder
+    and a suffix of neither kind are findings;
+  * includes: every #include of a file in the tree, and every header a form
+    has uic include (its custom widgets' and its <include>s, counted for the
+    source that includes the form's ui_*.h), resolves to a folder whose layer
+    is not above the including file's layer, nor a folder of its own layer
+    that it does not use (libraries and windows stand apart), nor another
+    library's src/, nor a door of DOORS that is not meant for it; EXCEPTIONS
+    names the few includes allowed otherwise, and an exception that no include
+    needs any more is a finding;
+  * Qt headers (Qt's include root from --qt-include, else from pkg-config or
+    qmake): the layers below the widgets include only the Qt modules they may
+    use, and no ui_*.h, which uic writes over Qt Widgets.
+Over the build, which CTest passes:
   * links (with --links, written by CMake: "target|source dir|item;item"):
     no library below the widgets links, directly or through others, a library
     of an upper folder, of a folder of its layer it does not use, or a Qt
@@ -22,7 +31,9 @@ Prints every finding and exits with 1 when there is one.
 
 import argparse
 import fnmatch
+import functools
 import os
+import posixpath
 import re
 import subprocess
 import sys
@@ -42,22 +53,27 @@ LAYERS = [
     ("device", 4),
     ("ui/framework", 5),
     ("app", 6),
-    ("devicelist", 7),
-    ("playback", 7),
-    ("config", 7),
-    ("live", 7),
-    ("ui/main", 7),
-    ("app/main.cpp", 8),
-    ("app/TQ_ClientMain.cpp", 8),
-    ("app/TQ_ClientMain.h", 8),
-    ("watchdog", 9),
-    ("tools", 9),
-    ("tests", 9),
-    ("bench", 9),
+    ("live/video", 7),
+    ("devicelist", 8),
+    ("playback", 8),
+    ("config", 8),
+    ("live", 8),
+    ("ui/main", 8),
+    ("app/main.cpp", 9),
+    ("app/TQ_ClientMain.cpp", 9),
+    ("app/TQ_ClientMain.h", 9),
+    ("watchdog", 10),
+    ("tools", 10),
+    ("tests", 10),
+    ("bench", 10),
+    ("cmake", 10),  # the precompiled headers' owner, which compiles nothing of its own
 ]
 
+WIDGETS = 5  # the first layer that may use Qt Widgets
+WINDOWS = 8
+
 # Layers whose folders do not use each other, but for the uses named below.
-APART_LAYERS = {1, 7}
+APART_LAYERS = {1, WINDOWS}
 
 # Within such a layer, the folders each one builds on. The windows stand in
 # the order devicelist, playback, config, live, ui/main; each names the ones
@@ -68,6 +84,13 @@ USES = {
     "config": {"playback"},  # the week grid of the plan-record dialog
     "live": {"devicelist", "playback", "config"},
     "ui/main": {"live", "playback"},
+}
+
+# Folders of a library that only the named libraries include, besides the
+# folder itself and the tests and benchmarks of those libraries: the
+# peer-to-peer core's door for the session layer, which carries the core.
+DOORS = {
+    "tessline/internal": ("tessline", "session"),
 }
 
 # The few includes that point the other way: pages that find another page
@@ -116,9 +139,10 @@ LAYER_NAMES = {
     4: "device",
     5: "ui/framework",
     6: "application manager (app)",
-    7: "windows",
-    8: "client entry",
-    9: "programs, tests and benchmarks",
+    7: "video surfaces (live/video)",
+    8: "windows",
+    9: "client entry",
+    10: "programs, tests, benchmarks and build helpers",
 }
 
 # Qt modules a layer may use; layers not listed may use any.
@@ -130,9 +154,25 @@ QT_ALLOWED = {
     4: {"QtCore", "QtGui", "QtMultimedia", "QtNetwork"},
 }
 
-SOURCE_SUFFIXES = (".h", ".hpp", ".c", ".cc", ".cpp")
+# Files the compiler reads: each is checked in the folder it lies in.
+SOURCE_SUFFIXES = {".h", ".hh", ".hpp", ".hxx", ".inl", ".ipp", ".tpp", ".tcc", ".inc",
+                   ".c", ".cc", ".cpp", ".cxx"}
+# Files of other kinds; a suffix in neither set is a finding, so that no source
+# passes unseen. Files without a suffix (fuzz corpora, scripts) are others too,
+# and any file an include names is checked whatever its suffix.
+OTHER_SUFFIXES = {".txt", ".md", ".cmake", ".in", ".json", ".sh", ".py", ".supp", ".clang-format",
+                  ".gitignore", ".ui", ".ts", ".qrc", ".svg", ".css", ".png", ".xml", ".ini", ".conf",
+                  ".map", ".mp4", ".swp"}
 INCLUDE_RE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-SKIP_DIRS = {".git", "node_modules"}
+# uic's header for a form, which AUTOUIC finds beside the source or in forms/.
+UI_HEADER_RE = re.compile(r"(?:^|/)ui_(\w+)\.h$")
+FORM_HEADER_RE = re.compile(r"<(header|include)(?:\s[^>]*)?>\s*([^<]+?)\s*</\1>")
+FORM_FOLDER = "forms"
+
+
+def left_out(name, is_dir):
+    """Whether a name at the root is left out: the history and the build trees."""
+    return name == ".git" or (is_dir and (name == "build" or name.startswith("build-")))
 
 
 def folder_of(rel_path):
@@ -151,6 +191,17 @@ def layer_of(rel_path):
     return None if found is None else found[1]
 
 
+def library_of(rel_path):
+    """The library a path belongs to: the folder above the first src/ or
+    include/ below the top (tessline/wire for tessline/wire/src/wire.cpp), or
+    None for a folder laid out otherwise."""
+    parts = rel_path.split("/")
+    for i in range(1, len(parts) - 1):
+        if parts[i] in ("src", "include"):
+            return "/".join(parts[:i])
+    return None
+
+
 def private_owner(rel_path):
     """The library whose private sources hold this path (the folder above its
     src/), or None for a public path."""
@@ -160,10 +211,25 @@ def private_owner(rel_path):
     return "/".join(parts[:parts.index("src", 1)])
 
 
+def mirrors(includer, library):
+    """Whether includer is a test or benchmark of the folder the library lies in."""
+    top = library.split("/")[0]
+    return includer.startswith(("tests/" + top + "/", "bench/" + top + "/"))
+
+
 def may_include_private(includer, owner):
-    # The library itself, and its own tests and benchmarks in the folders that mirror it.
-    top = owner.split("/")[0]
-    return any(includer.startswith(p + "/") for p in (owner, "tests/" + top, "bench/" + top))
+    # The library itself (not a library inside its folder, as tessline/wire
+    # under tessline), and its own tests and benchmarks in the folders that mirror it.
+    return library_of(includer) == owner or mirrors(includer, owner)
+
+
+def door_finding(includer, target):
+    for door, users in DOORS.items():
+        if target.startswith(door + "/"):
+            lib = library_of(includer)
+            if lib != door and lib not in users and not any(mirrors(includer, u) for u in users):
+                return f"includes {target}, the door of {door} that only {' and '.join(users)} may use"
+    return None
 
 
 def include_finding(includer, target):
@@ -171,6 +237,9 @@ def include_finding(includer, target):
     owner = private_owner(target)
     if owner is not None and not may_include_private(includer, owner):
         return f"includes {target}, which is private to {owner}"
+    why = door_finding(includer, target)
+    if why is not None:
+        return why
     own, other = folder_of(includer), folder_of(target)
     if own is None or other is None or own[0] == other[0]:
         return None
@@ -189,14 +258,34 @@ def excepted(includer, target):
     return None
 
 
-def source_files(root):
+def tree_files(root):
+    """Every file of the tree, and the names at the root that were left out."""
+    files, skipped = [], []
     for dirpath, dirnames, filenames in os.walk(root):
         rel_dir = os.path.relpath(dirpath, root)
-        # Build trees beside the sources hold generated and copied files.
-        dirnames[:] = [d for d in dirnames if d not in SKIP_DIRS and not d.startswith("build")]
+        if rel_dir == ".":
+            skipped = sorted([d for d in dirnames if left_out(d, True)] + [f for f in filenames if left_out(f, False)])
+            dirnames[:] = [d for d in dirnames if not left_out(d, True)]
+            filenames = [f for f in filenames if not left_out(f, False)]
         for name in filenames:
-            if name.endswith(SOURCE_SUFFIXES):
-                yield os.path.normpath(os.path.join(rel_dir, name)).replace(os.sep, "/")
+            files.append(os.path.normpath(os.path.join(rel_dir, name)).replace(os.sep, "/"))
+    return sorted(files), skipped
+
+
+def suffix_of(rel_path):
+    return os.path.splitext(os.path.basename(rel_path))[1]
+
+
+def unknown_folder(rel_path):
+    """The first folder on the path that is neither a folder of LAYERS nor
+    lies above one (ptz for ptz/a/b.h, ui/widgets for ui/widgets/b.h)."""
+    above = {"/".join(p.split("/")[:i]) for p, _ in LAYERS for i in range(1, p.count("/") + 1)}
+    parts = rel_path.split("/")[:-1]
+    for i in range(1, len(parts) + 1):
+        folder = "/".join(parts[:i])
+        if folder not in above:
+            return folder
+    return "/".join(parts) or "."
 
 
 class Resolver:
@@ -211,10 +300,17 @@ class Resolver:
             self.by_name.setdefault(os.path.basename(f), []).append(f)
 
     def resolve(self, includer, name, quoted):
+        if name.startswith("/"):
+            return None
         if quoted:
-            beside = os.path.normpath(os.path.join(os.path.dirname(includer), name)).replace(os.sep, "/")
+            beside = posixpath.normpath(posixpath.join(posixpath.dirname(includer), name))
             if beside in self.files:
                 return beside
+        # "./live/X.h" and "playback/../live/X.h" name live/X.h; what climbs
+        # above an include folder we do not know is looked for below it.
+        name = posixpath.normpath(name)
+        while name.startswith("../"):
+            name = name[3:]
         if name in self.files:
             return name
         candidates = [f for f in self.by_name.get(os.path.basename(name), [])
@@ -230,6 +326,17 @@ class Resolver:
                 return own[0]
         return min(candidates, key=lambda c: (layer_of(c) if layer_of(c) is not None else 99, c))
 
+    def form(self, includer, name):
+        """The form whose uic header the include names, or None."""
+        m = UI_HEADER_RE.search(name)
+        if not m:
+            return None
+        for folder in (posixpath.dirname(includer), FORM_FOLDER):
+            form = posixpath.join(folder, m.group(1) + ".ui")
+            if form in self.files:
+                return form
+        return None
+
     @staticmethod
     def reachable(path, name):
         # Public headers sit under include/<library>/ and are named with that
@@ -238,67 +345,163 @@ class Resolver:
         return "include" not in folder[:-1]
 
 
+@functools.lru_cache(maxsize=None)
+def find_qt_include():
+    """Qt's include root, as Qt's pkg-config file or qmake give it."""
+    for command in (["pkg-config", "--variable=includedir", "Qt5Core"], ["qmake", "-query", "QT_INSTALL_HEADERS"]):
+        try:
+            out = subprocess.run(command, check=True, capture_output=True, text=True).stdout.strip()
+        except (OSError, subprocess.CalledProcessError):
+            continue
+        if out and os.path.isdir(os.path.join(out, "QtCore")):
+            return out
+    return None
+
+
+@functools.lru_cache(maxsize=None)
+def qt_modules(include_root):
+    """Each Qt header's module, from the module folders of Qt's include root."""
+    module_of = {}
+    for module in sorted(os.listdir(include_root)):
+        path = os.path.join(include_root, module)
+        if module.startswith("Qt") and os.path.isdir(path):
+            module_of[module] = module
+            for header in os.listdir(path):
+                module_of.setdefault(header, module)
+    return module_of
+
+
 class QtModules:
     def __init__(self, include_root):
-        self.module_of = {}
-        if not include_root or not os.path.isdir(include_root):
-            return
-        for module in sorted(os.listdir(include_root)):
-            path = os.path.join(include_root, module)
-            if module.startswith("Qt") and os.path.isdir(path):
-                for header in os.listdir(path):
-                    self.module_of.setdefault(header, module)
-        self.modules = {m for m in self.module_of.values()}
+        self.module_of = qt_modules(include_root)
+        self.modules = set(self.module_of.values())
 
     def module(self, name):
         head = name.split("/")[0]
-        if "/" in name and head in getattr(self, "modules", ()):
+        if "/" in name and head in self.modules:
             return head
         return self.module_of.get(name)
 
 
-def check_includes(root, qt, findings):
-    files = sorted(source_files(root))
-    resolver = Resolver(root, files)
-    count = 0
-    used = set()
+def form_includes(path):
+    """The headers uic includes for a form, with their lines: its custom
+    widgets' and its own <include>s."""
+    with open(path, encoding="utf-8", errors="replace") as f:
+        text = f.read()
+    return [(text.count("\n", 0, m.start()) + 1, m.group(2)) for m in FORM_HEADER_RE.finditer(text)]
+
+
+def check_files(files, findings):
+    """Sorts the tree's files into sources and others; the unknown ones are findings."""
+    sources, others, unplaced = [], 0, {}
     for rel in files:
-        own = layer_of(rel)
-        if own is None:
-            continue
+        suffix = suffix_of(rel)
+        if suffix in SOURCE_SUFFIXES:
+            sources.append(rel)
+            if folder_of(rel) is None:
+                unplaced.setdefault(unknown_folder(rel), rel)
+        elif suffix in OTHER_SUFFIXES or suffix == "":
+            others += 1
+        else:
+            findings.append(f"{rel}: its suffix {suffix} is neither a source's nor another known file's; "
+                            f"add it to SOURCE_SUFFIXES or OTHER_SUFFIXES")
+    for folder, example in sorted(unplaced.items()):
+        findings.append(f"{folder}/: holds sources ({example}) but stands in no layer; add it to LAYERS")
+    return sources, others
+
+
+class IncludeCheck:
+    def __init__(self, root, files, qt, findings):
+        self.root = root
+        self.resolver = Resolver(root, files)
+        self.qt = qt
+        self.findings = findings
+        self.used = set()
+        self.includes = 0
+        self.form_includes = 0
+
+    def judge(self, rel, target, where):
+        allowed = standalone_of(rel)
+        if allowed is not None and target.split("/")[0] not in allowed:
+            self.findings.append(f"{where}: includes {target}, outside what {rel.split('/')[0]} may use")
+        why = include_finding(rel, target)
+        if why is not None:
+            entry = excepted(rel, target)
+            if entry is not None:
+                self.used.add(entry)
+            else:
+                self.findings.append(f"{where}: {why}")
+
+    def check_form(self, rel, number, form, own):
+        where = f"{rel}:{number}"
+        if own in QT_ALLOWED and "QtWidgets" not in QT_ALLOWED[own]:
+            self.findings.append(f"{where}: includes the header uic writes for {form}, over QtWidgets, "
+                                 f"which {LAYER_NAMES[own]} may not use")
         try:
-            with open(os.path.join(root, rel), encoding="utf-8", errors="replace") as f:
+            headers = form_includes(os.path.join(self.root, form))
+        except OSError as e:
+            self.findings.append(f"{form}: cannot read ({e})")
+            return []
+        reached = []
+        for line, name in headers:
+            self.form_includes += 1
+            target = self.resolver.resolve(rel, name, False)
+            if target is not None:
+                self.judge(rel, target, f"{where}: through {form}:{line}")
+                reached.append(target)
+        return reached
+
+    def check_file(self, rel):
+        """Checks the includes of one file; gives the files of the tree they reach."""
+        own = layer_of(rel)
+        try:
+            with open(os.path.join(self.root, rel), encoding="utf-8", errors="replace") as f:
                 lines = f.readlines()
         except OSError as e:
-            findings.append(f"{rel}: cannot read ({e})")
-            continue
+            self.findings.append(f"{rel}: cannot read ({e})")
+            return []
+        reached = []
         for number, line in enumerate(lines, 1):
             m = INCLUDE_RE.match(line)
             if not m:
                 continue
-            count += 1
-            quoted, name = m.group(1) == '"', m.group(2)
-            target = resolver.resolve(rel, name, quoted)
+            self.includes += 1
+            quoted, name = m.group(1) == '"', m.group(2).strip()
+            target = self.resolver.resolve(rel, name, quoted)
             if target is not None:
-                allowed = standalone_of(rel)
-                if allowed is not None and target.split("/")[0] not in allowed:
-                    findings.append(f"{rel}:{number}: includes {target}, outside what {rel.split('/')[0]} may use")
-                why = include_finding(rel, target)
-                if why is not None:
-                    entry = excepted(rel, target)
-                    if entry is not None:
-                        used.add(entry)
-                    else:
-                        findings.append(f"{rel}:{number}: {why}")
+                self.judge(rel, target, f"{rel}:{number}")
+                reached.append(target)
                 continue
-            module = qt.module(name) if qt else None
+            form = self.resolver.form(rel, name)
+            if form is not None:
+                reached.extend(self.check_form(rel, number, form, own))
+                continue
+            module = self.qt.module(name) if self.qt else None
             if module and own in QT_ALLOWED and module not in QT_ALLOWED[own]:
-                findings.append(f"{rel}:{number}: includes <{name}> of {module}, which {LAYER_NAMES[own]} may not use")
+                self.findings.append(f"{rel}:{number}: includes <{name}> of {module}, "
+                                     f"which {LAYER_NAMES[own]} may not use")
+        return reached
+
+
+def check_includes(root, files, sources, qt, findings):
+    check = IncludeCheck(root, files, qt, findings)
+    # Every source, and whatever else an include reaches (a header without
+    # a source's suffix is compiled all the same).
+    todo, seen = list(sources), set(sources)
+    while todo:
+        rel = todo.pop(0)
+        for target in check.check_file(rel):
+            if target not in seen:
+                seen.add(target)
+                todo.append(target)
+    unplaced = sorted({unknown_folder(f) for f in seen - set(sources) if folder_of(f) is None})
+    for folder in unplaced:
+        findings.append(f"{folder}/: holds files that sources include but stands in no layer; add it to LAYERS")
     for entry in EXCEPTIONS:
         pattern, target = entry[0], entry[1]
-        if entry not in used and any(fnmatch.fnmatchcase(f, pattern) for f in files):
+        if entry not in check.used and any(fnmatch.fnmatchcase(f, pattern) for f in files):
             findings.append(f"{pattern}: no longer includes {target}; remove it from the exceptions")
-    return len(files), count
+    return len(seen), check.includes, check.form_includes
 
 
 def check_tables(findings):
@@ -309,7 +512,7 @@ def check_tables(findings):
         for used in uses:
             if layers.get(folder) not in APART_LAYERS or layers.get(used) != layers.get(folder):
                 findings.append(f"USES: {folder} -> {used} is not a use within one layer that stands apart")
-    order = [p for p, layer in LAYERS if layer == 7]
+    order = [p for p, layer in LAYERS if layer == WINDOWS]
     for folder, uses in USES.items():
         if folder in order:
             for used in uses:
@@ -367,7 +570,7 @@ def check_links(root, path, findings):
                 findings.append(f"{name} ({folders[name]}) links {item} ({folders[item]})")
     for name in sorted(layers):
         own = layers[name]
-        if own is None or own >= 5:
+        if own is None or own >= WIDGETS:
             continue
         checked += 1
         for item in sorted(closure(graph, name)):
@@ -401,23 +604,32 @@ def check_elf(spec, findings):
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("root")
-    parser.add_argument("--qt-include")
+    parser.add_argument("--qt-include", help="Qt's include root (found through pkg-config or qmake if not given)")
     parser.add_argument("--links")
     parser.add_argument("--elf", action="append", default=[])
     args = parser.parse_args()
 
     findings = []
     check_tables(findings)
-    qt = QtModules(args.qt_include) if args.qt_include else None
-    files, includes = check_includes(args.root, qt, findings)
+    qt_root = args.qt_include or find_qt_include()
+    qt = None
+    if qt_root and os.path.isdir(qt_root):
+        qt = QtModules(qt_root)
+    else:
+        findings.append(f"Qt's headers not found ({qt_root or 'neither pkg-config nor qmake names them'}); "
+                        "give their root with --qt-include")
+    files, skipped = tree_files(args.root)
+    sources, others = check_files(files, findings)
+    checked, includes, through_forms = check_includes(args.root, files, sources, qt, findings)
     libraries = check_links(args.root, args.links, findings) if args.links else 0
     for spec in args.elf:
         check_elf(spec, findings)
 
     for f in findings:
         print(f)
-    print(f"layering: {files} files, {includes} includes, {libraries} libraries, {len(args.elf)} programs checked; "
-          f"{len(findings)} finding(s)")
+    print(f"layering: {checked} sources, {includes} includes and {through_forms} through forms, "
+          f"{libraries} libraries, {len(args.elf)} programs checked; {others} other files; "
+          f"left out: {', '.join(skipped) or 'nothing'}; {len(findings)} finding(s)")
     return 1 if findings else 0
 
 

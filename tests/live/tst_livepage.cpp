@@ -10,9 +10,7 @@
 #include "TestHome.h"
 #include "TestWait.h"
 
-#include "TQVideoWidget.h"
 #include "TQ_MutiVideoWnd.h"
-#include "TQ_OpenglWidget.h"
 #include "TQ_RGBVideoPlayer.h"
 #include "TQ_WatchVideoWnd.h"
 #include "app/TQ_AppManager.h"
@@ -23,6 +21,8 @@
 #include "devicelist/CDeviceTreeRow.h"
 #include "devicelist/CGroupRowWgt.h"
 #include "emulator/emulator.h"
+#include "live/video/TQVideoWidget.h"
+#include "live/video/TQ_OpenglWidget.h"
 #include "playback/TQ_PlayBackWnd.h"
 #include "store/TQ_DBManager.h"
 #include "store/TQ_DBSchema.h"

@@ -6,9 +6,9 @@
 #include "TestHome.h"
 #include "TestWait.h"
 
-#include "TQVideoWidget.h"
-#include "TQ_OpenglWidget.h"
 #include "app/TQ_AppManager.h"
+#include "live/video/TQVideoWidget.h"
+#include "live/video/TQ_OpenglWidget.h"
 
 #include <QApplication>
 #include <QDir>

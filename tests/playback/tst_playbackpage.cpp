@@ -15,7 +15,7 @@
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
 #include "device/messages/TQ_CameraMessages.h"
-#include "live/TQ_OpenglWidget.h"
+#include "live/video/TQ_OpenglWidget.h"
 #include "playback/CPictureViewer.h"
 #include "playback/KMP4Player.h"
 #include "playback/TQLocalRecordListWgt.h"
