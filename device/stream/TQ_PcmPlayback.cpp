@@ -174,7 +174,20 @@ void endSoundThread()
         endPlaying(s, **s.playing.begin());
     if (!s.thread)
         return;
-    s.thread->quit();
+    // The thread quits itself, and only after this thread's wake-up of its
+    // event loop is written: a quit from here would wake a loop that may
+    // already be closing the descriptor the wake-up goes to.
+    std::mutex posted;
+    {
+        std::lock_guard<std::mutex> posting(posted);
+        QMetaObject::invokeMethod(
+            s.host,
+            [&posted] {
+                std::lock_guard<std::mutex> after(posted);
+                QThread::currentThread()->quit();
+            },
+            Qt::QueuedConnection);
+    }
     s.thread->wait();
     delete s.thread; // the host went with the thread's end
     s.thread = nullptr;
