@@ -144,7 +144,21 @@ void storeCameraAndListen(StoredCamera &stored)
     poll->start(50);
     QTimer::singleShot(testsupport::scaledMs(kListenWithinMs), qApp, [&stored] {
         if (!stored.heard) {
-            std::fprintf(stderr, "listen_quit_probe: no sound within the time\n");
+            // What had come so far tells a slow machine from a stream that never started.
+            long long blocks = -1, frames = -1, played = -1;
+            bool online = false;
+            if (TQ_DeviceManger::hasInstance() && !TQ_DeviceManger::getInstance()->getDeviceList().isEmpty()) {
+                const TQ_Camera *camera = TQ_DeviceManger::getInstance()->getDeviceList().front();
+                online = camera->isOnline();
+                const TQ_Camera::StreamStats stats = camera->streamStats();
+                blocks = stats.blocksQueued;
+                frames = stats.framesTaken;
+                played = stats.audioFramesPlayed;
+            }
+            std::fprintf(stderr,
+                         "listen_quit_probe: no sound within the time (online %d, listening asked %d, blocks %lld, "
+                         "frames %lld, sound frames played %lld)\n",
+                         online, stored.listening, blocks, frames, played);
             QCoreApplication::exit(31);
         }
     });

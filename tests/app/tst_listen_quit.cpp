@@ -41,7 +41,9 @@ private slots:
             }
             const QByteArray out = probe.readAllStandardOutput();
             const QByteArray err = probe.readAllStandardError();
-            const QByteArray said = "run " + QByteArray::number(run) + "\n" + out + err;
+            // On a crash, the exit code is the signal's number.
+            const QByteArray said = "run " + QByteArray::number(run) + ", exit code " +
+                                    QByteArray::number(probe.exitCode()) + "\n" + out + err;
             QVERIFY2(finished, said.constData());
             QVERIFY2(probe.exitStatus() == QProcess::NormalExit, said.constData());
             QVERIFY2(probe.exitCode() == 0, said.constData());
