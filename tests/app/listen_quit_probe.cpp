@@ -26,6 +26,7 @@
 #include "store/TQ_DBSchema.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTimer>
 #include <QWidget>
@@ -42,6 +43,8 @@ namespace {
 
 constexpr int kFramesToHear = 25; // a second of the device's sound
 constexpr int kListenWithinMs = 20000;
+// A stream that stops moving for this long is stuck; a slow one is not.
+constexpr int kStuckAfterMs = 20000;
 
 // The sound output of a player that still plays as the application goes: it
 // must end with the application, and its writes must stop blocking then.
@@ -116,22 +119,43 @@ void storeCameraAndListen(StoredCamera &stored)
     TQ_AppManager::getDBManager()->insertDevice(&rec);
 
     // Once the main window is up and the camera online: listen as a tile
-    // does, and when the sound plays, quit as a user does.
+    // does, and when the sound plays, quit as a user does. A busy machine
+    // only slows the way there, so the run gives up only when nothing moved
+    // for a while.
     auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, [poll, &stored] {
-        if (!TQ_DeviceManger::hasInstance())
+    auto sinceMove = std::make_shared<QElapsedTimer>();
+    sinceMove->start();
+    auto lastMark = std::make_shared<long long>(-1);
+    QObject::connect(poll, &QTimer::timeout, [poll, sinceMove, lastMark, &stored] {
+        TQ_Camera *camera = nullptr;
+        if (TQ_DeviceManger::hasInstance() && !TQ_DeviceManger::getInstance()->getDeviceList().isEmpty())
+            camera = TQ_DeviceManger::getInstance()->getDeviceList().front();
+        const bool online = camera && camera->isOnline();
+        const TQ_Camera::StreamStats stats = camera ? camera->streamStats() : TQ_Camera::StreamStats();
+        const long long mark = (camera ? 1 : 0) + (online ? 1 : 0) + (stored.listening ? 1 : 0) + stats.blocksQueued +
+                               stats.framesTaken + stats.audioFramesPlayed;
+        if (mark != *lastMark) {
+            *lastMark = mark;
+            sinceMove->restart();
+        } else if (sinceMove->elapsed() > testsupport::scaledMs(kStuckAfterMs)) {
+            poll->stop();
+            std::fprintf(stderr,
+                         "listen_quit_probe: no sound, and nothing moved for %d ms (online %d, listening asked %d, "
+                         "blocks %lld, frames %lld, sound frames played %lld)\n",
+                         testsupport::scaledMs(kStuckAfterMs), online, stored.listening, stats.blocksQueued,
+                         stats.framesTaken, stats.audioFramesPlayed);
+            QCoreApplication::exit(31);
             return;
-        const QList<TQ_Camera *> cameras = TQ_DeviceManger::getInstance()->getDeviceList();
-        if (cameras.isEmpty() || !cameras.front()->isOnline())
+        }
+        if (!online)
             return;
-        TQ_Camera *camera = cameras.front();
         if (!stored.listening) {
             stored.listening = true;
             camera->startVideo();
             camera->startAudio();
             return;
         }
-        const long long frames = camera->streamStats().audioFramesPlayed;
+        const long long frames = stats.audioFramesPlayed;
         if (frames < kFramesToHear)
             return;
         poll->stop();
@@ -142,26 +166,6 @@ void storeCameraAndListen(StoredCamera &stored)
             main->close();
     });
     poll->start(50);
-    QTimer::singleShot(testsupport::scaledMs(kListenWithinMs), qApp, [&stored] {
-        if (!stored.heard) {
-            // What had come so far tells a slow machine from a stream that never started.
-            long long blocks = -1, frames = -1, played = -1;
-            bool online = false;
-            if (TQ_DeviceManger::hasInstance() && !TQ_DeviceManger::getInstance()->getDeviceList().isEmpty()) {
-                const TQ_Camera *camera = TQ_DeviceManger::getInstance()->getDeviceList().front();
-                online = camera->isOnline();
-                const TQ_Camera::StreamStats stats = camera->streamStats();
-                blocks = stats.blocksQueued;
-                frames = stats.framesTaken;
-                played = stats.audioFramesPlayed;
-            }
-            std::fprintf(stderr,
-                         "listen_quit_probe: no sound within the time (online %d, listening asked %d, blocks %lld, "
-                         "frames %lld, sound frames played %lld)\n",
-                         online, stored.listening, blocks, frames, played);
-            QCoreApplication::exit(31);
-        }
-    });
 }
 
 } // namespace
