@@ -92,6 +92,7 @@ int outputPastTheApplication(int argc, char **argv)
 struct StoredCamera {
     std::unique_ptr<emulator::EmulatedDevice> device;
     bool listening = false;
+    int lastStart = 0; // the last start of the live stream's result
     bool heard = false;
 };
 
@@ -139,19 +140,24 @@ void storeCameraAndListen(StoredCamera &stored)
             sinceMove->restart();
         } else if (sinceMove->elapsed() > testsupport::scaledMs(kStuckAfterMs)) {
             poll->stop();
-            std::fprintf(stderr,
-                         "listen_quit_probe: no sound, and nothing moved for %d ms (online %d, listening asked %d, "
-                         "blocks %lld, frames %lld, sound frames played %lld)\n",
-                         testsupport::scaledMs(kStuckAfterMs), online, stored.listening, stats.blocksQueued,
-                         stats.framesTaken, stats.audioFramesPlayed);
+            std::fprintf(
+                stderr,
+                "listen_quit_probe: no sound, and nothing moved for %d ms (online %d, listening %d, last start %d, "
+                "blocks %lld, frames %lld, sound frames played %lld)\n",
+                testsupport::scaledMs(kStuckAfterMs), online, stored.listening, stored.lastStart, stats.blocksQueued,
+                stats.framesTaken, stats.audioFramesPlayed);
             QCoreApplication::exit(31);
             return;
         }
         if (!online)
             return;
         if (!stored.listening) {
+            // A request the device did not answer in time is asked again,
+            // as a user would click again.
+            stored.lastStart = camera->startVideo();
+            if (stored.lastStart != 1)
+                return;
             stored.listening = true;
-            camera->startVideo();
             camera->startAudio();
             return;
         }
