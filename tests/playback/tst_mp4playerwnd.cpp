@@ -36,6 +36,7 @@ struct Probe {
     int height = 0;
     double duration = 0;
     double lastPicture = 0; // seconds of the last video frame after the first
+    double lastSound = 0;   // the same of the last audio frame
 };
 
 Probe ffprobe(const QString &path)
@@ -60,15 +61,18 @@ Probe ffprobe(const QString &path)
         else if (line.startsWith(QLatin1String("duration=")))
             r.duration = value.toDouble();
     }
-    QProcess packets;
-    packets.start(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                   QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
-                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (packets.waitForFinished(20000))
-        for (const QString &line : QString::fromUtf8(packets.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                r.lastPicture = std::max(r.lastPicture, line.toDouble());
+    for (double *last : {&r.lastPicture, &r.lastSound}) {
+        QProcess packets;
+        packets.start(QStringLiteral("ffprobe"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                       last == &r.lastPicture ? QStringLiteral("v:0") : QStringLiteral("a:0"),
+                       QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"), QStringLiteral("-of"),
+                       QStringLiteral("csv=p=0"), path});
+        if (packets.waitForFinished(20000))
+            for (const QString &line : QString::fromUtf8(packets.readAllStandardOutput()).split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    *last = std::max(*last, line.toDouble());
+    }
     return r;
 }
 
@@ -168,9 +172,9 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     const TQ_MP4FileInfo &info = w.player()->fileInfo();
     QCOMPARE(info.nVideoWidth, probe.width);
     QCOMPARE(info.nVideoHeight, probe.height);
-    // The file's length in whole seconds, rounded. The reader takes the
-    // longest track, which can differ from ffprobe's length by a few ms and
-    // so round the other way near a half second.
+    // The file's length in whole seconds, rounded. The reader takes the end
+    // of the track that ends last, which can differ from ffprobe's length by
+    // a few ms and so round the other way near a half second.
     QVERIFY2(std::abs(info.nDurationInSecond - probe.duration) <= 0.55,
              qPrintable(QStringLiteral("%1 s against %2 s").arg(info.nDurationInSecond).arg(probe.duration)));
     QCOMPARE(w.form()->horizontalSlider->maximum(), info.nDurationInSecond);
@@ -184,9 +188,17 @@ void TestMP4PlayerWnd::playsARecordingWhole()
                       (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
     QCOMPARE(static_cast<int>(p->picturesShown() + p->picturesReplaced()), probe.frames);
-    // The last picture's second; the file's length counts its last frame's time too.
+    // The last picture's second; the file's length counts its last frame's
+    // time too, and the sound after the last picture: on a busy machine the
+    // pictures reach the recording later than the sound, and its last
+    // second holds sound only.
     QCOMPARE(progress.last().at(0).toInt(), static_cast<int>(probe.lastPicture));
-    QVERIFY(info.nDurationInSecond - progress.last().at(0).toInt() <= 1);
+    const double soundAfterPictures = std::max(0.0, probe.lastSound - probe.lastPicture);
+    QVERIFY2(info.nDurationInSecond - progress.last().at(0).toInt() <= 1 + soundAfterPictures,
+             qPrintable(QStringLiteral("%1 s, the last picture at %2 s, the last sound at %3 s")
+                            .arg(info.nDurationInSecond)
+                            .arg(probe.lastPicture)
+                            .arg(probe.lastSound)));
     QCOMPARE(positionText(w), formatSecondsHMS(static_cast<int>(probe.lastPicture)));
     QVERIFY(w.grab().save(screenshotPath(QStringLiteral("mp4player_%1.png").arg(which))));
 }
