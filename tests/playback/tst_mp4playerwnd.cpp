@@ -91,21 +91,19 @@ QString recordFromEmulator(int audioCodec, int seconds)
     QObject counter;
     QObject::connect(
         camera, &TQ_Camera::sig_receiveOneVideoFrame, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
-    if (camera->startVideo() != 1 || !waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }, 3000))
+    if (camera->startVideo() != 1 || !waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }))
         return QString();
-    if (!waitUntil([&] { return frames > 0; }, 3000)) // pictures flow
+    if (!waitUntil([&] { return frames > 0; })) // pictures flow
         return QString();
     if (camera->startRecord(3) != 1)
         return QString();
     testsupport::runFor(seconds * 1000); // the recording's length
     // A file begins at a key frame, which a slow run may still be waiting for.
     QString path;
-    if (!waitUntil(
-            [&] {
-                path = camera->getRecordFilePath();
-                return QFileInfo(path).size() > 1000;
-            },
-            3000))
+    if (!waitUntil([&] {
+            path = camera->getRecordFilePath();
+            return QFileInfo(path).size() > 1000;
+        }))
         return QString();
     camera->stopRecord();
     camera->stopVideo();
@@ -181,7 +179,7 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     QCOMPARE(w.form()->label_total_time->text(), formatSecondsHMS(info.nDurationInSecond));
 
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     // A busy window may see the first pictures replaced by later ones.
     QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
     QVERIFY(waitUntil([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
@@ -211,7 +209,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
     KMP4Player *p = w.player();
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
 
     // Start button: pause, then resume.
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
@@ -243,7 +241,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
                 return i;
         return -1;
     };
-    QVERIFY(waitUntil([&] { return landed() >= 0; }, 3000));
+    QVERIFY(waitUntil([&] { return landed() >= 0; }));
     QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
 
     // After the end, Play starts the file again from its beginning.
@@ -251,7 +249,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     progress.clear();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(p->IsVideoPlaying());
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     QCOMPARE(progress.first().at(0).toInt(), 0);
     w.stopPlay();
     QVERIFY(!p->IsVideoPlaying());
@@ -268,16 +266,17 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(w.player()->isPaused());
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return w.player()->IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return w.player()->IsAudioPlaying() == 1; }));
     QProcess rec;
     rec.start(QStringLiteral("parecord"),
               {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
     QVERIFY(rec.waitForStarted(3000));
-    QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; }, 3000)); // the recorder listens
+    QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; })); // the recorder listens
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(!w.player()->isPaused());
-    QVERIFY(waitUntil([&] { return w.player()->isEndOfFile(); }, 6000));
+    QVERIFY(
+        waitUntil([&] { return w.player()->isEndOfFile(); }, (w.player()->fileInfo().nDurationInSecond + 4) * 1000));
     testsupport::runFor(1000); // lets the sink play out what it holds
     rec.terminate();
     QVERIFY(rec.waitForFinished(3000));
@@ -360,7 +359,7 @@ void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(w.playFile(path.toUtf8().constData()));
     QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     if (page == 0)
         QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
     if (!shot.isEmpty())
@@ -426,7 +425,7 @@ void TestMP4PlayerWnd::dialogScreenshots()
         dlg.playFile(m_alaw.toUtf8().constData());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
+        QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
         // The position text may have just arrived; lay it out before the grab.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = language == 0 ? QStringLiteral("cn") : QStringLiteral("en");
