@@ -298,24 +298,34 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
     return 0;
 }
 
-// The longest of the file's and the used tracks' durations; false when a
-// track claims a duration no file can have (negative, or more seconds than
-// the file description holds).
+// Where the file's time line ends: the file's duration, or the latest end of
+// a used track, which need not start with the file (a picture that reached
+// the writer late, sound that came later than the picture). False when a
+// track claims a time no file can have (negative, or more seconds than the
+// file description holds).
 bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
 {
     durationMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
+    // Negative: the rescale's overflow mark.
+    const auto outOfRange = [](int64_t ms) { return ms < 0 || ms / 1000 > INT_MAX; };
     for (int index : {videoIndex_, audioIndex_}) {
         if (index < 0)
             continue;
-        const AVStream *st = fc_->streams[index];
+        AVStream *st = fc_->streams[index];
         if (st->duration == AV_NOPTS_VALUE)
             continue;
         if (st->duration < 0 || st->time_base.num <= 0 || st->time_base.den <= 0)
             return false;
         const int64_t ms = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
-        if (ms < 0 || ms / 1000 > INT_MAX) // negative: the rescale's overflow mark
+        // The track's first sample, from the index the demuxer built of every
+        // fragment.
+        const AVIndexEntry *first =
+            avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+        const int64_t startMs =
+            first && first->timestamp > 0 ? av_rescale_q(first->timestamp, st->time_base, AVRational{1, 1000}) : 0;
+        if (outOfRange(ms) || outOfRange(startMs) || outOfRange(startMs + ms))
             return false;
-        durationMs = std::max(durationMs, ms);
+        durationMs = std::max(durationMs, startMs + ms);
     }
     return true;
 }

@@ -272,7 +272,9 @@ TEST_F(ExcelHelperTest, SpreadsheetProgramReadsTheCells)
                 QStringLiteral("--infilter=MS Excel 2003 XML"), QStringLiteral("--convert-to"), QStringLiteral("csv"),
                 QStringLiteral("--outdir"), dir.filePath(QStringLiteral("out")), file("example.xml")});
     ASSERT_TRUE(proc.waitForStarted(10000));
-    if (!proc.waitForFinished(150000)) {
+    // Some ten seconds of work on an idle machine, and minutes on a busy
+    // one: the limit is for a program that hangs.
+    if (!proc.waitForFinished(330000)) {
         proc.kill();
         proc.waitForFinished(5000);
         FAIL() << "the spreadsheet program did not finish";

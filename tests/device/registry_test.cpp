@@ -662,6 +662,14 @@ TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
         }
     }
     ASSERT_TRUE(waitUntil([&] { return tessline::library().activeCalls.load() == kWaiting; }));
+    // The session layer reports each connect from its own thread.
+    for (TQ_Camera *cam : registry->getDeviceList()) {
+        if (cam->getDeviceInfo().isp2p) {
+            EXPECT_TRUE(waitUntil([&] {
+                return cam->getStatus(TQ_Camera::KindConnection) == SESSION_STATUS_CONNECTING;
+            })) << cam->getStatus(TQ_Camera::KindConnection);
+        }
+    }
     testsupport::runFor(200);
     for (TQ_Camera *cam : registry->getDeviceList()) {
         if (cam->getDeviceInfo().isp2p) {
@@ -669,12 +677,15 @@ TEST_F(RegistryTest, QuitWhilePeerToPeerCamerasAreStillConnecting)
         }
     }
 
-    // Each camera ends its own connect within about 200 ms.
+    // Each camera ends its own connect at once instead of waiting for the
+    // silent servers. The limit is half the connect's own ten seconds (real
+    // time in every build): only a quit that waited for a connect reaches it,
+    // not a busy machine's slow one.
     QElapsedTimer quitting;
     quitting.start();
     registry.reset();
     const qint64 quitMs = quitting.elapsed();
-    EXPECT_LT(quitMs, testsupport::scaledMs(200) * (kWaiting + 1)) << quitMs;
+    EXPECT_LT(quitMs, 5000) << quitMs;
     // No connect of the library runs on, and every session thread has ended,
     // so nothing of them can call back.
     EXPECT_EQ(tessline::library().activeCalls.load(), 0);

@@ -335,6 +335,44 @@ TEST(Mp4Writer, LateSoundKeepsItsTimeStamps)
     }
 }
 
+// A file is as long as its time line, from its first sample to the end of
+// its last, whichever track each belongs to: a camera's picture can reach the
+// file a second behind its sound, so the tracks need not start or end
+// together.
+TEST(Mp4Reader, TheLengthSpansEveryTrack)
+{
+    const struct {
+        const char *name;
+        uint32_t videoFrom, videoTo, audioFrom, audioTo; // ms after the recording's start
+        int seconds;
+    } cases[] = {
+        {"sound starts late and outlasts the picture", 0, 3000, 2000, 9000, 8},
+        {"the picture starts late and outlasts the sound", 3000, 9000, 0, 4000, 8},
+        {"sound starts late, the picture lasts throughout", 0, 9000, 5000, 9000, 8},
+    };
+    const auto frames = makeRecording(2, 258, 8000, 200); // 8 s of each
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<Written> cut;
+        for (const auto &f : frames) {
+            const uint32_t at = f.timeMs - kBaseMs;
+            const bool video = f.codec <= 2;
+            // The picture starts at a key frame.
+            if (video && (at < c.videoFrom || at >= c.videoTo || (track(cut, true).empty() && !f.key)))
+                continue;
+            if (!video && (at < c.audioFrom || at >= c.audioTo))
+                continue;
+            cut.push_back(f);
+        }
+        const std::string path = tempPath("span.mp4");
+        ASSERT_TRUE(writeRecording(path, cut, 2, 258, 8000));
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+        EXPECT_EQ(info.nDurationInSecond, c.seconds);
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> readBytes(const std::string &path)

@@ -36,6 +36,7 @@ struct Probe {
     int height = 0;
     double duration = 0;
     double lastPicture = 0; // seconds of the last video frame after the first
+    double lastSound = 0;   // the same of the last audio frame
 };
 
 Probe ffprobe(const QString &path)
@@ -60,15 +61,18 @@ Probe ffprobe(const QString &path)
         else if (line.startsWith(QLatin1String("duration=")))
             r.duration = value.toDouble();
     }
-    QProcess packets;
-    packets.start(QStringLiteral("ffprobe"),
-                  {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
-                   QStringLiteral("v:0"), QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"),
-                   QStringLiteral("-of"), QStringLiteral("csv=p=0"), path});
-    if (packets.waitForFinished(20000))
-        for (const QString &line : QString::fromUtf8(packets.readAllStandardOutput()).split(QLatin1Char('\n')))
-            if (!line.trimmed().isEmpty())
-                r.lastPicture = std::max(r.lastPicture, line.toDouble());
+    for (double *last : {&r.lastPicture, &r.lastSound}) {
+        QProcess packets;
+        packets.start(QStringLiteral("ffprobe"),
+                      {QStringLiteral("-v"), QStringLiteral("error"), QStringLiteral("-select_streams"),
+                       last == &r.lastPicture ? QStringLiteral("v:0") : QStringLiteral("a:0"),
+                       QStringLiteral("-show_entries"), QStringLiteral("packet=pts_time"), QStringLiteral("-of"),
+                       QStringLiteral("csv=p=0"), path});
+        if (packets.waitForFinished(20000))
+            for (const QString &line : QString::fromUtf8(packets.readAllStandardOutput()).split(QLatin1Char('\n')))
+                if (!line.trimmed().isEmpty())
+                    *last = std::max(*last, line.toDouble());
+    }
     return r;
 }
 
@@ -87,21 +91,19 @@ QString recordFromEmulator(int audioCodec, int seconds)
     QObject counter;
     QObject::connect(
         camera, &TQ_Camera::sig_receiveOneVideoFrame, &counter, [&frames] { ++frames; }, Qt::QueuedConnection);
-    if (camera->startVideo() != 1 || !waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }, 3000))
+    if (camera->startVideo() != 1 || !waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }))
         return QString();
-    if (!waitUntil([&] { return frames > 0; }, 3000)) // pictures flow
+    if (!waitUntil([&] { return frames > 0; })) // pictures flow
         return QString();
     if (camera->startRecord(3) != 1)
         return QString();
     testsupport::runFor(seconds * 1000); // the recording's length
     // A file begins at a key frame, which a slow run may still be waiting for.
     QString path;
-    if (!waitUntil(
-            [&] {
-                path = camera->getRecordFilePath();
-                return QFileInfo(path).size() > 1000;
-            },
-            3000))
+    if (!waitUntil([&] {
+            path = camera->getRecordFilePath();
+            return QFileInfo(path).size() > 1000;
+        }))
         return QString();
     camera->stopRecord();
     camera->stopVideo();
@@ -168,25 +170,33 @@ void TestMP4PlayerWnd::playsARecordingWhole()
     const TQ_MP4FileInfo &info = w.player()->fileInfo();
     QCOMPARE(info.nVideoWidth, probe.width);
     QCOMPARE(info.nVideoHeight, probe.height);
-    // The file's length in whole seconds, rounded. The reader takes the
-    // longest track, which can differ from ffprobe's length by a few ms and
-    // so round the other way near a half second.
+    // The file's length in whole seconds, rounded. The reader takes the end
+    // of the track that ends last, which can differ from ffprobe's length by
+    // a few ms and so round the other way near a half second.
     QVERIFY2(std::abs(info.nDurationInSecond - probe.duration) <= 0.55,
              qPrintable(QStringLiteral("%1 s against %2 s").arg(info.nDurationInSecond).arg(probe.duration)));
     QCOMPARE(w.form()->horizontalSlider->maximum(), info.nDurationInSecond);
     QCOMPARE(w.form()->label_total_time->text(), formatSecondsHMS(info.nDurationInSecond));
 
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     // A busy window may see the first pictures replaced by later ones.
     QVERIFY(progress.first().at(0).toInt() == 0 || w.player()->picturesReplaced() > 0);
     QVERIFY(waitUntil([&] { return w.player()->isEndOfFile() && !w.player()->IsVideoPlaying(); },
                       (info.nDurationInSecond + 4) * 1000));
     KMP4Player *p = w.player();
     QCOMPARE(static_cast<int>(p->picturesShown() + p->picturesReplaced()), probe.frames);
-    // The last picture's second; the file's length counts its last frame's time too.
+    // The last picture's second; the file's length counts its last frame's
+    // time too, and the sound after the last picture: on a busy machine the
+    // pictures reach the recording later than the sound, and its last
+    // second holds sound only.
     QCOMPARE(progress.last().at(0).toInt(), static_cast<int>(probe.lastPicture));
-    QVERIFY(info.nDurationInSecond - progress.last().at(0).toInt() <= 1);
+    const double soundAfterPictures = std::max(0.0, probe.lastSound - probe.lastPicture);
+    QVERIFY2(info.nDurationInSecond - progress.last().at(0).toInt() <= 1 + soundAfterPictures,
+             qPrintable(QStringLiteral("%1 s, the last picture at %2 s, the last sound at %3 s")
+                            .arg(info.nDurationInSecond)
+                            .arg(probe.lastPicture)
+                            .arg(probe.lastSound)));
     QCOMPARE(positionText(w), formatSecondsHMS(static_cast<int>(probe.lastPicture)));
     QVERIFY(w.grab().save(screenshotPath(QStringLiteral("mp4player_%1.png").arg(which))));
 }
@@ -199,7 +209,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
     KMP4Player *p = w.player();
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
 
     // Start button: pause, then resume.
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
@@ -231,7 +241,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
                 return i;
         return -1;
     };
-    QVERIFY(waitUntil([&] { return landed() >= 0; }, 3000));
+    QVERIFY(waitUntil([&] { return landed() >= 0; }));
     QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
 
     // After the end, Play starts the file again from its beginning.
@@ -239,7 +249,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     progress.clear();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(p->IsVideoPlaying());
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 3000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     QCOMPARE(progress.first().at(0).toInt(), 0);
     w.stopPlay();
     QVERIFY(!p->IsVideoPlaying());
@@ -256,16 +266,17 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(w.player()->isPaused());
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
-    QVERIFY(waitUntil([&] { return w.player()->IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return w.player()->IsAudioPlaying() == 1; }));
     QProcess rec;
     rec.start(QStringLiteral("parecord"),
               {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
     QVERIFY(rec.waitForStarted(3000));
-    QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; }, 3000)); // the recorder listens
+    QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; })); // the recorder listens
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(!w.player()->isPaused());
-    QVERIFY(waitUntil([&] { return w.player()->isEndOfFile(); }, 6000));
+    QVERIFY(
+        waitUntil([&] { return w.player()->isEndOfFile(); }, (w.player()->fileInfo().nDurationInSecond + 4) * 1000));
     testsupport::runFor(1000); // lets the sink play out what it holds
     rec.terminate();
     QVERIFY(rec.waitForFinished(3000));
@@ -348,7 +359,7 @@ void TestMP4PlayerWnd::pageFollowsCodecAndRgbSetting()
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(w.playFile(path.toUtf8().constData()));
     QCOMPARE(w.form()->stackedWidget_middle->currentIndex(), page);
-    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
+    QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
     if (page == 0)
         QVERIFY(!w.form()->label_center_bg->pixmap(Qt::ReturnByValue).isNull());
     if (!shot.isEmpty())
@@ -414,7 +425,7 @@ void TestMP4PlayerWnd::dialogScreenshots()
         dlg.playFile(m_alaw.toUtf8().constData());
         dlg.show();
         QVERIFY(QTest::qWaitForWindowExposed(&dlg));
-        QVERIFY(waitUntil([&] { return !progress.isEmpty(); }, 6000));
+        QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
         // The position text may have just arrived; lay it out before the grab.
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
         const QString name = language == 0 ? QStringLiteral("cn") : QStringLiteral("en");

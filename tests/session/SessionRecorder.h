@@ -26,14 +26,18 @@
 
 namespace sessiontest {
 
-// Short timers so link loss shows in well under a second; stretched in the
-// sanitizer builds, so a loaded machine does not lose links that live.
+// Each step of a login holds the other side's password hash, which a loaded
+// machine stretches to seconds. So the sessions of the tests lose their link,
+// on either side, only when it hangs; the tests of link loss shorten the
+// client's time after a first login has left the device's hash done.
 constexpr int kKeepAliveMs = testsupport::scaledMs(150);
-constexpr int kLinkLossMs = testsupport::scaledMs(600);
-constexpr int kWaitMs = testsupport::scaledMs(5000);
+constexpr int kLinkLossMs = testsupport::scaledMs(10000);
+// Short, so link loss shows in well under a second.
+constexpr int kShortLinkLossMs = testsupport::scaledMs(600);
+constexpr int kWaitMs = testsupport::scaledMs(10000);
 
 // The emulated camera of the session tests: a stream of 320 x 240 at 25
-// frames a second with a key frame every fifth, sound, and the short
+// frames a second with a key frame every fifth, sound, and the tests'
 // link-loss time.
 inline emulator::DeviceConfig streamingCamera(const std::string &name)
 {

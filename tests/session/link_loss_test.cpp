@@ -18,11 +18,24 @@
 
 namespace {
 
-using sessiontest::kLinkLossMs;
+using sessiontest::kShortLinkLossMs;
 using sessiontest::kWaitMs;
 using sessiontest::StatusRecord;
 
-template <typename Family> using LinkLoss = sessiontest::SessionTest<Family>;
+template <typename Family> class LinkLoss : public sessiontest::SessionTest<Family> {
+protected:
+    // Gives the sessions after it the short link-loss time. The device
+    // derives a user's password key at the user's first login, which a loaded
+    // machine stretches past the short time: that login comes first, under
+    // the loose time.
+    void shortenLinkLoss()
+    {
+        this->connectOnline();
+        ASSERT_EQ(this->disconnect(), 0);
+        this->renew();
+        Session_SetTimeouts(0, kShortLinkLossMs, 0, 0);
+    }
+};
 
 struct FamilyName {
     template <typename Family> static std::string GetName(int)
@@ -40,13 +53,14 @@ TYPED_TEST_SUITE(LinkLoss, Families, FamilyName);
 // twice over, and its session can still be closed.
 TYPED_TEST(LinkLoss, ALinkThatStopsAnsweringTimesOut)
 {
+    ASSERT_NO_FATAL_FAILURE(this->shortenLinkLoss());
     this->connectOnline();
     const std::uint64_t t0 = platform::monotonicMs();
     this->dev->dropLinks();
-    const StatusRecord s = this->rec->waitTerminal(4 * kLinkLossMs);
+    const StatusRecord s = this->rec->waitTerminal(4 * kShortLinkLossMs);
     EXPECT_EQ(s.status, SESSION_STATUS_TIMEOUT);
     EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER);
-    EXPECT_LT(platform::monotonicMs() - t0, 3u * kLinkLossMs);
+    EXPECT_LT(platform::monotonicMs() - t0, 3u * kShortLinkLossMs);
     EXPECT_EQ(this->disconnect(), 0);
 
     // The next session on the same handle or DID comes online again.
@@ -79,7 +93,7 @@ TYPED_TEST(LinkLoss, TheDeviceGoingAwayIsADisconnect)
 
 namespace {
 
-using RqLinkLoss = sessiontest::SessionTest<sessiontest::RqFamily>;
+using RqLinkLoss = LinkLoss<sessiontest::RqFamily>;
 
 } // namespace
 
@@ -103,6 +117,7 @@ TEST_F(RqLinkLoss, NothingListeningIsAConnectFailureThatIsNotRetried)
 // login: a time-out.
 TEST_F(RqLinkLoss, APeerSilentDuringLoginTimesOut)
 {
+    Session_SetTimeouts(0, kShortLinkLossMs, 0, 0);
     platform::TcpListener silent;
     ASSERT_TRUE(silent.listen("127.0.0.1", 0));
     rec->attach();
@@ -110,7 +125,7 @@ TEST_F(RqLinkLoss, APeerSilentDuringLoginTimesOut)
     ASSERT_EQ(RQ_Connect(handle, &i), 0);
     platform::TcpSocket peer;
     ASSERT_EQ(silent.accept(&peer, kWaitMs), platform::IoResult::Ok);
-    EXPECT_EQ(rec->waitTerminal(4 * kLinkLossMs).status, SESSION_STATUS_TIMEOUT);
+    EXPECT_EQ(rec->waitTerminal(4 * kShortLinkLossMs).status, SESSION_STATUS_TIMEOUT);
 }
 
 // One byte every 250 ms never lets a per-byte timer fire; login and each
@@ -121,6 +136,7 @@ TEST_F(RqLinkLoss, ADeviceTricklingBytesLosesTheLinkInTime)
         const char *name;
         bool afterLogin;
     };
+    ASSERT_NO_FATAL_FAILURE(shortenLinkLoss());
     for (const Case c : {Case{"during login", false}, Case{"after login", true}}) {
         renew();
         if (c.afterLogin) {
@@ -133,10 +149,10 @@ TEST_F(RqLinkLoss, ADeviceTricklingBytesLosesTheLinkInTime)
             rec->attach();
         }
         const std::uint64_t t0 = platform::monotonicMs();
-        const StatusRecord s = rec->waitTerminal(8 * kLinkLossMs);
+        const StatusRecord s = rec->waitTerminal(8 * kShortLinkLossMs);
         EXPECT_EQ(s.status, SESSION_STATUS_TIMEOUT) << c.name;
         EXPECT_EQ(s.value, SESSION_REASON_NO_ANSWER) << c.name;
-        EXPECT_LT(platform::monotonicMs() - t0, 8u * kLinkLossMs) << c.name;
+        EXPECT_LT(platform::monotonicMs() - t0, 8u * kShortLinkLossMs) << c.name;
         if (!c.afterLogin) {
             EXPECT_EQ(rec->statuses(), (std::vector<int>{SESSION_STATUS_CONNECTING, SESSION_STATUS_INITIALISING,
                                                          SESSION_STATUS_TIMEOUT}));

@@ -18,7 +18,10 @@
 
 namespace p2ptest {
 
-constexpr int kLibraryTimeScale = 20;
+// Only twice as fast: the library ends a session after some six seconds of its
+// time without a sign of the peer, and a loaded machine can hold its threads
+// off for a good part of a second.
+constexpr int kLibraryTimeScale = 2;
 
 class TestServers {
 public:

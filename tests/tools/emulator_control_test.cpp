@@ -15,6 +15,10 @@
 
 namespace {
 
+// Each step of a login holds the other side's password hash, which a busy
+// machine stretches to seconds: no link here is lost before it hangs.
+constexpr int kLinkLossMs = 10000;
+
 struct Inbox {
     std::mutex m;
     std::condition_variable cv;
@@ -62,7 +66,7 @@ void connectAs(int port, const char *user, const char *password, Inbox *inbox, i
     ASSERT_EQ(RQ_Connect(*handle, &i), 0);
     std::vector<std::uint8_t> st;
     do {
-        ASSERT_TRUE(inbox->take(256, 5000, &st));
+        ASSERT_TRUE(inbox->take(256, testsupport::scaledMs(5000), &st));
     } while (st[0] != SESSION_STATUS_CONNECTED);
 }
 
@@ -70,11 +74,11 @@ class EmulatorControl : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        Session_SetTimeouts(150, 800, 2000, 2000);
+        Session_SetTimeouts(150, kLinkLossMs, 2000, 2000);
         emulator::DeviceConfig c;
         c.name = "cam1";
         c.users = {{"admin", "pw", 1}};
-        c.linkLossMs = 800;
+        c.linkLossMs = kLinkLossMs;
         ASSERT_TRUE(emu.start({c}));
         connectAs(emu.device(0)->port(), "admin", "pw", &inbox, &handle);
     }
@@ -220,11 +224,11 @@ TEST(EmulatorControlRoles, OnlyAnAdministratorRebootsOrResets)
     } cases[] = {{"guest", "guestpw", false}, {"op", "oppw", false}, {"admin", "adminpw", true}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.user);
-        Session_SetTimeouts(150, 800, 2000, 2000);
+        Session_SetTimeouts(150, kLinkLossMs, 2000, 2000);
         emulator::DeviceConfig config;
         config.name = "porch";
         config.users = {{"admin", "adminpw", 1}, {"op", "oppw", 2}, {"guest", "guestpw", 3}};
-        config.linkLossMs = 800;
+        config.linkLossMs = kLinkLossMs;
         config.rebootMs = 300;
         emulator::Emulator emu;
         ASSERT_TRUE(emu.start({config}));

@@ -145,6 +145,23 @@ TEST_F(HostileEmulator, LoginsInProgressAreCappedAndTimed)
     watch();
 }
 
+// A dropped link is dead, not closed, whatever the client goes on sending:
+// the client loses it by its own timer (two seconds here), so its commands
+// go out meanwhile.
+TEST_F(HostileEmulator, ADroppedLinkStaysOpenWhileTheClientSends)
+{
+    watch();
+    dev->dropLinks();
+    int refused = 0, sent = 0;
+    const std::uint64_t end = platform::monotonicMs() + 500;
+    while (platform::monotonicMs() < end) {
+        refused += RQ_SendCommand(handle, 288, nullptr, 0) == 0 ? 0 : 1;
+        ++sent;
+        platform::sleepMs(5);
+    }
+    EXPECT_EQ(refused, 0) << "of " << sent;
+}
+
 TEST_F(HostileEmulator, ModesAreSetByControlAndByConfiguration)
 {
     for (const char *mode : {"huge_jpeg", "garbage_video", "ts_wrap", "status_spoof", "slow_loris", "none"})

@@ -1237,16 +1237,13 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&picker));
         QTest::mousePress(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(250, 100));
         QTest::mouseRelease(&picker, Qt::LeftButton, Qt::NoModifier, QPoint(349, 149));
-        // Quit closes the picker.
-        testsupport::MenuPeek peek(QStringLiteral("Quit  &Q"));
-        QTimer::singleShot(testsupport::scaledMs(3000), &picker, [] {
-            if (QWidget *popup = QApplication::activePopupWidget())
-                popup->close();
-        });
+        // Quit closes the picker. A menu can close by itself before it is
+        // read; then it opens again.
         QContextMenuEvent event(QContextMenuEvent::Mouse, at, picker.mapToGlobal(at));
-        QApplication::sendEvent(&picker, &event);
+        const QStringList texts =
+            testsupport::openMenu([&] { QApplication::sendEvent(&picker, &event); }, QStringLiteral("Quit  &Q"));
+        QCOMPARE(texts, entries);
         QVERIFY(waitUntil([&] { return !picker.isVisible(); }));
-        QCOMPARE(peek.texts, entries);
     }
 
     // ---- pictures

@@ -222,7 +222,11 @@ void EmulatedDevice::Session::run()
                 break;
             continue;
         }
-        if (rs != ReadStatus::Ok || frozen_)
+        // Frozen while the read waited: what came is dropped and the link
+        // stays dead, not closed.
+        if (frozen_)
+            continue;
+        if (rs != ReadStatus::Ok)
             break;
         lastRx = platform::monotonicMs();
         switch (inner) {
