@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <dirent.h>
 #include <fcntl.h>
+#include <functional>
 #include <linux/close_range.h>
 #include <sstream>
 #include <sys/stat.h>
@@ -49,6 +50,23 @@ std::string readBounded(const std::string &path, size_t maxBytes)
     ::close(fd);
     out.resize(got);
     return out;
+}
+
+// Calls visit with each process's /proc folder and pid until it returns false.
+void forEachProcessDir(const std::function<bool(const std::string &, long)> &visit)
+{
+    DIR *proc = ::opendir("/proc");
+    if (!proc)
+        return;
+    while (const dirent *entry = ::readdir(proc)) {
+        char *end = nullptr;
+        const long pid = std::strtol(entry->d_name, &end, 10);
+        if (pid <= 0 || *end != '\0')
+            continue;
+        if (!visit(std::string("/proc/") + entry->d_name, pid))
+            break;
+    }
+    ::closedir(proc);
 }
 
 struct StatFields {
@@ -256,24 +274,16 @@ ssize_t readOnce(int fd, void *buf, size_t size)
 std::vector<ProcessInfo> listProcesses()
 {
     std::vector<ProcessInfo> out;
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return out;
-    while (const dirent *entry = ::readdir(proc)) {
-        char *end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0')
-            continue;
-        const std::string dir = std::string("/proc/") + entry->d_name;
+    forEachProcessDir([&out](const std::string &dir, long pid) {
         if (::access(dir.c_str(), F_OK) != 0)
-            continue;
+            return true;
         ProcessInfo info;
         info.pid = static_cast<int>(pid);
         info.exePath = readExecutableLink(dir + "/exe");
         info.zombie = isZombie(dir);
         out.push_back(std::move(info));
-    }
-    ::closedir(proc);
+        return true;
+    });
     return out;
 }
 
@@ -284,32 +294,21 @@ bool isRunningFrom(const std::string &path)
         return false;
     const std::vector<std::string> interpreters = interpretersOf(target);
     const uid_t self = ::geteuid();
-    DIR *proc = ::opendir("/proc");
-    if (!proc)
-        return false;
     bool found = false;
-    while (!found) {
-        const dirent *entry = ::readdir(proc);
-        if (!entry)
-            break;
-        char *end = nullptr;
-        const long pid = std::strtol(entry->d_name, &end, 10);
-        if (pid <= 0 || *end != '\0')
-            continue;
-        const std::string dir = std::string("/proc/") + entry->d_name;
+    forEachProcessDir([&](const std::string &dir, long) {
         // Another user's process is never ours, whatever it names: nothing
         // else of it is read.
         if (!folderOwnedBy(dir, self))
-            continue;
+            return true;
         const std::string exe = readExecutableLink(dir + "/exe");
         const bool interpreter = std::find(interpreters.begin(), interpreters.end(), exe) != interpreters.end();
         if (exe.empty() || (exe != target && !interpreter))
-            continue;
+            return true;
         if (!runsAs(dir, self) || isZombie(dir))
-            continue;
+            return true;
         found = exe == target || runsScript(dir, target);
-    }
-    ::closedir(proc);
+        return !found;
+    });
     return found;
 }
 
