@@ -26,10 +26,6 @@ constexpr int kPageImage = 1;
 // the camera's clock.
 constexpr int kListCheckMs = 250;
 
-void showTip(const QString &text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
-}
 } // namespace
 
 TQSDCardRecordPlayer::TQSDCardRecordPlayer(QWidget *parent) : QWidget(parent), ui(new Ui::TQSDCardRecordPlayer)
@@ -315,7 +311,7 @@ void TQSDCardRecordPlayer::slot_btnPreClicked()
 {
     if (m_page <= 0) {
         m_page = 0;
-        showTip(tr("Current is the first page!"));
+        TQ_AppManager::getInstance()->showTips(tr("Current is the first page!"));
         return;
     }
     askPage(m_page - 1);
@@ -325,7 +321,7 @@ void TQSDCardRecordPlayer::slot_btnNextClicked()
 {
     if (m_page >= pageCount() - 1) {
         m_page = pageCount() - 1;
-        showTip(tr("Current is the last page!"));
+        TQ_AppManager::getInstance()->showTips(tr("Current is the last page!"));
         return;
     }
     askPage(m_page + 1);
@@ -433,11 +429,11 @@ void TQSDCardRecordPlayer::stepRecord(int step)
         return;
     const int last = static_cast<int>(m_records.size()) - 1;
     if (step < 0 && m_currentRow <= 0) {
-        showTip(tr("Current file is the first video!"));
+        TQ_AppManager::getInstance()->showTips(tr("Current file is the first video!"));
         return;
     }
     if (step > 0 && m_currentRow >= last) {
-        showTip(tr("Current file is the last video!"));
+        TQ_AppManager::getInstance()->showTips(tr("Current file is the last video!"));
         return;
     }
     // The row survives a new list, which may be shorter: every row of it
@@ -554,7 +550,8 @@ void TQSDCardRecordPlayer::slot_btnSnapClicked()
             saved = ui->stackedWidget_video->currentIndex() == kPageImage ? ui->widget_image->saveImage(path)
                                                                           : ui->widget_opengl->SaveOneImage(path);
     }
-    showTip(saved ? tr("Save snap photos successfully!") : tr("Save snap photos failed!"));
+    TQ_AppManager::getInstance()->showTips(saved ? tr("Save snap photos successfully!")
+                                                 : tr("Save snap photos failed!"));
 }
 
 // ---- the panel

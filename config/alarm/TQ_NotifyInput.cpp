@@ -6,11 +6,6 @@
 
 namespace {
 
-void showTip(const QString &text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
-}
-
 bool hasForbidden(const QString &text)
 {
     return text.contains(QLatin1Char('\'')) || text.contains(QLatin1Char('&'));
@@ -26,19 +21,19 @@ QString forbiddenList()
 bool TQ_NotifyInput::checkAccount(const QString &user, const QString &password)
 {
     if (user.size() > kMaxUserChars) {
-        showTip(tr("The username exceeds the maximum number of characters!"));
+        TQ_AppManager::getInstance()->showTips(tr("The username exceeds the maximum number of characters!"));
         return false;
     }
     if (password.size() > kMaxPasswordChars) {
-        showTip(tr("The password exceeds the maximum number of characters!"));
+        TQ_AppManager::getInstance()->showTips(tr("The password exceeds the maximum number of characters!"));
         return false;
     }
     if (hasForbidden(user)) {
-        showTip(tr("The username cannot contain charracter:") + forbiddenList());
+        TQ_AppManager::getInstance()->showTips(tr("The username cannot contain charracter:") + forbiddenList());
         return false;
     }
     if (hasForbidden(password)) {
-        showTip(tr("The password cannot contain charracter:") + forbiddenList());
+        TQ_AppManager::getInstance()->showTips(tr("The password cannot contain charracter:") + forbiddenList());
         return false;
     }
     return true;

@@ -28,11 +28,6 @@ bool isSetReply(int type)
     }
 }
 
-void showTip(const QString &text)
-{
-    TQ_AppManager::getInstance()->showTips(text);
-}
-
 } // namespace
 
 TQ_SettingsPageLink::TQ_SettingsPageLink(TQ_Camera *camera, QObject *page, Refresh refresh)
@@ -63,7 +58,7 @@ bool TQ_SettingsPageLink::mayChange() const
         return false;
     if (m_camera->isOnline())
         return true;
-    showTip(offlineText());
+    TQ_AppManager::getInstance()->showTips(offlineText());
     return false;
 }
 
@@ -71,7 +66,8 @@ bool TQ_SettingsPageLink::hasDeviceRecord(int replyType) const
 {
     if (m_camera && m_camera->hasCachedReply(replyType))
         return true;
-    showTip(tr("The settings have not been read from the camera yet. Please refresh first."));
+    TQ_AppManager::getInstance()->showTips(
+        tr("The settings have not been read from the camera yet. Please refresh first."));
     return false;
 }
 
@@ -79,7 +75,7 @@ bool TQ_SettingsPageLink::fitsField(const QString &text, int fieldBytes) const
 {
     if (text.toUtf8().size() < fieldBytes)
         return true;
-    showTip(tr("The text is too long: at most %1 bytes.").arg(fieldBytes - 1));
+    TQ_AppManager::getInstance()->showTips(tr("The text is too long: at most %1 bytes.").arg(fieldBytes - 1));
     return false;
 }
 

@@ -8,7 +8,7 @@ namespace b = wire::b;
 
 namespace {
 
-const std::array<std::uint8_t, b::kSearchSize> kRequest = b::searchRequest();
+const std::array<std::uint8_t, b::kSearchSize> kBRequest = b::searchRequest();
 
 template <std::size_t N> bool fits(const char (&field)[N], std::size_t limit)
 {
@@ -116,8 +116,8 @@ bool BSearch::buildUpdate(const SCH_SEARCH_RESP &request, std::vector<std::uint8
 
 const std::uint8_t *BSearch::request(int *size) const
 {
-    *size = static_cast<int>(kRequest.size());
-    return kRequest.data();
+    *size = static_cast<int>(kBRequest.size());
+    return kBRequest.data();
 }
 
 } // namespace lanscout

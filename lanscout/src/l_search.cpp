@@ -4,7 +4,7 @@ namespace lanscout {
 
 namespace {
 
-std::int32_t answerResult(std::uint32_t code)
+std::int32_t lAnswerResult(std::uint32_t code)
 {
     switch (code) {
     case 0:
@@ -22,7 +22,7 @@ std::int32_t answerResult(std::uint32_t code)
 
 ReplyKind ParseLReply(const Datagram &d, SCH_SEARCH_RESP *record, std::int32_t *result)
 {
-    return ParseSettingsProtocolReply(wire::kLBlock, SCH_TYPE_L, answerResult, d, record, result);
+    return ParseSettingsProtocolReply(wire::kLBlock, SCH_TYPE_L, lAnswerResult, d, record, result);
 }
 
 LSearch::LSearch() : SettingsSearch(SCH_TYPE_L, wire::kLBlock, ParseLReply, wire::kLPort, wire::kLPort, 100, true) {}

@@ -13,7 +13,7 @@ namespace m = wire::m;
 
 namespace {
 
-const std::string kRequest = m::searchRequest();
+const std::string kMRequest = m::searchRequest();
 
 constexpr int kPortCommandDelayMs = 400;
 
@@ -175,13 +175,13 @@ int MSearch::receive(Lane lane, std::uint8_t *buffer, int size, platform::Ipv4En
 
 void MSearch::sendSchedule()
 {
-    const std::size_t size = kRequest.size();
+    const std::size_t size = kMRequest.size();
     const std::uint32_t group = groupAddress();
-    sendTo(socket_, kRequest.data(), size, kLimitedBroadcast, m::kSearchPort);
+    sendTo(socket_, kMRequest.data(), size, kLimitedBroadcast, m::kSearchPort);
     if (!pause(10))
         return;
     for (int i = 0; i < 2; ++i) {
-        sendTo(socket_, kRequest.data(), size, group, m::kMulticastPort);
+        sendTo(socket_, kMRequest.data(), size, group, m::kMulticastPort);
         if (!pause(10))
             return;
     }
@@ -207,8 +207,8 @@ void MSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &fr
 
 const std::uint8_t *MSearch::request(int *size) const
 {
-    *size = static_cast<int>(kRequest.size());
-    return reinterpret_cast<const std::uint8_t *>(kRequest.data());
+    *size = static_cast<int>(kMRequest.size());
+    return reinterpret_cast<const std::uint8_t *>(kMRequest.data());
 }
 
 bool MSearch::CheckUpdate(const SCH_SEARCH_RESP &request) const

@@ -6,7 +6,7 @@ namespace lanscout {
 
 namespace {
 
-constexpr auto kRequest = wire::searchRequest(wire::kMarkerD);
+constexpr auto kP2pRequest = wire::searchRequest(wire::kMarkerD);
 
 } // namespace
 
@@ -60,22 +60,22 @@ void P2PSearch::sendSchedule()
     std::uint32_t group = 0;
     platform::parseIpv4(wire::kP2PMulticastGroup, &group);
     if (multicastSocket_ >= 0)
-        sendTo(multicastSocket_, kRequest.data(), kRequest.size(), group, wire::kP2PMulticastPort);
-    sendTo(socket_, kRequest.data(), kRequest.size(), kLimitedBroadcast, wire::kLPort);
+        sendTo(multicastSocket_, kP2pRequest.data(), kP2pRequest.size(), group, wire::kP2PMulticastPort);
+    sendTo(socket_, kP2pRequest.data(), kP2pRequest.size(), kLimitedBroadcast, wire::kLPort);
     if (!pause(10))
         return;
-    sendTo(socket_, kRequest.data(), kRequest.size(), kLimitedBroadcast, wire::kP2PAltPort);
+    sendTo(socket_, kP2pRequest.data(), kP2pRequest.size(), kLimitedBroadcast, wire::kP2PAltPort);
     if (!pause(10))
         return;
     for (int cycle = 0; cycle < 2 && running(); ++cycle) {
         if (!pause(20))
             return;
         for (int i = 0; i < adapterCount_; ++i) {
-            if (sendTo(socket_, kRequest.data(), kRequest.size(), broadcasts_[i], wire::kLPort) < 0)
+            if (sendTo(socket_, kP2pRequest.data(), kP2pRequest.size(), broadcasts_[i], wire::kLPort) < 0)
                 break;
             if (!pause(10))
                 return;
-            if (sendTo(socket_, kRequest.data(), kRequest.size(), broadcasts_[i], wire::kP2PAltPort) < 0)
+            if (sendTo(socket_, kP2pRequest.data(), kP2pRequest.size(), broadcasts_[i], wire::kP2PAltPort) < 0)
                 break;
             if (!pause(10))
                 return;
@@ -93,8 +93,8 @@ void P2PSearch::handleDatagram(const Datagram &d, const platform::Ipv4Endpoint &
 
 const std::uint8_t *P2PSearch::request(int *size) const
 {
-    *size = static_cast<int>(kRequest.size());
-    return kRequest.data();
+    *size = static_cast<int>(kP2pRequest.size());
+    return kP2pRequest.data();
 }
 
 } // namespace lanscout

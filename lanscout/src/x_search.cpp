@@ -5,7 +5,7 @@ namespace lanscout {
 namespace {
 
 // Only the three failure codes fail; any other code, 0 included, is a success.
-std::int32_t answerResult(std::uint32_t code)
+std::int32_t xAnswerResult(std::uint32_t code)
 {
     switch (code) {
     case 0x8001:
@@ -23,7 +23,7 @@ std::int32_t answerResult(std::uint32_t code)
 
 ReplyKind ParseXReply(const Datagram &d, SCH_SEARCH_RESP *record, std::int32_t *result)
 {
-    return ParseSettingsProtocolReply(wire::kXBlock, SCH_TYPE_X, answerResult, d, record, result);
+    return ParseSettingsProtocolReply(wire::kXBlock, SCH_TYPE_X, xAnswerResult, d, record, result);
 }
 
 // A reply that lands while Stop is under way is not reported.

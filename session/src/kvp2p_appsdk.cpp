@@ -27,17 +27,17 @@ constexpr char kViewPrefix[] = "VIEW";
 
 using Peer = SessionSlot<P2PCallbacks>;
 
-std::mutex g_mutex;
+std::mutex g_kvMutex;
 bool g_initialised = false;
 std::vector<TQ_P2PInitEntry> g_servers;
 PeerOpener g_opener;
 std::map<std::string, std::shared_ptr<Peer>> g_peers;
-std::atomic<bool> g_exiting{false};
-std::once_flag g_exitHandler;
+std::atomic<bool> g_kvExiting{false};
+std::once_flag g_kvExitHandler;
 
-void retireAtExit()
+void retireKvAtExit()
 {
-    retireAll(g_mutex, g_exiting, g_peers);
+    retireAll(g_kvMutex, g_kvExiting, g_peers);
 }
 
 bool validDid(const char *did)
@@ -50,7 +50,7 @@ std::shared_ptr<Peer> peerFor(const char *did, bool create)
 {
     if (!validDid(did))
         return nullptr;
-    std::lock_guard<std::mutex> g(g_mutex);
+    std::lock_guard<std::mutex> g(g_kvMutex);
     auto it = g_peers.find(did);
     if (it != g_peers.end())
         return it->second;
@@ -65,7 +65,7 @@ std::shared_ptr<Peer> peerFor(const char *did, bool create)
 
 void setPeerOpener(PeerOpener opener)
 {
-    std::lock_guard<std::mutex> g(g_mutex);
+    std::lock_guard<std::mutex> g(g_kvMutex);
     g_opener = std::move(opener);
 }
 
@@ -86,7 +86,7 @@ int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
         return SESSION_ERR_INVALID_ARG;
     if (!cryptoInit())
         return SESSION_ERR_INTERNAL;
-    std::lock_guard<std::mutex> g(g_mutex);
+    std::lock_guard<std::mutex> g(g_kvMutex);
     if (g_initialised)
         return SESSION_OK;
     std::vector<TQ_P2PInitEntry> copy(entries, entries + count);
@@ -109,7 +109,7 @@ int KVP2P_Initialize(const TQ_P2PInitEntry *entries, int count)
         g_opener = tesslineOpener();
     g_initialised = true;
     // Registered once the library runs, so it goes before the statics made so far.
-    std::call_once(g_exitHandler, [] { std::atexit(retireAtExit); });
+    std::call_once(g_kvExitHandler, [] { std::atexit(retireKvAtExit); });
     return SESSION_OK;
 }
 
@@ -119,7 +119,7 @@ int KVP2P_Connect(const char *did, const char *user, const char *password)
         return SESSION_ERR_INVALID_ARG;
     PeerOpener opener;
     {
-        std::lock_guard<std::mutex> g(g_mutex);
+        std::lock_guard<std::mutex> g(g_kvMutex);
         if (!g_initialised)
             return SESSION_ERR_NOT_INITIALISED;
         opener = g_opener;
@@ -128,7 +128,7 @@ int KVP2P_Connect(const char *did, const char *user, const char *password)
         return SESSION_ERR_NO_TRANSPORT;
     auto p = peerFor(did, true);
     std::lock_guard<std::mutex> g(p->opMutex);
-    if (p->released || g_exiting)
+    if (p->released || g_kvExiting)
         return SESSION_ERR_NOT_INITIALISED; // the process is ending
     if (auto old = p->exchange(nullptr))
         old->stop();

@@ -31,20 +31,20 @@ using RqCallbacks = CallbackSet<int, RQ_StreamCallback, RQ_MsgCallback, RQ_Event
 
 using RqHandle = SessionSlot<RqCallbacks>;
 
-std::mutex g_mutex;
+std::mutex g_rqMutex;
 std::map<int, std::shared_ptr<RqHandle>> g_handles;
 int g_nextHandle = 1;
-std::atomic<bool> g_exiting{false};
-std::once_flag g_exitHandler;
+std::atomic<bool> g_rqExiting{false};
+std::once_flag g_rqExitHandler;
 
-void retireAtExit()
+void retireRqAtExit()
 {
-    retireAll(g_mutex, g_exiting, g_handles);
+    retireAll(g_rqMutex, g_rqExiting, g_handles);
 }
 
 std::shared_ptr<RqHandle> find(int handle)
 {
-    std::lock_guard<std::mutex> g(g_mutex);
+    std::lock_guard<std::mutex> g(g_rqMutex);
     const auto it = g_handles.find(handle);
     return it == g_handles.end() ? nullptr : it->second;
 }
@@ -83,8 +83,8 @@ int RQ_CreateHandle(int *handle)
         return SESSION_ERR_INVALID_ARG;
     if (!cryptoInit())
         return SESSION_ERR_INTERNAL;
-    std::call_once(g_exitHandler, [] { std::atexit(retireAtExit); });
-    std::lock_guard<std::mutex> g(g_mutex);
+    std::call_once(g_rqExitHandler, [] { std::atexit(retireRqAtExit); });
+    std::lock_guard<std::mutex> g(g_rqMutex);
     const int id = g_nextHandle++;
     if (g_nextHandle <= 0)
         g_nextHandle = 1;
@@ -99,7 +99,7 @@ int RQ_ReleaseHandle(int *handle)
         return SESSION_ERR_INVALID_ARG;
     std::shared_ptr<RqHandle> h;
     {
-        std::lock_guard<std::mutex> g(g_mutex);
+        std::lock_guard<std::mutex> g(g_rqMutex);
         const auto it = g_handles.find(*handle);
         if (it == g_handles.end())
             return SESSION_ERR_INVALID_HANDLE;
@@ -153,7 +153,7 @@ int RQ_Connect(int handle, const TQ_RQConnectInfo *info)
     if (address.empty() || info->port == 0 || user.size() > wire::kMaxUser)
         return SESSION_ERR_INVALID_ARG;
     std::lock_guard<std::mutex> g(h->opMutex);
-    if (h->released || g_exiting) {
+    if (h->released || g_rqExiting) {
         sodium_memzero(password.data(), password.size());
         return SESSION_ERR_INVALID_HANDLE;
     }

@@ -34,8 +34,13 @@ void setLoginKey(const char *key)
 
 void copyLoginKey(char *out, std::size_t size)
 {
+    if (size == 0)
+        return;
     std::lock_guard<std::mutex> lock(gKeyMutex);
-    std::snprintf(out, size, "%s", library().loginKey);
+    const char *key = library().loginKey;
+    const std::size_t length = strnlen(key, std::min(size, kLoginKeySize) - 1);
+    std::memcpy(out, key, length);
+    out[length] = '\0';
 }
 
 void splitServerNames(const char *serverString, char names[kServerCount][kHostNameLength + 1])

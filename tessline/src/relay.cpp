@@ -21,7 +21,7 @@ namespace {
 constexpr int kBindTries = 1000;
 constexpr int kIdleLimit = 50;
 constexpr std::uint64_t kIdleWaitMs = 100;
-constexpr int kReceiveBuffer = 1280;
+constexpr int kRelayReceiveBuffer = 1280;
 
 struct RelayBlock {
     std::atomic<std::uint8_t> share{0};
@@ -93,7 +93,7 @@ struct Relay {
     // The two parties the servers named in MSG_HELLO_TO, client first; only they are paired.
     platform::Ipv4Endpoint namedClient, namedDevice;
     DidParts clientDid;
-    std::uint8_t payload[kReceiveBuffer];
+    std::uint8_t payload[kRelayReceiveBuffer];
 
     bool fromServer(const platform::Ipv4Endpoint &from) const { return tessline::fromServer(servers, from); }
 
@@ -148,7 +148,7 @@ struct Relay {
             } else if (m.type == MSG_SDEV_LGN_ACK && fromServer(m.from)) {
                 wan = readSockAddr(payload);
             } else if (m.type == MSG_SDEV_LGN_CRC && fromServer(m.from)) {
-                std::uint8_t plain[kReceiveBuffer + 4];
+                std::uint8_t plain[kRelayReceiveBuffer + 4];
                 if (QRVN_DescrambleWithListenKey(payload, m.payloadSize, plain, sizeof plain) == 16)
                     wan = readSockAddr(plain);
             }
@@ -211,7 +211,7 @@ struct Relay {
     {
         int idle = 0;
         bool clientHeard = false, deviceHeard = false;
-        std::uint8_t datagram[kReceiveBuffer];
+        std::uint8_t datagram[kRelayReceiveBuffer];
         IdleWaits waits;
         while (gRelay.state == RelayForwarding && gRelay.share) {
             const platform::WaitResult w =

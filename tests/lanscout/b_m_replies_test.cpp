@@ -1,6 +1,7 @@
 // The B and M searchers' readers, writers and value checks, without a network.
 #include "b_fixture.h"
 #include "b_search.h"
+#include "datagram_view.h"
 #include "m_search.h"
 #include "records.h"
 
@@ -16,11 +17,6 @@ using namespace lanscout;
 using namespace std::string_literals;
 
 namespace {
-
-Datagram view(const std::vector<std::uint8_t> &p)
-{
-    return Datagram{p.data(), static_cast<int>(p.size())};
-}
 
 std::vector<std::uint8_t> bytes(const std::string &s)
 {

@@ -1,4 +1,5 @@
 // The search protocols' block layouts against byte fixtures written out by hand.
+#include "datagram_view.h"
 #include "lanscout/wire/search_blocks.h"
 
 #include <gtest/gtest.h>
@@ -58,11 +59,6 @@ DeviceBlock device(std::uint16_t code, std::uint8_t flag0, std::uint8_t flag1)
     b.password = "secret";
     b.flags = {flag0, flag1};
     return b;
-}
-
-Datagram view(const std::vector<std::uint8_t> &p)
-{
-    return Datagram{p.data(), static_cast<int>(p.size())};
 }
 
 struct LayoutCase {

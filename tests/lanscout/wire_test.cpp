@@ -1,5 +1,6 @@
 // The searchers' packet readers and writers, without a network.
 #include "base_search.h"
+#include "datagram_view.h"
 #include "l_search.h"
 #include "p2p_search.h"
 #include "records.h"
@@ -32,11 +33,6 @@ std::vector<std::uint8_t> packet(std::size_t size, std::uint8_t m0, std::uint8_t
 void put(std::vector<std::uint8_t> &p, std::size_t at, const std::string &s)
 {
     std::memcpy(&p[at], s.data(), s.size());
-}
-
-Datagram view(const std::vector<std::uint8_t> &p)
-{
-    return Datagram{p.data(), static_cast<int>(p.size())};
 }
 
 } // namespace

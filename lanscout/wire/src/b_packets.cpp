@@ -54,7 +54,7 @@ bool isWellFormed(const Datagram &d)
 {
     if (d.length < kHeaderSize)
         return false;
-    const Head h = decodeHead(d);
+    const Head h = b::decodeHead(d);
     return h.magic && h.contentLength <= static_cast<std::uint32_t>(d.length - kHeaderSize);
 }
 
