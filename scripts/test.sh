@@ -41,8 +41,12 @@ run_suite() {
     with_display ctest --test-dir "$ROOT/$dir" --output-on-failure -j "$JOBS" --timeout 300 "$@"
 }
 
+# Each target's files compile a few at a time as one unit: the precompiled
+# headers load and the shared templates compile once per unit, not per file.
+UNITY=-DCMAKE_UNITY_BUILD=ON
+
 if [ "${VELDANOR_SKIP_SANITIZERS:-0}" = 1 ]; then
-    phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON -DVELDANOR_TESTS=all
+    phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON "$UNITY" -DVELDANOR_TESTS=all
     phase "tests (normal)" run_suite build
     echo "All tests passed."
     exit 0
@@ -51,10 +55,10 @@ fi
 # Every test runs under ASan/UBSan; the optimised build makes and runs only the
 # tests that need optimised code (end-to-end, screenshots, players), so the
 # rest is compiled once rather than twice.
-phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON -DVELDANOR_TESTS=optimised
+phase "build (normal)" build_preset default -DVELDANOR_WERROR=ON "$UNITY" -DVELDANOR_TESTS=optimised
 phase "tests (normal)" run_suite build
 
-phase "build (ASan/UBSan)" build_preset asan -DVELDANOR_WERROR=ON
+phase "build (ASan/UBSan)" build_preset asan -DVELDANOR_WERROR=ON "$UNITY"
 # intercept_tls_get_addr=0: the leak check's tracer otherwise walks the
 # dynamic TLS blocks it recorded, and a thread caught changing them at exit
 # (GL and sound threads of the GUI tests) crashed it ("Tracer caught
@@ -66,7 +70,7 @@ export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1"
 phase "tests (ASan/UBSan)" run_suite build-asan
 
 # Its preset builds only the programs that carry the tsan label.
-phase "build (ThreadSanitizer)" build_preset tsan -DVELDANOR_WERROR=ON
+phase "build (ThreadSanitizer)" build_preset tsan -DVELDANOR_WERROR=ON "$UNITY"
 export TSAN_OPTIONS="halt_on_error=1:second_deadlock_stack=1:suppressions=$ROOT/scripts/tsan.supp"
 phase "tests (ThreadSanitizer)" run_suite build-tsan -L tsan
 echo "All tests passed."
