@@ -20,6 +20,7 @@
 #include "ui_TQ_MP4PlayDlg.h"
 #include "ui_TQ_MP4PlayerWnd.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QSlider>
 #include <QTableWidget>
@@ -27,8 +28,52 @@
 
 #include <cmath>
 #include <dlfcn.h>
+#include <mutex>
 
 namespace {
+
+// Plays at a speed the test sets. On a busy machine the whole recording
+// could otherwise pass before the test's first press lands, and a press
+// after the end starts it again instead of pausing.
+class PacedClock : public KMP4Clock {
+public:
+    PacedClock() { m_timer.start(); }
+    void setSpeed(double speed)
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        advance();
+        m_speed = speed;
+    }
+    std::int64_t nowMs() override
+    {
+        std::lock_guard<std::mutex> lock(m_mutex);
+        advance();
+        return static_cast<std::int64_t>(m_now);
+    }
+    bool waitUntil(std::int64_t dueMs, const std::function<bool()> &running) override
+    {
+        while (running()) {
+            if (nowMs() >= dueMs)
+                return true;
+            QThread::msleep(2);
+        }
+        return false;
+    }
+
+private:
+    void advance()
+    {
+        const qint64 real = m_timer.elapsed();
+        m_now += static_cast<double>(real - m_real) * m_speed;
+        m_real = real;
+    }
+
+    std::mutex m_mutex;
+    QElapsedTimer m_timer;
+    qint64 m_real = 0;
+    double m_now = 0;
+    double m_speed = 1;
+};
 
 struct Probe {
     int frames = -1;
@@ -206,8 +251,11 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     TQ_MP4PlayerWnd w;
     w.resize(753, 535);
     w.show();
-    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
     KMP4Player *p = w.player();
+    auto clock = std::make_shared<PacedClock>();
+    clock->setSpeed(0.1); // the four seconds last forty until the seek has landed
+    p->setClock(clock);
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
     QSignalSpy progress(&w, &TQ_MP4PlayerWnd::sig_updateTimeProgress);
     QVERIFY(waitUntil([&] { return !progress.isEmpty(); }));
 
@@ -245,6 +293,7 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY2(landed() < 4, qPrintable(QString::number(landed())));
 
     // After the end, Play starts the file again from its beginning.
+    clock->setSpeed(4);
     QVERIFY(waitUntil([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
     progress.clear();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);

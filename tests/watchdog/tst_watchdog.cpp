@@ -724,7 +724,9 @@ private slots:
             return count;
         };
         // Looks on while the warning is up; answers it after a while, so a
-        // warning that holds everything up cannot hold the test too.
+        // warning that holds everything up cannot hold the test too. The
+        // while is long: on a busy machine ten starts take seconds.
+        constexpr int kAnswerAfterMs = 30000;
         QElapsedTimer clock;
         clock.start();
         QString warning;
@@ -736,14 +738,14 @@ private slots:
                 return;
             warning = box->text();
             runningWhileWarned = qMax(runningWhileWarned, running());
-            if (clock.elapsed() > 8000)
+            if (clock.elapsed() > kAnswerAfterMs)
                 box->button(QMessageBox::Ok)->click();
         });
         onlooker.start(50);
 
         TestDialog dialog(m_programFolder);
         dialog.show();
-        QTRY_VERIFY_WITH_TIMEOUT(runningWhileWarned == 10 || clock.elapsed() > 8000, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(runningWhileWarned == 10 || clock.elapsed() > kAnswerAfterMs, kAnswerAfterMs + 2000);
         QVERIFY2(warning.contains(m_config), qPrintable(warning));
         QCOMPARE(runningWhileWarned, 10);
         QVERIFY(timerOf(&dialog, "timer2")->isActive());
