@@ -211,7 +211,23 @@ bool ensureSoundThread(SoundThread &s)
     s.host = new QObject;
     s.host->moveToThread(s.thread);
     QObject::connect(s.thread, &QThread::finished, s.host, &QObject::deleteLater);
+    // Nothing is posted to the thread before its event loop's wake-up
+    // exists: Qt orders the two itself, but out of the race checker's sight,
+    // which then takes the first post for a race with the wake-up's making.
+    std::mutex startMutex;
+    std::condition_variable startedCondition;
+    bool started = false;
+    const QMetaObject::Connection onStart = QObject::connect(s.thread, &QThread::started, [&] {
+        std::lock_guard<std::mutex> startLock(startMutex);
+        started = true;
+        startedCondition.notify_one();
+    });
     s.thread->start();
+    if (s.thread->isRunning()) {
+        std::unique_lock<std::mutex> startLock(startMutex);
+        startedCondition.wait(startLock, [&] { return started; });
+    }
+    QObject::disconnect(onStart);
     return true;
 }
 
