@@ -55,12 +55,9 @@ if(NOT VELDANOR_SANITIZE AND NOT VELDANOR_TSAN)
     add_compile_options(-gsplit-dwarf)
 endif()
 
-# A cold build (CI's) compiles each target's files a few at a time, as one
-# unit: the precompiled headers are loaded and the shared templates compiled
-# once per unit rather than once per file. A developer's build keeps a unit
-# per file, so a change recompiles only its own file. Included into a unit, a
-# file is no longer the main file, and GCC would then warn of its own
-# anonymous-namespace types as if a header used them.
+# In a unity build (scripts/test.sh's) a file included into a unit is no
+# longer the main file, and GCC would warn of its own anonymous-namespace
+# types as if a header used them.
 if(CMAKE_UNITY_BUILD)
     add_compile_options($<$<COMPILE_LANGUAGE:CXX>:-Wno-subobject-linkage>)
 endif()
