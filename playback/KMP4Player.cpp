@@ -4,11 +4,11 @@
 
 #include "app/TQ_AppManager.h"
 #include "device/stream/TQ_PcmPlayback.h"
+#include "device/stream/TQ_SoundStream.h"
 #include "device/stream/TQ_StreamBufTool.h"
 #include "device/stream/TQ_VideoFrameLoop.h"
 #include "media/kv_video_codec.h"
 
-#include <QAudioDeviceInfo>
 #include <QDebug>
 
 #include <algorithm>
@@ -350,7 +350,7 @@ void KMP4Player::AudioProcess()
     const QAudioFormat format = TQ_DevicePcmFormat(m_fileInfo.nAudioSamplerate);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize()
                         << "采样率" << format.sampleRate();
-    if (!QAudioDeviceInfo::defaultOutputDevice().isFormatSupported(format))
+    if (!TQ_SoundStream::formatSupported(format.sampleRate(), format.channelCount()))
         qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
     TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
     m_audioRunning = 1;

@@ -7,6 +7,8 @@
 #include <functional>
 #include <memory>
 
+class TQ_SoundStream;
+
 // 16-bit signed little-endian mono PCM: what the devices' codecs decode to.
 QAudioFormat TQ_DevicePcmFormat(int sampleRate);
 
@@ -14,17 +16,14 @@ QAudioFormat TQ_DevicePcmFormat(int sampleRate);
 // to; 0 for another codec or a frame with nothing to decode.
 int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength);
 
-// Plays PCM on the default output device. The audio threads have no Qt event
-// loop, so the output itself lives on the process's sound thread (a QThread),
-// which feeds it from a bounded queue the writer fills. The output ends when
-// this object goes, and every output and the sound thread end before the
-// application object goes, whatever still holds a TQ_PcmOutput.
-// Made, written and destroyed on one thread, never the sound thread itself.
+// Plays PCM on the default output device, through a stream of its own on the
+// sound server (no Qt object, so the audio threads need no event loop).
+// Made, written and destroyed on one thread.
 class TQ_PcmOutput {
 public:
     // How long a write waits for room before the rest of a frame is dropped.
     static constexpr int kWriteWaitMs = 500;
-    // How much sound the queue holds ahead of the output.
+    // How much sound the server holds ahead of the output.
     static constexpr int kQueueMs = 500;
 
     explicit TQ_PcmOutput(int sampleRate);
@@ -32,15 +31,12 @@ public:
     TQ_PcmOutput(const TQ_PcmOutput &) = delete;
     TQ_PcmOutput &operator=(const TQ_PcmOutput &) = delete;
 
-    // False when no output could be opened, or no application object is there.
-    bool isOpen() const { return m_open; }
-    // Queues all of it, waiting up to waitMs for room while keepGoing holds;
-    // returns the bytes queued. Once the output has ended, 0 at once.
+    // False when no output could be opened.
+    bool isOpen() const;
+    // Plays all of it, waiting up to waitMs for room while keepGoing holds;
+    // returns the bytes taken. Once the output has failed, 0 at once.
     int write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing);
 
-    struct Playing;
-
 private:
-    std::unique_ptr<Playing> m_playing;
-    bool m_open = false;
+    std::unique_ptr<TQ_SoundStream> m_stream;
 };

@@ -1,9 +1,9 @@
 #include "TQ_AudioRecorder.h"
 
+#include "TQ_CameraLog.h"
 #include "stream/TQ_PcmPlayback.h"
+#include "stream/TQ_SoundStream.h"
 
-#include <QAudioInput>
-#include <QCoreApplication>
 #include <QtEndian>
 
 #include <cmath>
@@ -90,17 +90,15 @@ QByteArray TQ_PcmConverter::convert(const char *data, qint64 size)
     return out;
 }
 
+namespace {
+// How much sound the server gathers before it hands the capture over.
+constexpr int kCaptureChunkMs = 40;
+} // namespace
+
 TQ_AudioRecorder::TQ_AudioRecorder(int sampleRate, QObject *parent)
-    : QObject(parent), m_inputDevice(QAudioDeviceInfo::defaultInputDevice()), m_sampleRate(sampleRate)
+    : QObject(parent), m_format(TQ_DevicePcmFormat(sampleRate)), m_sampleRate(sampleRate),
+      m_converter(m_format, sampleRate)
 {
-    m_format = TQ_DevicePcmFormat(sampleRate);
-    if (!m_inputDevice.isNull() && !m_inputDevice.isFormatSupported(m_format))
-        m_format = m_inputDevice.nearestFormat(m_format);
-    m_converter = TQ_PcmConverter(m_format, sampleRate);
-    if (!m_inputDevice.isNull()) {
-        m_input = new QAudioInput(m_inputDevice, m_format, this);
-        m_input->setNotifyInterval(512);
-    }
 }
 
 TQ_AudioRecorder::~TQ_AudioRecorder()
@@ -110,34 +108,33 @@ TQ_AudioRecorder::~TQ_AudioRecorder()
 
 void TQ_AudioRecorder::startRecording()
 {
-    if (!m_input)
-        return;
-    connect(m_input, &QAudioInput::notify, this, &TQ_AudioRecorder::audioNotify);
-    m_capture = m_input->start();
     if (m_capture)
-        connect(m_capture, &QIODevice::readyRead, this, &TQ_AudioRecorder::captureDataFromDevice);
+        return;
+    // The capture comes on the stream's own thread; it is read on this one.
+    m_capture =
+        std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Record, m_sampleRate, kCaptureChunkMs, [this] {
+            QMetaObject::invokeMethod(this, &TQ_AudioRecorder::captureDataFromDevice, Qt::QueuedConnection);
+        });
+    if (!m_capture->isOpen()) {
+        qCWarning(lcCamera) << "no microphone:" << m_capture->error();
+        m_capture.reset();
+    }
 }
 
 void TQ_AudioRecorder::stopRecording()
 {
-    if (!m_input)
-        return;
-    m_input->stop();
-    QCoreApplication::processEvents();
-    m_input->disconnect();
-    m_capture = nullptr;
+    // Its thread ends with it, so nothing more is posted here after this.
+    m_capture.reset();
 }
 
 void TQ_AudioRecorder::captureDataFromDevice()
 {
     if (!m_capture)
         return;
-    const QByteArray raw = m_capture->readAll();
+    const QByteArray raw = m_capture->takeCaptured();
     if (raw.isEmpty())
         return;
     const QByteArray pcm = m_converter.convert(raw.constData(), raw.size());
     if (!pcm.isEmpty())
         emit signal_readyReadAudioData(pcm.constData(), pcm.size());
 }
-
-void TQ_AudioRecorder::audioNotify() {}

@@ -1,15 +1,14 @@
-// Microphone capture for talk: the default input device through Qt
-// Multimedia, delivered as 16-bit mono PCM at the requested rate whatever
-// format the device really offers.
+// Microphone capture for talk: the default input device through the sound
+// server, delivered as 16-bit mono PCM at the requested rate.
 #pragma once
 
-#include <QAudioDeviceInfo>
 #include <QAudioFormat>
 #include <QByteArray>
 #include <QObject>
 
-class QAudioInput;
-class QIODevice;
+#include <memory>
+
+class TQ_SoundStream;
 
 // Turns PCM of any linear format into 16-bit signed mono at a target rate
 // (channels averaged, linear interpolation), carrying its position across
@@ -43,7 +42,7 @@ public:
 
     void startRecording();
     void stopRecording();
-    // The format the device delivers (the requested one or its nearest).
+    // The format the capture delivers: the server converts the device's own.
     QAudioFormat deviceFormat() const { return m_format; }
     int sampleRate() const { return m_sampleRate; }
 
@@ -53,13 +52,10 @@ signals:
 
 private slots:
     void captureDataFromDevice();
-    void audioNotify();
 
 private:
-    QAudioDeviceInfo m_inputDevice;
     QAudioFormat m_format;
     int m_sampleRate;
-    QAudioInput *m_input = nullptr;
-    QIODevice *m_capture = nullptr;
+    std::unique_ptr<TQ_SoundStream> m_capture;
     TQ_PcmConverter m_converter;
 };

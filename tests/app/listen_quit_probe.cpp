@@ -7,7 +7,7 @@
 //                                answered) as a user quits
 //   listen_quit_probe --output-past-the-application
 //                                a sound output still written by its thread as
-//                                the application object goes
+//                                the application object goes, and after
 //
 // Prints "listened <frames>" once the sound played, and exits 0 when the end
 // went as it should.
@@ -47,14 +47,12 @@ constexpr int kListenWithinMs = 20000;
 constexpr int kStuckAfterMs = 20000;
 
 // The sound output of a player that still plays as the application goes: it
-// must end with the application, and its writes must stop blocking then.
+// needs no application, so it plays on, and it ends after it cleanly.
 int outputPastTheApplication(int argc, char **argv)
 {
     auto *app = new QCoreApplication(argc, argv);
     std::atomic<bool> stop{false};
     std::atomic<long long> queued{0};
-    std::atomic<bool> appGone{false};
-    std::atomic<bool> refused{false};
     std::thread writer([&] {
         TQ_PcmOutput output(8000);
         if (!output.isOpen())
@@ -66,10 +64,7 @@ int outputPastTheApplication(int argc, char **argv)
         const auto *bytes = reinterpret_cast<const char *>(tone.data());
         const int length = static_cast<int>(tone.size() * sizeof(qint16));
         while (!stop.load()) {
-            const int n = output.write(bytes, length, TQ_PcmOutput::kWriteWaitMs, [&] { return !stop.load(); });
-            if (n == 0 && appGone.load())
-                refused = true;
-            queued += n;
+            queued += output.write(bytes, length, TQ_PcmOutput::kWriteWaitMs, [&] { return !stop.load(); });
         }
     });
     // A second of sound went to the output (half of it still queued).
@@ -78,14 +73,14 @@ int outputPastTheApplication(int argc, char **argv)
         std::printf("listened %lld\n", queued.load() / 320);
     std::fflush(stdout);
     delete app;
-    appGone = true;
-    // The writer finds the output ended, and is not held by it.
-    const bool ended = !played || testsupport::waitUntil([&] { return refused.load(); }, 3000);
+    // A tenth of a second more is taken after the application went.
+    const long long whenGone = queued.load();
+    const bool playsOn = !played || testsupport::waitUntil([&] { return queued.load() >= whenGone + 1600; }, 3000);
     stop = true;
     writer.join();
     if (!played)
         return 20;
-    return ended ? 0 : 21;
+    return playsOn ? 0 : 21;
 }
 
 // The client's start-up, with one stored camera reached by address on loopback.

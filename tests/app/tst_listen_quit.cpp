@@ -1,6 +1,6 @@
 // The end of the process after listening: the client quits once a camera's
 // sound played, and a sound output still written as the application object
-// goes ends with it. Run after run, the process must end cleanly (no crash,
+// goes plays on and ends after it. Run after run, the process must end cleanly (no crash,
 // no abort in the sound library's clean-up, no sanitizer report, and no word
 // from Qt about timers on a thread without an event loop).
 #include "SoundServer.h"

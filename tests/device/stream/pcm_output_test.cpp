@@ -7,13 +7,23 @@
 #include "TestWait.h"
 
 #include "stream/TQ_PcmPlayback.h"
+#include "stream/TQ_SoundStream.h"
 
 #include <QCoreApplication>
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -114,4 +124,115 @@ TEST_F(PcmOutputTest, AStopEndsAWaitingWriteAtOnce)
     writer.join();
     EXPECT_GT(written.load(), 0);
     EXPECT_LT(written.load(), static_cast<int>(seconds.size()));
+}
+
+namespace {
+
+// Points the sound client at another server for one test.
+class ServerAddress {
+public:
+    explicit ServerAddress(const QString &address)
+    {
+        if (const char *old = std::getenv("PULSE_SERVER"))
+            m_old = old, m_had = true;
+        setenv("PULSE_SERVER", address.toLocal8Bit().constData(), 1);
+    }
+    ~ServerAddress()
+    {
+        if (m_had)
+            setenv("PULSE_SERVER", m_old.c_str(), 1);
+        else
+            unsetenv("PULSE_SERVER");
+    }
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+// A local socket that takes connections into its backlog and never answers.
+class SilentServer {
+public:
+    explicit SilentServer(const QString &path)
+    {
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray p = path.toLocal8Bit();
+        std::memcpy(address.sun_path, p.constData(), std::min<std::size_t>(p.size(), sizeof address.sun_path - 1));
+        m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                      listen(m_fd, 8) == 0;
+    }
+    ~SilentServer()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    bool listening() const { return m_listening; }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+};
+
+} // namespace
+
+TEST(SoundFormat, TheServerTakesPcmOfTheRatesAndChannelsItKnows)
+{
+    const struct {
+        int rate, channels;
+        bool supported;
+    } cases[] = {
+        {8000, 1, true},   {16000, 1, true}, {44100, 2, true},  {48000, 32, true}, {0, 1, false},
+        {-8000, 1, false}, {8000, 0, false}, {8000, 33, false}, {8000, -1, false}, {400000, 1, false},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(TQ_SoundStream::formatSupported(c.rate, c.channels), c.supported) << c.rate << " Hz, " << c.channels;
+}
+
+TEST(SoundStream, WithoutAServerNothingOpensAndAWriteReturnsAtOnce)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ServerAddress none(QStringLiteral("unix:") + dir.filePath(QStringLiteral("none")));
+    for (const auto direction : {TQ_SoundStream::Direction::Playback, TQ_SoundStream::Direction::Record}) {
+        TQ_SoundStream stream(direction, 8000, 100);
+        EXPECT_FALSE(stream.isOpen());
+        EXPECT_FALSE(stream.error().isEmpty());
+        EXPECT_EQ(stream.writeSome("\0\0", 2), -1);
+        EXPECT_TRUE(stream.takeCaptured().isEmpty());
+    }
+    TQ_PcmOutput output(8000);
+    EXPECT_FALSE(output.isOpen());
+    EXPECT_EQ(output.write("\0\0", 2, 60000, [] { return true; }), 0);
+}
+
+TEST(SoundStream, AServerThatNeverAnswersIsGivenUpAfterTheOpeningWait)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("silent"));
+    SilentServer silent(path);
+    ASSERT_TRUE(silent.listening());
+    ServerAddress address(QStringLiteral("unix:") + path);
+    TQ_SoundStream stream(TQ_SoundStream::Direction::Playback, 8000, 100, {}, testsupport::scaledMs(300));
+    EXPECT_FALSE(stream.isOpen());
+    EXPECT_EQ(stream.error(), QStringLiteral("the sound server did not answer"));
+}
+
+TEST_F(PcmOutputTest, TheMicrophoneStreamHandsOverWhatItCaptured)
+{
+    std::atomic<int> calls{0};
+    TQ_SoundStream capture(TQ_SoundStream::Direction::Record, 8000, 40, [&] { ++calls; });
+    ASSERT_TRUE(capture.isOpen()) << capture.error().toStdString();
+    long long taken = 0;
+    EXPECT_TRUE(testsupport::waitUntil(
+        [&] {
+            taken += capture.takeCaptured().size();
+            return taken >= 8000;
+        },
+        5000))
+        << taken;
+    EXPECT_GT(calls.load(), 0);
+    EXPECT_EQ(capture.writeSome("\0\0", 2), -1); // a capture plays nothing
 }

@@ -1,12 +1,12 @@
 // Talk: PCM conversion from any input format, the talk thread's blocks and
 // gate, the microphone through the sound server, and talk against the
 // emulated device, which decodes what it heard.
+#include "SoundServer.h"
 #include "device_fixture.h"
 
 #include "talk/TQ_AudioRecorder.h"
 #include "talk/TQ_TalkThread.h"
 
-#include <QAudioDeviceInfo>
 #include <QElapsedTimer>
 #include <QThread>
 #include <QtEndian>
@@ -181,8 +181,8 @@ TEST(TalkThread, BlocksByCodecOnlyAfterAcceptance)
 
 TEST(AudioRecorder, CapturesFromTheDefaultMicrophone)
 {
-    if (QAudioDeviceInfo::defaultInputDevice().isNull())
-        GTEST_SKIP() << "no sound input (scripts/test.sh gives PulseAudio a null source)";
+    if (!soundServerAnswers())
+        GTEST_SKIP() << "no sound server answers (scripts/test.sh starts one with a null source)";
     TQ_AudioRecorder rec(8000);
     qint64 bytes = 0;
     QObject::connect(&rec, &TQ_AudioRecorder::signal_readyReadAudioData, &rec,

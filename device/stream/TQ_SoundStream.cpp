@@ -1,0 +1,239 @@
+#include "TQ_SoundStream.h"
+
+#include <pulse/pulseaudio.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+
+struct TQ_SoundStream::Link {
+    pa_threaded_mainloop *loop = nullptr;
+    pa_context *context = nullptr;
+    pa_stream *stream = nullptr;
+};
+
+namespace {
+
+bool contextSettled(pa_context *context)
+{
+    const pa_context_state_t state = pa_context_get_state(context);
+    return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+bool streamSettled(pa_stream *stream)
+{
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    return state == PA_STREAM_READY || !PA_STREAM_IS_GOOD(state);
+}
+
+pa_sample_spec monoSpec(int sampleRate)
+{
+    pa_sample_spec spec{};
+    spec.format = PA_SAMPLE_S16LE;
+    spec.rate = static_cast<uint32_t>(std::max(0, sampleRate));
+    spec.channels = 1;
+    return spec;
+}
+
+} // namespace
+
+bool TQ_SoundStream::formatSupported(int sampleRate, int channels)
+{
+    pa_sample_spec spec = monoSpec(sampleRate);
+    spec.channels = static_cast<uint8_t>(std::clamp(channels, 0, 255));
+    return sampleRate > 0 && channels > 0 && channels <= static_cast<int>(PA_CHANNELS_MAX) &&
+           pa_sample_spec_valid(&spec);
+}
+
+TQ_SoundStream::TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> readable,
+                               int openWaitMs)
+    : m_link(std::make_unique<Link>()), m_readable(std::move(readable))
+{
+    open(direction, sampleRate, bufferMs, openWaitMs);
+}
+
+void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int openWaitMs)
+{
+    const pa_sample_spec spec = monoSpec(sampleRate);
+    if (!formatSupported(sampleRate, 1)) {
+        m_error = QStringLiteral("format not supported");
+        return;
+    }
+    // Set before the event thread starts, as everything its callbacks read.
+    m_captureLimit = static_cast<int>(pa_usec_to_bytes(2 * PA_USEC_PER_SEC, &spec));
+    Link &l = *m_link;
+    l.loop = pa_threaded_mainloop_new();
+    if (!l.loop) {
+        m_error = QStringLiteral("no event loop");
+        return;
+    }
+    // The name the server shows for the program's streams.
+    l.context = pa_context_new(pa_threaded_mainloop_get_api(l.loop), "veldanor");
+    if (!l.context) {
+        m_error = QStringLiteral("no connection");
+        return;
+    }
+    pa_context_set_state_callback(
+        l.context, [](pa_context *, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); }, this);
+    if (pa_context_connect(l.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
+        pa_threaded_mainloop_start(l.loop) < 0) {
+        m_error = QString::fromUtf8(pa_strerror(pa_context_errno(l.context)));
+        return;
+    }
+    const auto failed = [&](const char *why) {
+        pa_threaded_mainloop_lock(l.loop);
+        m_error = QString::fromUtf8(why ? why : pa_strerror(pa_context_errno(l.context)));
+        pa_threaded_mainloop_unlock(l.loop);
+    };
+    if (!waitUntil(openWaitMs, [&] { return contextSettled(l.context); }))
+        return failed("the sound server did not answer");
+
+    pa_threaded_mainloop_lock(l.loop);
+    const bool ready = pa_context_get_state(l.context) == PA_CONTEXT_READY;
+    const bool playback = direction == Direction::Playback;
+    l.stream = ready ? pa_stream_new(l.context, playback ? "camera sound" : "talk", &spec, nullptr) : nullptr;
+    int connected = -1;
+    if (l.stream) {
+        pa_stream_set_state_callback(
+            l.stream, [](pa_stream *, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); }, this);
+        const auto bytes = static_cast<uint32_t>(
+            pa_usec_to_bytes(static_cast<pa_usec_t>(std::max(1, bufferMs)) * PA_USEC_PER_MSEC, &spec));
+        pa_buffer_attr attr{};
+        attr.maxlength = static_cast<uint32_t>(-1);
+        attr.minreq = static_cast<uint32_t>(-1);
+        attr.fragsize = static_cast<uint32_t>(-1);
+        attr.tlength = static_cast<uint32_t>(-1);
+        attr.prebuf = static_cast<uint32_t>(-1);
+        if (playback) {
+            pa_stream_set_write_callback(
+                l.stream, [](pa_stream *, size_t, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); },
+                this);
+            attr.tlength = bytes;
+            // Playing starts, and starts again after running dry, once a quarter
+            // of the buffer is in, not only when all of it is.
+            attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes / 4);
+            connected = pa_stream_connect_playback(l.stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr);
+        } else {
+            pa_stream_set_read_callback(
+                l.stream,
+                [](pa_stream *stream, size_t, void *self) { static_cast<TQ_SoundStream *>(self)->onReadable(stream); },
+                this);
+            attr.fragsize = bytes;
+            connected = pa_stream_connect_record(l.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY);
+        }
+    }
+    pa_threaded_mainloop_unlock(l.loop);
+    if (connected < 0)
+        return failed(nullptr);
+    if (!waitUntil(openWaitMs, [&] { return streamSettled(l.stream); }))
+        return failed("the sound server did not open the stream");
+    pa_threaded_mainloop_lock(l.loop);
+    m_open = pa_stream_get_state(l.stream) == PA_STREAM_READY;
+    pa_threaded_mainloop_unlock(l.loop);
+    if (!m_open)
+        failed(nullptr);
+}
+
+bool TQ_SoundStream::waitUntil(int ms, const std::function<bool()> &settled)
+{
+    using Clock = std::chrono::steady_clock;
+    const auto deadline = Clock::now() + std::chrono::milliseconds(ms);
+    for (;;) {
+        const unsigned long seen = m_events.load();
+        pa_threaded_mainloop_lock(m_link->loop);
+        const bool done = settled();
+        pa_threaded_mainloop_unlock(m_link->loop);
+        if (done)
+            return true;
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+        if (left <= 0)
+            return false;
+        waitForEvent(seen, static_cast<int>(left));
+    }
+}
+
+TQ_SoundStream::~TQ_SoundStream()
+{
+    Link &l = *m_link;
+    // The event thread ends first: no callback runs, and nothing else
+    // touches the connection, while it is let go.
+    if (l.loop)
+        pa_threaded_mainloop_stop(l.loop);
+    if (l.stream)
+        pa_stream_unref(l.stream);
+    if (l.context) {
+        pa_context_disconnect(l.context);
+        pa_context_unref(l.context);
+    }
+    if (l.loop)
+        pa_threaded_mainloop_free(l.loop);
+}
+
+int TQ_SoundStream::writeSome(const char *pcm, int length)
+{
+    if (!m_open)
+        return -1;
+    Link &l = *m_link;
+    pa_threaded_mainloop_lock(l.loop);
+    int written = -1;
+    if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
+        const size_t room = pa_stream_writable_size(l.stream);
+        if (room != static_cast<size_t>(-1)) {
+            // Whole samples only: the server refuses a part of one.
+            const size_t n = std::min(room, static_cast<size_t>(std::max(0, length))) & ~static_cast<size_t>(1);
+            written = n == 0 || pa_stream_write(l.stream, pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0
+                          ? static_cast<int>(n)
+                          : -1;
+        }
+    }
+    pa_threaded_mainloop_unlock(l.loop);
+    return written;
+}
+
+void TQ_SoundStream::waitForEvent(unsigned long seen, int ms)
+{
+    std::unique_lock<std::mutex> lock(m_eventMutex);
+    m_event.wait_for(lock, std::chrono::milliseconds(std::max(0, ms)), [&] { return m_events.load() != seen; });
+}
+
+void TQ_SoundStream::onEvent()
+{
+    {
+        std::lock_guard<std::mutex> lock(m_eventMutex);
+        ++m_events;
+    }
+    m_event.notify_all();
+}
+
+void TQ_SoundStream::onReadable(pa_stream *stream)
+{
+    bool got = false;
+    while (pa_stream_readable_size(stream) > 0) {
+        const void *data = nullptr;
+        size_t n = 0;
+        if (pa_stream_peek(stream, &data, &n) < 0 || n == 0)
+            break;
+        {
+            std::lock_guard<std::mutex> lock(m_capturedMutex);
+            // A hole in the capture is silence.
+            if (data)
+                m_captured.append(static_cast<const char *>(data), static_cast<int>(n));
+            else
+                m_captured.append(static_cast<int>(n), '\0');
+            if (m_captured.size() > m_captureLimit)
+                m_captured.remove(0, (m_captured.size() - m_captureLimit) & ~1);
+        }
+        pa_stream_drop(stream);
+        got = true;
+    }
+    if (got && m_readable)
+        m_readable();
+}
+
+QByteArray TQ_SoundStream::takeCaptured()
+{
+    std::lock_guard<std::mutex> lock(m_capturedMutex);
+    QByteArray taken;
+    taken.swap(m_captured);
+    return taken;
+}

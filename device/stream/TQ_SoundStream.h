@@ -1,0 +1,84 @@
+// A stream of 16-bit signed little-endian mono PCM to or from the sound
+// server: the output the audio threads play on, the microphone talk captures.
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+#include <atomic>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+
+struct pa_stream;
+
+// Each stream has its own server connection and event thread. Its end stops
+// that thread before the stream and the connection are let go, so nothing of
+// the server's runs while they go, at whatever time the stream ends (Qt's own
+// audio backend lets its connection go beside its running event thread at
+// static clean-up, which aborts a program at exit now and then).
+// Made and destroyed on one thread; writes and reads may come from another.
+class TQ_SoundStream {
+public:
+    enum class Direction { Playback, Record };
+
+    // How long opening waits for the server before it gives up.
+    static constexpr int kOpenWaitMs = 5000;
+    // Whether the server can take 16-bit PCM of this many channels at this rate.
+    static bool formatSupported(int sampleRate, int channels);
+
+    // Opens a stream on the default output or input. bufferMs: for playback
+    // how much the server holds ahead of the output, for recording how much it
+    // gathers before handing it over. readable runs on the stream's event
+    // thread whenever captured sound comes; it must not end the stream.
+    // Opening gives up after openWaitMs without an answer.
+    TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> readable = {},
+                   int openWaitMs = kOpenWaitMs);
+    ~TQ_SoundStream();
+    TQ_SoundStream(const TQ_SoundStream &) = delete;
+    TQ_SoundStream &operator=(const TQ_SoundStream &) = delete;
+
+    bool isOpen() const { return m_open; }
+    // Why the stream did not open; empty when it did.
+    const QString &error() const { return m_error; }
+
+    // Playback: writes whole samples of what the server takes now; returns
+    // the bytes written (0 when it is full); -1 for a capture, or once the
+    // stream has failed.
+    int writeSome(const char *pcm, int length);
+    // How many times the server has told the stream something so far (room
+    // for more, a change of state); with waitForEvent, a writer cannot miss
+    // one between its write and its wait.
+    unsigned long events() const { return m_events.load(); }
+    // Waits up to ms until the server told the stream something since seen.
+    void waitForEvent(unsigned long seen, int ms);
+
+    // Record: moves out what was captured since the last call. At most the
+    // last two seconds are kept for a reader that falls behind.
+    QByteArray takeCaptured();
+
+    struct Link;
+
+private:
+    void open(Direction direction, int sampleRate, int bufferMs, int openWaitMs);
+    // Waits up to ms until settled holds, read with the event loop locked.
+    bool waitUntil(int ms, const std::function<bool()> &settled);
+    void onEvent();
+    void onReadable(pa_stream *stream);
+
+    std::unique_ptr<Link> m_link;
+    std::function<void()> m_readable;
+    bool m_open = false;
+    QString m_error;
+    int m_captureLimit = 0;
+
+    // What the event thread tells the others goes through these, which the
+    // thread checker sees, rather than through the library's own lock.
+    std::atomic<unsigned long> m_events{0};
+    std::mutex m_eventMutex;
+    std::condition_variable m_event;
+
+    std::mutex m_capturedMutex;
+    QByteArray m_captured;
+};
