@@ -1,7 +1,8 @@
 // The sound output fed from threads without a Qt event loop, as the live,
 // SD-card and file audio threads are: it plays without a word from Qt about
 // timers, takes what it is given, and outputs made and ended on several
-// threads at once keep apart.
+// threads at once keep apart. Below it the stream on the sound server: the
+// formats it takes, a server that is missing or never answers, the microphone.
 #include "QtMessageWatch.h"
 #include "SoundServer.h"
 #include "TestWait.h"
