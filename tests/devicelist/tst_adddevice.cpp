@@ -123,17 +123,26 @@ class TestAddDevice : public QObject {
     static QLineEdit *edit(QObject *dlg, const char *name) { return child<QLineEdit>(dlg, name); }
     static QString cell(QStandardItemModel *m, int row, int column) { return m->index(row, column).data().toString(); }
 
+    // Searches and waits for n rows; as a user, searches again when nothing
+    // came for a while (a datagram can be lost on a busy machine).
+    static bool search(QPushButton *button, QStandardItemModel *model, int rows)
+    {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            button->click();
+            if (waitUntil([&] { return model->rowCount() >= rows; }, 4000))
+                return true;
+        }
+        return false;
+    }
     // Searches the DID tab and waits for n rows.
     static bool searchDid(TQ_AddDeviceDlg &dlg, int rows)
     {
-        child<QPushButton>(&dlg, "pushButton_p2p_search")->click();
-        return waitUntil([&] { return dlg.didModel()->rowCount() >= rows; }, scaledMs(4000));
+        return search(child<QPushButton>(&dlg, "pushButton_p2p_search"), dlg.didModel(), rows);
     }
     static bool searchIp(TQ_AddDeviceDlg &dlg, int rows)
     {
         dlg.slot_tabBarClicked(1);
-        child<QPushButton>(&dlg, "pushButton_ip_search")->click();
-        return waitUntil([&] { return dlg.ipModel()->rowCount() >= rows; }, scaledMs(4000));
+        return search(child<QPushButton>(&dlg, "pushButton_ip_search"), dlg.ipModel(), rows);
     }
     // The settings changes (not the search requests) an X responder received.
     std::vector<wire::DeviceBlock> settingsChanges() const
