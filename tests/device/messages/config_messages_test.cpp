@@ -7,15 +7,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 using namespace devtest;
 
 namespace {
 
 #define SAME(field) EXPECT_EQ(a.field, b.field) << #field
 
+// The device's clock runs on from the time set: the test checks deviceTime.
 void expectSame(const TQ_DateTimeInfo &a, const TQ_DateTimeInfo &b)
 {
-    SAME(deviceTime);
     SAME(zoneOffset);
     SAME(ntpOn);
     SAME(ntpServer);
@@ -204,9 +206,18 @@ TEST_F(ConfigRecordsTest, Time)
     t.ntpOn = 0;
     t.ntpServer = QStringLiteral("ntp.example.net");
     t.zoneIndex = 17;
+    const auto before = std::chrono::steady_clock::now();
     ASSERT_EQ(set(TQ_Action::SetTime, TQ_Msg::SetTimeReply, t.encode()), 0);
-    expectSame(decoded<TQ_DateTimeInfo>(onDevice(337)), t);
-    expectSame(decoded<TQ_DateTimeInfo>(get(TQ_Action::GetTime, TQ_Msg::Time)), t);
+    const TQ_DateTimeInfo stored = decoded<TQ_DateTimeInfo>(onDevice(337));
+    const TQ_DateTimeInfo read = decoded<TQ_DateTimeInfo>(get(TQ_Action::GetTime, TQ_Msg::Time));
+    // Whole seconds: one more may have begun since the set.
+    const auto passed =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - before).count() + 1;
+    for (const TQ_DateTimeInfo &back : {stored, read}) {
+        expectSame(back, t);
+        EXPECT_GE(back.deviceTime, t.deviceTime);
+        EXPECT_LE(back.deviceTime, t.deviceTime + passed);
+    }
 }
 
 TEST_F(ConfigRecordsTest, WiFiSavedOrOnlyTested)
