@@ -74,9 +74,18 @@ protected:
         if (pid < 0)
             return 0;
         m_children.push_back(pid);
+        const std::string dir = "/proc/" + std::to_string(pid);
         const std::string program = fs::canonical(argv[0]).string();
-        const bool ran = testsupport::waitUntil(
-            [&] { return platform::readExecutableLink("/proc/" + std::to_string(pid) + "/exe") == program; });
+        // The new program's command line is in place a moment after its
+        // executable: wait for both.
+        const std::string first = argv[0] + std::string(1, '\0');
+        const bool ran = testsupport::waitUntil([&] {
+            if (platform::readExecutableLink(dir + "/exe") != program)
+                return false;
+            std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
+            std::string head(first.size(), '\0');
+            return cmdline.read(&head[0], static_cast<std::streamsize>(head.size())) && head == first;
+        });
         return ran ? pid : 0;
     }
 
