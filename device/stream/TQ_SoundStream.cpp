@@ -39,10 +39,11 @@ pa_sample_spec monoSpec(int sampleRate)
 
 bool TQ_SoundStream::formatSupported(int sampleRate, int channels)
 {
+    if (sampleRate <= 0 || channels <= 0 || channels > static_cast<int>(PA_CHANNELS_MAX))
+        return false;
     pa_sample_spec spec = monoSpec(sampleRate);
-    spec.channels = static_cast<uint8_t>(std::clamp(channels, 0, 255));
-    return sampleRate > 0 && channels > 0 && channels <= static_cast<int>(PA_CHANNELS_MAX) &&
-           pa_sample_spec_valid(&spec);
+    spec.channels = static_cast<uint8_t>(channels);
+    return pa_sample_spec_valid(&spec);
 }
 
 TQ_SoundStream::TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> readable,
@@ -214,12 +215,14 @@ void TQ_SoundStream::onReadable(pa_stream *stream)
         if (pa_stream_peek(stream, &data, &n) < 0 || n == 0)
             break;
         {
+            // Only the newest part of a chunk larger than what is kept.
+            const size_t keep = std::min(n, static_cast<size_t>(m_captureLimit)) & ~static_cast<size_t>(1);
             std::lock_guard<std::mutex> lock(m_capturedMutex);
             // A hole in the capture is silence.
             if (data)
-                m_captured.append(static_cast<const char *>(data), static_cast<int>(n));
+                m_captured.append(static_cast<const char *>(data) + (n - keep), static_cast<int>(keep));
             else
-                m_captured.append(static_cast<int>(n), '\0');
+                m_captured.append(static_cast<int>(keep), '\0');
             if (m_captured.size() > m_captureLimit)
                 m_captured.remove(0, (m_captured.size() - m_captureLimit) & ~1);
         }
