@@ -265,7 +265,8 @@ void TQ_Camera::audioProcess()
         return;
     const int generation = st.audioGeneration.load();
 
-    TQ_PcmOutput output(pcmSampleRate());
+    // A stop ends an open that still waits for the sound server.
+    TQ_PcmOutput output(pcmSampleRate(), [&st] { return !st.audioStop.load(); });
     if (!output.isOpen()) {
         qCWarning(lcCamera) << "TQ_Camera::audioProcess()"
                             << "无法打开音频输出" << getDid();
@@ -279,14 +280,20 @@ void TQ_Camera::audioProcess()
         postStreamStatus(KindLiveAudio, 1, generation);
     }
 
+    // An output that fails (the sound server went away) ends listening as
+    // one that never opened does, so the speaker does not show on.
+    bool lost = false;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(st.sorter, TQ_StreamSorter::LiveAudio);
-    use.running = [this, &st] { return m_liveAudio.load() == 1 && !st.audioStop.load(); };
-    use.play = [this, &st, &output](const char *pcm, int length) {
-        output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, [this] { return m_liveAudio.load() == 1; });
+    use.running = [this, &st, &lost] { return m_liveAudio.load() == 1 && !st.audioStop.load() && !lost; };
+    use.play = [&st, &output, &lost](const char *pcm, int length) {
+        lost = output.push(pcm, length) < 0;
         ++st.audioFramesPlayed;
     };
     TQ_AudioFrameLoop(std::move(use), st.audioDecoders).run();
+    if (lost)
+        qCWarning(lcCamera) << "TQ_Camera::audioProcess()"
+                            << "audio output lost" << getDid();
     if (m_liveAudio.exchange(0) == 1)
         postStreamStatus(KindLiveAudio, 0, generation);
 }

@@ -27,8 +27,10 @@ int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength)
     return KVAudio_DecodeCapacity(codec - TQ_CODEC_AUDIO_IMA_ADPCM + KVAUDIO_IMA_ADPCM, frame, frameLength);
 }
 
-TQ_PcmOutput::TQ_PcmOutput(int sampleRate)
-    : m_stream(std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Playback, sampleRate, kQueueMs))
+TQ_PcmOutput::TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening)
+    : m_stream(std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Playback, sampleRate, kQueueMs,
+                                                std::function<void()>(), TQ_SoundStream::kOpenWaitMs,
+                                                std::move(keepOpening)))
 {
     if (!TQ_SoundStream::formatSupported(sampleRate, 1))
         qCWarning(lcCamera) << "raw audio format not supported by backend, cannot play audio.";
@@ -41,6 +43,11 @@ TQ_PcmOutput::~TQ_PcmOutput() = default;
 bool TQ_PcmOutput::isOpen() const
 {
     return m_stream->isOpen();
+}
+
+int TQ_PcmOutput::push(const char *pcm, int length)
+{
+    return m_stream->writeSome(pcm, length);
 }
 
 int TQ_PcmOutput::write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing)

@@ -21,18 +21,27 @@ int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength);
 // Made, written and destroyed on one thread.
 class TQ_PcmOutput {
 public:
-    // How long a write waits for room before the rest of a frame is dropped.
+    // How long a waiting write waits for room before the rest of a frame is dropped.
     static constexpr int kWriteWaitMs = 500;
-    // How much sound the server holds ahead of the output.
-    static constexpr int kQueueMs = 500;
+    // How much sound the server holds ahead of the output: the delay between
+    // a decoded frame and the speaker. Enough for a busy machine's late
+    // frames, little enough that sound keeps with its pictures.
+    static constexpr int kQueueMs = 120;
 
-    explicit TQ_PcmOutput(int sampleRate);
+    // Opening waits for the server while keepOpening holds (always, when empty).
+    explicit TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening = {});
     ~TQ_PcmOutput();
     TQ_PcmOutput(const TQ_PcmOutput &) = delete;
     TQ_PcmOutput &operator=(const TQ_PcmOutput &) = delete;
 
-    // False when no output could be opened.
+    // False when no output could be opened, or once it has failed (the sound
+    // server went away).
     bool isOpen() const;
+    // Push mode, for live sound: takes what the output has room for now and
+    // drops the rest, so a stalled output never queues sound behind it and
+    // the delay is back to normal as soon as it plays again. Returns the
+    // bytes taken; -1 once the output has failed.
+    int push(const char *pcm, int length);
     // Plays all of it, waiting up to waitMs for room while keepGoing holds;
     // returns the bytes taken. Once the output has failed, 0 at once.
     int write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing);

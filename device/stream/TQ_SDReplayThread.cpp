@@ -166,22 +166,25 @@ void TQ_SDReplayThreads::audioProcess()
         return;
     std::unique_ptr<TQ_PcmOutput> output;
     if (!m_hooks.pcmSink) {
-        output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000);
+        output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000,
+                                                [this] { return audioRunning(); });
         if (!output->isOpen()) {
             reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             return;
         }
     }
+    // A lost output ends the replay's sound as a missing one does.
+    bool lost = false;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(m_sorter, lane);
-    use.running = [this] { return audioRunning(); };
+    use.running = [this, &lost] { return audioRunning() && !lost; };
     use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
-    use.play = [this, &output](const char *pcm, int length) {
+    use.play = [this, &output, &lost](const char *pcm, int length) {
         m_pcmBytes += length;
         if (m_hooks.pcmSink)
             m_hooks.pcmSink(QByteArray(pcm, length));
         else
-            output->write(pcm, length, TQ_PcmOutput::kWriteWaitMs, [this] { return audioRunning(); });
+            lost = output->push(pcm, length) < 0;
     };
     reportStarted(lane, TQ_StatusKinds::KindSDAudio);
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();

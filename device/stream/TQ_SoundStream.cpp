@@ -46,9 +46,9 @@ bool TQ_SoundStream::formatSupported(int sampleRate, int channels)
     return pa_sample_spec_valid(&spec);
 }
 
-TQ_SoundStream::TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> readable,
-                               int openWaitMs)
-    : m_link(std::make_unique<Link>()), m_readable(std::move(readable))
+TQ_SoundStream::TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> notify,
+                               int openWaitMs, std::function<bool()> keepWaiting)
+    : m_link(std::make_unique<Link>()), m_notify(std::move(notify)), m_keepWaiting(std::move(keepWaiting))
 {
     open(direction, sampleRate, bufferMs, openWaitMs);
 }
@@ -75,7 +75,11 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
         return;
     }
     pa_context_set_state_callback(
-        l.context, [](pa_context *, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); }, this);
+        l.context,
+        [](pa_context *context, void *self) {
+            static_cast<TQ_SoundStream *>(self)->onStateChange(PA_CONTEXT_IS_GOOD(pa_context_get_state(context)));
+        },
+        this);
     if (pa_context_connect(l.context, nullptr, PA_CONTEXT_NOFLAGS, nullptr) < 0 ||
         pa_threaded_mainloop_start(l.loop) < 0) {
         m_error = QString::fromUtf8(pa_strerror(pa_context_errno(l.context)));
@@ -86,8 +90,9 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
         m_error = QString::fromUtf8(why ? why : pa_strerror(pa_context_errno(l.context)));
         pa_threaded_mainloop_unlock(l.loop);
     };
+    const auto given = [&](const char *why) { return m_keepWaiting && !m_keepWaiting() ? "opening was stopped" : why; };
     if (!waitUntil(openWaitMs, [&] { return contextSettled(l.context); }))
-        return failed("the sound server did not answer");
+        return failed(given("the sound server did not answer"));
 
     pa_threaded_mainloop_lock(l.loop);
     const bool ready = pa_context_get_state(l.context) == PA_CONTEXT_READY;
@@ -96,7 +101,11 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
     int connected = -1;
     if (l.stream) {
         pa_stream_set_state_callback(
-            l.stream, [](pa_stream *, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); }, this);
+            l.stream,
+            [](pa_stream *stream, void *self) {
+                static_cast<TQ_SoundStream *>(self)->onStateChange(PA_STREAM_IS_GOOD(pa_stream_get_state(stream)));
+            },
+            this);
         const auto bytes = static_cast<uint32_t>(
             pa_usec_to_bytes(static_cast<pa_usec_t>(std::max(1, bufferMs)) * PA_USEC_PER_MSEC, &spec));
         pa_buffer_attr attr{};
@@ -110,10 +119,14 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
                 l.stream, [](pa_stream *, size_t, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); },
                 this);
             attr.tlength = bytes;
-            // Playing starts, and starts again after running dry, once a quarter
-            // of the buffer is in, not only when all of it is.
-            attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes / 4);
-            connected = pa_stream_connect_playback(l.stream, nullptr, &attr, PA_STREAM_NOFLAGS, nullptr, nullptr);
+            // Playing starts, and starts again after running dry, once half
+            // of the buffer is in: a frame that comes a little late finds
+            // sound still playing, and the delay stays well under the buffer.
+            attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes / 2);
+            // The buffer is all the latency there is: the server sets the
+            // output's own to fit, where it would otherwise run it deep.
+            connected =
+                pa_stream_connect_playback(l.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
         } else {
             pa_stream_set_read_callback(
                 l.stream,
@@ -127,7 +140,7 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
     if (connected < 0)
         return failed(nullptr);
     if (!waitUntil(openWaitMs, [&] { return streamSettled(l.stream); }))
-        return failed("the sound server did not open the stream");
+        return failed(given("the sound server did not open the stream"));
     pa_threaded_mainloop_lock(l.loop);
     m_open = pa_stream_get_state(l.stream) == PA_STREAM_READY;
     pa_threaded_mainloop_unlock(l.loop);
@@ -147,9 +160,11 @@ bool TQ_SoundStream::waitUntil(int ms, const std::function<bool()> &settled)
         if (done)
             return true;
         const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
-        if (left <= 0)
+        if (left <= 0 || (m_keepWaiting && !m_keepWaiting()))
             return false;
-        waitForEvent(seen, static_cast<int>(left));
+        // Nothing wakes the wait for the caller's stop: it is asked in slices.
+        constexpr decltype(left) kSliceMs = 10;
+        waitForEvent(seen, static_cast<int>(m_keepWaiting ? std::min(left, kSliceMs) : left));
     }
 }
 
@@ -206,6 +221,15 @@ void TQ_SoundStream::onEvent()
     m_event.notify_all();
 }
 
+void TQ_SoundStream::onStateChange(bool good)
+{
+    if (!good)
+        m_failed = true;
+    onEvent();
+    if (!good && m_notify)
+        m_notify();
+}
+
 void TQ_SoundStream::onReadable(pa_stream *stream)
 {
     bool got = false;
@@ -229,8 +253,8 @@ void TQ_SoundStream::onReadable(pa_stream *stream)
         pa_stream_drop(stream);
         got = true;
     }
-    if (got && m_readable)
-        m_readable();
+    if (got && m_notify)
+        m_notify();
 }
 
 QByteArray TQ_SoundStream::takeCaptured()

@@ -18,7 +18,8 @@ struct pa_stream;
 // the server's runs while they go, at whatever time the stream ends (Qt's own
 // audio backend lets its connection go beside its running event thread at
 // static clean-up, which aborts a program at exit now and then).
-// Made and destroyed on one thread; writes and reads may come from another.
+// Made on one thread and destroyed on one (not its own event thread); writes
+// and reads may come from another.
 class TQ_SoundStream {
 public:
     enum class Direction { Playback, Record };
@@ -29,17 +30,21 @@ public:
     static bool formatSupported(int sampleRate, int channels);
 
     // Opens a stream on the default output or input. bufferMs: for playback
-    // how much the server holds ahead of the output, for recording how much it
-    // gathers before handing it over. readable runs on the stream's event
-    // thread whenever captured sound comes; it must not end the stream.
-    // Opening gives up after openWaitMs without an answer.
-    TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> readable = {},
-                   int openWaitMs = kOpenWaitMs);
+    // how much the server holds ahead of the output (the output's latency
+    // follows it), for recording how much it gathers before handing it over.
+    // notify runs on the stream's event thread whenever captured sound comes
+    // and when an open stream fails; it must not end the stream. Opening
+    // gives up after openWaitMs without an answer, or as soon as keepWaiting
+    // no longer holds (asked every few milliseconds).
+    TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> notify = {},
+                   int openWaitMs = kOpenWaitMs, std::function<bool()> keepWaiting = {});
     ~TQ_SoundStream();
     TQ_SoundStream(const TQ_SoundStream &) = delete;
     TQ_SoundStream &operator=(const TQ_SoundStream &) = delete;
 
-    bool isOpen() const { return m_open; }
+    // Opened, and neither the stream nor its connection has failed since
+    // (the server went away, the stream was ended from outside).
+    bool isOpen() const { return m_open && !m_failed.load(); }
     // Why the stream did not open; empty when it did.
     const QString &error() const { return m_error; }
 
@@ -62,14 +67,20 @@ public:
 
 private:
     void open(Direction direction, int sampleRate, int bufferMs, int openWaitMs);
-    // Waits up to ms until settled holds, read with the event loop locked.
+    // Waits up to ms until settled holds, read with the event loop locked;
+    // false also once keepWaiting no longer holds.
     bool waitUntil(int ms, const std::function<bool()> &settled);
     void onEvent();
+    // A state change of the connection or the stream: good tells whether it
+    // can still carry sound.
+    void onStateChange(bool good);
     void onReadable(pa_stream *stream);
 
     std::unique_ptr<Link> m_link;
-    std::function<void()> m_readable;
+    std::function<void()> m_notify;
+    std::function<bool()> m_keepWaiting;
     bool m_open = false;
+    std::atomic<bool> m_failed{false};
     QString m_error;
     int m_captureLimit = 0;
 

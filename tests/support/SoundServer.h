@@ -1,11 +1,28 @@
-// Whether a sound server answers: listening tests need one (scripts/test.sh
-// starts one with a null sink; `ctest` by hand may run without).
+// Sound servers for tests: whether the shared one answers (listening tests
+// need one: scripts/test.sh starts one with a null sink; `ctest` by hand may
+// run without), and servers a test points its process at: none, one that
+// never answers, and one of its own that it can stall or end.
 #pragma once
 
-#include <QProcess>
-#include <QStringList>
+#include "TestWait.h"
 
+#include <QCoreApplication>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QStandardPaths>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <optional>
+#include <string>
 #include <vector>
 
 inline bool soundServerAnswers()
@@ -37,3 +54,145 @@ inline double dominantFrequency(const std::vector<qint16> &s, int rate)
             bestPower = p, best = f;
     return best;
 }
+
+// Points the sound client of this process at another server while it lives.
+class ServerAddress {
+public:
+    explicit ServerAddress(const QString &address)
+    {
+        if (const char *old = std::getenv("PULSE_SERVER"))
+            m_old = old, m_had = true;
+        setenv("PULSE_SERVER", address.toLocal8Bit().constData(), 1);
+    }
+    ~ServerAddress()
+    {
+        if (m_had)
+            setenv("PULSE_SERVER", m_old.c_str(), 1);
+        else
+            unsetenv("PULSE_SERVER");
+    }
+    ServerAddress(const ServerAddress &) = delete;
+    ServerAddress &operator=(const ServerAddress &) = delete;
+
+private:
+    std::string m_old;
+    bool m_had = false;
+};
+
+// A local socket that takes connections into its backlog and never answers.
+class SilentServer {
+public:
+    explicit SilentServer(const QString &path)
+    {
+        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        const QByteArray p = path.toLocal8Bit();
+        std::memcpy(address.sun_path, p.constData(), std::min<std::size_t>(p.size(), sizeof address.sun_path - 1));
+        m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
+                      listen(m_fd, 8) == 0;
+    }
+    ~SilentServer()
+    {
+        if (m_fd >= 0)
+            close(m_fd);
+    }
+    SilentServer(const SilentServer &) = delete;
+    SilentServer &operator=(const SilentServer &) = delete;
+    bool listening() const { return m_listening; }
+
+private:
+    int m_fd = -1;
+    bool m_listening = false;
+};
+
+// A sound server of the test's own, with one null sink and one null source,
+// so a test can stall, watch or end it without touching the shared one.
+class PrivateSoundServer {
+public:
+    PrivateSoundServer() = default;
+    ~PrivateSoundServer() { kill(); }
+    PrivateSoundServer(const PrivateSoundServer &) = delete;
+    PrivateSoundServer &operator=(const PrivateSoundServer &) = delete;
+
+    // Whether the server program is installed (the test scripts install it).
+    static bool available()
+    {
+        return !QStandardPaths::findExecutable(QStringLiteral("pulseaudio")).isEmpty() &&
+               !QStandardPaths::findExecutable(QStringLiteral("pactl")).isEmpty();
+    }
+    // Starts it and waits until it answers.
+    bool start()
+    {
+        if (!m_dir.isValid())
+            return false;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_RUNTIME_PATH"), m_dir.path());
+        env.insert(QStringLiteral("PULSE_STATE_PATH"), m_dir.path());
+        m_process.setProcessEnvironment(env);
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QStringLiteral("pulseaudio"),
+                        {QStringLiteral("-n"), QStringLiteral("--daemonize=no"), QStringLiteral("--exit-idle-time=-1"),
+                         QStringLiteral("--use-pid-file=no"), QStringLiteral("--log-level=error"), QStringLiteral("-L"),
+                         QStringLiteral("module-native-protocol-unix auth-anonymous=1 socket=") + socketPath(),
+                         QStringLiteral("-L"), QStringLiteral("module-null-sink sink_name=private_sink"),
+                         QStringLiteral("-L"), QStringLiteral("module-null-source source_name=private_mic")});
+        if (!m_process.waitForStarted(3000))
+            return false;
+        return testsupport::waitUntil([&] { return pactl({QStringLiteral("info")}).has_value(); }, 5000);
+    }
+    QString address() const { return QStringLiteral("unix:") + socketPath(); }
+    // pactl's output, or nothing when it failed.
+    std::optional<QByteArray> pactl(QStringList args) const
+    {
+        QProcess p;
+        args.prepend(address());
+        args.prepend(QStringLiteral("-s"));
+        p.start(QStringLiteral("pactl"), args);
+        if (!p.waitForFinished(3000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+            return std::nullopt;
+        return p.readAllStandardOutput();
+    }
+    // Stops the sink playing (true) or lets it go on (false).
+    bool suspendSink(bool suspend) const
+    {
+        return pactl({QStringLiteral("suspend-sink"), QStringLiteral("private_sink"),
+                      suspend ? QStringLiteral("1") : QStringLiteral("0")})
+            .has_value();
+    }
+    // How far behind its writer this process's playback stream plays, in ms
+    // (what it holds plus the sink's own delay); -1 without such a stream.
+    int playbackLatencyMs() const
+    {
+        const auto listing = pactl({QStringLiteral("list"), QStringLiteral("sink-inputs")});
+        if (!listing)
+            return -1;
+        const QByteArray pid = QByteArray::number(QCoreApplication::applicationPid());
+        for (const QByteArray &input : listing->split('#')) {
+            if (!input.contains("application.process.id = \"" + pid + "\""))
+                continue;
+            const auto usec = [&](const QByteArray &key) -> long long {
+                const int at = input.indexOf(key);
+                return at < 0 ? -1 : input.mid(at + key.size()).trimmed().split(' ').value(0).toLongLong();
+            };
+            const long long buffer = usec("Buffer Latency:"), sink = usec("Sink Latency:");
+            if (buffer >= 0 && sink >= 0)
+                return static_cast<int>((buffer + sink) / 1000);
+        }
+        return -1;
+    }
+    // Ends it as a crash would.
+    void kill()
+    {
+        if (m_process.state() != QProcess::NotRunning) {
+            m_process.kill();
+            m_process.waitForFinished(3000);
+        }
+    }
+
+private:
+    QString socketPath() const { return m_dir.filePath(QStringLiteral("native")); }
+
+    QTemporaryDir m_dir;
+    QProcess m_process;
+};

@@ -15,10 +15,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/socket.h>
-#include <sys/un.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
@@ -114,14 +110,19 @@ TEST_F(PcmOutputTest, AStopEndsAWaitingWriteAtOnce)
     // More than the queue and the output's own buffer hold: the write waits for room.
     std::vector<char> seconds(8 * 16000, 0);
     std::atomic<bool> going{true};
+    std::atomic<int> asked{0};
     std::atomic<int> written{-1};
     std::thread writer([&] {
-        written = output.write(seconds.data(), static_cast<int>(seconds.size()), 60000, [&] { return going.load(); });
+        written = output.write(seconds.data(), static_cast<int>(seconds.size()), 60000, [&] {
+            ++asked;
+            return going.load();
+        });
     });
-    testsupport::runFor(300);
-    EXPECT_EQ(written.load(), -1); // still waiting
+    // Asked again after a wait: it has written what fitted and waits for more.
+    ASSERT_TRUE(testsupport::waitUntil([&] { return asked.load() >= 3; }));
+    EXPECT_EQ(written.load(), -1);
     going = false;
-    EXPECT_TRUE(testsupport::waitUntil([&] { return written.load() >= 0; }, 1000));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return written.load() >= 0; }));
     writer.join();
     EXPECT_GT(written.load(), 0);
     EXPECT_LT(written.load(), static_cast<int>(seconds.size()));
@@ -129,54 +130,66 @@ TEST_F(PcmOutputTest, AStopEndsAWaitingWriteAtOnce)
 
 namespace {
 
-// Points the sound client at another server for one test.
-class ServerAddress {
-public:
-    explicit ServerAddress(const QString &address)
-    {
-        if (const char *old = std::getenv("PULSE_SERVER"))
-            m_old = old, m_had = true;
-        setenv("PULSE_SERVER", address.toLocal8Bit().constData(), 1);
-    }
-    ~ServerAddress()
-    {
-        if (m_had)
-            setenv("PULSE_SERVER", m_old.c_str(), 1);
-        else
-            unsetenv("PULSE_SERVER");
-    }
+// Twenty milliseconds of the tone, as bytes.
+QByteArray tonePieceBytes()
+{
+    const std::vector<qint16> tone = tonePiece();
+    return QByteArray(reinterpret_cast<const char *>(tone.data()), static_cast<int>(tone.size() * sizeof(qint16)));
+}
 
-private:
-    std::string m_old;
-    bool m_had = false;
-};
-
-// A local socket that takes connections into its backlog and never answers.
-class SilentServer {
-public:
-    explicit SilentServer(const QString &path)
+class PrivateServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        m_fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_un address{};
-        address.sun_family = AF_UNIX;
-        const QByteArray p = path.toLocal8Bit();
-        std::memcpy(address.sun_path, p.constData(), std::min<std::size_t>(p.size(), sizeof address.sun_path - 1));
-        m_listening = m_fd >= 0 && bind(m_fd, reinterpret_cast<sockaddr *>(&address), sizeof address) == 0 &&
-                      listen(m_fd, 8) == 0;
+        if (!PrivateSoundServer::available())
+            GTEST_SKIP() << "no sound server program (the test scripts install one)";
+        ASSERT_TRUE(server.start());
+        address = std::make_unique<ServerAddress>(server.address());
     }
-    ~SilentServer()
-    {
-        if (m_fd >= 0)
-            close(m_fd);
-    }
-    bool listening() const { return m_listening; }
-
-private:
-    int m_fd = -1;
-    bool m_listening = false;
+    PrivateSoundServer server;
+    std::unique_ptr<ServerAddress> address;
 };
 
 } // namespace
+
+// Live sound is pushed: what the output has no room for is dropped at once,
+// so however long the output stalls and however fast a device's clock runs,
+// no more than the output's own queue waits ahead of the speaker.
+TEST_F(PrivateServerTest, APushTakesWhatFitsNowAndDropsTheRest)
+{
+    TQ_PcmOutput output(8000);
+    ASSERT_TRUE(output.isOpen());
+    ASSERT_TRUE(server.suspendSink(true));
+    const QByteArray piece = tonePieceBytes();
+    long long taken = 0;
+    // Five seconds of sound.
+    for (int i = 0; i < 250; ++i) {
+        const int n = output.push(piece.constData(), piece.size());
+        ASSERT_GE(n, 0);
+        taken += n;
+    }
+    EXPECT_GT(taken, 0);
+    EXPECT_LE(taken, (TQ_PcmOutput::kQueueMs + 20) * 16); // 16 bytes a millisecond
+    // Played again, it takes new sound as room comes.
+    ASSERT_TRUE(server.suspendSink(false));
+    EXPECT_TRUE(testsupport::waitUntil([&] { return output.push(piece.constData(), piece.size()) > 0; }));
+}
+
+// Streams whose server goes away say so: neither is open any more, and an
+// output takes nothing more.
+TEST_F(PrivateServerTest, StreamsWhoseServerGoesAwaySaySo)
+{
+    TQ_PcmOutput output(8000);
+    TQ_SoundStream microphone(TQ_SoundStream::Direction::Record, 8000, 40);
+    ASSERT_TRUE(output.isOpen());
+    ASSERT_TRUE(microphone.isOpen());
+    const QByteArray piece = tonePieceBytes();
+    EXPECT_GT(output.push(piece.constData(), piece.size()), 0);
+    server.kill();
+    EXPECT_TRUE(testsupport::waitUntil([&] { return !output.isOpen() && !microphone.isOpen(); }));
+    EXPECT_EQ(output.push(piece.constData(), piece.size()), -1);
+    EXPECT_EQ(output.write(piece.constData(), piece.size(), 60000, [] { return true; }), 0);
+}
 
 TEST(SoundFormat, TheServerTakesPcmOfTheRatesAndChannelsItKnows)
 {

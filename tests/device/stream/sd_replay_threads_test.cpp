@@ -1,6 +1,8 @@
 // The SD-card replay threads over the sorter's SD-card lanes: start and stop
 // with their reports, frames from the lanes, sound never ahead of the
-// pictures, stops while blocks keep coming, and a buffer that goes away.
+// pictures, stops while blocks keep coming, a buffer that goes away, and a
+// sound output that is lost.
+#include "SoundServer.h"
 #include "TestWait.h"
 #include "stream/TQ_SDReplayThread.h"
 #include "stream_blocks.h"
@@ -286,4 +288,50 @@ TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
     ASSERT_EQ(framesAtSound.size(), 50u);
     for (std::size_t i = 0; i < framesAtSound.size(); ++i)
         EXPECT_GE(framesAtSound[i], static_cast<int>(i)) << "sound " << i;
+}
+
+// A sound server that goes away while a replay plays ends the replay's
+// sound as a missing output does: reported off, so its button shows off.
+TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
+{
+    if (!PrivateSoundServer::available())
+        GTEST_SKIP() << "no sound server program (the test scripts install one)";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.start());
+    ServerAddress address(server.address());
+    TQ_StreamSorter sorter{[] { return true; }};
+    std::mutex mutex;
+    std::vector<Status> statuses;
+    TQ_SDReplayThreads::Hooks hooks;
+    hooks.status = [&](int kind, int status) {
+        std::lock_guard<std::mutex> l(mutex);
+        statuses.emplace_back(kind, status);
+    };
+    hooks.frame = [](int, const QByteArray &, int, int, int, int, int) {};
+    TQ_SDReplayThreads threads(sorter, hooks);
+    const auto seen = [&](Status s) {
+        std::lock_guard<std::mutex> l(mutex);
+        return std::find(statuses.begin(), statuses.end(), s) != statuses.end();
+    };
+    const auto sendPair = [&](std::uint32_t ts) {
+        for (const auto &b : {block(TQ_CODEC_JPEG, 0, 1, 8, ts), block(258, 0, 1, 160, ts)})
+            sorter.sort(b.data(), static_cast<int>(b.size()));
+    };
+    ASSERT_EQ(threads.startVideo(), 1);
+    ASSERT_EQ(threads.startAudio(), 1);
+    ASSERT_TRUE(waitUntil([&] { return seen({kAudio, 1}); }));
+    // A picture and its sound every 40 ms, as a replay comes.
+    std::uint32_t ts = 30000;
+    ASSERT_TRUE(waitUntil([&] {
+        sendPair(ts += 40);
+        return threads.pcmBytesPlayed() > 0;
+    }));
+    server.kill();
+    EXPECT_TRUE(waitUntil([&] {
+        sendPair(ts += 40);
+        return seen({kAudio, 0});
+    }));
+    EXPECT_FALSE(threads.audioRunning());
+    EXPECT_EQ(threads.stopAudio(), 0); // ended on its own: reaped, already reported
+    EXPECT_EQ(threads.stopVideo(), 1);
 }

@@ -1,5 +1,7 @@
 // The live stream threads against the camera emulator: frame kinds, the
-// frame-rate report, pacing of bursty delivery, JPEG streams and listening.
+// frame-rate report, pacing of bursty delivery, JPEG streams and listening,
+// also through an output that stalls, a sound server that goes away or
+// never answers.
 #include "../EmulatedCamera.h"
 #include "QtMessageWatch.h"
 #include "SoundServer.h"
@@ -10,6 +12,7 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
+#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -27,6 +30,43 @@ struct FrameSeen {
     int height;
     int timeStamp;
     int fps;
+};
+
+// Listening to an emulated camera through a sound server of the test's own.
+struct PrivateListening {
+    PrivateSoundServer server;
+    std::unique_ptr<ServerAddress> address;
+    EmulatedCamera ec;
+    TQ_Camera *cam = nullptr;
+    std::vector<int> audioStatuses;
+    QObject receiver; // goes before what its slots record
+
+    ~PrivateListening()
+    {
+        if (cam) {
+            cam->closeAudio();
+            cam->stopVideo();
+        }
+    }
+    // Started, on, and a second of the device's sound played.
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        address = std::make_unique<ServerAddress>(server.address());
+        if (!ec.start(EmulatedCamera::config(2, 1, 25)))
+            return false;
+        cam = ec.camera.get();
+        QObject::connect(cam, &TQ_Camera::sig_deviceStatusChange, &receiver,
+                         [this](QString, int kind, int status, void *) {
+                             if (kind == TQ_Camera::KindLiveAudio)
+                                 audioStatuses.push_back(status);
+                         });
+        return cam->startAudio() == 1 && cam->startVideo() == 1 && testsupport::waitUntil([this] {
+                   return cam->getStatus(TQ_Camera::KindLiveAudio) == 1 && framesPlayed() >= 25;
+               });
+    }
+    long long framesPlayed() const { return cam->streamStats().audioFramesPlayed; }
 };
 
 } // namespace
@@ -336,6 +376,95 @@ private slots:
         qInfo() << "dominant frequency" << f << "peak" << *peak;
         QVERIFY2(std::abs(f - 1000.0) <= 20.0, qPrintable(QString::number(f)));
         QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
+    }
+
+    // The output takes what fits and the rest is dropped: a stall never
+    // queues the device's sound behind it, so once the output plays again
+    // the sound is as close behind the device as before.
+    void listeningKeepsUpWithTheDeviceThroughAnOutputStall()
+    {
+        if (!PrivateSoundServer::available())
+            QSKIP("no sound server program (the test scripts install one)");
+        PrivateListening l;
+        QVERIFY(l.start());
+        QVERIFY(l.server.suspendSink(true));
+        // Twenty-five frames a second come; the stalled output takes none.
+        const long long before = l.framesPlayed();
+        QVERIFY2(testsupport::waitUntil([&] { return l.framesPlayed() - before >= 50; }, 3000),
+                 qPrintable(QString::number(l.framesPlayed() - before)));
+        QVERIFY(l.server.suspendSink(false));
+        int latency = -1;
+        QVERIFY2(testsupport::waitUntil(
+                     [&] {
+                         latency = l.server.playbackLatencyMs();
+                         return latency >= 0 && latency <= 200;
+                     },
+                     1000),
+                 qPrintable(QString::number(latency)));
+        QCOMPARE(l.cam->getStatus(TQ_Camera::KindLiveAudio), 1);
+    }
+
+    // With nothing else playing, the sink plays a decoded frame within
+    // 150 ms: what the stream holds ahead of the output and the sink's own
+    // delay. (An idle sink first plays out what it had made ready before
+    // the stream came, so the figures are read after two seconds.)
+    void listeningFollowsItsPicturesClosely()
+    {
+        if (!PrivateSoundServer::available())
+            QSKIP("no sound server program (the test scripts install one)");
+        PrivateListening l;
+        QVERIFY(l.start());
+        QVERIFY(testsupport::waitUntil([&] { return l.framesPlayed() >= 50; }));
+        std::vector<int> latencies;
+        for (int i = 0; i < 9; ++i) {
+            latencies.push_back(l.server.playbackLatencyMs());
+            QVERIFY(latencies.back() >= 0);
+            testsupport::runFor(100);
+        }
+        std::sort(latencies.begin(), latencies.end());
+        QString all;
+        for (int ms : latencies)
+            all += QString::number(ms) + QLatin1Char(' ');
+        qInfo() << "ms from a decoded frame to the sink:" << all;
+        QVERIFY2(latencies[latencies.size() / 2] <= 150, qPrintable(all));
+    }
+
+    // A sound server that goes away ends listening as one that was never
+    // there does: the speaker shows off, and listening can start again.
+    void aLostSoundServerEndsListening()
+    {
+        if (!PrivateSoundServer::available())
+            QSKIP("no sound server program (the test scripts install one)");
+        PrivateListening l;
+        QVERIFY(l.start());
+        l.server.kill();
+        QVERIFY(testsupport::waitUntil([&] { return l.cam->getStatus(TQ_Camera::KindLiveAudio) == 0; }, 3000));
+        QVERIFY(testsupport::waitUntil([&] { return !l.audioStatuses.empty() && l.audioStatuses.back() == 0; }));
+        QCOMPARE(l.cam->closeAudio(), 1); // the thread that ended on its own
+        QVERIFY(l.server.start());
+        QCOMPARE(l.cam->startAudio(), 1);
+        QVERIFY(testsupport::waitUntil([&] { return l.cam->getStatus(TQ_Camera::KindLiveAudio) == 1; }));
+    }
+
+    // Stopping does not wait for a sound server that never answers.
+    void aStopEndsAnOpenThatWaitsForTheSoundServer()
+    {
+        QTemporaryDir dir;
+        QVERIFY(dir.isValid());
+        const QString path = dir.filePath(QStringLiteral("silent"));
+        SilentServer silent(path);
+        QVERIFY(silent.listening());
+        ServerAddress address(QStringLiteral("unix:") + path);
+        EmulatedCamera ec;
+        QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
+        TQ_Camera *cam = ec.camera.get();
+        QCOMPARE(cam->startAudio(), 1);
+        testsupport::runFor(200); // the thread waits for the server's answer
+        QElapsedTimer stop;
+        stop.start();
+        QCOMPARE(cam->closeAudio(), 1);
+        QVERIFY2(stop.elapsed() < testsupport::scaledMs(1000), qPrintable(QString::number(stop.elapsed())));
+        QCOMPARE(cam->getStatus(TQ_Camera::KindLiveAudio), 0);
     }
 };
 
