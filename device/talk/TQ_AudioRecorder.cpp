@@ -108,29 +108,74 @@ TQ_AudioRecorder::~TQ_AudioRecorder()
 
 void TQ_AudioRecorder::startRecording()
 {
-    if (m_capture)
+    if (m_capture || m_opener.joinable())
         return;
-    // The capture comes on the stream's own thread; it is read on this one.
-    m_capture =
-        std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Record, m_sampleRate, kCaptureChunkMs, [this] {
-            QMetaObject::invokeMethod(this, &TQ_AudioRecorder::captureDataFromDevice, Qt::QueuedConnection);
-        });
-    if (!m_capture->isOpen()) {
-        qCWarning(lcCamera) << "no microphone:" << m_capture->error();
-        m_capture.reset();
+    m_stopOpening = false;
+    const int generation = ++m_generation;
+    m_opener = std::thread([this, generation] {
+        // The capture comes on the stream's own thread; it is read on this object's.
+        auto capture = std::make_unique<TQ_SoundStream>(
+            TQ_SoundStream::Direction::Record, m_sampleRate, kCaptureChunkMs,
+            [this] { QMetaObject::invokeMethod(this, &TQ_AudioRecorder::captureDataFromDevice, Qt::QueuedConnection); },
+            TQ_SoundStream::kOpenWaitMs, [this] { return !m_stopOpening.load(); });
+        {
+            std::lock_guard<std::mutex> lock(m_openedMutex);
+            m_opened = std::move(capture);
+        }
+        QMetaObject::invokeMethod(
+            this, [this, generation] { adoptCapture(generation); }, Qt::QueuedConnection);
+    });
+}
+
+void TQ_AudioRecorder::adoptCapture(int generation)
+{
+    // A stop, or a later start, came in between: that run is not this one.
+    if (generation != m_generation || !m_opener.joinable())
+        return;
+    m_opener.join();
+    std::unique_ptr<TQ_SoundStream> opened;
+    {
+        std::lock_guard<std::mutex> lock(m_openedMutex);
+        opened = std::move(m_opened);
     }
+    if (!opened || !opened->isOpen()) {
+        qCWarning(lcCamera) << "no microphone:" << (opened ? opened->error() : QString());
+        emit signal_captureFailed();
+        return;
+    }
+    m_capture = std::move(opened);
+    captureDataFromDevice();
 }
 
 void TQ_AudioRecorder::stopRecording()
 {
+    ++m_generation;
+    m_stopOpening = true;
+    if (m_opener.joinable())
+        m_opener.join();
+    {
+        std::lock_guard<std::mutex> lock(m_openedMutex);
+        m_opened.reset();
+    }
     // Its thread ends with it, so nothing more is posted here after this.
     m_capture.reset();
+}
+
+bool TQ_AudioRecorder::isCapturing() const
+{
+    return m_capture && m_capture->isOpen();
 }
 
 void TQ_AudioRecorder::captureDataFromDevice()
 {
     if (!m_capture)
         return;
+    if (!m_capture->isOpen()) {
+        qCWarning(lcCamera) << "microphone lost";
+        m_capture.reset();
+        emit signal_captureFailed();
+        return;
+    }
     const QByteArray raw = m_capture->takeCaptured();
     if (raw.isEmpty())
         return;

@@ -6,7 +6,10 @@
 #include <QByteArray>
 #include <QObject>
 
+#include <atomic>
 #include <memory>
+#include <mutex>
+#include <thread>
 
 class TQ_SoundStream;
 
@@ -40,8 +43,13 @@ public:
     TQ_AudioRecorder(int sampleRate, QObject *parent = nullptr);
     ~TQ_AudioRecorder() override;
 
+    // Opens the microphone on a thread of its own and returns at once: a
+    // sound server that is slow or never answers does not hold this thread.
     void startRecording();
+    // Ends the capture, and an open that still waits, at once.
     void stopRecording();
+    // The microphone is open and capturing.
+    bool isCapturing() const;
     // The format the capture delivers: the server converts the device's own.
     QAudioFormat deviceFormat() const { return m_format; }
     int sampleRate() const { return m_sampleRate; }
@@ -49,13 +57,25 @@ public:
 signals:
     // 16-bit mono PCM at the requested rate; valid during the call.
     void signal_readyReadAudioData(const char *pData, qlonglong nDataSize);
+    // The microphone did not open, or its stream failed (the sound server
+    // went away): nothing more is captured.
+    void signal_captureFailed();
 
 private slots:
     void captureDataFromDevice();
 
 private:
+    // Takes over what the opening thread of run generation opened.
+    void adoptCapture(int generation);
+
     QAudioFormat m_format;
     int m_sampleRate;
     std::unique_ptr<TQ_SoundStream> m_capture;
     TQ_PcmConverter m_converter;
+
+    std::thread m_opener;
+    std::atomic<bool> m_stopOpening{false};
+    int m_generation = 0; // counts the starts and stops
+    std::mutex m_openedMutex;
+    std::unique_ptr<TQ_SoundStream> m_opened; // handed from the opening thread
 };

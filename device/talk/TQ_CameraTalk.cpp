@@ -8,6 +8,8 @@
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
 
+#include <QPointer>
+
 namespace {
 
 int talkRate(const TQ_AVCodecInfo &av)
@@ -51,6 +53,16 @@ int TQ_Camera::slot_startAudioRecord()
     m_audioRecorder = new TQ_AudioRecorder(talkRate(avCodecInfo()), this);
     connect(m_audioRecorder, &TQ_AudioRecorder::signal_readyReadAudioData, this,
             &TQ_Camera::slot_AudioRecordReadyReadAudioData);
+    // Without a microphone nothing would be sent: talk ends and shows off.
+    // Queued, so the recorder is not deleted inside its own signal; the
+    // pointer tells a report of a recorder that has gone meanwhile.
+    connect(
+        m_audioRecorder, &TQ_AudioRecorder::signal_captureFailed, this,
+        [this, recorder = QPointer<TQ_AudioRecorder>(m_audioRecorder)] {
+            if (recorder && recorder == m_audioRecorder && talkRunning())
+                closeTalk();
+        },
+        Qt::QueuedConnection);
     m_audioRecorder->startRecording();
     return 1;
 }

@@ -301,3 +301,82 @@ TEST_F(TalkDeviceTest, StopRightAfterStartLeavesTalkOff)
     EXPECT_EQ(cam->getStatus(TQ_Camera::KindTalk), 0) << "after " << rounds << " rounds";
     EXPECT_EQ(log.lines().filter(QStringLiteral("status 14 ")).last(), QStringLiteral("status 14 0"));
 }
+
+namespace {
+
+// The last talk report the camera gave, or an empty text before any.
+QString lastTalkReport(const SignalLog &log)
+{
+    const QStringList reports = log.lines().filter(QStringLiteral("status 14 "));
+    return reports.isEmpty() ? QString() : reports.last();
+}
+
+} // namespace
+
+// Without a microphone nothing would be sent: talk ends and shows off,
+// rather than showing on while the device hears nothing.
+TEST_F(TalkDeviceTest, TalkWithoutAMicrophoneEndsAndShowsOff)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    ServerAddress none(QStringLiteral("unix:") + dir.filePath(QStringLiteral("none")));
+    // The log outlives the camera, which still reports while it goes.
+    SignalLog log(camera.get());
+    const std::unique_ptr<TQ_Camera> cam = std::move(camera);
+    ASSERT_EQ(cam->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return cam->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    ASSERT_EQ(cam->openTalk(), 1);
+    EXPECT_TRUE(waitUntil([&] { return !cam->talkThread()->running() && lastTalkReport(log) == "status 14 0"; }))
+        << lastTalkReport(log).toStdString();
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindTalk), 0);
+    // The device was told talk is over, as when the user ends it.
+    EXPECT_TRUE(device->waitForCommand(279, kWaitMs));
+}
+
+// A sound server that takes the connection and never answers holds neither
+// the Talk click nor the stop: the microphone opens where a wait hurts
+// nobody, and a stop ends that open at once.
+TEST_F(TalkDeviceTest, ASilentSoundServerHoldsNeitherStartNorStop)
+{
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    const QString path = dir.filePath(QStringLiteral("silent"));
+    SilentServer silent(path);
+    ASSERT_TRUE(silent.listening());
+    ServerAddress address(QStringLiteral("unix:") + path);
+    ASSERT_EQ(camera->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    QElapsedTimer held;
+    held.start();
+    ASSERT_EQ(camera->startTalk(), 1);
+    EXPECT_LT(held.elapsed(), testsupport::scaledMs(1000));
+    spin(200); // the microphone's open waits for the server meanwhile
+    held.restart();
+    camera->stopTalk();
+    EXPECT_LT(held.elapsed(), testsupport::scaledMs(1000));
+    EXPECT_EQ(camera->getStatus(TQ_Camera::KindTalk), 0);
+}
+
+// A sound server that goes away while the user talks ends talk, so the
+// button does not show a dead microphone as on.
+TEST_F(TalkDeviceTest, ALostSoundServerEndsTalk)
+{
+    if (!PrivateSoundServer::available())
+        GTEST_SKIP() << "no sound server program (the test scripts install one)";
+    PrivateSoundServer server;
+    ASSERT_TRUE(server.start());
+    ServerAddress address(server.address());
+    // The log outlives the camera, which still reports while it goes.
+    SignalLog log(camera.get());
+    const std::unique_ptr<TQ_Camera> cam = std::move(camera);
+    ASSERT_EQ(cam->startVideo(), 1);
+    ASSERT_TRUE(waitUntil([&] { return cam->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
+    ASSERT_EQ(cam->openTalk(), 1);
+    // The silent microphone's sound reaches the device.
+    ASSERT_TRUE(waitUntil([&] { return device->talk().blocks > 2; })) << device->talk().blocks;
+    ASSERT_EQ(cam->getStatus(TQ_Camera::KindTalk), 1);
+    server.kill();
+    EXPECT_TRUE(waitUntil([&] { return !cam->talkThread()->running() && lastTalkReport(log) == "status 14 0"; }))
+        << lastTalkReport(log).toStdString();
+    EXPECT_EQ(cam->getStatus(TQ_Camera::KindTalk), 0);
+}
