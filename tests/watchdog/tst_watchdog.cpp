@@ -862,6 +862,41 @@ private slots:
         QTest::newRow("an entry without a comma")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2=/opt/b\n") << QStringList{"1|a|/opt/a"}
             << QStringLiteral("comma") << QByteArray();
+        // Comments and other letter cases lose nothing that is loaded.
+        QTest::newRow("comments and other letter cases")
+            << QByteArray("; hand-written\n[Common]\nTime_Interval=5\nProcess_Num=1\n[PROCESSES]\n1=a,/opt/a\n")
+            << QStringList{"1|a|/opt/a"} << QString()
+            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
+        QTest::newRow("a row copied and changed")
+            << QByteArray("[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n2=c,/opt/c\n")
+            << QStringList{"1|a|/opt/a", "2|b|/opt/b"} << QStringLiteral("line 6 names the key 2 of [processes] again")
+            << QByteArray();
+        QTest::newRow("rows keyed 01 and 02")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n01=a,/opt/a\n02=b,/opt/b\n") << QStringList()
+            << QStringLiteral("the key 01 of [processes] is no row number as written here; the key 02") << QByteArray();
+        QTest::newRow("the section twice, a row in each")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n[processes]\n1=b,/opt/b\n")
+            << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 5 names the section [processes] again; line 6 names the key 1 of [processes] again")
+            << QByteArray();
+        QTest::newRow("a key not kept here")
+            << QByteArray("[common]\nprocess_num=1\nextra=1\n[processes]\n1=a,/opt/a\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("the key extra of [common] is not one kept here") << QByteArray();
+        QTest::newRow("a section not kept here")
+            << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n[other]\nkey=value\n")
+            << QStringList{"1|a|/opt/a"} << QStringLiteral("the section [other] is not one kept here") << QByteArray();
+        QTest::newRow("a line without an equals sign")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2 b,/opt/b\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 5 is neither a section, a key nor a comment") << QByteArray();
+        QTest::newRow("a key before any section")
+            << QByteArray("process_num=1\n[processes]\n1=a,/opt/a\n") << QStringList()
+            << QStringLiteral("line 1 holds the key process_num outside any section") << QByteArray();
+        QByteArray copies = "[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        for (int i = 0; i < 20; ++i)
+            copies += "1=a,/opt/a\n";
+        QTest::newRow("twenty copies of a row")
+            << copies << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 10 names the key 1 of [processes] again; 14 more.") << QByteArray();
     }
 
     // What the dialog saves at close holds all that the file held; a file it
@@ -899,8 +934,8 @@ private slots:
 
     void savesTheWholeFileFromTheDialog()
     {
-        writeConfig("; hand-written\n[common]\ntime_interval=5\nstart_follow_os=1\nprocess_num=3\nextra=1\n"
-                    "[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n[other]\nkey=value\n");
+        writeConfig("; hand-written\n[common]\ntime_interval=5\nstart_follow_os=1\nprocess_num=3\n"
+                    "[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n");
         {
             TestDialog dialog(m_programFolder);
             QTreeWidget *list = listOf(&dialog);
