@@ -95,7 +95,7 @@ QStringList notTaken(const platform::IniFile &ini)
     }
     for (const std::string &key : ini.keys(kProcesses)) {
         if (!isRowKey(key))
-            out << QStringLiteral("the key %1 of [%2] is no row number as written here")
+            out << QStringLiteral("the key %1 of [%2] is not a row number as rows are written (1, 2, ...)")
                        .arg(fromIni(key), QLatin1String(kProcesses));
     }
     return out;

@@ -873,7 +873,9 @@ private slots:
             << QByteArray();
         QTest::newRow("rows keyed 01 and 02")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n01=a,/opt/a\n02=b,/opt/b\n") << QStringList()
-            << QStringLiteral("the key 01 of [processes] is no row number as written here; the key 02") << QByteArray();
+            << QStringLiteral(
+                   "the key 01 of [processes] is not a row number as rows are written (1, 2, ...); the key 02")
+            << QByteArray();
         QTest::newRow("the section twice, a row in each")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n[processes]\n1=b,/opt/b\n")
             << QStringList{"1|a|/opt/a"}
