@@ -81,9 +81,8 @@ QStringList notTaken(const platform::IniFile &ini)
         }
     }
     const auto isOneOf = [](const std::string &name, std::initializer_list<const char *> names) {
-        return std::any_of(names.begin(), names.end(), [&](const char *known) {
-            return QString::fromStdString(name).compare(QLatin1String(known), Qt::CaseInsensitive) == 0;
-        });
+        return std::any_of(names.begin(), names.end(),
+                           [&](const char *known) { return platform::IniFile::sameName(name, known); });
     };
     for (const std::string &section : ini.sections()) {
         if (!isOneOf(section, {kCommon, kProcesses}))

@@ -187,6 +187,11 @@ std::vector<std::string> IniFile::keys(const std::string &section) const
     return out;
 }
 
+bool IniFile::sameName(const std::string &a, const std::string &b)
+{
+    return folded(a) == folded(b);
+}
+
 std::vector<std::string> IniFile::sections() const
 {
     std::vector<std::string> out;

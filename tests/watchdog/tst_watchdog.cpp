@@ -887,6 +887,12 @@ private slots:
         QTest::newRow("a section not kept here")
             << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n[other]\nkey=value\n")
             << QStringList{"1|a|/opt/a"} << QStringLiteral("the section [other] is not one kept here") << QByteArray();
+        // The reader folds ASCII letters only: "ſ" is not the "s" of "processes" to it.
+        QTest::newRow("a section named as processes only by Unicode folding")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n[proce\xC5\xBF\xC5\xBF"
+                          "es]\n2=b,/opt/b\n")
+            << QStringList{"1|a|/opt/a"} << QStringLiteral("the section [proce\u017F\u017Fes] is not one kept here")
+            << QByteArray();
         QTest::newRow("a line without an equals sign")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2 b,/opt/b\n") << QStringList{"1|a|/opt/a"}
             << QStringLiteral("line 5 is neither a section, a key nor a comment") << QByteArray();

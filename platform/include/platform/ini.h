@@ -63,6 +63,9 @@ public:
     // The key names of a section in file order; empty when it is missing.
     std::vector<std::string> keys(const std::string &section) const;
 
+    // Whether two section or key names are one by the rules above.
+    static bool sameName(const std::string &a, const std::string &b);
+
     // The section names in file order, each as first written.
     std::vector<std::string> sections() const;
 
