@@ -30,6 +30,15 @@ QString fromIni(const std::string &text)
     return QString::fromStdString(text);
 }
 
+// A key of "processes" as rows are written: "1", not "01".
+bool isRowKey(const std::string &key)
+{
+    const QString text = QString::fromStdString(key);
+    bool ok = false;
+    const int n = text.toInt(&ok);
+    return ok && n >= 1 && QString::number(n) == text;
+}
+
 // The row numbers that keys of "processes" spell exactly ("1", not "01"),
 // in order: the rows up to the count are loaded, those beyond it are not.
 // Taking only keys that exist gives the same rows as asking for every key up
@@ -39,15 +48,56 @@ std::vector<int> rowKeys(const platform::IniFile &ini)
 {
     std::vector<int> numbers;
     for (const std::string &key : ini.keys(kProcesses)) {
-        const QString text = QString::fromStdString(key);
-        bool ok = false;
-        const int n = text.toInt(&ok);
-        if (ok && n >= 1 && QString::number(n) == text)
-            numbers.push_back(n);
+        if (isRowKey(key))
+            numbers.push_back(QString::fromStdString(key).toInt());
     }
     std::sort(numbers.begin(), numbers.end());
     numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
     return numbers;
+}
+
+// What of the file the reader did not take as it stands, and what it holds
+// that is not written here: saving would drop each.
+QStringList notTaken(const platform::IniFile &ini)
+{
+    using Kind = platform::IniFile::Unread::Kind;
+    QStringList out;
+    for (const platform::IniFile::Unread &line : ini.unread()) {
+        const QString section = fromIni(line.section);
+        const QString key = fromIni(line.key);
+        switch (line.kind) {
+        case Kind::RepeatedKey:
+            out << QStringLiteral("line %1 names the key %2 of [%3] again").arg(line.line).arg(key, section);
+            break;
+        case Kind::RepeatedSection:
+            out << QStringLiteral("line %1 names the section [%2] again").arg(line.line).arg(section);
+            break;
+        case Kind::NotAnEntry:
+            out << QStringLiteral("line %1 is neither a section, a key nor a comment").arg(line.line);
+            break;
+        case Kind::OutsideSection:
+            out << QStringLiteral("line %1 holds the key %2 outside any section").arg(line.line).arg(key);
+            break;
+        }
+    }
+    const auto isOneOf = [](const std::string &name, std::initializer_list<const char *> names) {
+        return std::any_of(names.begin(), names.end(),
+                           [&](const char *known) { return platform::IniFile::sameName(name, known); });
+    };
+    for (const std::string &section : ini.sections()) {
+        if (!isOneOf(section, {kCommon, kProcesses}))
+            out << QStringLiteral("the section [%1] is not one kept here").arg(fromIni(section));
+    }
+    for (const std::string &key : ini.keys(kCommon)) {
+        if (!isOneOf(key, {"time_interval", "start_follow_os", "process_num"}))
+            out << QStringLiteral("the key %1 of [%2] is not one kept here").arg(fromIni(key), QLatin1String(kCommon));
+    }
+    for (const std::string &key : ini.keys(kProcesses)) {
+        if (!isRowKey(key))
+            out << QStringLiteral("the key %1 of [%2] is not a row number as rows are written (1, 2, ...)")
+                       .arg(fromIni(key), QLatin1String(kProcesses));
+    }
+    return out;
 }
 
 // Why the file was not loaded, as the warning says it.
@@ -136,11 +186,17 @@ void CWatchDogDlg::LoadConfig()
         }
         AppendRow(entry.name, entry.path);
     }
+    notLoaded << notTaken(ini);
     if (!notLoaded.isEmpty()) {
         m_configRefused = true;
+        // A long list of the same would only hide the rest of the warning.
+        const int kMaxNamed = 6;
+        QStringList named = notLoaded.mid(0, kMaxNamed);
+        if (notLoaded.size() > kMaxNamed)
+            named << QStringLiteral("%1 more").arg(notLoaded.size() - kMaxNamed);
         WarnLater(QStringLiteral("%1 holds more than is loaded here: %2. The file is left as it is, so changes made "
                                  "here are not saved.")
-                      .arg(path, notLoaded.join(QStringLiteral("; "))));
+                      .arg(path, named.join(QStringLiteral("; "))));
     }
 }
 

@@ -82,6 +82,7 @@ IniFile::Load IniFile::load(const std::string &path, size_t maxBytes, int *error
 {
     m_sections.clear();
     m_index.clear();
+    m_unread.clear();
     std::string text;
     switch (readTrustedFile(path, maxBytes, &text, error)) {
     case ReadStatus::Read:
@@ -104,10 +105,12 @@ bool IniFile::parse(const std::string &text)
 {
     m_sections.clear();
     m_index.clear();
+    m_unread.clear();
     if (!isText(text))
         return false;
     size_t pos = text.compare(0, 3, "\xEF\xBB\xBF") == 0 ? 3 : 0;
     Section *current = nullptr;
+    size_t lineNumber = 0;
     while (pos < text.size()) {
         // Lines end in LF, CR LF or a CR alone, as old editors write them.
         size_t eol = text.find_first_of("\r\n", pos);
@@ -115,19 +118,31 @@ bool IniFile::parse(const std::string &text)
             eol = text.size();
         const std::string line = trimmed(text.substr(pos, eol - pos));
         pos = eol + (text.compare(eol, 2, "\r\n") == 0 ? 2 : 1);
+        ++lineNumber;
         if (line.empty() || line[0] == ';' || line[0] == '#')
             continue;
         if (line[0] == '[') {
             const auto close = line.find(']');
-            current = &findOrAdd(trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1)));
+            const std::string name =
+                trimmed(line.substr(1, close == std::string::npos ? std::string::npos : close - 1));
+            const size_t count = m_sections.size();
+            current = &findOrAdd(name);
+            if (m_sections.size() == count)
+                m_unread.push_back({Unread::Kind::RepeatedSection, lineNumber, name, {}});
             continue;
         }
         const auto eq = line.find('=');
-        if (!current || eq == std::string::npos)
+        if (eq == std::string::npos) {
+            m_unread.push_back({Unread::Kind::NotAnEntry, lineNumber, current ? current->name : std::string(), {}});
             continue;
+        }
         const std::string key = trimmed(line.substr(0, eq));
-        if (current->index.emplace(folded(key), current->entries.size()).second)
+        if (!current)
+            m_unread.push_back({Unread::Kind::OutsideSection, lineNumber, {}, key});
+        else if (current->index.emplace(folded(key), current->entries.size()).second)
             current->entries.emplace_back(key, trimmed(line.substr(eq + 1)));
+        else
+            m_unread.push_back({Unread::Kind::RepeatedKey, lineNumber, current->name, key});
     }
     return true;
 }
@@ -169,6 +184,19 @@ std::vector<std::string> IniFile::keys(const std::string &section) const
         for (const auto &entry : s->entries)
             out.push_back(entry.first);
     }
+    return out;
+}
+
+bool IniFile::sameName(const std::string &a, const std::string &b)
+{
+    return folded(a) == folded(b);
+}
+
+std::vector<std::string> IniFile::sections() const
+{
+    std::vector<std::string> out;
+    for (const Section &s : m_sections)
+        out.push_back(s.name);
     return out;
 }
 

@@ -3,6 +3,7 @@
 #include "platform/files.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <climits>
 #include <csignal>
@@ -29,6 +30,7 @@ const size_t kMaxStatBytes = 4096;        // numbers and a name of at most 64 by
 const size_t kMaxStatusBytes = 4096;      // "Uid:" comes within the first dozen lines
 const size_t kMaxCommandLineBytes = 8192; // the interpreter, its options and a script's path
 const size_t kMaxScriptHeadBytes = 256;   // as much of a "#!" line as the kernel takes
+const size_t kMaxOpenFiles = 256;         // a shell's script is among its first descriptors
 
 // At most maxBytes of a file; what could be read when it fails midway.
 std::string readBounded(const std::string &path, size_t maxBytes)
@@ -159,66 +161,162 @@ std::string onPath(const std::string &program)
     return {};
 }
 
-// The program that "env" runs from the rest of a "#!" line: the first word
-// that is neither an option of env (nor its argument) nor an assignment.
-std::string programAfterEnv(const std::string &rest)
+// How a "#!" script runs: the executables its first line names, resolved
+// as the kernel reports them, the file names it runs under, and the options
+// the line hands its interpreter before the script's path.
+struct ScriptRunner {
+    std::vector<std::string> executables;
+    // "python3": a version manager's shim or any wrapper on PATH execs
+    // another file of that name, or of that name with a version
+    // ("python3.11"), wherever it lies and whatever PATH we have.
+    std::vector<std::string> names;
+    std::vector<std::string> options;
+};
+
+// The program that "env" runs from the rest of a "#!" line and the words
+// after it, which env hands on as options only when it splits the line
+// ("-S"); without it the kernel gives env the rest as one argument.
+void readEnvLine(const std::string &rest, ScriptRunner *runner)
 {
     const std::vector<std::string> args = words(rest);
+    bool split = false;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
         if (arg == "-u" || arg == "-C" || arg == "--unset" || arg == "--chdir") {
             ++i;
             continue;
         }
+        if (arg.compare(0, 2, "-S") == 0 || arg.compare(0, 14, "--split-string") == 0)
+            split = true;
         if (arg[0] == '-' || arg.find('=') != std::string::npos)
             continue;
-        return onPath(arg);
+        const std::string program = onPath(arg);
+        if (!program.empty())
+            runner->executables.push_back(program);
+        runner->names.push_back(fileNameOf(arg));
+        if (split)
+            runner->options.assign(args.begin() + static_cast<long>(i) + 1, args.end());
+        return;
     }
-    return {};
 }
 
-// The executables that run a "#!" script, resolved as the kernel reports
-// them: the interpreter of its first line and, when that is env, the
-// program env starts. Empty for a file that is no script.
-std::vector<std::string> interpretersOf(const std::string &script)
+// How the "#!" script at `script` runs; empty for a file that is no script.
+ScriptRunner runnerOf(const std::string &script)
 {
+    ScriptRunner runner;
     const std::string head = readBounded(script, kMaxScriptHeadBytes);
     if (head.compare(0, 2, "#!") != 0)
-        return {};
-    const std::vector<std::string> line = words(head.substr(2, head.find('\n') - 2));
-    if (line.empty())
-        return {};
-    std::vector<std::string> out;
-    const std::string interpreter = resolved(line[0]);
+        return runner;
+    const std::string line = head.substr(2, head.find('\n') - 2);
+    const std::vector<std::string> parts = words(line);
+    if (parts.empty())
+        return runner;
+    const std::string interpreter = resolved(parts[0]);
     if (!interpreter.empty())
-        out.push_back(interpreter);
-    if (fileNameOf(line[0]) == "env") {
-        const auto rest = head.find(line[0]) + line[0].size();
-        const std::string program = programAfterEnv(head.substr(rest, head.find('\n') - rest));
-        if (!program.empty())
-            out.push_back(program);
+        runner.executables.push_back(interpreter);
+    const auto restAt = line.find(parts[0]) + parts[0].size();
+    if (fileNameOf(parts[0]) == "env") {
+        readEnvLine(line.substr(restAt), &runner);
+    } else {
+        runner.names.push_back(fileNameOf(parts[0]));
+        // The kernel hands the rest of the line over as one argument.
+        const auto from = line.find_first_not_of(" \t", restAt);
+        if (from != std::string::npos)
+            runner.options.push_back(line.substr(from, line.find_last_not_of(" \t") + 1 - from));
+    }
+    return runner;
+}
+
+// "python3" is run as "python3", "python3.11" or "python3.11.7".
+bool isNamedAs(const std::string &fileName, const std::string &name)
+{
+    if (name.empty() || fileName.compare(0, name.size(), name) != 0)
+        return false;
+    const std::string version = fileName.substr(name.size());
+    return version.empty() || ((std::isdigit(static_cast<unsigned char>(version[0])) || version[0] == '.') &&
+                               version.find_first_not_of("0123456789.") == std::string::npos);
+}
+
+bool mayRun(const ScriptRunner &runner, const std::string &exe)
+{
+    if (std::find(runner.executables.begin(), runner.executables.end(), exe) != runner.executables.end())
+        return true;
+    const std::string fileName = fileNameOf(exe);
+    return std::any_of(runner.names.begin(), runner.names.end(),
+                       [&](const std::string &name) { return isNamedAs(fileName, name); });
+}
+
+// The arguments of a process after its program, as far as the bound reaches;
+// an argument that the bound cuts off is left out.
+std::vector<std::string> argumentsOf(const std::string &pidDir)
+{
+    const std::string text = readBounded(pidDir + "/cmdline", kMaxCommandLineBytes);
+    std::vector<std::string> out;
+    size_t at = text.find('\0');
+    while (at != std::string::npos && at + 1 < text.size()) {
+        const size_t end = text.find('\0', at + 1);
+        if (end == std::string::npos)
+            break;
+        out.push_back(text.substr(at + 1, end - at - 1));
+        at = end;
     }
     return out;
 }
 
-// Whether the process in pidDir, an interpreter, runs `script`: its first
-// argument after its options names it ("/bin/sh -e /opt/a/run.sh", "python3
-// run.sh" in /opt/a). Only the head of the command line is read.
-bool runsScript(const std::string &pidDir, const std::string &script)
+// Whether the process has the file open, as a shell keeps the script it
+// runs; only the first of its descriptors are looked at.
+bool holdsOpen(const std::string &pidDir, const struct stat &file)
 {
-    const std::string args = readBounded(pidDir + "/cmdline", kMaxCommandLineBytes);
-    size_t at = args.find('\0'); // after the interpreter itself
-    while (at != std::string::npos && at + 1 < args.size()) {
-        const size_t end = args.find('\0', at + 1);
-        if (end == std::string::npos)
-            return false; // cut off by the bound
-        const std::string arg = args.substr(at + 1, end - at - 1);
-        at = end;
-        if (arg.empty() || arg[0] == '-')
+    const std::string fdDir = pidDir + "/fd";
+    DIR *fds = ::opendir(fdDir.c_str());
+    if (!fds)
+        return false;
+    bool found = false;
+    size_t seen = 0;
+    while (const dirent *entry = ::readdir(fds)) {
+        if (entry->d_name[0] == '.')
             continue;
-        return resolved(arg[0] == '/' ? arg : pidDir + "/cwd/" + arg) == script;
+        if (++seen > kMaxOpenFiles)
+            break;
+        struct stat st {};
+        if (::stat((fdDir + "/" + entry->d_name).c_str(), &st) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino) {
+            found = true;
+            break;
+        }
     }
-    return false;
+    ::closedir(fds);
+    return found;
+}
+
+// Whether the process in pidDir, one that may run the script, runs it: its
+// first argument after its options names it ("/bin/sh -e /opt/a/run.sh",
+// "python3 run.sh" in /opt/a), the options the script's first line hands
+// over skipped as a whole ("bash -e -o pipefail run.sh"). A relative name
+// that no longer leads there (the script changed folder) still counts when
+// the process holds the script open, as a shell does, and names a file of
+// its name.
+bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner)
+{
+    const std::vector<std::string> args = argumentsOf(pidDir);
+    const auto named = [&](size_t from) -> const std::string * {
+        for (size_t i = from; i < args.size(); ++i) {
+            if (!args[i].empty() && args[i][0] != '-')
+                return &args[i];
+        }
+        return nullptr;
+    };
+    const auto leadsTo = [&](const std::string *arg) {
+        return arg && resolved((*arg)[0] == '/' ? *arg : pidDir + "/cwd/" + *arg) == script;
+    };
+    const bool lineOptionsFirst = !runner.options.empty() && args.size() > runner.options.size() &&
+                                  std::equal(runner.options.begin(), runner.options.end(), args.begin());
+    if (leadsTo(named(0)) || (lineOptionsFirst && leadsTo(named(runner.options.size()))))
+        return true;
+    const std::string name = fileNameOf(script);
+    struct stat file {};
+    return std::any_of(args.begin(), args.end(), [&](const std::string &arg) { return fileNameOf(arg) == name; }) &&
+           ::stat(script.c_str(), &file) == 0 && holdsOpen(pidDir, file);
 }
 
 // One read that an interrupting signal does not cut short; closes fd.
@@ -292,7 +390,7 @@ bool isRunningFrom(const std::string &path)
     const std::string target = resolved(path);
     if (target.empty())
         return false;
-    const std::vector<std::string> interpreters = interpretersOf(target);
+    const ScriptRunner runner = runnerOf(target);
     const uid_t self = ::geteuid();
     bool found = false;
     forEachProcessDir([&](const std::string &dir, long) {
@@ -301,12 +399,11 @@ bool isRunningFrom(const std::string &path)
         if (!folderOwnedBy(dir, self))
             return true;
         const std::string exe = readExecutableLink(dir + "/exe");
-        const bool interpreter = std::find(interpreters.begin(), interpreters.end(), exe) != interpreters.end();
-        if (exe.empty() || (exe != target && !interpreter))
+        if (exe.empty() || (exe != target && !mayRun(runner, exe)))
             return true;
         if (!runsAs(dir, self) || isZombie(dir))
             return true;
-        found = exe == target || runsScript(dir, target);
+        found = exe == target || runsScript(dir, target, runner);
         return !found;
     });
     return found;

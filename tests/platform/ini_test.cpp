@@ -82,6 +82,62 @@ TEST_F(IniTest, ReadsValuesByTheProfileRules)
     EXPECT_EQ(ini.keys("Processes"), std::vector<std::string>{"1"});
 }
 
+// Each line that the rules pass over or fold into another is noted, so a
+// caller can tell a file it took whole from one it did not.
+TEST_F(IniTest, NotesEachLineItDidNotTakeAsItStands)
+{
+    using Kind = platform::IniFile::Unread::Kind;
+    const struct {
+        const char *what;
+        std::string text;
+        std::vector<std::string> unread; // "kind line [section] key"
+    } cases[] = {
+        {"comments, blank lines and a byte-order mark",
+         "\xEF\xBB\xBF; a comment\n\n# another\n[ Common ]\n  Time_Interval = 5\n[processes]\n1=a,/opt/a\n",
+         {}},
+        {"a row copied and changed",
+         "[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n2=c,/opt/c\n",
+         {"key 6 [processes] 2"}},
+        {"a key again in other letters", "[common]\nkey=1\nKEY=2\n", {"key 3 [common] KEY"}},
+        {"a section twice, a row in each",
+         "[processes]\n1=a,/opt/a\n[common]\nx=1\n[Processes]\n1=b,/opt/b\n",
+         {"section 5 [Processes] ", "key 6 [processes] 1"}},
+        {"a line without an equals sign", "[s]\nk=v\nno equals sign\n", {"line 3 [s] "}},
+        {"a key before any section", "k=v\n[s]\n", {"outside 1 [] k"}},
+        {"line ends of CR alone", "[s]\rk=1\r\rk=2\r", {"key 4 [s] k"}},
+        {"line ends of CR and LF", "[s]\r\nk=1\r\n\r\nk=2\r\n", {"key 4 [s] k"}},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        platform::IniFile ini;
+        ASSERT_TRUE(ini.parse(c.text));
+        std::vector<std::string> unread;
+        for (const platform::IniFile::Unread &u : ini.unread()) {
+            const char *kind = u.kind == Kind::RepeatedKey       ? "key"
+                               : u.kind == Kind::RepeatedSection ? "section"
+                               : u.kind == Kind::NotAnEntry      ? "line"
+                                                                 : "outside";
+            unread.push_back(std::string(kind) + " " + std::to_string(u.line) + " [" + u.section + "] " + u.key);
+        }
+        EXPECT_EQ(unread, c.unread);
+    }
+    // The first of each stays what is read; a new text starts afresh.
+    platform::IniFile ini;
+    ini.parse("[processes]\n1=a,/opt/a\n[Common]\n[PROCESSES]\n1=b,/opt/b\n2=c,/opt/c\n");
+    EXPECT_EQ(ini.value("processes", "1", ""), "a,/opt/a");
+    EXPECT_EQ(ini.keys("processes"), (std::vector<std::string>{"1", "2"}));
+    EXPECT_EQ(ini.sections(), (std::vector<std::string>{"processes", "Common"}));
+    ini.parse("[s]\nk=v\n");
+    EXPECT_TRUE(ini.unread().empty());
+    const std::string path = m_dir + "/wd_conf.ini";
+    std::ofstream(path) << "[s]\nk=1\nk=2\n";
+    ASSERT_EQ(ini.load(path), platform::IniFile::Load::Loaded);
+    EXPECT_EQ(ini.unread().size(), 1u);
+    ::chmod(path.c_str(), 0666);
+    EXPECT_EQ(ini.load(path), platform::IniFile::Load::Untrusted);
+    EXPECT_TRUE(ini.unread().empty());
+}
+
 TEST_F(IniTest, CutsLongValuesAtWholeCharacters)
 {
     const std::string ascii(600, 'a');

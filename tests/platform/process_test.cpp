@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
@@ -21,7 +22,11 @@
 
 namespace fs = std::filesystem;
 
+extern char **environ;
+
 namespace {
+
+using testsupport::waitUntil;
 
 // A private folder with copies of the probe; kills what it started.
 class ProcessTest : public ::testing::Test {
@@ -52,6 +57,25 @@ protected:
     // the program runs (0 when it did not start).
     int spawn(const std::vector<std::string> &argv, bool asNobody = false)
     {
+        const std::string program = fs::canonical(argv[0]).string();
+        // The new program's command line is in place a moment after its
+        // executable: wait for both.
+        const std::string first = argv[0] + std::string(1, '\0');
+        return spawnWith(argv, asNobody, {}, [&](int pid) {
+            const std::string dir = "/proc/" + std::to_string(pid);
+            if (platform::readExecutableLink(dir + "/exe") != program)
+                return false;
+            std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
+            std::string head(first.size(), '\0');
+            return cmdline.read(&head[0], static_cast<std::streamsize>(head.size())) && head == first;
+        });
+    }
+
+    // The same with PATH set as given (when given), started once `ready`
+    // says so of its pid.
+    int spawnWith(const std::vector<std::string> &argv, bool asNobody, const std::string &path,
+                  const std::function<bool(int)> &ready)
+    {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return 0;
@@ -60,6 +84,17 @@ protected:
         for (const std::string &arg : argv)
             args.push_back(const_cast<char *>(arg.c_str()));
         args.push_back(nullptr);
+        std::vector<std::string> envText;
+        for (char **var = environ; *var; ++var) {
+            if (path.empty() || std::strncmp(*var, "PATH=", 5) != 0)
+                envText.push_back(*var);
+        }
+        if (!path.empty())
+            envText.push_back("PATH=" + path);
+        std::vector<char *> env;
+        for (std::string &var : envText)
+            env.push_back(&var[0]);
+        env.push_back(nullptr);
         const pid_t pid = ::fork();
         if (pid == 0) {
             const uid_t nobody = 65534;
@@ -67,26 +102,14 @@ protected:
                 ::_exit(126);
             if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0)
                 ::_exit(126);
-            ::execv(args[0], args.data());
+            ::execve(args[0], args.data(), env.data());
             ::_exit(127);
         }
         ::close(fds[0]);
         if (pid < 0)
             return 0;
         m_children.push_back(pid);
-        const std::string dir = "/proc/" + std::to_string(pid);
-        const std::string program = fs::canonical(argv[0]).string();
-        // The new program's command line is in place a moment after its
-        // executable: wait for both.
-        const std::string first = argv[0] + std::string(1, '\0');
-        const bool ran = testsupport::waitUntil([&] {
-            if (platform::readExecutableLink(dir + "/exe") != program)
-                return false;
-            std::ifstream cmdline(dir + "/cmdline", std::ios::binary);
-            std::string head(first.size(), '\0');
-            return cmdline.read(&head[0], static_cast<std::streamsize>(head.size())) && head == first;
-        });
-        return ran ? pid : 0;
+        return waitUntil([&] { return ready(pid); }) ? pid : 0;
     }
 
     // A copy of the probe at <root>/<folder>/<name>, in a folder of mode 0755.
@@ -124,7 +147,17 @@ protected:
     std::vector<int> m_inputs;
 };
 
-using testsupport::waitUntil;
+// Whether the process has the file open.
+bool holds(int pid, const std::string &file)
+{
+    const std::string fds = "/proc/" + std::to_string(pid) + "/fd";
+    std::error_code error;
+    for (const auto &entry : fs::directory_iterator(fds, error)) {
+        if (fs::equivalent(entry.path(), file, error))
+            return true;
+    }
+    return false;
+}
 
 int ownZombies()
 {
@@ -279,6 +312,119 @@ TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
         const int pid = spawn(argv);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(platform::isRunningFrom(script), c.running);
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+    }
+}
+
+// However a script was started, by hand, by another autostart or through a
+// wrapper, the process that runs it counts; one that only holds it does not.
+TEST_F(ProcessTest, CountsAScriptHoweverItWasStarted)
+{
+    const std::string python = fs::exists("/usr/bin/python3") ? fs::canonical("/usr/bin/python3").string() : "";
+    if (python.empty() || !fs::exists("/usr/bin/perl") || !fs::exists("/bin/bash"))
+        GTEST_SKIP() << "needs python3, perl and bash in /usr/bin";
+    // A wrapper first on PATH, as a version manager's shim: it execs an
+    // interpreter of its own, here a copy under another folder.
+    const std::string versions = m_root + "/versions/3/bin";
+    fs::create_directories(versions);
+    const std::string ownPython = versions + "/" + fs::path(python).filename().string();
+    fs::copy_file(python, ownPython);
+    ::chmod(ownPython.c_str(), 0755);
+    fs::create_directories(m_root + "/shims");
+    writeFile("shims/python3", "#!/bin/sh\nexec '" + ownPython + "' \"$@\"\n", 0755);
+    const std::string withShims = m_root + "/shims:/usr/bin:/bin";
+    const std::string plain = "/usr/bin:/bin";
+
+    enum Language { Shell, Python, Perl };
+    struct Case {
+        const char *what;
+        std::string firstLine;
+        Language language;
+        bool changesFolder;            // once started, as a service does
+        std::vector<std::string> argv; // "@" is the script's path, "./@@" its name in its folder
+        std::string startedPath;       // PATH of the process that runs it
+        std::string ownPath;           // PATH of the one that looks
+        bool running;
+    };
+    const Case cases[] = {
+        {"env -S with an option's argument",
+         "#!/usr/bin/env -S bash -e -o pipefail",
+         Shell,
+         false,
+         {"@"},
+         plain,
+         plain,
+         true},
+        {"env -S python3 -W ignore", "#!/usr/bin/env -S python3 -W ignore", Python, false, {"@"}, plain, plain, true},
+        {"env -S perl -I DIR", "#!/usr/bin/env -S perl -I " + m_root, Perl, false, {"@"}, plain, plain, true},
+        {"a relative name, then another folder", "#!/bin/sh", Shell, true, {"/bin/sh", "./@@"}, plain, plain, true},
+        {"bash with other options, then another folder",
+         "#!/bin/bash",
+         Shell,
+         true,
+         {"/bin/bash", "-o", "pipefail", "./@@"},
+         plain,
+         plain,
+         true},
+        {"a wrapper on both PATHs", "#!/usr/bin/env python3", Python, false, {"@"}, withShims, withShims, true},
+        {"a wrapper only on its PATH", "#!/usr/bin/env python3", Python, false, {"@"}, withShims, plain, true},
+        {"a wrapper, then another folder", "#!/usr/bin/env python3", Python, true, {"@"}, withShims, plain, true},
+        // Holding the file is not running it.
+        {"a shell that holds it as data",
+         "#!/bin/sh",
+         Shell,
+         false,
+         {"/bin/sh", "-c", "exec 3< ./@@; read y"},
+         plain,
+         plain,
+         false},
+        {"a viewer that holds it", "#!/bin/sh", Shell, false, {"/usr/bin/tail", "-f", "./@@"}, plain, plain, false},
+    };
+    const char *const ownPathBefore = std::getenv("PATH");
+    const std::string pathBefore = ownPathBefore ? ownPathBefore : "";
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "run" + std::to_string(++n);
+        const std::string script = m_root + "/" + name;
+        const std::string pidFile = script + ".pid";
+        // Notes its pid once it runs (after changing folder), then waits on
+        // its standard input, which stays open.
+        std::string body;
+        switch (c.language) {
+        case Shell:
+            body = std::string(c.changesFolder ? "cd /\n" : "") + "echo $$ > '" + pidFile + "'\nread x\n";
+            break;
+        case Python:
+            body = std::string("import os, sys\n") + (c.changesFolder ? "os.chdir('/')\n" : "") + "with open('" +
+                   pidFile + "', 'w') as f:\n    f.write(str(os.getpid()))\nsys.stdin.read()\n";
+            break;
+        case Perl:
+            body = std::string(c.changesFolder ? "chdir '/';\n" : "") + "open(my $f, '>', '" + pidFile +
+                   "'); print $f $$; close $f;\n<STDIN>;\n";
+            break;
+        }
+        writeFile(name, c.firstLine + "\n" + body, 0755);
+        std::vector<std::string> argv = c.argv;
+        for (std::string &arg : argv) {
+            for (auto at = arg.find("@@"); at != std::string::npos; at = arg.find("@@"))
+                arg.replace(at, 2, name);
+            arg = arg == "@" ? script : arg;
+        }
+        const bool viewer = !c.running;
+        const int pid = spawnWith(argv, false, c.startedPath, [&](int started) {
+            if (viewer) // notes nothing: running once it has the file open
+                return holds(started, script);
+            int noted = 0;
+            std::ifstream(pidFile) >> noted;
+            return noted == started;
+        });
+        ASSERT_GT(pid, 0);
+        ::setenv("PATH", c.ownPath.c_str(), 1);
+        const bool running = platform::isRunningFrom(script);
+        ::setenv("PATH", pathBefore.c_str(), 1);
+        EXPECT_EQ(running, c.running);
         ::kill(pid, SIGKILL);
         EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
     }

@@ -200,16 +200,40 @@ private:
     // be killed, a minute at most).
     QString scriptCopy(const QString &folder, const QByteArray &body = QByteArray())
     {
+        return scriptFile(
+            folder,
+            "#!/bin/sh\necho $$ >> \"$0.starts\"\n" +
+                (body.isEmpty() ? QByteArray("i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n") : body));
+    }
+
+    // <root>/apps/<folder>/run.sh holding text.
+    QString scriptFile(const QString &folder, const QByteArray &text)
+    {
         const QString dir = m_root + QStringLiteral("/apps/") + folder;
         QDir().mkpath(dir);
         QFile(dir).setPermissions(kProgramMode);
         const QString path = dir + QStringLiteral("/run.sh");
-        writeFile(
-            path,
-            "#!/bin/sh\necho $$ >> \"$0.starts\"\n" +
-                (body.isEmpty() ? QByteArray("i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n") : body),
-            kProgramMode);
+        writeFile(path, text, kProgramMode);
         return path;
+    }
+
+    // A folder of wrappers, as a version manager puts first on PATH: its
+    // "python3" execs a copy of the interpreter kept elsewhere.
+    QString pythonShims()
+    {
+        const QString python = QFileInfo(QStringLiteral("/usr/bin/python3")).canonicalFilePath();
+        if (python.isEmpty())
+            return QString();
+        const QString versions = m_root + QStringLiteral("/versions/3/bin");
+        QDir().mkpath(versions);
+        const QString copy = versions + QLatin1Char('/') + QFileInfo(python).fileName();
+        if (!QFile::copy(python, copy))
+            return QString();
+        QFile(copy).setPermissions(kProgramMode);
+        const QString shims = m_root + QStringLiteral("/shims");
+        writeFile(shims + QStringLiteral("/python3"), "#!/bin/sh\nexec '" + QFile::encodeName(copy) + "' \"$@\"\n",
+                  kProgramMode);
+        return shims;
     }
 
     // The pids that the script at path noted, oldest first; each is ended
@@ -443,49 +467,91 @@ private slots:
 
     void countsAScriptThatRunsThroughItsInterpreter_data()
     {
-        QTest::addColumn<QString>("program");
+        QTest::addColumn<QByteArray>("text");  // the script; empty: a "#!/bin/sh" one that waits
+        QTest::addColumn<QString>("program");  // "@": the script itself; empty: started by the watchdog's rules
         QTest::addColumn<QStringList>("args"); // "@" stands for the script's path, "@@" for its name
         QTest::addColumn<QString>("user");     // empty: the watchdog's own
+        QTest::addColumn<QString>("itsPath");  // PATH of the program; "shims" stands for a wrapper folder
+        QTest::addColumn<QString>("ownPath");  // PATH of the watchdog
         QTest::addColumn<bool>("running");
-        QTest::newRow("started by its path") << QString() << QStringList() << QString() << true;
+        const QString plain = QStringLiteral("/usr/bin:/bin");
+        const QString shims = QStringLiteral("shims:/usr/bin:/bin");
+        QTest::newRow("started by its path")
+            << QByteArray() << QString() << QStringList() << QString() << plain << plain << true;
         QTest::newRow("given to the shell")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("@")} << QString() << true;
-        QTest::newRow("with an option first")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-e"), QStringLiteral("@")} << QString() << true;
+            << QByteArray() << QStringLiteral("/bin/sh") << QStringList{"@"} << QString() << plain << plain << true;
+        QTest::newRow("with an option first") << QByteArray() << QStringLiteral("/bin/sh") << QStringList{"-e", "@"}
+                                              << QString() << plain << plain << true;
         QTest::newRow("relative to the working folder")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("./@@")} << QString() << true;
+            << QByteArray() << QStringLiteral("/bin/sh") << QStringList{"./@@"} << QString() << plain << plain << true;
         QTest::newRow("only named later")
-            << QStringLiteral("/bin/sh")
-            << QStringList{QStringLiteral("-c"), QStringLiteral("sleep 10; exit 0"), QStringLiteral("@")} << QString()
-            << false;
+            << QByteArray() << QStringLiteral("/bin/sh") << QStringList{"-c", "sleep 10; exit 0", "@"} << QString()
+            << plain << plain << false;
         // Neither runs it: a viewer of the file, and a shell of another user
         // that reads its commands from a pipe and never opens the file.
-        QTest::newRow("followed by tail")
-            << QStringLiteral("/usr/bin/tail") << QStringList{QStringLiteral("-f"), QStringLiteral("@")} << QString()
-            << false;
+        QTest::newRow("followed by tail") << QByteArray() << QStringLiteral("/usr/bin/tail") << QStringList{"-f", "@"}
+                                          << QString() << plain << plain << false;
         QTest::newRow("named by another user's shell")
-            << QStringLiteral("/bin/sh") << QStringList{QStringLiteral("-s"), QStringLiteral("@")}
-            << QStringLiteral("nobody") << false;
+            << QByteArray() << QStringLiteral("/bin/sh") << QStringList{"-s", "@"} << QStringLiteral("nobody") << plain
+            << plain << false;
+
+        // Started by hand or by another autostart, each in a form of its own.
+        const QByteArray wait = "i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n";
+        const QByteArray python = "import os, sys, time\nwith open(sys.argv[0] + '.starts', 'a') as f:\n"
+                                  "    f.write('%d\\n' % os.getpid())\ntime.sleep(60)\n";
+        QTest::newRow("env -S with an option's argument")
+            << "#!/usr/bin/env -S bash -e -o pipefail\necho $$ >> \"$0.starts\"\n" + wait << QStringLiteral("@")
+            << QStringList() << QString() << plain << plain << true;
+        QTest::newRow("env -S python3 -W ignore")
+            << "#!/usr/bin/env -S python3 -W ignore\n" + python << QStringLiteral("@") << QStringList() << QString()
+            << plain << plain << true;
+        QTest::newRow("env -S perl -I DIR")
+            << QByteArray("#!/usr/bin/env -S perl -I /opt/lib\nopen(my $f, '>>', \"$0.starts\"); print $f \"$$\\n\"; "
+                          "close $f;\nsleep 60;\n")
+            << QStringLiteral("@") << QStringList() << QString() << plain << plain << true;
+        QTest::newRow("relative, then in another folder")
+            << "#!/bin/sh\nhere=$PWD\ncd /\necho $$ >> \"$here/$0.starts\"\n" + wait << QStringLiteral("/bin/sh")
+            << QStringList{"./@@"} << QString() << plain << plain << true;
+        QTest::newRow("a wrapper first on both PATHs") << "#!/usr/bin/env python3\n" + python << QStringLiteral("@")
+                                                       << QStringList() << QString() << shims << shims << true;
+        QTest::newRow("a wrapper first on its PATH only") << "#!/usr/bin/env python3\n" + python << QStringLiteral("@")
+                                                          << QStringList() << QString() << shims << plain << true;
     }
 
-    // Started by someone else, so only what runs tells it apart.
+    // Started by someone else, so only what runs tells it apart: already
+    // running when the watchdog starts, it is not started a second time.
     void countsAScriptThatRunsThroughItsInterpreter()
     {
+        QFETCH(QByteArray, text);
         QFETCH(QString, program);
         QFETCH(QStringList, args);
         QFETCH(QString, user);
+        QFETCH(QString, itsPath);
+        QFETCH(QString, ownPath);
         QFETCH(bool, running);
         if (!user.isEmpty() && ::geteuid() != 0)
             QSKIP("starting a process as another user takes root");
-        const QString script = scriptCopy(QStringLiteral("elsewhere"));
+        const QString script =
+            text.isEmpty() ? scriptCopy(QStringLiteral("elsewhere")) : scriptFile(QStringLiteral("elsewhere"), text);
         const QString folder = QFileInfo(script).absolutePath();
+        if (itsPath.contains(QLatin1String("shims")) || ownPath.contains(QLatin1String("shims"))) {
+            const QString shims = pythonShims();
+            if (shims.isEmpty())
+                QSKIP("no /usr/bin/python3 to wrap");
+            itsPath.replace(QStringLiteral("shims"), shims);
+            ownPath.replace(QStringLiteral("shims"), shims);
+        }
         // Its standard input stays open, so a shell reading it waits.
         QProcess other;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PATH"), itsPath);
+        other.setProcessEnvironment(environment);
         if (program.isEmpty()) {
             QCOMPARE(platform::startDetached(script.toStdString(), folder.toStdString()),
                      platform::StartResult::Started);
             QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
         } else {
+            program = program == QStringLiteral("@") ? script : program;
             for (QString &arg : args)
                 arg = arg == QStringLiteral("@") ? script : arg.replace(QStringLiteral("@@"), QStringLiteral("run.sh"));
             other.setWorkingDirectory(folder);
@@ -498,19 +564,29 @@ private slots:
                                 args);
             QVERIFY(other.waitForStarted(5000));
             m_probes << int(other.processId());
-            // Started when its command line reads as given.
-            QTRY_VERIFY_WITH_TIMEOUT(
-                readFile(QStringLiteral("/proc/%1/cmdline").arg(other.processId()))
-                    .startsWith(QFile::encodeName(program) + '\0' + QFile::encodeName(args.value(0))),
-                5000);
+            if (running) // once it noted its start
+                QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+            else // once its command line reads as given
+                QTRY_VERIFY_WITH_TIMEOUT(
+                    readFile(QStringLiteral("/proc/%1/cmdline").arg(other.processId()))
+                        .startsWith(QFile::encodeName(program) + '\0' + QFile::encodeName(args.value(0))),
+                    5000);
         }
         writeConfig("[common]\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
-        TestDialog dialog(m_programFolder);
-        QCOMPARE(dialog.CheckProcesses(), running ? 0 : 1);
-        if (!running) {
-            QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
-            QCOMPARE(dialog.CheckProcesses(), 0); // and once only
+        const QByteArray pathBefore = qgetenv("PATH");
+        qputenv("PATH", QFile::encodeName(ownPath));
+        int started = 0;
+        {
+            TestDialog dialog(m_programFolder);
+            started = dialog.CheckProcesses();
+            if (!running) {
+                QTRY_COMPARE_WITH_TIMEOUT(startsOf(script).size(), 1, 5000);
+                QCOMPARE(dialog.CheckProcesses(), 0); // and once only
+            }
         }
+        qputenv("PATH", pathBefore);
+        QCOMPARE(started, running ? 0 : 1);
+        QCOMPARE(startsOf(script).size(), 1);
         other.kill();
         other.waitForFinished(5000);
     }
@@ -786,6 +862,49 @@ private slots:
         QTest::newRow("an entry without a comma")
             << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2=/opt/b\n") << QStringList{"1|a|/opt/a"}
             << QStringLiteral("comma") << QByteArray();
+        // Comments and other letter cases lose nothing that is loaded.
+        QTest::newRow("comments and other letter cases")
+            << QByteArray("; hand-written\n[Common]\nTime_Interval=5\nProcess_Num=1\n[PROCESSES]\n1=a,/opt/a\n")
+            << QStringList{"1|a|/opt/a"} << QString()
+            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
+        QTest::newRow("a row copied and changed")
+            << QByteArray("[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n2=c,/opt/c\n")
+            << QStringList{"1|a|/opt/a", "2|b|/opt/b"} << QStringLiteral("line 6 names the key 2 of [processes] again")
+            << QByteArray();
+        QTest::newRow("rows keyed 01 and 02")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n01=a,/opt/a\n02=b,/opt/b\n") << QStringList()
+            << QStringLiteral(
+                   "the key 01 of [processes] is not a row number as rows are written (1, 2, ...); the key 02")
+            << QByteArray();
+        QTest::newRow("the section twice, a row in each")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n[processes]\n1=b,/opt/b\n")
+            << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 5 names the section [processes] again; line 6 names the key 1 of [processes] again")
+            << QByteArray();
+        QTest::newRow("a key not kept here")
+            << QByteArray("[common]\nprocess_num=1\nextra=1\n[processes]\n1=a,/opt/a\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("the key extra of [common] is not one kept here") << QByteArray();
+        QTest::newRow("a section not kept here")
+            << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n[other]\nkey=value\n")
+            << QStringList{"1|a|/opt/a"} << QStringLiteral("the section [other] is not one kept here") << QByteArray();
+        // The reader folds ASCII letters only: "ſ" is not the "s" of "processes" to it.
+        QTest::newRow("a section named as processes only by Unicode folding")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n[proce\xC5\xBF\xC5\xBF"
+                          "es]\n2=b,/opt/b\n")
+            << QStringList{"1|a|/opt/a"} << QStringLiteral("the section [proce\u017F\u017Fes] is not one kept here")
+            << QByteArray();
+        QTest::newRow("a line without an equals sign")
+            << QByteArray("[common]\nprocess_num=2\n[processes]\n1=a,/opt/a\n2 b,/opt/b\n") << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 5 is neither a section, a key nor a comment") << QByteArray();
+        QTest::newRow("a key before any section")
+            << QByteArray("process_num=1\n[processes]\n1=a,/opt/a\n") << QStringList()
+            << QStringLiteral("line 1 holds the key process_num outside any section") << QByteArray();
+        QByteArray copies = "[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        for (int i = 0; i < 20; ++i)
+            copies += "1=a,/opt/a\n";
+        QTest::newRow("twenty copies of a row")
+            << copies << QStringList{"1|a|/opt/a"}
+            << QStringLiteral("line 10 names the key 1 of [processes] again; 14 more.") << QByteArray();
     }
 
     // What the dialog saves at close holds all that the file held; a file it
@@ -823,8 +942,8 @@ private slots:
 
     void savesTheWholeFileFromTheDialog()
     {
-        writeConfig("; hand-written\n[common]\ntime_interval=5\nstart_follow_os=1\nprocess_num=3\nextra=1\n"
-                    "[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n[other]\nkey=value\n");
+        writeConfig("; hand-written\n[common]\ntime_interval=5\nstart_follow_os=1\nprocess_num=3\n"
+                    "[processes]\n1=a,/opt/a\n2=b,/opt/b\n3=c,/opt/c\n");
         {
             TestDialog dialog(m_programFolder);
             QTreeWidget *list = listOf(&dialog);

@@ -21,10 +21,21 @@ std::vector<ProcessInfo> listProcesses();
 // skipped before anything else of them is read. The path is resolved through
 // links first, as the kernel reports resolved paths. A "#!" script runs as
 // its interpreter: for one, a process also counts when its executable is the
-// script's interpreter (or the program that "#!/usr/bin/env" names there) and
-// the first argument after it that is no option ("-e") names the script
-// (relative names taken from the process's working folder). Only the first
-// few KiB of a command line are read.
+// script's interpreter, the program that "#!/usr/bin/env" names there (on
+// our PATH), or any file of that program's name, bare or with a version
+// ("python3.11" for "python3", as a version manager's shim or another
+// wrapper execs it), and
+// - the first argument after it that is no option ("-e") names the script
+//   (relative names taken from the process's working folder), the options
+//   of the script's first line skipped as a whole when they come first
+//   ("bash -e -o pipefail run.sh" for "#!/usr/bin/env -S bash -e -o
+//   pipefail"), or
+// - it holds the script open, as a shell does while it runs one, and an
+//   argument names a file of the script's name ("sh ./run.sh" after the
+//   script changed folder).
+// A program that only shows the file (tail -f, an editor) never counts. Only
+// the first few KiB of a command line and the first few hundred descriptors
+// are read.
 bool isRunningFrom(const std::string &path);
 
 // One process, told apart from a later one that gets the same pid.
