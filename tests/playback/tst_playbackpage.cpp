@@ -29,6 +29,7 @@
 #include "ui_TQSDCardRecordPlayer.h"
 #include "ui_TQ_MP4PlayDlg.h"
 #include "ui_TQ_MP4PlayerWnd.h"
+#include "ui_TQ_PlayBackWnd.h"
 #include "ui_TQ_ShowBigImageDlg.h"
 
 #include <QMutex>
@@ -123,6 +124,9 @@ bool deliverReply(TQSDCardRecordPlayer &panel, TQ_Camera *camera, const QByteArr
     camera->routeMessage(TQ_Camera::Route::P2P, TQ_Msg::SDFileList, reply.constData(), reply.size());
     return testsupport::waitForQueued(&panel);
 }
+
+// How the SD-card panel is driven.
+enum Clicks { PanelCalls, WindowCalls, NewPanel };
 
 QString nameOf(const REC_FILE_INFO &r)
 {
@@ -803,17 +807,19 @@ private slots:
 
     void sdListOfACameraShownAgain_data()
     {
-        QTest::addColumn<bool>("throughPage");
-        QTest::newRow("the panel's calls") << false;
-        QTest::newRow("the playback window's calls") << true;
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("the panel's calls") << int(PanelCalls);
+        QTest::newRow("the playback window's calls") << int(WindowCalls);
+        QTest::newRow("a panel made anew") << int(NewPanel);
     }
 
     // A slow camera A asked for yesterday; B was picked, the day changed and
-    // A picked again before A answered: A's answer to yesterday is not shown
-    // as today's list, today's is, and a double-click replays today's file.
+    // A picked again before A answered (or a new panel asked A for today):
+    // A's answer to yesterday is not shown as today's list, today's is, and
+    // a double-click replays today's file.
     void sdListOfACameraShownAgain()
     {
-        QFETCH(bool, throughPage);
+        QFETCH(int, clicks);
         EmulatedCamera slow;
         QVERIFY(slow.start(EmulatedCamera::config(2, 1, 15)));
         slow.device->setReplyDelay(500);
@@ -821,23 +827,31 @@ private slots:
         ListReplies fromA(a);
         TQ_PlayBackWnd page;
         TQSDCardRecordPlayer alone;
-        TQSDCardRecordPlayer &panel = throughPage ? *page.sdPlayer() : alone;
+        TQSDCardRecordPlayer &panel = clicks == WindowCalls ? *page.sdPlayer() : alone;
         const QDate today = QDate::fromString(m_day, QStringLiteral("yyyy-MM-dd"));
-        if (throughPage) {
+        if (clicks == WindowCalls) {
             page.show();
             QVERIFY(QTest::qWaitForWindowExposed(&page));
-            page.slot_btnSDCardRecordClicked();
+            page.form()->tabWidget_deviceList->setCurrentIndex(1); // the SD-card tab, as a click does
+            page.slot_tabClicked(1);
             page.slot_radioBtnSDRecordPlanClicked(true);
             page.slot_sdRecordCalenderWidgetClicked(today.addDays(-1));
             page.slot_leftPressed_device_sd(a, nullptr);
             page.slot_leftPressed_device_sd(camera(), nullptr);
             page.slot_sdRecordCalenderWidgetClicked(today);
             page.slot_leftPressed_device_sd(a, nullptr);
-        } else {
+        } else if (clicks == PanelCalls) {
             QVERIFY(showPanel(panel));
             panel.slot_getSDFiles(1, m_yesterday, a);
             panel.slot_getSDFiles(1, m_yesterday, camera());
             panel.slot_getSDFilesByDate(1, m_day);
+            panel.slot_getSDFiles(1, m_day, a);
+        } else {
+            {
+                TQSDCardRecordPlayer earlier;
+                earlier.slot_getSDFiles(1, m_yesterday, a);
+            }
+            QVERIFY(showPanel(panel));
             panel.slot_getSDFiles(1, m_day, a);
         }
         QVERIFY(fromA.waitFor(2)); // yesterday's answer, then today's
@@ -851,8 +865,10 @@ private slots:
         const QString name = QString::fromUtf8(first.c_str());
         QCOMPARE(panel.currentFileName(), name);
         QVERIFY(waitUntil([&] { return replayStarts(*slow.device).value(0) == QStringLiteral("0 ") + name; }));
-        if (throughPage)
+        if (clicks == WindowCalls) {
+            panel.slot_btnShowListClicked();
             QVERIFY(!saveScreenshot(&page, QStringLiteral("playback_sd_camera_shown_again")).isEmpty());
+        }
         panel.hide();
         QVERIFY(waitUntil([&] { return slow.device->sdCard().activeReplays() == 0; }));
     }
