@@ -15,6 +15,7 @@
 #include "media/stream_frame_head.h"
 #include "session/kvp2p_appsdk.h"
 #include "session/rq_appsdk.h"
+#include "session/sd_records.h"
 
 #include <QCoreApplication>
 #include <QDebug>
@@ -105,6 +106,7 @@ TQ_Camera::Timings TQ_Camera::timings()
 TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(parent), m_record(record)
 {
     qRegisterMetaType<TQ_DeviceInfo>("TQ_DeviceInfo");
+    qRegisterMetaType<TQ_SDListQuery>("TQ_SDListQuery");
     m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
@@ -289,6 +291,9 @@ void TQ_Camera::unregisterCallbacks()
 void TQ_Camera::setStatusAndNotify(int status)
 {
     m_status = status;
+    // A dropped link answers none of the list requests sent over it.
+    if (status != kStatusOnline)
+        m_sdLists.clear();
     // A held direction does not outlive the link; statuses come from the
     // library threads too, so the timer goes on the camera's thread.
     if (status != kStatusOnline)
@@ -338,8 +343,10 @@ int TQ_Camera::disconnectFromDevice()
         r = KVP2P_Disconnect(getDid().toUtf8().constData());
     else
         r = RQ_Disconnect(m_rqHandle.load());
-    if (r == 0)
+    if (r == 0) {
         m_status = kStatusIdle;
+        m_sdLists.clear();
+    }
     dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
@@ -518,6 +525,9 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
     case TQ_Msg::SnapshotReply:
         dealSnapshotReply(record, length);
         break;
+    case TQ_Msg::SDFileList:
+        takeSDFileList(record, length);
+        break;
     default:
         if (TQ_Msg::cachedSize(type) > 0)
             cacheReply(type, record, length);
@@ -527,6 +537,22 @@ void TQ_Camera::handleMessage(int type, const char *record, int length, bool rq)
     if (rq)
         emit sig_recevieMsgCallBack_RQ(rqDid(), type, copy, this);
     emit sig_recevieMsgCallBack(rq ? rqDid() : getDid(), type, copy, this);
+}
+
+void TQ_Camera::takeSDFileList(const char *record, int length)
+{
+    // Whatever it holds, it answers the oldest request owed.
+    int firstRecord = -1;
+    if (length >= static_cast<int>(sdrec::kHeadSize)) {
+        using H = TQ_SDFileListHead;
+        const auto *bytes = reinterpret_cast<const std::uint8_t *>(record);
+        const std::int32_t begin = sdrec::readI32(bytes + offsetof(H, nBegin));
+        if (begin >= 0 && sdrec::readI32(bytes + offsetof(H, nEnd)) >= begin)
+            firstRecord = begin;
+    }
+    const std::optional<TQ_SDListQuery> answered = m_sdLists.answered(firstRecord, clockMs());
+    emit sig_sdFileListAnswer(length > 0 ? QByteArray(record, length) : QByteArray(),
+                              answered.value_or(TQ_SDListQuery{}), answered.has_value(), this);
 }
 
 void TQ_Camera::cacheReply(int type, const char *record, int length)

@@ -4,6 +4,7 @@
 // and the operation dispatcher the pages and tiles drive.
 #pragma once
 
+#include "TQ_SDListLedger.h"
 #include "messages/TQ_CameraMessages.h"
 #include "store/TQ_DeviceInfo.h"
 
@@ -28,6 +29,8 @@ class TQ_TalkThread;
 class TQ_SDReplayThreads;
 struct TQ_CameraStreams;
 struct TQ_PictureGroup;
+
+Q_DECLARE_METATYPE(TQ_SDListQuery)
 
 class TQ_Camera : public QObject, public TQ_StatusKinds {
     Q_OBJECT
@@ -132,7 +135,14 @@ public:
     int setIred(int value);
     // Asks the device for another resolution (index 0..7) and keeps it in the record.
     int setResolution(int index);
+    // Asks for one page of the card's list; 1 sent, else 0. The request is
+    // owed until its answer comes (sig_sdFileListAnswer) or the link drops.
     int requestSDFileList(int date, int recordType, int begin, int end);
+    // Whether a list request is owed whose answer is still expected (sent
+    // within the bound, not possibly answered already): a list asked now
+    // would be answered after it.
+    bool awaitsSDFileList() const { return m_sdLists.awaiting(clockMs()); }
+    std::size_t sdFileListsOwed() const { return m_sdLists.owed(); }
 
     QImage getCurrentImage() const;
 
@@ -201,6 +211,10 @@ signals:
     void sig_recevieStreamCallBack(QString sDID, QByteArray data, void *pUser);
     void sig_recevieMsgCallBack(QString sDID, int nMsgType, QByteArray msg, void *pUser);
     void sig_recevieMsgCallBack_RQ(QString sDID, int nMsgType, QByteArray msg, void *pUser);
+    // An SD-card list answer (425) and the request it answers: known is
+    // false when nothing was owed or when it may belong to requests that
+    // asked differently. Emitted before the message itself.
+    void sig_sdFileListAnswer(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser);
     void sig_recevieEventCallBack(QString sDID, int nEventType, QByteArray data, void *pUser);
     void sig_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
     void sig_cameraConnectStatusChanged(QString sDID, int nConnectStatus, void *pUser);
@@ -254,6 +268,8 @@ private:
     void handleMessage(int type, const char *record, int length, bool rq);
     void handleEvent(int type, const char *data, int length, bool rq);
     void cacheReply(int type, const char *record, int length);
+    // A list answer: tied to the request it answers, then handed on.
+    void takeSDFileList(const char *record, int length);
     void takeSeries(const char *record, int length);
     int sendRecord(int type, const char *data, int length);
     // Writes the record through the registry that holds this camera, which
@@ -308,6 +324,7 @@ private:
     QHash<int, std::int64_t> m_arrivedMs; // kept types that came from the device, and when
     std::atomic<std::int64_t> m_clockShiftMs{0};
     TQ_AVCodecInfo m_avInfo{};
+    TQ_SDListLedger m_sdLists; // list requests the device still owes
 
     QTimer *m_ptzTimer = nullptr;
     int m_lastPtzCommand = 0;

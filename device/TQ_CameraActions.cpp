@@ -433,5 +433,10 @@ int TQ_Camera::setResolution(int index)
 
 int TQ_Camera::requestSDFileList(int date, int recordType, int begin, int end)
 {
-    return sendCommand(TQ_Msg::ListSDFiles, TQ_SDFileQueryInfo::encode(date, recordType, begin, end)) == 0 ? 1 : 0;
+    // Owed from before it leaves: the answer may come before the send returns.
+    const std::uint64_t ticket = m_sdLists.sent({date, recordType, begin, end}, clockMs());
+    if (sendCommand(TQ_Msg::ListSDFiles, TQ_SDFileQueryInfo::encode(date, recordType, begin, end)) == 0)
+        return 1;
+    m_sdLists.withdraw(ticket);
+    return 0;
 }

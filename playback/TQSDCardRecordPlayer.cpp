@@ -75,7 +75,7 @@ TQSDCardRecordPlayer::TQSDCardRecordPlayer(QWidget *parent) : QWidget(parent), u
     slot_updateButtonStatus();
 
     m_listTimer.setInterval(kListCheckMs);
-    connect(&m_listTimer, &QTimer::timeout, this, &TQSDCardRecordPlayer::checkListRequest);
+    connect(&m_listTimer, &QTimer::timeout, this, &TQSDCardRecordPlayer::sendWantedList);
 }
 
 TQSDCardRecordPlayer::~TQSDCardRecordPlayer()
@@ -98,15 +98,16 @@ void TQSDCardRecordPlayer::bindCamera(TQ_Camera *camera)
         stopReplay();
     if (m_camera)
         disconnect(m_camera, nullptr, this, nullptr);
-    // Another camera answers none of this one's requests.
+    // What this camera's device still owes stays with it; the list wanted
+    // here was this camera's.
     if (m_camera != camera)
         forgetListRequests();
     m_camera = camera;
     if (!m_camera)
         return;
     connect(m_camera, &TQ_Camera::sig_receiveOneVideoFrame, this, &TQSDCardRecordPlayer::slot_receiveOneVideoFrame);
-    // The reply travels as its own copy, so the session thread need not wait for us.
-    connect(m_camera, &TQ_Camera::sig_recevieMsgCallBack, this, &TQSDCardRecordPlayer::slot_recevieMsgCallBack,
+    // The answer travels as its own copy, so the session thread need not wait for us.
+    connect(m_camera, &TQ_Camera::sig_sdFileListAnswer, this, &TQSDCardRecordPlayer::slot_receiveSDFileList,
             Qt::QueuedConnection);
     connect(m_camera, &TQ_Camera::sig_deviceStatusChange, this, &TQSDCardRecordPlayer::slot_deviceStatusChange);
     slot_updateUI();
@@ -141,12 +142,13 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
     m_records.clear();
     ui->tableWidget_sdcard->setRowCount(0);
     m_listWanted = true;
+    m_listSent = false;
     sendWantedList();
 }
 
-TQSDCardRecordPlayer::ListQuery TQSDCardRecordPlayer::wantedQuery() const
+TQ_SDListQuery TQSDCardRecordPlayer::wantedQuery() const
 {
-    ListQuery q;
+    TQ_SDListQuery q;
     q.date = QString(m_day).remove(QRegularExpression(QStringLiteral("[-]"))).toInt();
     q.recordType = m_recordType;
     q.begin = m_begin;
@@ -156,70 +158,53 @@ TQSDCardRecordPlayer::ListQuery TQSDCardRecordPlayer::wantedQuery() const
 
 void TQSDCardRecordPlayer::sendWantedList()
 {
-    if (!m_camera || !m_listWanted)
-        return;
-    giveUpLateListRequest();
-    const ListQuery q = wantedQuery();
-    if (m_listAsked) {
-        // The request on its way asks the same: its answer is this one's.
-        if (*m_listAsked == q)
-            m_listWanted = false;
-        return;
-    }
-    m_listWanted = false;
-    // A request that never left gets no answer.
-    if (m_camera->requestSDFileList(q.date, q.recordType, q.begin, q.end) != 1)
-        return;
-    m_listAsked = q;
-    m_listAskedMs = m_camera->clockMs();
-    m_listTimer.start();
-}
-
-void TQSDCardRecordPlayer::giveUpLateListRequest()
-{
-    // No answer within the bound: one lost on the way never comes.
-    if (m_listAsked && m_camera && m_camera->clockMs() - m_listAskedMs >= kListAnswerMs) {
-        m_listAsked.reset();
+    if (!m_camera || !m_listWanted || m_listSent) {
         m_listTimer.stop();
-    }
-}
-
-void TQSDCardRecordPlayer::checkListRequest()
-{
-    giveUpLateListRequest();
-    if (m_listAsked)
         return;
+    }
+    // Its answer would come after the one the device owes; that one may be
+    // this list's own, which then shows.
+    if (m_camera->awaitsSDFileList()) {
+        m_listTimer.start();
+        return;
+    }
     m_listTimer.stop();
-    sendWantedList();
+    const TQ_SDListQuery q = wantedQuery();
+    // A request that never left gets no answer.
+    if (m_camera->requestSDFileList(q.date, q.recordType, q.begin, q.end) != 1) {
+        m_listWanted = false;
+        return;
+    }
+    m_listSent = true;
 }
 
 void TQSDCardRecordPlayer::forgetListRequests()
 {
-    m_listAsked.reset();
     m_listWanted = false;
+    m_listSent = false;
     m_listTimer.stop();
 }
 
-void TQSDCardRecordPlayer::slot_recevieMsgCallBack(QString, int nMsgType, QByteArray msg, void *pUser)
+void TQSDCardRecordPlayer::slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser)
 {
-    if (!m_camera || pUser != m_camera || nMsgType != TQ_Msg::SDFileList)
+    if (!m_camera || pUser != m_camera || !m_listWanted)
         return;
-    TQ_SDFileListHead head{};
-    std::vector<REC_FILE_INFO> entries;
-    if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(msg.constData()),
-                           static_cast<std::size_t>(msg.size()), &head, &entries))
-        return;
-    // Nothing asked: the answer is nobody's.
-    if (!m_listAsked)
-        return;
-    m_listAsked.reset();
-    m_listTimer.stop();
-    // Another page, day or kind was asked meanwhile: this answer is to the
-    // earlier request and would show in place of the new one, which goes now.
-    if (m_listWanted) {
+    // An answer to another day, kind or page, or one that may be: the list
+    // wanted is asked (again) once the device expects to answer nothing
+    // older.
+    if (!known || answered != wantedQuery()) {
+        m_listSent = false;
         sendWantedList();
         return;
     }
+    m_listWanted = false;
+    m_listSent = false;
+    m_listTimer.stop();
+    TQ_SDFileListHead head{};
+    std::vector<REC_FILE_INFO> entries;
+    if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(reply.constData()),
+                           static_cast<std::size_t>(reply.size()), &head, &entries))
+        return;
     // A range no page holds answers its request with nothing.
     if (!sdrec::rangeIsSound(head))
         return;

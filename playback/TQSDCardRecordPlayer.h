@@ -3,6 +3,7 @@
 // shown on the OpenGL or the picture surface.
 #pragma once
 
+#include "device/TQ_SDListLedger.h"
 #include "session/sd_records.h"
 
 #include <QMutex>
@@ -23,8 +24,8 @@ class TQSDCardRecordPlayer : public QWidget {
     Q_OBJECT
 public:
     // How long a list request waits for its answer, by the camera's clock,
-    // before it is given up.
-    static constexpr int kListAnswerMs = 10000;
+    // before a list asked meanwhile goes.
+    static constexpr int kListAnswerMs = static_cast<int>(TQ_SDListLedger::kAnswerMs);
 
     explicit TQSDCardRecordPlayer(QWidget *parent = nullptr);
     ~TQSDCardRecordPlayer() override;
@@ -51,7 +52,8 @@ public slots:
     void slot_getSDFiles(int nRecordType, QString sdate, TQ_Camera *camera);
     void slot_getSDFilesByDate(int nRecordType, QString sdate);
     void slot_sendGetSDFileReq();
-    void slot_recevieMsgCallBack(QString sDID, int nMsgType, QByteArray msg, void *pUser);
+    // A list answer and the request the camera tied it to.
+    void slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser);
     void slot_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
     void slot_receiveOneVideoFrame(QString sDID, int dataType, QByteArray frame, int nDataLength, int nWidth,
                                    int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
@@ -79,30 +81,14 @@ protected:
     void changeEvent(QEvent *event) override;
 
 private:
-    // A list request's query.
-    struct ListQuery {
-        int date = 0;
-        int recordType = 0;
-        int begin = 0;
-        int end = 0;
-        bool operator==(const ListQuery &o) const
-        {
-            return date == o.date && recordType == o.recordType && begin == o.begin && end == o.end;
-        }
-    };
-
     void bindCamera(TQ_Camera *camera);
     void firstQuery(int recordType, const QString &day);
     void askPage(int page);
-    // The list the panel wants goes out unless an earlier request still
-    // waits for its answer: it then goes once that one is answered or given up.
+    // The list the panel wants goes unless the camera still expects the
+    // answer to an earlier request: then once that one is answered or has
+    // waited past the bound.
     void sendWantedList();
-    ListQuery wantedQuery() const;
-    // Gives up the request on its way once it waited past the bound.
-    void giveUpLateListRequest();
-    // The timer's look at the waiting request: once it is given up, the
-    // wanted list goes.
-    void checkListRequest();
+    TQ_SDListQuery wantedQuery() const;
     void forgetListRequests();
     void startReplay(const QString &fileName, int startSecond);
     void stopReplay();
@@ -122,14 +108,12 @@ private:
     std::vector<REC_FILE_INFO> m_records;
     int m_begin = 0;
     int m_end = 0;
-    // The list request on its way to m_camera. The device answers in order
-    // and its answer names neither the day nor the kind, so one request at a
-    // time: the answer that comes is its answer. A list asked meanwhile
-    // waits (m_listWanted); the request's answer is then a late one and is
-    // not shown.
-    std::optional<ListQuery> m_listAsked;
-    std::int64_t m_listAskedMs = 0; // by the camera's clock
+    // A list is wanted until an answer tied to its request shows. The camera
+    // keeps what its device still owes, also while another camera is shown;
+    // m_listSent says the wanted list went and no answer since may have been
+    // taken for its own.
     bool m_listWanted = false;
+    bool m_listSent = false;
     QTimer m_listTimer;
     int m_page = 0;
     int m_total = sdrec::kPageSize;

@@ -22,12 +22,14 @@
 #include "playback/TQSDCardRecordPlayer.h"
 #include "playback/TQ_MP4PlayDlg.h"
 #include "playback/TQ_MP4PlayerWnd.h"
+#include "playback/TQ_PlayBackWnd.h"
 #include "playback/TQ_ShowBigImageDlg.h"
 #include "store/TQ_DBManager.h"
 #include "ui/framework/KTipsDialog.h"
 #include "ui_TQSDCardRecordPlayer.h"
 #include "ui_TQ_MP4PlayDlg.h"
 #include "ui_TQ_MP4PlayerWnd.h"
+#include "ui_TQ_PlayBackWnd.h"
 #include "ui_TQ_ShowBigImageDlg.h"
 
 #include <QMutex>
@@ -114,6 +116,17 @@ QByteArray listReply(int total, int begin, int end, const char *tag, int entries
     const std::vector<std::uint8_t> bytes = sdrec::encodeList(head, records);
     return QByteArray(reinterpret_cast<const char *>(bytes.data()), static_cast<int>(bytes.size()));
 }
+
+// A reply handed to the camera as its device's replies come, and what the
+// panel makes of it.
+bool deliverReply(TQSDCardRecordPlayer &panel, TQ_Camera *camera, const QByteArray &reply)
+{
+    camera->routeMessage(TQ_Camera::Route::P2P, TQ_Msg::SDFileList, reply.constData(), reply.size());
+    return testsupport::waitForQueued(&panel);
+}
+
+// How the SD-card panel is driven.
+enum Clicks { PanelCalls, WindowCalls, NewPanel };
 
 QString nameOf(const REC_FILE_INFO &r)
 {
@@ -336,7 +349,11 @@ private slots:
         }
     }
 
-    void cleanup() { m_cam.device->sdCard().setFirstIndex(0); }
+    void cleanup()
+    {
+        m_cam.device->sdCard().setFirstIndex(0);
+        m_cam.device->setReplyDelay(0);
+    }
 
     void cleanupTestCase()
     {
@@ -640,7 +657,7 @@ private slots:
         QVERIFY(waitUntil([&] { return f->label_currentPage->text() == QLatin1String("1/3"); }));
 
         // Nothing asked: a reply is nobody's.
-        panel.slot_recevieMsgCallBack(QString(), TQ_Msg::SDFileList, listReply(45, 0, 19, "stray"), camera());
+        QVERIFY(deliverReply(panel, camera(), listReply(45, 0, 19, "stray")));
         QCOMPARE(static_cast<int>(panel.records().size()), 20);
         QCOMPARE(nameOf(panel.records().front()), firstName);
     }
@@ -667,7 +684,8 @@ private slots:
     }
 
     // A reply made here answers the request first, taken or refused; the
-    // device's own answer, coming later, finds no request and is dropped.
+    // device's own answer, coming later (it is held back a little), finds no
+    // request and is dropped.
     void sdListTakesOnlyRangesAPageHolds()
     {
         QFETCH(int, total);
@@ -682,12 +700,13 @@ private slots:
         QVERIFY(showPanel(panel));
         bindPanel(panel, camera());
         ListReplies replies(camera());
+        m_cam.device->setReplyDelay(300);
         panel.slot_getSDFilesByDate(1, m_day);
-        panel.slot_recevieMsgCallBack(QString(), TQ_Msg::SDFileList, listReply(total, begin, end, "made", entries),
-                                      camera());
+        QVERIFY(deliverReply(panel, camera(), listReply(total, begin, end, "made", entries)));
         const int made = taken ? std::max(0, end - begin + 1) : 0;
         QCOMPARE(static_cast<int>(panel.records().size()), made);
-        QVERIFY(replies.waitFor(1));
+        QVERIFY(replies.waitFor(2)); // the made one and the device's
+        m_cam.device->setReplyDelay(0);
         QCOMPARE(static_cast<int>(panel.records().size()), made);
         if (made > 0)
             QCOMPARE(nameOf(panel.records().front()), QStringLiteral("/sd/made_%1").arg(begin));
@@ -784,6 +803,118 @@ private slots:
         QVERIFY(showsList(panel, 7, emulator::SDCard::fileName(date(), 2, 0)));
         QCOMPARE(panel.total(), 7);
         QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
+    }
+
+    void sdListOfACameraShownAgain_data()
+    {
+        QTest::addColumn<int>("clicks");
+        QTest::newRow("the panel's calls") << int(PanelCalls);
+        QTest::newRow("the playback window's calls") << int(WindowCalls);
+        QTest::newRow("a panel made anew") << int(NewPanel);
+    }
+
+    // A slow camera A asked for yesterday; B was picked, the day changed and
+    // A picked again before A answered (or a new panel asked A for today):
+    // A's answer to yesterday is not shown as today's list, today's is, and
+    // a double-click replays today's file.
+    void sdListOfACameraShownAgain()
+    {
+        QFETCH(int, clicks);
+        EmulatedCamera slow;
+        QVERIFY(slow.start(EmulatedCamera::config(2, 1, 15)));
+        slow.device->setReplyDelay(500);
+        TQ_Camera *a = slow.camera.get();
+        ListReplies fromA(a);
+        TQ_PlayBackWnd page;
+        TQSDCardRecordPlayer alone;
+        TQSDCardRecordPlayer &panel = clicks == WindowCalls ? *page.sdPlayer() : alone;
+        const QDate today = QDate::fromString(m_day, QStringLiteral("yyyy-MM-dd"));
+        if (clicks == WindowCalls) {
+            page.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&page));
+            page.form()->tabWidget_deviceList->setCurrentIndex(1); // the SD-card tab, as a click does
+            page.slot_tabClicked(1);
+            page.slot_radioBtnSDRecordPlanClicked(true);
+            page.slot_sdRecordCalenderWidgetClicked(today.addDays(-1));
+            page.slot_leftPressed_device_sd(a, nullptr);
+            page.slot_leftPressed_device_sd(camera(), nullptr);
+            page.slot_sdRecordCalenderWidgetClicked(today);
+            page.slot_leftPressed_device_sd(a, nullptr);
+        } else if (clicks == PanelCalls) {
+            QVERIFY(showPanel(panel));
+            panel.slot_getSDFiles(1, m_yesterday, a);
+            panel.slot_getSDFiles(1, m_yesterday, camera());
+            panel.slot_getSDFilesByDate(1, m_day);
+            panel.slot_getSDFiles(1, m_day, a);
+        } else {
+            {
+                TQSDCardRecordPlayer earlier;
+                earlier.slot_getSDFiles(1, m_yesterday, a);
+            }
+            QVERIFY(showPanel(panel));
+            panel.slot_getSDFiles(1, m_day, a);
+        }
+        QVERIFY(fromA.waitFor(2)); // yesterday's answer, then today's
+        using emulator::SDCard;
+        const std::string first = SDCard::fileName(date(), 1, 0);
+        QVERIFY(showsList(panel, 20, first));
+        QCOMPARE(panel.camera(), a);
+        QCOMPARE(panel.day(), m_day);
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/3"); }));
+        panel.slot_tableWidgetCellDoubleClicked(0, 0);
+        const QString name = QString::fromUtf8(first.c_str());
+        QCOMPARE(panel.currentFileName(), name);
+        QVERIFY(waitUntil([&] { return replayStarts(*slow.device).value(0) == QStringLiteral("0 ") + name; }));
+        if (clicks == WindowCalls) {
+            panel.slot_btnShowListClicked();
+            QVERIFY(!saveScreenshot(&page, QStringLiteral("playback_sd_camera_shown_again")).isEmpty());
+        }
+        panel.hide();
+        QVERIFY(waitUntil([&] { return slow.device->sdCard().activeReplays() == 0; }));
+    }
+
+    void sdAnswerAfterTheBound_data()
+    {
+        QTest::addColumn<bool>("late"); // else never
+        QTest::newRow("comes late") << true;
+        QTest::newRow("is lost") << false;
+    }
+
+    // Yesterday's plan records asked; no answer within the bound; today's
+    // alarm records asked at the give-up. An answer that comes late is not
+    // shown as today's alarm list, one that never comes stops nothing: the
+    // alarm list shows, and a new day after it.
+    void sdAnswerAfterTheBound()
+    {
+        QFETCH(bool, late);
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        emulator::EmulatedDevice &device = *m_cam.device;
+        const auto askYesterday = [&] { panel.slot_getSDFilesByDate(1, m_yesterday); };
+        if (late) {
+            device.setReplyDelay(700);
+            askYesterday();
+        } else {
+            askUnanswered(device, camera(), askYesterday);
+        }
+        camera()->advanceClockForTest(TQSDCardRecordPlayer::kListAnswerMs);
+        panel.slot_getSDFilesByDate(2, m_day);
+        using emulator::SDCard;
+        QVERIFY(showsList(panel, 7, SDCard::fileName(date(), 2, 0)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
+        // Whatever the device still sends is no list of another day or kind.
+        QVERIFY(deviceCaughtUp(camera()));
+        QVERIFY(testsupport::waitForQueued(&panel));
+        QCOMPARE(static_cast<int>(panel.records().size()), 7);
+        QCOMPARE(nameOf(panel.records().front()), QString::fromUtf8(SDCard::fileName(date(), 2, 0).c_str()));
+        QCOMPARE(panel.total(), 7);
+
+        device.setReplyDelay(0);
+        const int yesterday = QString(m_yesterday).remove(QLatin1Char('-')).toInt();
+        panel.slot_getSDFilesByDate(1, m_yesterday);
+        QVERIFY(showsList(panel, 20, SDCard::fileName(yesterday, 1, 0)));
+        QCOMPARE(panel.day(), m_yesterday);
     }
 
     void sdReplaySeekStopAndResume()
