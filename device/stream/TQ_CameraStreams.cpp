@@ -127,6 +127,12 @@ int TQ_Camera::startAudio()
 {
     if (!isOnline())
         return kNotOnline;
+    // A thread that ended on its own (its output failed or never opened) has
+    // shown listening off: a new click listens again rather than being refused.
+    if (m_streams->audioThread.ended() && m_liveAudio.load() == 0) {
+        m_streams->audioThread.join();
+        m_streams->sorter.deleteBuffer(TQ_StreamSorter::LiveAudio);
+    }
     if (m_liveAudio.load() == 1 || m_streams->audioThread.held())
         return 0;
     auto &sorter = m_streams->sorter;

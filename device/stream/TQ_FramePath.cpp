@@ -61,6 +61,7 @@ bool TQ_StreamThread::start(std::function<void()> body)
     if (m_handle)
         return false;
     m_body = std::move(body);
+    m_ended = false;
     m_handle = platform::startThread(&TQ_StreamThread::main, this);
     return m_handle != nullptr;
 }
@@ -77,6 +78,8 @@ void TQ_StreamThread::join()
 
 unsigned long TQ_StreamThread::main(void *self)
 {
-    static_cast<TQ_StreamThread *>(self)->m_body();
+    auto *thread = static_cast<TQ_StreamThread *>(self);
+    thread->m_body();
+    thread->m_ended = true;
     return 0;
 }

@@ -7,6 +7,7 @@
 #include "media/stream_frame_head.h"
 #include "platform/thread.h"
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -54,6 +55,8 @@ public:
     bool start(std::function<void()> body);
     // Started and not yet joined; it may have ended on its own.
     bool held() const { return m_handle != nullptr; }
+    // Held, and its body has returned: joining it does not wait.
+    bool ended() const { return m_handle != nullptr && m_ended.load(); }
     // Waits for the body to return and releases the thread.
     void join();
 
@@ -61,4 +64,5 @@ private:
     static unsigned long main(void *self);
     std::function<void()> m_body;
     platform::ThreadHandle *m_handle = nullptr;
+    std::atomic<bool> m_ended{false};
 };

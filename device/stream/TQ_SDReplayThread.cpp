@@ -67,6 +67,12 @@ int TQ_SDReplayThreads::startAudio()
     QMutexLocker l(&m_control);
     if (!videoRunning())
         return -2;
+    // One that ended on its own (its output failed or never opened) was
+    // reported off: a new start plays again rather than being refused.
+    if (m_audioThread.ended() && !audioRunning()) {
+        m_audioThread.join();
+        m_sorter.deleteBuffer(TQ_StreamSorter::SDAudio);
+    }
     if (audioRunning() || m_audioThread.held() || !createSDAudioBuf())
         return 0;
     return startLane(TQ_StreamSorter::SDAudio, &m_audioThread, [this] { audioProcess(); });

@@ -332,6 +332,14 @@ TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
         return seen({kAudio, 0});
     }));
     EXPECT_FALSE(threads.audioRunning());
-    EXPECT_EQ(threads.stopAudio(), 0); // ended on its own: reaped, already reported
+    // Started again once the server is back, without a stop first.
+    ASSERT_TRUE(server.start());
+    EXPECT_EQ(threads.startAudio(), 1);
+    EXPECT_TRUE(waitUntil([&] {
+        sendPair(ts += 40);
+        std::lock_guard<std::mutex> l(mutex);
+        return statuses.back() == Status(kAudio, 1);
+    }));
+    EXPECT_EQ(threads.stopAudio(), 1);
     EXPECT_EQ(threads.stopVideo(), 1);
 }

@@ -440,7 +440,8 @@ private slots:
         l.server.kill();
         QVERIFY(testsupport::waitUntil([&] { return l.cam->getStatus(TQ_Camera::KindLiveAudio) == 0; }, 3000));
         QVERIFY(testsupport::waitUntil([&] { return !l.audioStatuses.empty() && l.audioStatuses.back() == 0; }));
-        QCOMPARE(l.cam->closeAudio(), 1); // the thread that ended on its own
+        // Listening again once the server is back takes one click, as the
+        // speaker shows off.
         QVERIFY(l.server.start());
         QCOMPARE(l.cam->startAudio(), 1);
         QVERIFY(testsupport::waitUntil([&] { return l.cam->getStatus(TQ_Camera::KindLiveAudio) == 1; }));
