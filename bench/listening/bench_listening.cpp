@@ -33,7 +33,8 @@ constexpr int kRate = 8000;
 constexpr int kWindow = kRate / 100; // 10 ms of samples
 
 struct Run {
-    std::vector<int> latencies; // ms, once a second
+    const char *failed = nullptr; // why it could not run
+    std::vector<int> latencies;   // ms, once a second
     int gaps = 0;
     int gapMs = 0;
     double afterStopMs = -1; // how long the sink played on after the device stopped
@@ -61,14 +62,14 @@ Run listenFor(int seconds, int stallSeconds)
     Run run;
     PrivateSoundServer server;
     if (!server.start()) {
-        std::fprintf(stderr, "the sound server did not start\n");
-        std::exit(1);
+        run.failed = "the sound server did not start";
+        return run;
     }
     ServerAddress address(server.address());
     EmulatedCamera ec;
     if (!ec.start(EmulatedCamera::config(2, 1, 25))) {
-        std::fprintf(stderr, "the emulated camera did not start\n");
-        std::exit(1);
+        run.failed = "the emulated camera did not start";
+        return run;
     }
     TQ_Camera *cam = ec.camera.get();
 
@@ -159,6 +160,10 @@ Run listenFor(int seconds, int stallSeconds)
 
 void report(const char *what, Run run)
 {
+    if (run.failed) {
+        std::printf("%-14s %s\n", what, run.failed);
+        return;
+    }
     std::vector<int> l = run.latencies;
     l.erase(std::remove(l.begin(), l.end(), -1), l.end());
     std::sort(l.begin(), l.end());
