@@ -21,6 +21,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -104,6 +105,26 @@ public:
 private:
     int m_fd = -1;
     bool m_listening = false;
+};
+
+// Points this process, while it lives, at a server that is missing or at
+// one that takes the connection and never answers.
+class StandInServer {
+public:
+    enum class Kind { Missing, Silent };
+    explicit StandInServer(Kind kind)
+        : m_path(m_dir.filePath(QStringLiteral("native"))),
+          m_silent(kind == Kind::Silent ? std::make_unique<SilentServer>(m_path) : nullptr),
+          m_address(QStringLiteral("unix:") + m_path)
+    {
+    }
+    bool ready() const { return m_dir.isValid() && (!m_silent || m_silent->listening()); }
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+    std::unique_ptr<SilentServer> m_silent;
+    ServerAddress m_address;
 };
 
 // A sound server of the test's own, with one null sink and one null source,

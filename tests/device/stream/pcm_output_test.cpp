@@ -11,7 +11,6 @@
 #include "stream/TQ_SoundStream.h"
 
 #include <QCoreApplication>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -206,9 +205,8 @@ TEST(SoundFormat, TheServerTakesPcmOfTheRatesAndChannelsItKnows)
 
 TEST(SoundStream, WithoutAServerNothingOpensAndAWriteReturnsAtOnce)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ServerAddress none(QStringLiteral("unix:") + dir.filePath(QStringLiteral("none")));
+    StandInServer none(StandInServer::Kind::Missing);
+    ASSERT_TRUE(none.ready());
     for (const auto direction : {TQ_SoundStream::Direction::Playback, TQ_SoundStream::Direction::Record}) {
         TQ_SoundStream stream(direction, 8000, 100);
         EXPECT_FALSE(stream.isOpen());
@@ -223,12 +221,8 @@ TEST(SoundStream, WithoutAServerNothingOpensAndAWriteReturnsAtOnce)
 
 TEST(SoundStream, AServerThatNeverAnswersIsGivenUpAfterTheOpeningWait)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("silent"));
-    SilentServer silent(path);
-    ASSERT_TRUE(silent.listening());
-    ServerAddress address(QStringLiteral("unix:") + path);
+    StandInServer silent(StandInServer::Kind::Silent);
+    ASSERT_TRUE(silent.ready());
     TQ_SoundStream stream(TQ_SoundStream::Direction::Playback, 8000, 100, {}, testsupport::scaledMs(300));
     EXPECT_FALSE(stream.isOpen());
     EXPECT_EQ(stream.error(), QStringLiteral("the sound server did not answer"));

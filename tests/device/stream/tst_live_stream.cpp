@@ -12,7 +12,6 @@
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <algorithm>
@@ -450,12 +449,8 @@ private slots:
     // Stopping does not wait for a sound server that never answers.
     void aStopEndsAnOpenThatWaitsForTheSoundServer()
     {
-        QTemporaryDir dir;
-        QVERIFY(dir.isValid());
-        const QString path = dir.filePath(QStringLiteral("silent"));
-        SilentServer silent(path);
-        QVERIFY(silent.listening());
-        ServerAddress address(QStringLiteral("unix:") + path);
+        StandInServer silent(StandInServer::Kind::Silent);
+        QVERIFY(silent.ready());
         EmulatedCamera ec;
         QVERIFY(ec.start(EmulatedCamera::config(2, 1, 25)));
         TQ_Camera *cam = ec.camera.get();

@@ -317,9 +317,8 @@ QString lastTalkReport(const SignalLog &log)
 // rather than showing on while the device hears nothing.
 TEST_F(TalkDeviceTest, TalkWithoutAMicrophoneEndsAndShowsOff)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    ServerAddress none(QStringLiteral("unix:") + dir.filePath(QStringLiteral("none")));
+    StandInServer none(StandInServer::Kind::Missing);
+    ASSERT_TRUE(none.ready());
     // The log outlives the camera, which still reports while it goes.
     SignalLog log(camera.get());
     const std::unique_ptr<TQ_Camera> cam = std::move(camera);
@@ -338,12 +337,8 @@ TEST_F(TalkDeviceTest, TalkWithoutAMicrophoneEndsAndShowsOff)
 // nobody, and a stop ends that open at once.
 TEST_F(TalkDeviceTest, ASilentSoundServerHoldsNeitherStartNorStop)
 {
-    QTemporaryDir dir;
-    ASSERT_TRUE(dir.isValid());
-    const QString path = dir.filePath(QStringLiteral("silent"));
-    SilentServer silent(path);
-    ASSERT_TRUE(silent.listening());
-    ServerAddress address(QStringLiteral("unix:") + path);
+    StandInServer silent(StandInServer::Kind::Silent);
+    ASSERT_TRUE(silent.ready());
     ASSERT_EQ(camera->startVideo(), 1);
     ASSERT_TRUE(waitUntil([&] { return camera->getStatus(TQ_Camera::KindLiveVideo) == 1; }));
     QElapsedTimer held;
