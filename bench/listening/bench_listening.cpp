@@ -148,8 +148,7 @@ Run listenFor(int seconds, int stallSeconds)
                 ++run.gaps;
                 run.gapMs += run10 * 10;
                 if (std::getenv("BENCH_LISTENING_GAPS"))
-                    std::printf("gap of %d ms at %.0f ms\n", run10 * 10,
-                                arrivalMs(static_cast<int>(i) * kWindow * 2));
+                    std::printf("gap of %d ms at %.0f ms\n", run10 * 10, arrivalMs(static_cast<int>(i) * kWindow * 2));
             }
             run10 = 0;
         }
@@ -171,8 +170,7 @@ void report(const char *what, Run run)
         l.push_back(-1);
     std::printf("%-14s decoded frame to sink: min %d ms, median %d ms, max %d ms (%zu readings); "
                 "gaps: %d (%d ms); sound after the device stopped: %.0f ms\n",
-                what, l.front(), l[l.size() / 2], l.back(), run.latencies.size(), run.gaps, run.gapMs,
-                run.afterStopMs);
+                what, l.front(), l[l.size() / 2], l.back(), run.latencies.size(), run.gaps, run.gapMs, run.afterStopMs);
 }
 
 } // namespace
