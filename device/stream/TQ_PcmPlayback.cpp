@@ -30,7 +30,8 @@ int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength)
 TQ_PcmOutput::TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening)
     : m_stream(std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Playback, sampleRate, kQueueMs,
                                                 std::function<void()>(), TQ_SoundStream::kOpenWaitMs,
-                                                std::move(keepOpening)))
+                                                std::move(keepOpening))),
+      m_pushOverBytes(std::max(0, sampleRate) / 1000 * kPushOverMs * 2)
 {
     if (!TQ_SoundStream::formatSupported(sampleRate, 1))
         qCWarning(lcCamera) << "raw audio format not supported by backend, cannot play audio.";
@@ -47,7 +48,7 @@ bool TQ_PcmOutput::isOpen() const
 
 int TQ_PcmOutput::push(const char *pcm, int length)
 {
-    return m_stream->writeSome(pcm, length);
+    return m_stream->writeSome(pcm, length, m_pushOverBytes);
 }
 
 int TQ_PcmOutput::write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing)

@@ -23,10 +23,12 @@ class TQ_PcmOutput {
 public:
     // How long a waiting write waits for room before the rest of a frame is dropped.
     static constexpr int kWriteWaitMs = 500;
-    // How much sound the server holds ahead of the output: the delay between
-    // a decoded frame and the speaker. Enough for a busy machine's late
-    // frames, little enough that sound keeps with its pictures.
-    static constexpr int kQueueMs = 120;
+    // How much sound is held ahead of the speaker, the sink's own delay
+    // included (the server sets that to fit): enough for a busy machine's
+    // late frames, little enough that sound keeps with its pictures.
+    static constexpr int kQueueMs = 150;
+    // How much a push may go beyond what the server has asked for so far.
+    static constexpr int kPushOverMs = 40;
 
     // Opening waits for the server while keepOpening holds (always, when empty).
     explicit TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening = {});
@@ -48,4 +50,5 @@ public:
 
 private:
     std::unique_ptr<TQ_SoundStream> m_stream;
+    int m_pushOverBytes = 0;
 };

@@ -119,10 +119,11 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
                 l.stream, [](pa_stream *, size_t, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); },
                 this);
             attr.tlength = bytes;
-            // Playing starts, and starts again after running dry, once half
-            // of the buffer is in: a frame that comes a little late finds
-            // sound still playing, and the delay stays well under the buffer.
-            attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes / 2);
+            // Playing starts, and starts again after running dry, once three
+            // fifths of the buffer are in: of the 150 ms live output, three of
+            // the devices' 40 ms frames, so one that comes up to 80 ms late
+            // still finds sound playing.
+            attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes * 3 / 5);
             // The buffer is all the latency there is: the server sets the
             // output's own to fit, where it would otherwise run it deep.
             connected =
@@ -185,7 +186,7 @@ TQ_SoundStream::~TQ_SoundStream()
         pa_threaded_mainloop_free(l.loop);
 }
 
-int TQ_SoundStream::writeSome(const char *pcm, int length)
+int TQ_SoundStream::writeSome(const char *pcm, int length, int overBytes)
 {
     if (!m_open)
         return -1;
@@ -193,8 +194,12 @@ int TQ_SoundStream::writeSome(const char *pcm, int length)
     pa_threaded_mainloop_lock(l.loop);
     int written = -1;
     if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
-        const size_t room = pa_stream_writable_size(l.stream);
+        size_t room = pa_stream_writable_size(l.stream);
         if (room != static_cast<size_t>(-1)) {
+            // What is written beyond the asking is owed back before the
+            // server's asking shows room again, so this never adds up.
+            if (room > 0)
+                room += static_cast<size_t>(std::max(0, overBytes));
             // Whole samples only: the server refuses a part of one.
             const size_t n = std::min(room, static_cast<size_t>(std::max(0, length))) & ~static_cast<size_t>(1);
             written = n == 0 || pa_stream_write(l.stream, pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0

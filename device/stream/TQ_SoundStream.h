@@ -50,8 +50,11 @@ public:
 
     // Playback: writes whole samples of what the server takes now; returns
     // the bytes written (0 when it is full); -1 for a capture, or once the
-    // stream has failed.
-    int writeSome(const char *pcm, int length);
+    // stream has failed. While the server asks for anything, it is given up
+    // to overBytes more than it asked for: its asking lags its playing by a
+    // round trip, and sound held back for that would be lost to a pushing
+    // writer. What it holds stays within its buffer and overBytes.
+    int writeSome(const char *pcm, int length, int overBytes = 0);
     // How many times the server has told the stream something so far (room
     // for more, a change of state); with waitForEvent, a writer cannot miss
     // one between its write and its wait.

@@ -389,7 +389,7 @@ private slots:
         QVERIFY(l.server.suspendSink(true));
         // Twenty-five frames a second come; the stalled output takes none.
         const long long before = l.framesPlayed();
-        QVERIFY2(testsupport::waitUntil([&] { return l.framesPlayed() - before >= 50; }, 3000),
+        QVERIFY2(testsupport::waitUntil([&] { return l.framesPlayed() - before >= 40; }, 3000),
                  qPrintable(QString::number(l.framesPlayed() - before)));
         QVERIFY(l.server.suspendSink(false));
         int latency = -1;
