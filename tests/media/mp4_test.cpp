@@ -373,6 +373,61 @@ TEST(Mp4Reader, TheLengthSpansEveryTrack)
     }
 }
 
+// Frames come out by the time they are due, each track in its own order: a
+// fragment of our recordings holds its pictures, then its sound, and an
+// ordinary MP4 holds reordered pictures (B-frames) in decode order. A frame
+// is due at the latest stamp its track has reached.
+TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
+{
+    const auto frames = makeRecording(2, 258, 8000, 100);
+    const std::string ours = tempPath("order_ours.mp4");
+    ASSERT_TRUE(writeRecording(ours, frames, 2, 258, 8000));
+    const std::string theirs = tempPath("order_ffmpeg.mp4");
+    int status = 0;
+    const std::string made = runCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                                        "sine=frequency=1000:sample_rate=8000 -t 4 -c:v libx264 -c:a aac -ac 1 '" +
+                                            theirs + "' 2>&1",
+                                        &status);
+    ASSERT_EQ(status, 0) << made;
+    const struct {
+        const char *name;
+        std::string path;
+        size_t video, audio;
+    } cases[] = {
+        {"our recording", ours, 100, track(frames, false).size()},
+        {"an MP4 ffmpeg wrote", theirs, 100, 32}, // AAC: 1024 samples a frame
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, c.path.c_str(), &info), 0);
+        for (const int second : {-1, 2, 0}) { // as opened, then sought
+            SCOPED_TRACE(second);
+            if (second >= 0) {
+                ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+            }
+            const auto got = readAll(r.handle);
+            ASSERT_FALSE(got.empty());
+            if (second <= 0) {
+                EXPECT_EQ(track(got, true).size(), c.video);
+                EXPECT_GE(track(got, false).size(), c.audio);
+            }
+            // Stamps after the first frame's, which the priming of AAC may put
+            // before zero.
+            int64_t due[2] = {INT64_MIN, INT64_MIN}, latest = INT64_MIN, worst = 0;
+            for (const auto &f : got) {
+                const int64_t at = int32_t(f.timeMs - got.front().timeMs);
+                int64_t &own = due[f.codec <= 2 ? 0 : 1];
+                own = std::max(own, at);
+                worst = std::max(worst, latest - own);
+                latest = std::max(latest, own);
+            }
+            EXPECT_EQ(worst, 0) << "a frame came this many ms behind the other track";
+        }
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> readBytes(const std::string &path)
