@@ -325,15 +325,22 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
 
 // Where the file's time line ends: the file's duration, or the latest end of
 // a used track, which need not start with the file (a picture that reached
-// the writer late, sound that came later than the picture). False when a
-// track claims a time no file can have (negative, or more seconds than the
-// file description holds).
+// the writer late, sound that came later than the picture). A track's start
+// counts only up to the longest duration the file or a track declares: an
+// edit list can start a track at any time, and a length of years says
+// nothing about the recording. False when a track claims a time no file can
+// have (negative, or more seconds than the file description holds).
 bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
 {
     durationMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
     // Negative: the rescale's overflow mark.
     const auto outOfRange = [](int64_t ms) { return ms < 0 || ms / 1000 > INT_MAX; };
-    for (int index : {videoIndex_, audioIndex_}) {
+    struct Span {
+        int64_t startMs = 0, lengthMs = 0;
+    } spans[2];
+    int64_t longestMs = durationMs;
+    for (int t = 0; t < 2; ++t) {
+        const int index = t == 0 ? videoIndex_ : audioIndex_;
         if (index < 0)
             continue;
         AVStream *st = fc_->streams[index];
@@ -350,8 +357,11 @@ bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
             first && first->timestamp > 0 ? av_rescale_q(first->timestamp, st->time_base, AVRational{1, 1000}) : 0;
         if (outOfRange(ms) || outOfRange(startMs) || outOfRange(startMs + ms))
             return false;
-        durationMs = std::max(durationMs, startMs + ms);
+        spans[t] = Span{startMs, ms};
+        longestMs = std::max(longestMs, ms);
     }
+    for (const Span &span : spans)
+        durationMs = std::max(durationMs, (span.startMs <= longestMs ? span.startMs : 0) + span.lengthMs);
     return true;
 }
 

@@ -996,3 +996,53 @@ TEST(Mp4Reader, OverflowingTimesReadAsDamaged)
         EXPECT_EQ(got.front().timeMs, frames.front().timeMs);
     }
 }
+
+// An edit list can start a track at any time; the start counts into the
+// length only as far as the file's own tracks reach, so a hostile file shows
+// no length of years.
+TEST(Mp4Reader, ATrackStartCountsOnlyWithinTheFile)
+{
+    const auto frames = makeRecording(2, 258, 8000, 200); // 8 s of each
+    const std::string source = tempPath("edit_source.mp4");
+    ASSERT_TRUE(writeRecording(source, frames, 2, 258, 8000));
+    const auto bytes = readBytes(source);
+    // The sound track's edit list (the second), rewritten with an empty edit
+    // of emptyMs (in the movie's milliseconds) before the sound.
+    const size_t elst = findBox(bytes, "elst", findBox(bytes, "elst") + 8);
+    ASSERT_NE(elst, std::string::npos);
+    auto withSoundLate = [&](uint64_t emptyMs) {
+        std::vector<uint8_t> box(56, 0);
+        putBe(box, 0, 56, 4);
+        std::memcpy(box.data() + 4, "elst", 4);
+        box[8] = 1;           // 64-bit entries
+        putBe(box, 12, 2, 4); // two of them
+        putBe(box, 16, emptyMs, 8);
+        putBe(box, 24, ~0ull, 8); // empty
+        putBe(box, 32, 1, 2);     // at rate 1
+        putBe(box, 36, 0, 8);
+        putBe(box, 44, 0, 8); // the sound from its start
+        putBe(box, 52, 1, 2);
+        return replaceBox(bytes, elst, box);
+    };
+    const struct {
+        const char *name;
+        std::vector<uint8_t> file;
+        int seconds;
+    } cases[] = {
+        {"as written", bytes, 8},
+        {"the sound 3 s late", withSoundLate(3000), 11},
+        {"the sound a day late", withSoundLate(86400000), 8},
+        {"the sound 2,000,000,000 s late", withSoundLate(2000000000000ull), 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        const std::string path = tempPath("edit.mp4");
+        writeBytes(path, c.file.data(), c.file.size());
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+        EXPECT_EQ(info.nDurationInSecond, c.seconds);
+        EXPECT_EQ(readAll(r.handle).size(), frames.size());
+    }
+}
