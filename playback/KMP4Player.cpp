@@ -74,6 +74,11 @@ void KMP4Player::setClock(std::shared_ptr<KMP4Clock> clock)
         m_clock = std::move(clock);
 }
 
+void KMP4Player::setSoundWritten(std::function<void(std::uint32_t)> written)
+{
+    m_soundWritten = std::move(written);
+}
+
 void KMP4Player::setVideoDecoderCheck(std::function<bool()> check)
 {
     m_videoDecoderCheck = std::move(check);
@@ -167,6 +172,7 @@ bool KMP4Player::Seek(int seconds)
 
 void KMP4Player::SetPause(bool pause)
 {
+    m_pauseHeld = false;
     if (m_pause.exchange(pause) != pause)
         m_reanchorWanted = true;
 }
@@ -177,10 +183,13 @@ int KMP4Player::positionOf(int timeStamp) const
     return static_cast<int>(since / 1000);
 }
 
-TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
+TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes)
 {
-    if (m_pause)
+    soundBytes = 0;
+    if (m_pause) {
+        m_pauseHeld = m_pause.load();
         return TQ_Take::Empty;
+    }
     QMutexLocker l(&m_mutex);
     const int capacity = static_cast<int>(buffer.size());
     int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), capacity);
@@ -212,11 +221,18 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
             frame.payload.reset(new char[buffer.size()]);
         std::memcpy(frame.payload.get(), buffer.data() + TQ_STREAM_FRAME_HEAD_SIZE, static_cast<std::size_t>(length));
         frame.length = length;
-    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0 && m_ring) {
-        // A full ring drops the frame: the video never waits for the sound.
-        m_ring->writeData(buffer.data(), length + TQ_STREAM_FRAME_HEAD_SIZE);
+    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0) {
+        soundBytes = length + TQ_STREAM_FRAME_HEAD_SIZE;
     }
     return TQ_Take::Frame;
+}
+
+void KMP4Player::queueSound(const char *frame, int bytes)
+{
+    QMutexLocker l(&m_mutex);
+    // A full ring drops the frame: the video never waits for the sound.
+    if (m_ring)
+        m_ring->writeData(frame, bytes);
 }
 
 void KMP4Player::VideoProcess()
@@ -232,17 +248,18 @@ void KMP4Player::VideoProcess()
     KMP4Pacer pacer;
     std::shared_ptr<KMP4Clock> clock = m_clock;
     bool ended = false;
+    int soundBytes = 0;
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
     use.kinds = TQ_FrameKinds{0, kI420, kRGB24, kJPEG};
     use.running = running;
     use.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
-    use.source = [this, &buffer, &ended](TQ_TakenFrame &frame) {
+    use.source = [this, &buffer, &ended, &soundBytes](TQ_TakenFrame &frame) {
         // After the end the thread stays, idle, until it is stopped.
         if (ended)
             return TQ_Take::Empty;
-        const TQ_Take take = readFrame(buffer, frame);
+        const TQ_Take take = readFrame(buffer, frame, soundBytes);
         if (take == TQ_Take::Gone) {
             ended = true;
             return TQ_Take::Empty;
@@ -255,6 +272,14 @@ void KMP4Player::VideoProcess()
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);
+    };
+    // Sound goes to the audio thread when its time has come, as a picture is
+    // shown then: handed on when read, it would run ahead of the pictures by
+    // as much as the next picture's stamp is ahead of it.
+    use.due = [this, &buffer, &soundBytes](const TQ_TakenFrame &) {
+        if (soundBytes > 0)
+            queueSound(buffer.data(), soundBytes);
+        return 0;
     };
     use.deliver = [this](TQ_PictureGroup &&group) { post(std::move(group)); };
 
@@ -357,6 +382,7 @@ void KMP4Player::AudioProcess()
     emit sig_audioStatusChanged(1);
 
     const auto running = [this] { return m_audioRunning.load() != 0; };
+    std::uint32_t admitted = 0; // the stamp of the frame the gate let through last
     TQ_AudioFrameLoop::Use use;
     // Only StopAudio deletes the ring, after this thread has ended.
     use.source = [ring](TQ_TakenFrame &frame) {
@@ -369,17 +395,20 @@ void KMP4Player::AudioProcess()
         return TQ_Take::Frame;
     };
     use.running = running;
-    use.gate = [this](const TQ_StreamFrameHead &head) {
+    use.gate = [this, &admitted](const TQ_StreamFrameHead &head) {
         if (static_cast<std::int64_t>(head.timeStamp) > m_currentTimeStamp.load()) {
             ++m_audioDropped;
             TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
             return TQ_AudioFrameLoop::Gate::Drop;
         }
+        admitted = head.timeStamp;
         return TQ_AudioFrameLoop::Gate::Play;
     };
-    use.play = [this, &output, &running](const char *pcm, int length) {
+    use.play = [this, &output, &running, &admitted](const char *pcm, int length) {
         ++m_audioPlayed;
         output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, running);
+        if (m_soundWritten)
+            m_soundWritten(admitted);
     };
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 

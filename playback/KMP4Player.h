@@ -1,8 +1,8 @@
 // Plays one local MP4 recording: reads its frames on a video thread, decodes
 // H.264 to I420 (or RGB24 when the RGB display setting is on), passes JPEG
-// frames on, paces them by their time stamps and, with audio on, hands the
-// sound frames through a ring to an audio thread. Everything it shows goes
-// out by signals on the thread that owns the engine.
+// frames on, paces them by their time stamps and, with audio on, hands each
+// sound frame, when its time has come, through a ring to an audio thread.
+// Everything it shows goes out by signals on the thread that owns the engine.
 #pragma once
 
 #include "device/stream/TQ_AudioFrameLoop.h"
@@ -54,6 +54,9 @@ public:
     int IsAudioPlaying() const { return m_audioRunning.load(); }
 
     bool isPaused() const { return m_pause.load(); }
+    // The video thread has found the pause: every frame it read before has
+    // been handed on.
+    bool isPauseHeld() const { return m_pauseHeld.load(); }
     bool isEndOfFile() const { return m_endOfFile.load(); }
     const TQ_MP4FileInfo &fileInfo() const { return m_fileInfo; }
     // The stamp of the frame read last, and of the first frame read since the
@@ -78,6 +81,9 @@ public:
     long long framesSkipped() const { return m_framesSkipped.load(); }
 
     void setClock(std::shared_ptr<KMP4Clock> clock);
+    // Told on the audio thread, with its stamp, after each sound frame went to
+    // the output; set before StartAudio.
+    void setSoundWritten(std::function<void(std::uint32_t timeStamp)> written);
     // Whether an H.264 decoder can be made; tests give one that cannot.
     void setVideoDecoderCheck(std::function<bool()> check);
 
@@ -106,12 +112,16 @@ private:
     void ReleasePlayer();
     void VideoProcess();
     void AudioProcess();
-    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame);
+    // A sound frame stays in the buffer (its bytes in soundBytes) until its
+    // time has come.
+    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes);
+    void queueSound(const char *frame, int bytes);
     void post(TQ_PictureGroup &&group);
     void deliverPicture();
 
     int m_reader = 0;
     std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_pauseHeld{false};
     QMutex m_mutex; // the reader handle and the ring pointer
     TQ_MP4FileInfo m_fileInfo{};
     TQ_AudioDecoders m_audioDecoders{{2, 1, 3, 4}};
@@ -126,6 +136,7 @@ private:
     std::atomic<int> m_reanchors{0};
     std::shared_ptr<KMP4Clock> m_clock;
     std::function<bool()> m_videoDecoderCheck;
+    std::function<void(std::uint32_t)> m_soundWritten;
     std::atomic<int> m_readBufferSize{kReadBufferSize};
     std::atomic<long long> m_framesSkipped{0};
 

@@ -5,7 +5,6 @@
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
 #include "QtMessageWatch.h"
-#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -17,6 +16,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -68,6 +70,8 @@ public:
             QThread::msleep(5);
         return false;
     }
+    // The video thread is held: it read the frame after the first.
+    bool holding() const { return m_passed.load() >= 2; }
 
 private:
     std::atomic<int> m_passed{0};
@@ -76,6 +80,79 @@ private:
 QString tempFile(const QString &name)
 {
     return QDir::homePath() + QLatin1Char('/') + name;
+}
+
+// Holds the audio thread in the player's sound-written call until released;
+// releases it when it goes, so a failed test never leaves the thread held.
+class SoundGate {
+public:
+    ~SoundGate() { release(); }
+    void hold()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+    // On the audio thread.
+    void pass()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_waiting = m_held;
+        m_changed.wait(l, [this] { return !m_held; });
+        m_waiting = false;
+    }
+    bool waiting()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_waiting;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_waiting = false;
+};
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// An ordinary MP4 as ffmpeg writes it: H.264 with reordered pictures and
+// AAC, 8 kHz mono, interleaved by ffmpeg's muxer.
+bool writeFfmpegMp4(const QString &path, int seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                            QStringLiteral("error"),
+                                            QStringLiteral("-y"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=size=320x240:rate=25"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=1000:sample_rate=8000"),
+                                            QStringLiteral("-t"),
+                                            QString::number(seconds),
+                                            QStringLiteral("-c:v"),
+                                            QStringLiteral("libx264"),
+                                            QStringLiteral("-c:a"),
+                                            QStringLiteral("aac"),
+                                            QStringLiteral("-ac"),
+                                            QStringLiteral("1"),
+                                            path});
+    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
 }
 
 int picturesOf(const KMP4Player &p)
@@ -98,11 +175,13 @@ private slots:
     void stopClosesTheFileWithoutAThread();
     void itsDiagnosticLinesHaveTheirOwnCategory();
     void queuedLaterAudioIsDroppedAfterAJumpBack();
+    void soundKeepsTimeWithThePictures_data();
+    void soundKeepsTimeWithThePictures();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
     void fileOfAKilledWriterPlaysToItsLastFragment();
     void missingFileIsRefused();
-    void ourRecordingsStepBackBetweenTracks();
+    void ourRecordingsComeInTimeOrder();
     void withoutAVideoDecoderTheThreadEndsUnheard();
     void largeFramesPlayOrAreSkipped_data();
     void largeFramesPlayOrAreSkipped();
@@ -267,7 +346,9 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     QVERIFY(waitUntil([&] { return yuv.size() >= 3; }, 3000));
     player.SetPause(true);
     QVERIFY(player.isPaused());
-    testsupport::runFor(100); // lets a picture decoded before the pause land
+    // A picture decoded before the pause lands once the video thread found it.
+    QVERIFY(waitUntil([&] { return player.isPauseHeld(); }, 3000));
+    QVERIFY(testsupport::waitForQueued(&player));
     const long long paused = player.picturesShown() + player.picturesReplaced();
     testsupport::runFor(200); // no picture while paused
     QCOMPARE(player.picturesShown() + player.picturesReplaced(), paused);
@@ -288,10 +369,11 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     player.StopVideo();
 }
 
+// The audio thread is held after its first frame while the video reads the
+// whole file, so ten seconds of sound wait in the ring; after a jump back to
+// the start they are later than the video and are dropped, not played.
 void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
 {
-    if (!soundServerAnswers())
-        QSKIP("no sound server answers: without one the sound leaves the ring at once");
     QtMessageWatch timers(QStringLiteral("Timers can"));
     RecordingSpec spec;
     spec.frames = 250;
@@ -300,28 +382,115 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QCOMPARE(writeRecording(path, spec), 250);
 
     KMP4Player player;
+    SoundGate gate; // after the player: it lets the audio thread go first
+    player.setSoundWritten([&gate](std::uint32_t) { gate.pass(); });
     player.setClock(std::make_shared<FakeClock>());
     QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
+    gate.hold();
     QVERIFY(player.StartAudio());
     QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
-    // Read at once to the end: ten seconds of sound queue for the sink.
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return gate.waiting(); }, 3000));
+    QCOMPARE(player.audioFramesPlayed(), 1);
     QCOMPARE(player.audioFramesDropped(), 0);
     player.StopVideo();
 
     // Back to the start, where the video stays: what is still queued is later.
-    player.setClock(std::make_shared<HoldingClock>());
+    auto holding = std::make_shared<HoldingClock>();
+    player.setClock(holding);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return player.audioFramesDropped() > 0; }, 3000));
-    const long long played = player.audioFramesPlayed();
-    testsupport::runFor(300); // the held video lets no later sound play
-    QVERIFY(player.audioFramesPlayed() - played <= 2);
+    QVERIFY(waitUntil([&] { return holding->holding(); }, 3000));
+    gate.release();
+    // Each of the 249 queued frames is played or dropped; the held video
+    // lets at most the two of its own time play.
+    QVERIFY(waitUntil([&] { return player.audioFramesPlayed() + player.audioFramesDropped() >= 250; }, 5000));
+    QVERIFY2(player.audioFramesPlayed() <= 3, qPrintable(QString::number(player.audioFramesPlayed())));
     QVERIFY(player.StopAudio());
     QCOMPARE(player.IsAudioPlaying(), 0);
     player.StopVideo();
     QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
+}
+
+void TestMP4Player::soundKeepsTimeWithThePictures_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("our recording") << true;
+    QTest::newRow("an MP4 ffmpeg wrote") << false;
+}
+
+// Each sound frame goes to the output when the picture of its time is shown,
+// from the first second: a fragment of our recordings holds its pictures,
+// then its sound, and played in that order each second's sound came a second
+// late. Per second of the file, the middle offset stays within 100 ms.
+void TestMP4Player::soundKeepsTimeWithThePictures()
+{
+    QFETCH(bool, ours);
+    const QString path = tempFile(ours ? QStringLiteral("sync-ours.mp4") : QStringLiteral("sync-ffmpeg.mp4"));
+    if (ours) {
+        RecordingSpec spec;
+        spec.frames = 100;
+        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+        QCOMPARE(writeRecording(path, spec), 100);
+    } else {
+        QVERIFY(writeFfmpegMp4(path, 4));
+    }
+
+    KMP4Player player; // paced by the real clock
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> sound, pictures;
+    player.setSoundWritten([&](std::uint32_t stamp) {
+        std::lock_guard<std::mutex> l(mutex);
+        sound.emplace_back(stamp, steadyMs());
+    });
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
+            [&](const QByteArray &, int, int, int, int stamp) { pictures.emplace_back(stamp, steadyMs()); });
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    QVERIFY(player.StopAudio());                  // the last sound
+    player.StopVideo();
+
+    // The clock time of each stamp by the pictures: the latest picture shown
+    // at or before it (reordered pictures shown after a later one tell
+    // nothing), plus the distance.
+    QVERIFY(!pictures.empty());
+    const std::uint32_t first = pictures.front().first;
+    const auto since = [first](std::uint32_t stamp) { return static_cast<std::int64_t>(std::int32_t(stamp - first)); };
+    std::vector<std::pair<std::int64_t, std::int64_t>> paced;
+    for (const auto &p : pictures)
+        if (paced.empty() || since(p.first) > paced.back().first)
+            paced.emplace_back(since(p.first), p.second);
+    std::map<std::int64_t, std::vector<std::int64_t>> offsets; // by second of the file
+    for (const auto &s : sound) {
+        const std::int64_t at = since(s.first);
+        auto p = std::upper_bound(paced.begin(), paced.end(), std::make_pair(at, INT64_MAX));
+        if (p == paced.begin() || at - std::prev(p)->first > 200)
+            continue;
+        --p;
+        offsets[at / 1000].push_back(s.second - (p->second + at - p->first));
+    }
+    QString figures;
+    for (auto &[second, list] : offsets) {
+        std::sort(list.begin(), list.end());
+        figures += QStringLiteral(" %1 s: %2 ms (%3 to %4, %5 frames);")
+                       .arg(second)
+                       .arg(list[list.size() / 2])
+                       .arg(list.front())
+                       .arg(list.back())
+                       .arg(list.size());
+    }
+    qInfo("sound after its picture, the middle per second:%s", qPrintable(figures));
+    for (std::int64_t second = 0; second < 3; ++second) {
+        QVERIFY2(offsets[second].size() >= 3, qPrintable(figures));
+        const std::int64_t middle = offsets[second][offsets[second].size() / 2];
+        QVERIFY2(std::abs(middle) <= 100, qPrintable(figures));
+    }
 }
 
 void TestMP4Player::stopClosesTheFileWithoutAThread()
@@ -432,11 +601,9 @@ void TestMP4Player::missingFileIsRefused()
     QCOMPARE(player.IsVideoPlaying(), 0);
 }
 
-// Each fragment holds its video, then its sound: a sound frame is stamped
-// behind the picture before it. Were such a step back to cost 10 ms, as a
-// step back in a damaged file does, this file would play 0.75 s too long
-// (its whole length is checked against the clock above).
-void TestMP4Player::ourRecordingsStepBackBetweenTracks()
+// Each fragment holds its video, then its sound; the reader hands them on by
+// their time stamps, so the pacer never sees our recordings step back.
+void TestMP4Player::ourRecordingsComeInTimeOrder()
 {
     int reader = 0;
     QVERIFY(KVMP4Read_Create(&reader) > 0);
@@ -449,13 +616,13 @@ void TestMP4Player::ourRecordingsStepBackBetweenTracks()
         TQ_StreamFrameHead head{};
         TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
                                 &head);
-        stepsBack += previous >= 0 && static_cast<std::int64_t>(head.timeStamp) <= previous;
+        stepsBack += previous >= 0 && static_cast<std::int64_t>(head.timeStamp) < previous;
         previous = head.timeStamp;
         ++frames;
     }
     KVMP4Read_Destroy(&reader);
-    QVERIFY(frames > 75);
-    QVERIFY2(stepsBack >= 3, qPrintable(QString::number(stepsBack)));
+    QCOMPARE(frames, 150);
+    QCOMPARE(stepsBack, 0);
 }
 
 void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
