@@ -161,13 +161,11 @@ bool KMP4Player::Seek(int seconds)
 {
     if (m_reader == 0)
         return false;
-    int ok;
-    {
-        QMutexLocker l(&m_mutex);
-        ok = KVMP4Read_Seek(m_reader, seconds);
-    }
-    m_reanchorWanted = true;
-    return ok != 0;
+    // The frame read next is the first from the new place, whichever thread
+    // gets on first: it takes a new anchor with it.
+    QMutexLocker l(&m_mutex);
+    ++m_seeks;
+    return KVMP4Read_Seek(m_reader, seconds) != 0;
 }
 
 void KMP4Player::SetPause(bool pause)
@@ -183,14 +181,17 @@ int KMP4Player::positionOf(int timeStamp) const
     return static_cast<int>(since / 1000);
 }
 
-TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes)
+TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek)
 {
     soundBytes = 0;
+    afterSeek = false;
     if (m_pause) {
         m_pauseHeld = m_pause.load();
         return TQ_Take::Empty;
     }
     QMutexLocker l(&m_mutex);
+    afterSeek = m_seeksRead != m_seeks;
+    m_seeksRead = m_seeks;
     const int capacity = static_cast<int>(buffer.size());
     int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), capacity);
     // The reader has passed over a frame too large for the buffer; the file goes on.
@@ -249,25 +250,26 @@ void KMP4Player::VideoProcess()
     std::shared_ptr<KMP4Clock> clock = m_clock;
     bool ended = false;
     int soundBytes = 0;
+    bool afterSeek = false;
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
     use.kinds = TQ_FrameKinds{0, kI420, kRGB24, kJPEG};
     use.running = running;
     use.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
-    use.source = [this, &buffer, &ended, &soundBytes](TQ_TakenFrame &frame) {
+    use.source = [this, &buffer, &ended, &soundBytes, &afterSeek](TQ_TakenFrame &frame) {
         // After the end the thread stays, idle, until it is stopped.
         if (ended)
             return TQ_Take::Empty;
-        const TQ_Take take = readFrame(buffer, frame, soundBytes);
+        const TQ_Take take = readFrame(buffer, frame, soundBytes, afterSeek);
         if (take == TQ_Take::Gone) {
             ended = true;
             return TQ_Take::Empty;
         }
         return take;
     };
-    use.pace = [this, &pacer, &clock, &running](const TQ_TakenFrame &frame) {
-        if (m_reanchorWanted.exchange(false))
+    use.pace = [this, &pacer, &clock, &running, &afterSeek](const TQ_TakenFrame &frame) {
+        if (m_reanchorWanted.exchange(false) || afterSeek)
             pacer.reanchor();
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
         m_reanchors = pacer.reanchors();

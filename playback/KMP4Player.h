@@ -114,7 +114,8 @@ private:
     void AudioProcess();
     // A sound frame stays in the buffer (its bytes in soundBytes) until its
     // time has come.
-    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes);
+    // afterSeek: the first frame read since a seek.
+    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek);
     void queueSound(const char *frame, int bytes);
     void post(TQ_PictureGroup &&group);
     void deliverPicture();
@@ -133,6 +134,9 @@ private:
     std::atomic<std::uint32_t> m_firstTimeStamp{0};
     std::atomic<bool> m_haveFirstStamp{false};
     std::atomic<bool> m_reanchorWanted{false};
+    // Seeks made, and seen by the video thread; under m_mutex, with the reader.
+    int m_seeks = 0;
+    int m_seeksRead = 0;
     std::atomic<int> m_reanchors{0};
     std::shared_ptr<KMP4Clock> m_clock;
     std::function<bool()> m_videoDecoderCheck;
