@@ -32,6 +32,10 @@ public:
 // An audio frame stamped later than the video is left over from before a
 // backward seek.
 constexpr int kLateAudioWaitMs = 5;
+// A sound frame further behind the frame due last came late to the audio
+// thread (a busy machine, an output that held it up): played, it would put
+// all sound after it behind the pictures.
+constexpr std::int32_t kSoundLateMs = 100;
 
 bool canMakeVideoDecoder()
 {
@@ -135,6 +139,7 @@ bool KMP4Player::StartVideo(const char *path)
         return false;
     m_pause = false;
     m_reanchorWanted = false;
+    m_haveDueTimeStamp = false;
     // Set before the thread runs, so a StopVideo right after this never
     // waits for a thread that has not seen it yet.
     m_videoRunning = 1;
@@ -251,6 +256,7 @@ void KMP4Player::VideoProcess()
     bool ended = false;
     int soundBytes = 0;
     bool afterSeek = false;
+    bool anchored = false; // the frame due next gives the position anew
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
@@ -268,9 +274,11 @@ void KMP4Player::VideoProcess()
         }
         return take;
     };
-    use.pace = [this, &pacer, &clock, &running, &afterSeek](const TQ_TakenFrame &frame) {
-        if (m_reanchorWanted.exchange(false) || afterSeek)
+    use.pace = [this, &pacer, &clock, &running, &afterSeek, &anchored](const TQ_TakenFrame &frame) {
+        if (m_reanchorWanted.exchange(false) || afterSeek) {
             pacer.reanchor();
+            anchored = false;
+        }
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);
@@ -278,7 +286,12 @@ void KMP4Player::VideoProcess()
     // Sound goes to the audio thread when its time has come, as a picture is
     // shown then: handed on when read, it would run ahead of the pictures by
     // as much as the next picture's stamp is ahead of it.
-    use.due = [this, &buffer, &soundBytes](const TQ_TakenFrame &) {
+    use.due = [this, &buffer, &soundBytes, &anchored](const TQ_TakenFrame &frame) {
+        const std::uint32_t stamp = frame.head.timeStamp;
+        if (!anchored || static_cast<std::int32_t>(stamp - m_dueTimeStamp.load()) > 0)
+            m_dueTimeStamp = stamp;
+        anchored = true;
+        m_haveDueTimeStamp = true;
         if (soundBytes > 0)
             queueSound(buffer.data(), soundBytes);
         return 0;
@@ -345,11 +358,18 @@ bool KMP4Player::StartAudio()
     }
     if (m_audioThread.held())
         return false;
-    return m_audioThread.start([this] { AudioProcess(); });
+    // Set before the thread runs: a StopAudio while the output still opens
+    // ends the thread once it is open, instead of leaving it to play on.
+    m_audioWanted = true;
+    if (m_audioThread.start([this] { AudioProcess(); }))
+        return true;
+    m_audioWanted = false;
+    return false;
 }
 
 bool KMP4Player::StopAudio()
 {
+    m_audioWanted = false;
     m_audioRunning = 0;
     if (m_audioThread.held()) {
         m_audioThread.join();
@@ -380,10 +400,10 @@ void KMP4Player::AudioProcess()
     if (!TQ_SoundStream::formatSupported(format.sampleRate(), format.channelCount()))
         qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
     TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
-    m_audioRunning = 1;
+    const auto running = [this] { return m_audioWanted.load(); };
+    m_audioRunning = running() ? 1 : 0;
     emit sig_audioStatusChanged(1);
 
-    const auto running = [this] { return m_audioRunning.load() != 0; };
     std::uint32_t admitted = 0; // the stamp of the frame the gate let through last
     TQ_AudioFrameLoop::Use use;
     // Only StopAudio deletes the ring, after this thread has ended.
@@ -403,6 +423,10 @@ void KMP4Player::AudioProcess()
             TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
             return TQ_AudioFrameLoop::Gate::Drop;
         }
+        if (m_haveDueTimeStamp && static_cast<std::int32_t>(m_dueTimeStamp.load() - head.timeStamp) > kSoundLateMs) {
+            ++m_audioLate;
+            return TQ_AudioFrameLoop::Gate::Drop;
+        }
         admitted = head.timeStamp;
         return TQ_AudioFrameLoop::Gate::Play;
     };
@@ -414,6 +438,7 @@ void KMP4Player::AudioProcess()
     };
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 
+    m_audioRunning = 0;
     emit sig_audioStatusChanged(0);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 结束";
 }

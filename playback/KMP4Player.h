@@ -74,6 +74,8 @@ public:
     // Sound frames played, and dropped as left over from before a jump back.
     long long audioFramesPlayed() const { return m_audioPlayed.load(); }
     long long audioFramesDropped() const { return m_audioDropped.load(); }
+    // Sound frames dropped as too far behind the pictures to play in time.
+    long long audioFramesLate() const { return m_audioLate.load(); }
 
     // The read buffer the next run of the video thread takes, and the frames
     // skipped as too large for it.
@@ -127,7 +129,8 @@ private:
     TQ_MP4FileInfo m_fileInfo{};
     TQ_AudioDecoders m_audioDecoders{{2, 1, 3, 4}};
     std::atomic<int> m_videoRunning{0};
-    std::atomic<int> m_audioRunning{0};
+    std::atomic<int> m_audioRunning{0}; // the output is open and playing
+    std::atomic<bool> m_audioWanted{false};
     TQ_StreamBufTool *m_ring = nullptr;
     std::atomic<bool> m_endOfFile{false};
     std::atomic<std::int64_t> m_currentTimeStamp{0};
@@ -148,6 +151,10 @@ private:
     std::atomic<long long> m_picturesShown{0};
     std::atomic<long long> m_audioPlayed{0};
     std::atomic<long long> m_audioDropped{0};
+    std::atomic<long long> m_audioLate{0};
+    // The stamp of the latest frame whose time has come, since the last anchor.
+    std::atomic<std::uint32_t> m_dueTimeStamp{0};
+    std::atomic<bool> m_haveDueTimeStamp{false};
 
     // Last, so they are joined before what their bodies use goes away.
     TQ_StreamThread m_videoThread;

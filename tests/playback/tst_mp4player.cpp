@@ -9,6 +9,7 @@
 
 #include "app/TQ_AppManager.h"
 #include "device/stream/TQ_AudioFrameLoop.h"
+#include "device/stream/TQ_SoundStream.h"
 #include "playback/KMP4Pacer.h"
 #include "playback/KMP4Player.h"
 
@@ -76,6 +77,10 @@ public:
 private:
     std::atomic<int> m_passed{0};
 };
+
+// The sound output opens within the sound server's own limits: an answer,
+// then the stream.
+constexpr int kSoundOpensMs = 2 * TQ_SoundStream::kOpenWaitMs + 2000;
 
 QString tempFile(const QString &name)
 {
@@ -176,6 +181,7 @@ private slots:
     void itsDiagnosticLinesHaveTheirOwnCategory();
     void queuedLaterAudioIsDroppedAfterAJumpBack();
     void soundKeepsTimeWithThePictures_data();
+    void soundStoppedWhileItOpensEnds();
     void soundKeepsTimeWithThePictures();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
@@ -388,7 +394,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
     gate.hold();
     QVERIFY(player.StartAudio());
-    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
@@ -411,6 +417,20 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QCOMPARE(player.IsAudioPlaying(), 0);
     player.StopVideo();
     QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
+}
+
+// A stop that comes while the output still opens ends the audio thread once
+// the output is open; it used to play on, and the stop waited for it forever.
+void TestMP4Player::soundStoppedWhileItOpensEnds()
+{
+    KMP4Player player;
+    QVERIFY(player.GetTheFileInfo(m_h264.toUtf8().constData()));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(player.StartAudio());
+        QVERIFY(player.StopAudio());
+        QCOMPARE(player.IsAudioPlaying(), 0);
+    }
+    player.StopVideo();
 }
 
 void TestMP4Player::soundKeepsTimeWithThePictures_data()
@@ -449,7 +469,7 @@ void TestMP4Player::soundKeepsTimeWithThePictures()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.GetTheFileInfo(path.toUtf8().constData()));
     QVERIFY(player.StartAudio());
-    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
     QVERIFY(testsupport::waitForQueued(&player)); // the last picture
@@ -485,7 +505,8 @@ void TestMP4Player::soundKeepsTimeWithThePictures()
                        .arg(list.back())
                        .arg(list.size());
     }
-    qInfo("sound after its picture, the middle per second:%s", qPrintable(figures));
+    qInfo("sound after its picture, the middle per second:%s %lld of %lld frames dropped as late", qPrintable(figures),
+          player.audioFramesLate(), player.audioFramesLate() + player.audioFramesPlayed());
     for (std::int64_t second = 0; second < 3; ++second) {
         QVERIFY2(offsets[second].size() >= 3, qPrintable(figures));
         const std::int64_t middle = offsets[second][offsets[second].size() / 2];
