@@ -409,9 +409,13 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return holding->holding(); }, 3000));
     gate.release();
-    // Each of the 249 queued frames is played or dropped; the held video
-    // lets at most the two of its own time play.
-    QVERIFY(waitUntil([&] { return player.audioFramesPlayed() + player.audioFramesDropped() >= 250; }, 5000));
+    // Each of the 250 frames is played or dropped (those the video thread,
+    // free of the clock, left behind at once as late); the held video lets at
+    // most the two of its own time play, and drops the later rest.
+    QVERIFY(waitUntil(
+        [&] { return player.audioFramesPlayed() + player.audioFramesDropped() + player.audioFramesLate() >= 250; },
+        5000));
+    QVERIFY(player.audioFramesDropped() > 0);
     QVERIFY2(player.audioFramesPlayed() <= 3, qPrintable(QString::number(player.audioFramesPlayed())));
     QVERIFY(player.StopAudio());
     QCOMPARE(player.IsAudioPlaying(), 0);
