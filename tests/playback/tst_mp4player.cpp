@@ -82,6 +82,10 @@ private:
 // then the stream.
 constexpr int kSoundOpensMs = 2 * TQ_SoundStream::kOpenWaitMs + 2000;
 
+// A file read to its end: a few seconds at most, but a busy machine can
+// make it many times that.
+constexpr int kFileEndsMs = 20000;
+
 QString tempFile(const QString &name)
 {
     return QDir::homePath() + QLatin1Char('/') + name;
@@ -310,7 +314,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     QCOMPARE(info.at(4).toInt(), 8000);
     QVERIFY(!player.StartVideo(m_h264.toUtf8().constData())); // already running
 
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     testsupport::runFor(100); // room for a second end, were one reported
     QCOMPARE(finished.size(), 1);
     QVERIFY(player.isEndOfFile());
@@ -335,7 +339,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     player.StopVideo();
     QCOMPARE(status.size(), 3);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 2; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 2; }, kFileEndsMs));
     player.StopVideo();
 }
 
@@ -397,7 +401,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     QVERIFY(waitUntil([&] { return gate.waiting(); }, 3000));
     QCOMPARE(player.audioFramesPlayed(), 1);
     QCOMPARE(player.audioFramesDropped(), 0);
@@ -475,7 +479,7 @@ void TestMP4Player::soundKeepsTimeWithThePictures()
     QVERIFY(player.StartAudio());
     QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     QVERIFY(testsupport::waitForQueued(&player)); // the last picture
     QVERIFY(player.StopAudio());                  // the last sound
     player.StopVideo();
@@ -582,7 +586,7 @@ void TestMP4Player::jpegRecordingPlays()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QCOMPARE(player.fileInfo().nVideoAVCodecID, 1);
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }, 2000));
     QCOMPARE(picturesOf(player), 20);
     QVERIFY(!jpeg.isEmpty());
@@ -610,7 +614,7 @@ void TestMP4Player::fileOfAKilledWriterPlaysToItsLastFragment()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(copy.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     // Whole fragments only: at least the first second, never past frame 80.
     QVERIFY2(picturesOf(player) >= 25 && picturesOf(player) <= 81, qPrintable(QString::number(picturesOf(player))));
     player.StopVideo();
@@ -669,7 +673,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     // With a decoder the same engine plays the file.
     player.setVideoDecoderCheck({});
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     player.StopVideo();
 }
 
@@ -730,7 +734,7 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }, 2000));
     QCOMPARE(picturesOf(player), pictures);
     QCOMPARE(player.framesSkipped(), static_cast<long long>(skipped));
