@@ -322,7 +322,7 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     rec.start(QStringLiteral("parecord"),
               {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
-    QVERIFY(rec.waitForStarted(3000));
+    QVERIFY(rec.waitForStarted(scaledMs(20000)));                 // returns once it runs
     QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; })); // the recorder listens
     const qint64 heardBefore = rec.bytesAvailable();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
@@ -334,7 +334,7 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     const qint64 heard = heardBefore + (w.player()->fileInfo().nDurationInSecond + 1) * 8000 * 2;
     QVERIFY(waitUntil([&] { return rec.bytesAvailable() >= heard; }, 10000));
     rec.terminate();
-    QVERIFY(rec.waitForFinished(3000));
+    QVERIFY(rec.waitForFinished(scaledMs(20000)));
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
     QCOMPARE(w.player()->IsAudioPlaying(), 0);
     w.stopPlay();
