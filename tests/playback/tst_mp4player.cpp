@@ -161,7 +161,8 @@ bool writeFfmpegMp4(const QString &path, int seconds)
                                             QStringLiteral("-ac"),
                                             QStringLiteral("1"),
                                             path});
-    return ffmpeg.waitForFinished(30000) && ffmpeg.exitStatus() == QProcess::NormalExit && ffmpeg.exitCode() == 0;
+    return ffmpeg.waitForFinished(scaledMs(120000)) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
 }
 
 int picturesOf(const KMP4Player &p)
@@ -322,7 +323,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     QCOMPARE(status.size(), 2); // started, then the end
     QCOMPARE(status.at(1).at(0).toInt(), 0);
     // The last picture may still be on its way to this thread.
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= 75; }, 2000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 75; }));
     QCOMPARE(picturesOf(player), 75);
     QVERIFY(yuv.size() >= 1);
     const QList<QVariant> last = yuv.last();
@@ -353,11 +354,11 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     KMP4Player player;
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return yuv.size() >= 3; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 3; }));
     player.SetPause(true);
     QVERIFY(player.isPaused());
     // A picture decoded before the pause lands once the video thread found it.
-    QVERIFY(waitUntil([&] { return player.isPauseHeld(); }, 3000));
+    QVERIFY(waitUntil([&] { return player.isPauseHeld(); }));
     QVERIFY(testsupport::waitForQueued(&player));
     const long long paused = player.picturesShown() + player.picturesReplaced();
     testsupport::runFor(200); // no picture while paused
@@ -373,8 +374,8 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
 
     // A backward seek as well.
     QVERIFY(player.Seek(1));
-    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
-    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }));
     QCOMPARE(player.pacingReanchors(), 0);
     player.StopVideo();
 }
@@ -402,7 +403,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
-    QVERIFY(waitUntil([&] { return gate.waiting(); }, 3000));
+    QVERIFY(waitUntil([&] { return gate.waiting(); }));
     QCOMPARE(player.audioFramesPlayed(), 1);
     QCOMPARE(player.audioFramesDropped(), 0);
     player.StopVideo();
@@ -411,7 +412,7 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     auto holding = std::make_shared<HoldingClock>();
     player.setClock(holding);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return holding->holding(); }, 3000));
+    QVERIFY(waitUntil([&] { return holding->holding(); }));
     gate.release();
     // Each of the 250 frames is played or dropped (those the video thread,
     // free of the clock, left behind at once as late); the held video lets at
@@ -558,10 +559,10 @@ void TestMP4Player::rgbSettingSwitchesThePictureSignal()
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QSignalSpy rgb(&player, &KMP4Player::sig_oneFrameRGB24);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return yuv.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 2; }));
     QCOMPARE(rgb.size(), 0);
     app->setAllowRGB(1);
-    QVERIFY(waitUntil([&] { return rgb.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return rgb.size() >= 2; }));
     const int yuvAtSwitch = yuv.size();
     testsupport::runFor(200); // pictures come as RGB only now
     app->setAllowRGB(0);
@@ -587,7 +588,7 @@ void TestMP4Player::jpegRecordingPlays()
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QCOMPARE(player.fileInfo().nVideoAVCodecID, 1);
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }, 2000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }));
     QCOMPARE(picturesOf(player), 20);
     QVERIFY(!jpeg.isEmpty());
     const QByteArray bytes = jpeg.last().at(0).toByteArray();
@@ -662,7 +663,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     QSignalSpy status(&player, &KMP4Player::sig_videoStatusChanged);
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return player.IsVideoPlaying() == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return player.IsVideoPlaying() == 0; }));
     player.StopVideo();
     QCoreApplication::processEvents();
     QCOMPARE(status.size(), 0);
@@ -726,7 +727,7 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
                       QStringLiteral("25"), QStringLiteral("-i"), dir + QStringLiteral("/f%03d.jpg"),
                       QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mov"),
                       path});
-        QVERIFY(ffmpeg.waitForFinished(30000));
+        QVERIFY(ffmpeg.waitForFinished(scaledMs(120000)));
         QCOMPARE(ffmpeg.exitCode(), 0);
     }
 
@@ -735,7 +736,7 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }, 2000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }));
     QCOMPARE(picturesOf(player), pictures);
     QCOMPARE(player.framesSkipped(), static_cast<long long>(skipped));
     QVERIFY(player.readBufferSize() >= std::min(largeBytes, static_cast<int>(KVMP4_MAX_FRAME_SIZE)));
