@@ -24,11 +24,10 @@ public:
         }
         const std::int64_t sinceAnchor = static_cast<std::int64_t>(timeStamp) - m_ts0;
         const std::int64_t gap = static_cast<std::int64_t>(timeStamp) - m_latest;
-        // A file holds each track's frames of a fragment together, so a stamp
-        // a little behind the latest one, or equal to it, is normal: it is
-        // simply due already. It gets no 10 ms of its own, as a step back in
-        // a damaged file does: in our recordings every sound frame steps
-        // back behind the fragment's pictures, and 10 ms each would slow them.
+        // Reordered pictures (B-frames) come in decode order and a picture
+        // and its sound can share a stamp, so a stamp a little behind the
+        // latest one, or equal to it, is normal: it is simply due already.
+        // It gets no 10 ms of its own, as a step back in a damaged file does.
         if (sinceAnchor < 0 || gap > kMaxGapMs) {
             ++m_reanchors;
             anchor(timeStamp, nowMs + kGapWaitMs);

@@ -32,6 +32,10 @@ public:
 // An audio frame stamped later than the video is left over from before a
 // backward seek.
 constexpr int kLateAudioWaitMs = 5;
+// A sound frame further behind the frame due last came late to the audio
+// thread (a busy machine, an output that held it up): played, it would put
+// all sound after it behind the pictures.
+constexpr std::int32_t kSoundLateMs = 100;
 
 bool canMakeVideoDecoder()
 {
@@ -72,6 +76,11 @@ void KMP4Player::setClock(std::shared_ptr<KMP4Clock> clock)
 {
     if (clock)
         m_clock = std::move(clock);
+}
+
+void KMP4Player::setSoundWritten(std::function<void(std::uint32_t)> written)
+{
+    m_soundWritten = std::move(written);
 }
 
 void KMP4Player::setVideoDecoderCheck(std::function<bool()> check)
@@ -130,6 +139,7 @@ bool KMP4Player::StartVideo(const char *path)
         return false;
     m_pause = false;
     m_reanchorWanted = false;
+    m_haveDueTimeStamp = false;
     // Set before the thread runs, so a StopVideo right after this never
     // waits for a thread that has not seen it yet.
     m_videoRunning = 1;
@@ -156,17 +166,16 @@ bool KMP4Player::Seek(int seconds)
 {
     if (m_reader == 0)
         return false;
-    int ok;
-    {
-        QMutexLocker l(&m_mutex);
-        ok = KVMP4Read_Seek(m_reader, seconds);
-    }
-    m_reanchorWanted = true;
-    return ok != 0;
+    // The frame read next is the first from the new place, whichever thread
+    // gets on first: it takes a new anchor with it.
+    QMutexLocker l(&m_mutex);
+    ++m_seeks;
+    return KVMP4Read_Seek(m_reader, seconds) != 0;
 }
 
 void KMP4Player::SetPause(bool pause)
 {
+    m_pauseHeld = false;
     if (m_pause.exchange(pause) != pause)
         m_reanchorWanted = true;
 }
@@ -177,11 +186,17 @@ int KMP4Player::positionOf(int timeStamp) const
     return static_cast<int>(since / 1000);
 }
 
-TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
+TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek)
 {
-    if (m_pause)
+    soundBytes = 0;
+    afterSeek = false;
+    if (m_pause) {
+        m_pauseHeld = m_pause.load();
         return TQ_Take::Empty;
+    }
     QMutexLocker l(&m_mutex);
+    afterSeek = m_seeksRead != m_seeks;
+    m_seeksRead = m_seeks;
     const int capacity = static_cast<int>(buffer.size());
     int n = KVMP4Read_ReadOneFrame(m_reader, buffer.data(), capacity);
     // The reader has passed over a frame too large for the buffer; the file goes on.
@@ -212,11 +227,18 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame)
             frame.payload.reset(new char[buffer.size()]);
         std::memcpy(frame.payload.get(), buffer.data() + TQ_STREAM_FRAME_HEAD_SIZE, static_cast<std::size_t>(length));
         frame.length = length;
-    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0 && m_ring) {
-        // A full ring drops the frame: the video never waits for the sound.
-        m_ring->writeData(buffer.data(), length + TQ_STREAM_FRAME_HEAD_SIZE);
+    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0) {
+        soundBytes = length + TQ_STREAM_FRAME_HEAD_SIZE;
     }
     return TQ_Take::Frame;
+}
+
+void KMP4Player::queueSound(const char *frame, int bytes)
+{
+    QMutexLocker l(&m_mutex);
+    // A full ring drops the frame: the video never waits for the sound.
+    if (m_ring)
+        m_ring->writeData(frame, bytes);
 }
 
 void KMP4Player::VideoProcess()
@@ -232,29 +254,47 @@ void KMP4Player::VideoProcess()
     KMP4Pacer pacer;
     std::shared_ptr<KMP4Clock> clock = m_clock;
     bool ended = false;
+    int soundBytes = 0;
+    bool afterSeek = false;
+    bool anchored = false; // the frame due next gives the position anew
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
     use.kinds = TQ_FrameKinds{0, kI420, kRGB24, kJPEG};
     use.running = running;
     use.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
-    use.source = [this, &buffer, &ended](TQ_TakenFrame &frame) {
+    use.source = [this, &buffer, &ended, &soundBytes, &afterSeek](TQ_TakenFrame &frame) {
         // After the end the thread stays, idle, until it is stopped.
         if (ended)
             return TQ_Take::Empty;
-        const TQ_Take take = readFrame(buffer, frame);
+        const TQ_Take take = readFrame(buffer, frame, soundBytes, afterSeek);
         if (take == TQ_Take::Gone) {
             ended = true;
             return TQ_Take::Empty;
         }
         return take;
     };
-    use.pace = [this, &pacer, &clock, &running](const TQ_TakenFrame &frame) {
-        if (m_reanchorWanted.exchange(false))
+    use.pace = [this, &pacer, &clock, &running, &afterSeek, &anchored](const TQ_TakenFrame &frame) {
+        if (m_reanchorWanted.exchange(false) || afterSeek) {
             pacer.reanchor();
+            anchored = false;
+        }
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);
+    };
+    // Sound goes to the audio thread when its time has come, as a picture is
+    // shown then: handed on when read, it would run ahead of the pictures by
+    // as much as the next picture's stamp is ahead of it.
+    use.due = [this, &buffer, &soundBytes, &anchored](const TQ_TakenFrame &frame) {
+        const std::uint32_t stamp = frame.head.timeStamp;
+        if (!anchored || static_cast<std::int32_t>(stamp - m_dueTimeStamp.load()) > 0)
+            m_dueTimeStamp = stamp;
+        anchored = true;
+        m_haveDueTimeStamp = true;
+        if (soundBytes > 0)
+            queueSound(buffer.data(), soundBytes);
+        return 0;
     };
     use.deliver = [this](TQ_PictureGroup &&group) { post(std::move(group)); };
 
@@ -318,11 +358,18 @@ bool KMP4Player::StartAudio()
     }
     if (m_audioThread.held())
         return false;
-    return m_audioThread.start([this] { AudioProcess(); });
+    // Set before the thread runs: a StopAudio while the output still opens
+    // ends the thread once it is open, instead of leaving it to play on.
+    m_audioWanted = true;
+    if (m_audioThread.start([this] { AudioProcess(); }))
+        return true;
+    m_audioWanted = false;
+    return false;
 }
 
 bool KMP4Player::StopAudio()
 {
+    m_audioWanted = false;
     m_audioRunning = 0;
     if (m_audioThread.held()) {
         m_audioThread.join();
@@ -353,10 +400,11 @@ void KMP4Player::AudioProcess()
     if (!TQ_SoundStream::formatSupported(format.sampleRate(), format.channelCount()))
         qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
     TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
-    m_audioRunning = 1;
+    const auto running = [this] { return m_audioWanted.load(); };
+    m_audioRunning = running() ? 1 : 0;
     emit sig_audioStatusChanged(1);
 
-    const auto running = [this] { return m_audioRunning.load() != 0; };
+    std::uint32_t admitted = 0; // the stamp of the frame the gate let through last
     TQ_AudioFrameLoop::Use use;
     // Only StopAudio deletes the ring, after this thread has ended.
     use.source = [ring](TQ_TakenFrame &frame) {
@@ -369,20 +417,28 @@ void KMP4Player::AudioProcess()
         return TQ_Take::Frame;
     };
     use.running = running;
-    use.gate = [this](const TQ_StreamFrameHead &head) {
+    use.gate = [this, &admitted](const TQ_StreamFrameHead &head) {
         if (static_cast<std::int64_t>(head.timeStamp) > m_currentTimeStamp.load()) {
             ++m_audioDropped;
             TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
             return TQ_AudioFrameLoop::Gate::Drop;
         }
+        if (m_haveDueTimeStamp && static_cast<std::int32_t>(m_dueTimeStamp.load() - head.timeStamp) > kSoundLateMs) {
+            ++m_audioLate;
+            return TQ_AudioFrameLoop::Gate::Drop;
+        }
+        admitted = head.timeStamp;
         return TQ_AudioFrameLoop::Gate::Play;
     };
-    use.play = [this, &output, &running](const char *pcm, int length) {
+    use.play = [this, &output, &running, &admitted](const char *pcm, int length) {
         ++m_audioPlayed;
         output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, running);
+        if (m_soundWritten)
+            m_soundWritten(admitted);
     };
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 
+    m_audioRunning = 0;
     emit sig_audioStatusChanged(0);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 结束";
 }

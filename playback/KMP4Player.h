@@ -1,8 +1,8 @@
 // Plays one local MP4 recording: reads its frames on a video thread, decodes
 // H.264 to I420 (or RGB24 when the RGB display setting is on), passes JPEG
-// frames on, paces them by their time stamps and, with audio on, hands the
-// sound frames through a ring to an audio thread. Everything it shows goes
-// out by signals on the thread that owns the engine.
+// frames on, paces them by their time stamps and, with audio on, hands each
+// sound frame, when its time has come, through a ring to an audio thread.
+// Everything it shows goes out by signals on the thread that owns the engine.
 #pragma once
 
 #include "device/stream/TQ_AudioFrameLoop.h"
@@ -54,6 +54,9 @@ public:
     int IsAudioPlaying() const { return m_audioRunning.load(); }
 
     bool isPaused() const { return m_pause.load(); }
+    // The video thread has found the pause: every frame it read before has
+    // been handed on.
+    bool isPauseHeld() const { return m_pauseHeld.load(); }
     bool isEndOfFile() const { return m_endOfFile.load(); }
     const TQ_MP4FileInfo &fileInfo() const { return m_fileInfo; }
     // The stamp of the frame read last, and of the first frame read since the
@@ -71,6 +74,8 @@ public:
     // Sound frames played, and dropped as left over from before a jump back.
     long long audioFramesPlayed() const { return m_audioPlayed.load(); }
     long long audioFramesDropped() const { return m_audioDropped.load(); }
+    // Sound frames dropped as too far behind the pictures to play in time.
+    long long audioFramesLate() const { return m_audioLate.load(); }
 
     // The read buffer the next run of the video thread takes, and the frames
     // skipped as too large for it.
@@ -78,6 +83,9 @@ public:
     long long framesSkipped() const { return m_framesSkipped.load(); }
 
     void setClock(std::shared_ptr<KMP4Clock> clock);
+    // Told on the audio thread, with its stamp, after each sound frame went to
+    // the output; set before StartAudio.
+    void setSoundWritten(std::function<void(std::uint32_t timeStamp)> written);
     // Whether an H.264 decoder can be made; tests give one that cannot.
     void setVideoDecoderCheck(std::function<bool()> check);
 
@@ -106,26 +114,36 @@ private:
     void ReleasePlayer();
     void VideoProcess();
     void AudioProcess();
-    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame);
+    // A sound frame stays in the buffer (its bytes in soundBytes) until its
+    // time has come.
+    // afterSeek: the first frame read since a seek.
+    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek);
+    void queueSound(const char *frame, int bytes);
     void post(TQ_PictureGroup &&group);
     void deliverPicture();
 
     int m_reader = 0;
     std::atomic<bool> m_pause{false};
+    std::atomic<bool> m_pauseHeld{false};
     QMutex m_mutex; // the reader handle and the ring pointer
     TQ_MP4FileInfo m_fileInfo{};
     TQ_AudioDecoders m_audioDecoders{{2, 1, 3, 4}};
     std::atomic<int> m_videoRunning{0};
-    std::atomic<int> m_audioRunning{0};
+    std::atomic<int> m_audioRunning{0}; // the output is open and playing
+    std::atomic<bool> m_audioWanted{false};
     TQ_StreamBufTool *m_ring = nullptr;
     std::atomic<bool> m_endOfFile{false};
     std::atomic<std::int64_t> m_currentTimeStamp{0};
     std::atomic<std::uint32_t> m_firstTimeStamp{0};
     std::atomic<bool> m_haveFirstStamp{false};
     std::atomic<bool> m_reanchorWanted{false};
+    // Seeks made, and seen by the video thread; under m_mutex, with the reader.
+    int m_seeks = 0;
+    int m_seeksRead = 0;
     std::atomic<int> m_reanchors{0};
     std::shared_ptr<KMP4Clock> m_clock;
     std::function<bool()> m_videoDecoderCheck;
+    std::function<void(std::uint32_t)> m_soundWritten;
     std::atomic<int> m_readBufferSize{kReadBufferSize};
     std::atomic<long long> m_framesSkipped{0};
 
@@ -133,6 +151,10 @@ private:
     std::atomic<long long> m_picturesShown{0};
     std::atomic<long long> m_audioPlayed{0};
     std::atomic<long long> m_audioDropped{0};
+    std::atomic<long long> m_audioLate{0};
+    // The stamp of the latest frame whose time has come, since the last anchor.
+    std::atomic<std::uint32_t> m_dueTimeStamp{0};
+    std::atomic<bool> m_haveDueTimeStamp{false};
 
     // Last, so they are joined before what their bodies use goes away.
     TQ_StreamThread m_videoThread;

@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <deque>
 #include <mutex>
 #include <string>
 
@@ -129,8 +130,15 @@ public:
     std::mutex mutex;
 
 private:
+    // A packet read ahead, with the time it is due at.
+    struct Queued {
+        std::unique_ptr<AVPacket, PacketDeleter> packet;
+        int64_t dueUs;
+    };
     bool buildPayload(const AVPacket *pkt, bool video);
     bool trackDurationMs(int64_t &durationMs) const;
+    AVPacket *nextInTimeOrder();
+    void clearQueued();
 
     LimitedFile file_;
     AVIOContext *io_ = nullptr;
@@ -142,7 +150,13 @@ private:
     AdtsInfo aac_;
     int64_t baseMs_ = 0;
     std::vector<uint8_t> payload_;
-    std::unique_ptr<AVPacket, PacketDeleter> packet_{av_packet_alloc()};
+    // Frames read ahead, per track (video, audio), and the latest presentation
+    // time each track has reached.
+    std::deque<Queued> queued_[2];
+    int64_t queuedBytes_ = 0;
+    int64_t trackDueUs_[2] = {INT64_MIN, INT64_MIN};
+    bool ended_ = false;
+    std::unique_ptr<AVPacket, PacketDeleter> handedOut_;
 };
 
 HandleTable<Mp4Reader> &readers()
@@ -166,6 +180,17 @@ void Mp4Reader::close()
     nalLengthSize_ = 0;
     parameterSets_.clear();
     baseMs_ = 0;
+    clearQueued();
+}
+
+void Mp4Reader::clearQueued()
+{
+    for (auto &q : queued_)
+        q.clear();
+    queuedBytes_ = 0;
+    trackDueUs_[0] = trackDueUs_[1] = INT64_MIN;
+    ended_ = false;
+    handedOut_.reset();
 }
 
 const char *tag(const AVDictionary *metadata, const char *key)
@@ -300,15 +325,22 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
 
 // Where the file's time line ends: the file's duration, or the latest end of
 // a used track, which need not start with the file (a picture that reached
-// the writer late, sound that came later than the picture). False when a
-// track claims a time no file can have (negative, or more seconds than the
-// file description holds).
+// the writer late, sound that came later than the picture). A track's start
+// counts only up to the longest duration the file or a track declares: an
+// edit list can start a track at any time, and a length of years says
+// nothing about the recording. False when a track claims a time no file can
+// have (negative, or more seconds than the file description holds).
 bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
 {
     durationMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
     // Negative: the rescale's overflow mark.
     const auto outOfRange = [](int64_t ms) { return ms < 0 || ms / 1000 > INT_MAX; };
-    for (int index : {videoIndex_, audioIndex_}) {
+    struct Span {
+        int64_t startMs = 0, lengthMs = 0;
+    } spans[2];
+    int64_t longestMs = durationMs;
+    for (int t = 0; t < 2; ++t) {
+        const int index = t == 0 ? videoIndex_ : audioIndex_;
         if (index < 0)
             continue;
         AVStream *st = fc_->streams[index];
@@ -325,8 +357,11 @@ bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
             first && first->timestamp > 0 ? av_rescale_q(first->timestamp, st->time_base, AVRational{1, 1000}) : 0;
         if (outOfRange(ms) || outOfRange(startMs) || outOfRange(startMs + ms))
             return false;
-        durationMs = std::max(durationMs, startMs + ms);
+        spans[t] = Span{startMs, ms};
+        longestMs = std::max(longestMs, ms);
     }
+    for (const Span &span : spans)
+        durationMs = std::max(durationMs, (span.startMs <= longestMs ? span.startMs : 0) + span.lengthMs);
     return true;
 }
 
@@ -347,7 +382,10 @@ int Mp4Reader::seek(int second)
     const int64_t target = second == 0 && st->start_time != AV_NOPTS_VALUE
                                ? st->start_time
                                : av_rescale_q(int64_t(second) * 1000, AVRational{1, 1000}, st->time_base);
-    return av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) >= 0 ? 1 : 0;
+    if (av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) < 0)
+        return 0;
+    clearQueued();
+    return 1;
 }
 
 // The frame as the writer got it: H.264 in Annex B, AAC with its ADTS header.
@@ -423,30 +461,85 @@ int Mp4Reader::largestFrame() const
     return int(std::min<int64_t>(need + TQ_STREAM_FRAME_HEAD_SIZE, INT_MAX));
 }
 
+// A file holds each fragment's pictures, then its sound: read in the file's
+// order, every second's sound would come after its pictures. The frames go
+// out by the time they are due instead, each track in its own order: the
+// reader looks ahead, as far as one fragment needs, until every track has a
+// frame waiting (or the look-ahead is spent), and hands out the earliest.
+// A frame is due at the latest presentation time its track has reached, the
+// time a player pacing by the stamps holds until; with reordered pictures
+// (B-frames) that keeps sound ahead of the picture that waits for a later time.
+AVPacket *Mp4Reader::nextInTimeOrder()
+{
+    // Beyond these a track's frames go out without waiting for the other's:
+    // it has ended, starts much later, or the file interleaves coarsely.
+    constexpr int64_t kLookAheadUs = 4 * 1000000;
+    constexpr int64_t kLookAheadBytes = 4 * int64_t(KVMP4_MAX_FRAME_SIZE);
+    constexpr size_t kLookAheadFrames = 2048;
+    const bool used[2] = {videoIndex_ >= 0, audioIndex_ >= 0};
+    for (;;) {
+        bool waiting = false; // a used track has nothing queued
+        bool spent = queuedBytes_ > kLookAheadBytes;
+        for (int t = 0; t < 2; ++t) {
+            const std::deque<Queued> &q = queued_[t];
+            waiting = waiting || (used[t] && q.empty());
+            spent =
+                spent || q.size() > kLookAheadFrames || (!q.empty() && q.back().dueUs - q.front().dueUs > kLookAheadUs);
+        }
+        if (!waiting || spent || ended_)
+            break;
+        std::unique_ptr<AVPacket, PacketDeleter> pkt(av_packet_alloc());
+        if (!pkt)
+            break;
+        if (av_read_frame(fc_, pkt.get()) < 0) {
+            ended_ = true;
+            break;
+        }
+        const int t = pkt->stream_index == videoIndex_ ? 0 : pkt->stream_index == audioIndex_ ? 1 : -1;
+        if (t < 0 || pkt->size <= 0 || (pkt->flags & AV_PKT_FLAG_CORRUPT))
+            continue;
+        const AVStream *st = fc_->streams[pkt->stream_index];
+        const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
+        if (pts != AV_NOPTS_VALUE) {
+            const int64_t us = av_rescale_q(pts, st->time_base, AV_TIME_BASE_Q);
+            trackDueUs_[t] = std::max(trackDueUs_[t], us);
+        }
+        queuedBytes_ += pkt->size;
+        queued_[t].push_back(Queued{std::move(pkt), trackDueUs_[t]});
+    }
+    // The earliest head; on a tie the picture first, so its sound follows it.
+    int take = -1;
+    for (int t = 0; t < 2; ++t)
+        if (!queued_[t].empty() && (take < 0 || queued_[t].front().dueUs < queued_[take].front().dueUs))
+            take = t;
+    if (take < 0)
+        return nullptr;
+    handedOut_ = std::move(queued_[take].front().packet);
+    queued_[take].pop_front();
+    queuedBytes_ -= handedOut_->size;
+    return handedOut_.get();
+}
+
 int Mp4Reader::readFrame(char *buffer, int capacity)
 {
     if (!fc_)
         return KVMP4_ERR_NOT_OPEN;
     if (!buffer || capacity < TQ_STREAM_FRAME_HEAD_SIZE)
         return KVMP4_ERR_BAD_ARGUMENT;
-    AVPacket *pkt = packet_.get();
     for (;;) {
-        const int ret = av_read_frame(fc_, pkt);
-        if (ret < 0)
+        const AVPacket *pkt = nextInTimeOrder();
+        if (!pkt)
             return KVMP4_ERR_END_OF_FILE;
         const bool video = pkt->stream_index == videoIndex_;
-        if ((!video && pkt->stream_index != audioIndex_) || pkt->size <= 0 || (pkt->flags & AV_PKT_FLAG_CORRUPT) ||
-            !buildPayload(pkt, video)) {
-            av_packet_unref(pkt);
+        if (!buildPayload(pkt, video))
             continue;
-        }
         const AVStream *st = fc_->streams[pkt->stream_index];
         const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         // Device time is unsigned 32-bit and wraps; so does the sum.
         const uint64_t rel = pts == AV_NOPTS_VALUE ? 0 : uint64_t(av_rescale_q(pts, st->time_base, {1, 1000}));
         const uint32_t ms = uint32_t(uint64_t(baseMs_) + rel);
         const bool key = (pkt->flags & AV_PKT_FLAG_KEY) != 0;
-        av_packet_unref(pkt);
+        handedOut_.reset();
         if (payload_.size() > size_t(capacity - TQ_STREAM_FRAME_HEAD_SIZE))
             return KVMP4_ERR_FRAME_TOO_LARGE;
         TQ_StreamFrameHead head{};

@@ -373,6 +373,61 @@ TEST(Mp4Reader, TheLengthSpansEveryTrack)
     }
 }
 
+// Frames come out by the time they are due, each track in its own order: a
+// fragment of our recordings holds its pictures, then its sound, and an
+// ordinary MP4 holds reordered pictures (B-frames) in decode order. A frame
+// is due at the latest stamp its track has reached.
+TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
+{
+    const auto frames = makeRecording(2, 258, 8000, 100);
+    const std::string ours = tempPath("order_ours.mp4");
+    ASSERT_TRUE(writeRecording(ours, frames, 2, 258, 8000));
+    const std::string theirs = tempPath("order_ffmpeg.mp4");
+    int status = 0;
+    const std::string made = runCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                                        "sine=frequency=1000:sample_rate=8000 -t 4 -c:v libx264 -c:a aac -ac 1 '" +
+                                            theirs + "' 2>&1",
+                                        &status);
+    ASSERT_EQ(status, 0) << made;
+    const struct {
+        const char *name;
+        std::string path;
+        size_t video, audio;
+    } cases[] = {
+        {"our recording", ours, 100, track(frames, false).size()},
+        {"an MP4 ffmpeg wrote", theirs, 100, 32}, // AAC: 1024 samples a frame
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, c.path.c_str(), &info), 0);
+        for (const int second : {-1, 2, 0}) { // as opened, then sought
+            SCOPED_TRACE(second);
+            if (second >= 0) {
+                ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+            }
+            const auto got = readAll(r.handle);
+            ASSERT_FALSE(got.empty());
+            if (second <= 0) {
+                EXPECT_EQ(track(got, true).size(), c.video);
+                EXPECT_GE(track(got, false).size(), c.audio);
+            }
+            // Stamps after the first frame's, which the priming of AAC may put
+            // before zero.
+            int64_t due[2] = {INT64_MIN, INT64_MIN}, latest = INT64_MIN, worst = 0;
+            for (const auto &f : got) {
+                const int64_t at = int32_t(f.timeMs - got.front().timeMs);
+                int64_t &own = due[f.codec <= 2 ? 0 : 1];
+                own = std::max(own, at);
+                worst = std::max(worst, latest - own);
+                latest = std::max(latest, own);
+            }
+            EXPECT_EQ(worst, 0) << "a frame came this many ms behind the other track";
+        }
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> readBytes(const std::string &path)
@@ -939,5 +994,55 @@ TEST(Mp4Reader, OverflowingTimesReadAsDamaged)
         const auto got = readAll(r.handle);
         ASSERT_EQ(got.size(), frames.size());
         EXPECT_EQ(got.front().timeMs, frames.front().timeMs);
+    }
+}
+
+// An edit list can start a track at any time; the start counts into the
+// length only as far as the file's own tracks reach, so a hostile file shows
+// no length of years.
+TEST(Mp4Reader, ATrackStartCountsOnlyWithinTheFile)
+{
+    const auto frames = makeRecording(2, 258, 8000, 200); // 8 s of each
+    const std::string source = tempPath("edit_source.mp4");
+    ASSERT_TRUE(writeRecording(source, frames, 2, 258, 8000));
+    const auto bytes = readBytes(source);
+    // The sound track's edit list (the second), rewritten with an empty edit
+    // of emptyMs (in the movie's milliseconds) before the sound.
+    const size_t elst = findBox(bytes, "elst", findBox(bytes, "elst") + 8);
+    ASSERT_NE(elst, std::string::npos);
+    auto withSoundLate = [&](uint64_t emptyMs) {
+        std::vector<uint8_t> box(56, 0);
+        putBe(box, 0, 56, 4);
+        std::memcpy(box.data() + 4, "elst", 4);
+        box[8] = 1;           // 64-bit entries
+        putBe(box, 12, 2, 4); // two of them
+        putBe(box, 16, emptyMs, 8);
+        putBe(box, 24, ~0ull, 8); // empty
+        putBe(box, 32, 1, 2);     // at rate 1
+        putBe(box, 36, 0, 8);
+        putBe(box, 44, 0, 8); // the sound from its start
+        putBe(box, 52, 1, 2);
+        return replaceBox(bytes, elst, box);
+    };
+    const struct {
+        const char *name;
+        std::vector<uint8_t> file;
+        int seconds;
+    } cases[] = {
+        {"as written", bytes, 8},
+        {"the sound 3 s late", withSoundLate(3000), 11},
+        {"the sound a day late", withSoundLate(86400000), 8},
+        {"the sound 2,000,000,000 s late", withSoundLate(2000000000000ull), 8},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        const std::string path = tempPath("edit.mp4");
+        writeBytes(path, c.file.data(), c.file.size());
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+        EXPECT_EQ(info.nDurationInSecond, c.seconds);
+        EXPECT_EQ(readAll(r.handle).size(), frames.size());
     }
 }

@@ -5,11 +5,11 @@
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
 #include "QtMessageWatch.h"
-#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
 #include "device/stream/TQ_AudioFrameLoop.h"
+#include "device/stream/TQ_SoundStream.h"
 #include "playback/KMP4Pacer.h"
 #include "playback/KMP4Player.h"
 
@@ -17,6 +17,9 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <chrono>
+#include <condition_variable>
+#include <map>
 #include <mutex>
 
 namespace {
@@ -68,14 +71,98 @@ public:
             QThread::msleep(5);
         return false;
     }
+    // The video thread is held: it read the frame after the first.
+    bool holding() const { return m_passed.load() >= 2; }
 
 private:
     std::atomic<int> m_passed{0};
 };
 
+// The sound output opens within the sound server's own limits: an answer,
+// then the stream.
+constexpr int kSoundOpensMs = 2 * TQ_SoundStream::kOpenWaitMs + 2000;
+
+// A file read to its end: a few seconds at most, but a busy machine can
+// make it many times that.
+constexpr int kFileEndsMs = 20000;
+
 QString tempFile(const QString &name)
 {
     return QDir::homePath() + QLatin1Char('/') + name;
+}
+
+// Holds the audio thread in the player's sound-written call until released;
+// releases it when it goes, so a failed test never leaves the thread held.
+class SoundGate {
+public:
+    ~SoundGate() { release(); }
+    void hold()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        m_held = true;
+    }
+    void release()
+    {
+        {
+            std::lock_guard<std::mutex> l(m_mutex);
+            m_held = false;
+        }
+        m_changed.notify_all();
+    }
+    // On the audio thread.
+    void pass()
+    {
+        std::unique_lock<std::mutex> l(m_mutex);
+        m_waiting = m_held;
+        m_changed.wait(l, [this] { return !m_held; });
+        m_waiting = false;
+    }
+    bool waiting()
+    {
+        std::lock_guard<std::mutex> l(m_mutex);
+        return m_waiting;
+    }
+
+private:
+    std::mutex m_mutex;
+    std::condition_variable m_changed;
+    bool m_held = false;
+    bool m_waiting = false;
+};
+
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// An ordinary MP4 as ffmpeg writes it: H.264 with reordered pictures and
+// AAC, 8 kHz mono, interleaved by ffmpeg's muxer.
+bool writeFfmpegMp4(const QString &path, int seconds)
+{
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                            QStringLiteral("error"),
+                                            QStringLiteral("-y"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=size=320x240:rate=25"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=1000:sample_rate=8000"),
+                                            QStringLiteral("-t"),
+                                            QString::number(seconds),
+                                            QStringLiteral("-c:v"),
+                                            QStringLiteral("libx264"),
+                                            QStringLiteral("-c:a"),
+                                            QStringLiteral("aac"),
+                                            QStringLiteral("-ac"),
+                                            QStringLiteral("1"),
+                                            path});
+    return ffmpeg.waitForFinished(scaledMs(120000)) && ffmpeg.exitStatus() == QProcess::NormalExit &&
+           ffmpeg.exitCode() == 0;
 }
 
 int picturesOf(const KMP4Player &p)
@@ -98,11 +185,14 @@ private slots:
     void stopClosesTheFileWithoutAThread();
     void itsDiagnosticLinesHaveTheirOwnCategory();
     void queuedLaterAudioIsDroppedAfterAJumpBack();
+    void soundKeepsTimeWithThePictures_data();
+    void soundStoppedWhileItOpensEnds();
+    void soundKeepsTimeWithThePictures();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
     void fileOfAKilledWriterPlaysToItsLastFragment();
     void missingFileIsRefused();
-    void ourRecordingsStepBackBetweenTracks();
+    void ourRecordingsComeInTimeOrder();
     void withoutAVideoDecoderTheThreadEndsUnheard();
     void largeFramesPlayOrAreSkipped_data();
     void largeFramesPlayOrAreSkipped();
@@ -225,7 +315,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     QCOMPARE(info.at(4).toInt(), 8000);
     QVERIFY(!player.StartVideo(m_h264.toUtf8().constData())); // already running
 
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     testsupport::runFor(100); // room for a second end, were one reported
     QCOMPARE(finished.size(), 1);
     QVERIFY(player.isEndOfFile());
@@ -233,7 +323,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     QCOMPARE(status.size(), 2); // started, then the end
     QCOMPARE(status.at(1).at(0).toInt(), 0);
     // The last picture may still be on its way to this thread.
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= 75; }, 2000));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 75; }));
     QCOMPARE(picturesOf(player), 75);
     QVERIFY(yuv.size() >= 1);
     const QList<QVariant> last = yuv.last();
@@ -250,7 +340,7 @@ void TestMP4Player::playsAWholeFileAndReportsTheEndOnce()
     player.StopVideo();
     QCOMPARE(status.size(), 3);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 2; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 2; }, kFileEndsMs));
     player.StopVideo();
 }
 
@@ -264,10 +354,12 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
     KMP4Player player;
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return yuv.size() >= 3; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 3; }));
     player.SetPause(true);
     QVERIFY(player.isPaused());
-    testsupport::runFor(100); // lets a picture decoded before the pause land
+    // A picture decoded before the pause lands once the video thread found it.
+    QVERIFY(waitUntil([&] { return player.isPauseHeld(); }));
+    QVERIFY(testsupport::waitForQueued(&player));
     const long long paused = player.picturesShown() + player.picturesReplaced();
     testsupport::runFor(200); // no picture while paused
     QCOMPARE(player.picturesShown() + player.picturesReplaced(), paused);
@@ -282,16 +374,17 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
 
     // A backward seek as well.
     QVERIFY(player.Seek(1));
-    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }, 2000));
-    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }, 2000));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) < 3; }));
+    QVERIFY(waitUntil([&] { return player.positionOf(static_cast<int>(player.currentTimeStamp())) >= 1; }));
     QCOMPARE(player.pacingReanchors(), 0);
     player.StopVideo();
 }
 
+// The audio thread is held after its first frame while the video reads the
+// whole file, so ten seconds of sound wait in the ring; after a jump back to
+// the start they are later than the video and are dropped, not played.
 void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
 {
-    if (!soundServerAnswers())
-        QSKIP("no sound server answers: without one the sound leaves the ring at once");
     QtMessageWatch timers(QStringLiteral("Timers can"));
     RecordingSpec spec;
     spec.frames = 250;
@@ -300,28 +393,134 @@ void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
     QCOMPARE(writeRecording(path, spec), 250);
 
     KMP4Player player;
+    SoundGate gate; // after the player: it lets the audio thread go first
+    player.setSoundWritten([&gate](std::uint32_t) { gate.pass(); });
     player.setClock(std::make_shared<FakeClock>());
     QVERIFY(player.GetTheFileInfo(path.toUtf8().constData())); // the sound's format
+    gate.hold();
     QVERIFY(player.StartAudio());
-    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, 3000));
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
-    // Read at once to the end: ten seconds of sound queue for the sink.
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(waitUntil([&] { return gate.waiting(); }));
+    QCOMPARE(player.audioFramesPlayed(), 1);
     QCOMPARE(player.audioFramesDropped(), 0);
     player.StopVideo();
 
     // Back to the start, where the video stays: what is still queued is later.
-    player.setClock(std::make_shared<HoldingClock>());
+    auto holding = std::make_shared<HoldingClock>();
+    player.setClock(holding);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return player.audioFramesDropped() > 0; }, 3000));
-    const long long played = player.audioFramesPlayed();
-    testsupport::runFor(300); // the held video lets no later sound play
-    QVERIFY(player.audioFramesPlayed() - played <= 2);
+    QVERIFY(waitUntil([&] { return holding->holding(); }));
+    gate.release();
+    // Each of the 250 frames is played or dropped (those the video thread,
+    // free of the clock, left behind at once as late); the held video lets at
+    // most the two of its own time play, and drops the later rest.
+    QVERIFY(waitUntil(
+        [&] { return player.audioFramesPlayed() + player.audioFramesDropped() + player.audioFramesLate() >= 250; },
+        5000));
+    QVERIFY(player.audioFramesDropped() > 0);
+    QVERIFY2(player.audioFramesPlayed() <= 3, qPrintable(QString::number(player.audioFramesPlayed())));
     QVERIFY(player.StopAudio());
     QCOMPARE(player.IsAudioPlaying(), 0);
     player.StopVideo();
     QVERIFY2(timers.seen().isEmpty(), qPrintable(timers.seen().join(QLatin1Char('\n'))));
+}
+
+// A stop that comes while the output still opens ends the audio thread once
+// the output is open; it used to play on, and the stop waited for it forever.
+void TestMP4Player::soundStoppedWhileItOpensEnds()
+{
+    KMP4Player player;
+    QVERIFY(player.GetTheFileInfo(m_h264.toUtf8().constData()));
+    for (int i = 0; i < 3; ++i) {
+        QVERIFY(player.StartAudio());
+        QVERIFY(player.StopAudio());
+        QCOMPARE(player.IsAudioPlaying(), 0);
+    }
+    player.StopVideo();
+}
+
+void TestMP4Player::soundKeepsTimeWithThePictures_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("our recording") << true;
+    QTest::newRow("an MP4 ffmpeg wrote") << false;
+}
+
+// Each sound frame goes to the output when the picture of its time is shown,
+// from the first second: a fragment of our recordings holds its pictures,
+// then its sound, and played in that order each second's sound came a second
+// late. Per second of the file, the middle offset stays within 100 ms.
+void TestMP4Player::soundKeepsTimeWithThePictures()
+{
+    QFETCH(bool, ours);
+    const QString path = tempFile(ours ? QStringLiteral("sync-ours.mp4") : QStringLiteral("sync-ffmpeg.mp4"));
+    if (ours) {
+        RecordingSpec spec;
+        spec.frames = 100;
+        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+        QCOMPARE(writeRecording(path, spec), 100);
+    } else {
+        QVERIFY(writeFfmpegMp4(path, 4));
+    }
+
+    KMP4Player player; // paced by the real clock
+    std::mutex mutex;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> sound, pictures;
+    player.setSoundWritten([&](std::uint32_t stamp) {
+        std::lock_guard<std::mutex> l(mutex);
+        sound.emplace_back(stamp, steadyMs());
+    });
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
+            [&](const QByteArray &, int, int, int, int stamp) { pictures.emplace_back(stamp, steadyMs()); });
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    QVERIFY(player.StopAudio());                  // the last sound
+    player.StopVideo();
+
+    // The clock time of each stamp by the pictures: the latest picture shown
+    // at or before it (reordered pictures shown after a later one tell
+    // nothing), plus the distance.
+    QVERIFY(!pictures.empty());
+    const std::uint32_t first = pictures.front().first;
+    const auto since = [first](std::uint32_t stamp) { return static_cast<std::int64_t>(std::int32_t(stamp - first)); };
+    std::vector<std::pair<std::int64_t, std::int64_t>> paced;
+    for (const auto &p : pictures)
+        if (paced.empty() || since(p.first) > paced.back().first)
+            paced.emplace_back(since(p.first), p.second);
+    std::map<std::int64_t, std::vector<std::int64_t>> offsets; // by second of the file
+    for (const auto &s : sound) {
+        const std::int64_t at = since(s.first);
+        auto p = std::upper_bound(paced.begin(), paced.end(), std::make_pair(at, INT64_MAX));
+        if (p == paced.begin() || at - std::prev(p)->first > 200)
+            continue;
+        --p;
+        offsets[at / 1000].push_back(s.second - (p->second + at - p->first));
+    }
+    QString figures;
+    for (auto &[second, list] : offsets) {
+        std::sort(list.begin(), list.end());
+        figures += QStringLiteral(" %1 s: %2 ms (%3 to %4, %5 frames);")
+                       .arg(second)
+                       .arg(list[list.size() / 2])
+                       .arg(list.front())
+                       .arg(list.back())
+                       .arg(list.size());
+    }
+    qInfo("sound after its picture, the middle per second:%s %lld of %lld frames dropped as late", qPrintable(figures),
+          player.audioFramesLate(), player.audioFramesLate() + player.audioFramesPlayed());
+    for (std::int64_t second = 0; second < 3; ++second) {
+        QVERIFY2(offsets[second].size() >= 3, qPrintable(figures));
+        const std::int64_t middle = offsets[second][offsets[second].size() / 2];
+        QVERIFY2(std::abs(middle) <= 100, qPrintable(figures));
+    }
 }
 
 void TestMP4Player::stopClosesTheFileWithoutAThread()
@@ -360,10 +559,10 @@ void TestMP4Player::rgbSettingSwitchesThePictureSignal()
     QSignalSpy yuv(&player, &KMP4Player::sig_oneFrameYUV);
     QSignalSpy rgb(&player, &KMP4Player::sig_oneFrameRGB24);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return yuv.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return yuv.size() >= 2; }));
     QCOMPARE(rgb.size(), 0);
     app->setAllowRGB(1);
-    QVERIFY(waitUntil([&] { return rgb.size() >= 2; }, 3000));
+    QVERIFY(waitUntil([&] { return rgb.size() >= 2; }));
     const int yuvAtSwitch = yuv.size();
     testsupport::runFor(200); // pictures come as RGB only now
     app->setAllowRGB(0);
@@ -388,8 +587,8 @@ void TestMP4Player::jpegRecordingPlays()
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
     QCOMPARE(player.fileInfo().nVideoAVCodecID, 1);
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }, 2000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= 20; }));
     QCOMPARE(picturesOf(player), 20);
     QVERIFY(!jpeg.isEmpty());
     const QByteArray bytes = jpeg.last().at(0).toByteArray();
@@ -416,7 +615,7 @@ void TestMP4Player::fileOfAKilledWriterPlaysToItsLastFragment()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(copy.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     // Whole fragments only: at least the first second, never past frame 80.
     QVERIFY2(picturesOf(player) >= 25 && picturesOf(player) <= 81, qPrintable(QString::number(picturesOf(player))));
     player.StopVideo();
@@ -432,11 +631,9 @@ void TestMP4Player::missingFileIsRefused()
     QCOMPARE(player.IsVideoPlaying(), 0);
 }
 
-// Each fragment holds its video, then its sound: a sound frame is stamped
-// behind the picture before it. Were such a step back to cost 10 ms, as a
-// step back in a damaged file does, this file would play 0.75 s too long
-// (its whole length is checked against the clock above).
-void TestMP4Player::ourRecordingsStepBackBetweenTracks()
+// Each fragment holds its video, then its sound; the reader hands them on by
+// their time stamps, so the pacer never sees our recordings step back.
+void TestMP4Player::ourRecordingsComeInTimeOrder()
 {
     int reader = 0;
     QVERIFY(KVMP4Read_Create(&reader) > 0);
@@ -449,13 +646,13 @@ void TestMP4Player::ourRecordingsStepBackBetweenTracks()
         TQ_StreamFrameHead head{};
         TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
                                 &head);
-        stepsBack += previous >= 0 && static_cast<std::int64_t>(head.timeStamp) <= previous;
+        stepsBack += previous >= 0 && static_cast<std::int64_t>(head.timeStamp) < previous;
         previous = head.timeStamp;
         ++frames;
     }
     KVMP4Read_Destroy(&reader);
-    QVERIFY(frames > 75);
-    QVERIFY2(stepsBack >= 3, qPrintable(QString::number(stepsBack)));
+    QCOMPARE(frames, 150);
+    QCOMPARE(stepsBack, 0);
 }
 
 void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
@@ -466,7 +663,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     QSignalSpy status(&player, &KMP4Player::sig_videoStatusChanged);
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return player.IsVideoPlaying() == 0; }, 2000));
+    QVERIFY(waitUntil([&] { return player.IsVideoPlaying() == 0; }));
     player.StopVideo();
     QCoreApplication::processEvents();
     QCOMPARE(status.size(), 0);
@@ -477,7 +674,7 @@ void TestMP4Player::withoutAVideoDecoderTheThreadEndsUnheard()
     // With a decoder the same engine plays the file.
     player.setVideoDecoderCheck({});
     QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 5000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
     player.StopVideo();
 }
 
@@ -530,7 +727,7 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
                       QStringLiteral("25"), QStringLiteral("-i"), dir + QStringLiteral("/f%03d.jpg"),
                       QStringLiteral("-c:v"), QStringLiteral("copy"), QStringLiteral("-f"), QStringLiteral("mov"),
                       path});
-        QVERIFY(ffmpeg.waitForFinished(30000));
+        QVERIFY(ffmpeg.waitForFinished(scaledMs(120000)));
         QCOMPARE(ffmpeg.exitCode(), 0);
     }
 
@@ -538,8 +735,8 @@ void TestMP4Player::largeFramesPlayOrAreSkipped()
     player.setClock(std::make_shared<FakeClock>());
     QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
     QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, 10000));
-    QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }, 2000));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(waitUntil([&] { return picturesOf(player) >= pictures; }));
     QCOMPARE(picturesOf(player), pictures);
     QCOMPARE(player.framesSkipped(), static_cast<long long>(skipped));
     QVERIFY(player.readBufferSize() >= std::min(largeBytes, static_cast<int>(KVMP4_MAX_FRAME_SIZE)));

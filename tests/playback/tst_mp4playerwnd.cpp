@@ -272,7 +272,9 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     QVERIFY(p->isPaused());
     const int middle = slider->maximum() / 2;
     slider->setValue(middle);
-    testsupport::runFor(100); // lets pictures decoded before the pause land
+    // Pictures decoded before the pause land once the video thread found it.
+    QVERIFY(waitUntil([&] { return p->isPauseHeld(); }));
+    QVERIFY(testsupport::waitForQueued(p));
     // A picture decoded before the pause lands while the slider is held: it
     // must not pull the slider back, or the release seeks to the old place.
     emit w.sig_updateTimeProgress(0);
@@ -320,15 +322,19 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     rec.start(QStringLiteral("parecord"),
               {QStringLiteral("--device=@DEFAULT_MONITOR@"), QStringLiteral("--raw"), QStringLiteral("--format=s16le"),
                QStringLiteral("--rate=8000"), QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=50")});
-    QVERIFY(rec.waitForStarted(3000));
+    QVERIFY(rec.waitForStarted(scaledMs(20000)));                 // returns once it runs
     QVERIFY(waitUntil([&] { return rec.bytesAvailable() > 0; })); // the recorder listens
+    const qint64 heardBefore = rec.bytesAvailable();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(!w.player()->isPaused());
     QVERIFY(
         waitUntil([&] { return w.player()->isEndOfFile(); }, (w.player()->fileInfo().nDurationInSecond + 4) * 1000));
-    testsupport::runFor(1000); // lets the sink play out what it holds
+    // The sink plays out what it holds: the recorder hears, by the sink's
+    // own clock, the file's length and a second more.
+    const qint64 heard = heardBefore + (w.player()->fileInfo().nDurationInSecond + 1) * 8000 * 2;
+    QVERIFY(waitUntil([&] { return rec.bytesAvailable() >= heard; }, 10000));
     rec.terminate();
-    QVERIFY(rec.waitForFinished(3000));
+    QVERIFY(rec.waitForFinished(scaledMs(20000)));
     QTest::mousePress(w.form()->pushButton_audio, Qt::LeftButton);
     QCOMPARE(w.player()->IsAudioPlaying(), 0);
     w.stopPlay();

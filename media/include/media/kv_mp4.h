@@ -103,7 +103,9 @@ int KVMP4Read_Seek(int handle, int second);
    KVMP4_ERR_FRAME_TOO_LARGE. */
 int KVMP4Read_GetLargestFrameSize(int handle);
 
-/* Reads the next frame into buffer: a 24-byte TQ_StreamFrameHead (codec,
+/* Reads the next frame by the time it is due, across the tracks (each track
+   keeps its own order; a fragment's sound, stored after its pictures, comes
+   between them), into buffer: a 24-byte TQ_StreamFrameHead (codec,
    frame type 0 for key frames, payload length, time stamp as written), then
    the payload. H.264 comes back in Annex B with 4-byte start codes. Returns
    the bytes stored (24 + payload), or < 0: the end of the file, no open
