@@ -399,8 +399,11 @@ void KMP4Player::AudioProcess()
                         << "采样率" << format.sampleRate();
     if (!TQ_SoundStream::formatSupported(format.sampleRate(), format.channelCount()))
         qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
-    TQ_PcmOutput output(m_fileInfo.nAudioSamplerate);
-    const auto running = [this] { return m_audioWanted.load(); };
+    // A stop ends an open that still waits for the sound server.
+    TQ_PcmOutput output(m_fileInfo.nAudioSamplerate, [this] { return m_audioWanted.load(); });
+    // An output lost on the way (the sound server went away) ends the sound,
+    // which then shows off, rather than playing on into nothing.
+    const auto running = [this, &output] { return m_audioWanted.load() && output.isOpen(); };
     m_audioRunning = running() ? 1 : 0;
     emit sig_audioStatusChanged(1);
 
@@ -430,9 +433,11 @@ void KMP4Player::AudioProcess()
         admitted = head.timeStamp;
         return TQ_AudioFrameLoop::Gate::Play;
     };
-    use.play = [this, &output, &running, &admitted](const char *pcm, int length) {
+    use.play = [this, &output, &admitted](const char *pcm, int length) {
         ++m_audioPlayed;
-        output.write(pcm, length, TQ_PcmOutput::kWriteWaitMs, running);
+        // Handed over when due: pushed as live sound is, it never waits
+        // behind the output and so never falls behind the pictures.
+        output.push(pcm, length);
         if (m_soundWritten)
             m_soundWritten(admitted);
     };

@@ -5,6 +5,7 @@
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
 #include "QtMessageWatch.h"
+#include "SoundServer.h"
 #include "TestHome.h"
 
 #include "app/TQ_AppManager.h"
@@ -187,6 +188,8 @@ private slots:
     void queuedLaterAudioIsDroppedAfterAJumpBack();
     void soundKeepsTimeWithThePictures_data();
     void soundStoppedWhileItOpensEnds();
+    void soundOfALostServerEnds();
+    void aStopDoesNotWaitForASilentServer();
     void soundKeepsTimeWithThePictures();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
@@ -440,6 +443,42 @@ void TestMP4Player::soundStoppedWhileItOpensEnds()
         QCOMPARE(player.IsAudioPlaying(), 0);
     }
     player.StopVideo();
+}
+
+// A sound server that goes away ends the file's sound, which then shows off.
+void TestMP4Player::soundOfALostServerEnds()
+{
+    if (!PrivateSoundServer::available())
+        QSKIP("no sound server program (the test scripts install one)");
+    PrivateSoundServer server;
+    QVERIFY(server.start());
+    ServerAddress address(server.address());
+    KMP4Player player;
+    QSignalSpy audio(&player, &KMP4Player::sig_audioStatusChanged);
+    QVERIFY(player.StartVideo(m_h264.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return player.audioFramesPlayed() > 0; }));
+    server.kill();
+    QVERIFY(waitUntil([&] { return !audio.isEmpty() && audio.last().at(0).toInt() == 0; }));
+    QCOMPARE(player.IsAudioPlaying(), 0);
+    QVERIFY(player.StopAudio());
+    player.StopVideo();
+}
+
+// Stopping the sound does not wait for a server that never answers.
+void TestMP4Player::aStopDoesNotWaitForASilentServer()
+{
+    StandInServer silent(StandInServer::Kind::Silent);
+    QVERIFY(silent.ready());
+    KMP4Player player;
+    QVERIFY(player.GetTheFileInfo(m_h264.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    testsupport::runFor(200); // the output waits for the server's answer
+    QElapsedTimer stop;
+    stop.start();
+    QVERIFY(player.StopAudio());
+    QVERIFY2(stop.elapsed() < testsupport::scaledMs(1000), qPrintable(QString::number(stop.elapsed())));
+    QCOMPARE(player.IsAudioPlaying(), 0);
 }
 
 void TestMP4Player::soundKeepsTimeWithThePictures_data()
