@@ -313,22 +313,29 @@ TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
         std::lock_guard<std::mutex> l(mutex);
         return std::find(statuses.begin(), statuses.end(), s) != statuses.end();
     };
-    const auto sendPair = [&](std::uint32_t ts) {
-        for (const auto &b : {block(TQ_CODEC_JPEG, 0, 1, 8, ts), block(258, 0, 1, 160, ts)})
-            sorter.sort(b.data(), static_cast<int>(b.size()));
+    // A picture and its sound every 40 ms, as a replay comes: sent faster,
+    // the sound runs too far ahead of the pictures shown and is dropped.
+    QElapsedTimer replay;
+    replay.start();
+    std::uint32_t ts = 30000;
+    const auto sendPair = [&] {
+        while (replay.elapsed() >= ts - 30000) {
+            for (const auto &b : {block(TQ_CODEC_JPEG, 0, 1, 8, ts), block(258, 0, 1, 160, ts)})
+                sorter.sort(b.data(), static_cast<int>(b.size()));
+            ts += 40;
+        }
     };
     ASSERT_EQ(threads.startVideo(), 1);
     ASSERT_EQ(threads.startAudio(), 1);
     ASSERT_TRUE(waitUntil([&] { return seen({kAudio, 1}); }));
-    // A picture and its sound every 40 ms, as a replay comes.
-    std::uint32_t ts = 30000;
+    replay.restart();
     ASSERT_TRUE(waitUntil([&] {
-        sendPair(ts += 40);
+        sendPair();
         return threads.pcmBytesPlayed() > 0;
     }));
     server.kill();
     EXPECT_TRUE(waitUntil([&] {
-        sendPair(ts += 40);
+        sendPair();
         return seen({kAudio, 0});
     }));
     EXPECT_FALSE(threads.audioRunning());
@@ -336,7 +343,7 @@ TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
     ASSERT_TRUE(server.start());
     EXPECT_EQ(threads.startAudio(), 1);
     EXPECT_TRUE(waitUntil([&] {
-        sendPair(ts += 40);
+        sendPair();
         std::lock_guard<std::mutex> l(mutex);
         return statuses.back() == Status(kAudio, 1);
     }));
