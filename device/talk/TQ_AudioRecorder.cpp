@@ -161,11 +161,6 @@ void TQ_AudioRecorder::stopRecording()
     m_capture.reset();
 }
 
-bool TQ_AudioRecorder::isCapturing() const
-{
-    return m_capture && m_capture->isOpen();
-}
-
 void TQ_AudioRecorder::captureDataFromDevice()
 {
     if (!m_capture)

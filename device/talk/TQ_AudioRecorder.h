@@ -48,8 +48,6 @@ public:
     void startRecording();
     // Ends the capture, and an open that still waits, at once.
     void stopRecording();
-    // The microphone is open and capturing.
-    bool isCapturing() const;
     // The format the capture delivers: the server converts the device's own.
     QAudioFormat deviceFormat() const { return m_format; }
     int sampleRate() const { return m_sampleRate; }
