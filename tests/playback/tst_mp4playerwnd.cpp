@@ -297,6 +297,10 @@ void TestMP4PlayerWnd::pauseSeekAndReplay()
     // After the end, Play starts the file again from its beginning.
     clock->setSpeed(4);
     QVERIFY(waitUntil([&] { return p->isEndOfFile() && !p->IsVideoPlaying(); }, 8000));
+    // Played again at its own pace: at four times it, a busy machine that
+    // holds this thread a quarter second sees the first second's pictures
+    // replaced by later ones before they are shown.
+    clock->setSpeed(1);
     progress.clear();
     QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
     QVERIFY(p->IsVideoPlaying());
