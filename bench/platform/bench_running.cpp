@@ -1,12 +1,16 @@
 // Times one watchdog row's check of a "#!" script that is not running
 // (platform::isRunningFrom): on the machine as it is, then with processes of
 // another user and then with processes of our own, each running the script's
-// interpreter with a long command line, as any local user can leave them.
+// interpreter with a long command line, as any local user can leave them;
+// last with our own shells that each hold many descriptors and run another
+// script, first of another name, then of the same name, so every one of them
+// is looked at closely.
 // Prints the median and the slowest check of each case. The other user's
 // processes need root (to start them as "nobody"); without it that case is
 // left out.
 //
 // Usage: bench_running [processes=200] [command line KiB=1024] [checks=20]
+//                      [shells=1000] [descriptors=300]
 #include "platform/process.h"
 
 #include <algorithm>
@@ -29,31 +33,32 @@ namespace {
 const uid_t kNobody = 65534;
 const size_t kArgBytes = 128 * 1024 - 1; // the kernel's limit for one argument, its NUL included
 
-// Shells that wait on a pipe for as long as it is open, each with a command
-// line of about `bytes`, all options before the command: "sh -aaaa...
-// -aaaa... -c read x" (-a is a harmless shell option).
+// Processes of one command line that wait on a pipe for as long as it is
+// open, each in `folder` with `descriptors` more open than the standard ones.
 class Crowd {
 public:
-    Crowd(int count, size_t bytes, bool asNobody)
+    Crowd(int count, const std::vector<std::string> &argv, bool asNobody, const std::string &folder = "/",
+          int descriptors = 0)
+        : m_argv(argv)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
             return;
         m_pipe = fds[1];
-        const std::string big = "-" + std::string(kArgBytes - 1, 'a');
-        std::vector<const char *> argv = {"sh"};
-        for (size_t total = 0; total < bytes; total += big.size() + 1)
-            argv.push_back(big.c_str());
-        argv.push_back("-c");
-        argv.push_back("read x");
-        argv.push_back(nullptr);
+        std::vector<const char *> args;
+        for (const std::string &arg : m_argv)
+            args.push_back(arg.c_str());
+        args.push_back(nullptr);
         for (int i = 0; i < count; ++i) {
             const pid_t pid = ::fork();
             if (pid == 0) {
                 if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
                     ::_exit(126);
-                ::dup2(fds[0], 0);
-                ::execv("/bin/sh", const_cast<char *const *>(argv.data()));
+                if (::dup2(fds[0], 0) < 0 || ::chdir(folder.c_str()) != 0)
+                    ::_exit(126);
+                for (int fd = 0; fd < descriptors; ++fd)
+                    ::open("/dev/null", O_RDONLY);
+                ::execv("/bin/sh", const_cast<char *const *>(args.data()));
                 ::_exit(127);
             }
             if (pid > 0)
@@ -71,16 +76,17 @@ public:
         }
     }
 
-    // Waits (10 s at most) until every shell runs with its whole command line.
+    // Waits (10 s at most) until every process runs with its command line.
     bool ready() const
     {
+        const std::string head = m_argv[0] + std::string(1, '\0') + m_argv[1].substr(0, 2);
         for (int tries = 0; tries < 1000; ++tries) {
             size_t running = 0;
             for (pid_t pid : m_pids) {
                 std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
-                char head[8] = {};
-                in.read(head, 6);
-                running += std::string(head, 6) == std::string("sh\0-aa", 6) ? 1 : 0;
+                std::string got(head.size(), '\0');
+                in.read(&got[0], static_cast<std::streamsize>(got.size()));
+                running += got == head ? 1 : 0;
             }
             if (running == m_pids.size())
                 return !m_pids.empty();
@@ -90,9 +96,23 @@ public:
     }
 
 private:
+    std::vector<std::string> m_argv;
     int m_pipe = -1;
     std::vector<pid_t> m_pids;
 };
+
+// A shell with a command line of about `bytes`, all options before the
+// command: "sh -aaaa... -aaaa... -c read x" (-a is a harmless shell option).
+std::vector<std::string> longShell(size_t bytes)
+{
+    const std::string big = "-" + std::string(kArgBytes - 1, 'a');
+    std::vector<std::string> argv = {"sh"};
+    for (size_t total = 0; total < bytes; total += big.size() + 1)
+        argv.push_back(big);
+    argv.push_back("-c");
+    argv.push_back("read x");
+    return argv;
+}
 
 struct Figures {
     double medianMs = 0;
@@ -114,9 +134,9 @@ Figures timeChecks(const std::string &script, int checks)
     return {ms[ms.size() / 2], ms.back()};
 }
 
-void report(const char *what, const Figures &f)
+void report(const std::string &what, const Figures &f)
 {
-    std::printf("%-44s %10.1f %10.1f\n", what, f.medianMs, f.slowestMs);
+    std::printf("%-68s %10.1f %10.1f\n", what.c_str(), f.medianMs, f.slowestMs);
 }
 
 } // namespace
@@ -126,8 +146,12 @@ int main(int argc, char **argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 200;
     const size_t kib = argc > 2 ? std::strtoul(argv[2], nullptr, 10) : 1024;
     const int checks = argc > 3 ? std::atoi(argv[3]) : 20;
-    if (count < 1 || count > 2000 || kib < 1 || kib > 1536 || checks < 1 || checks > 10000) {
-        std::fprintf(stderr, "usage: bench_running [processes 1-2000] [command line KiB 1-1536] [checks]\n");
+    const int shells = argc > 4 ? std::atoi(argv[4]) : 1000;
+    const int descriptors = argc > 5 ? std::atoi(argv[5]) : 300;
+    if (count < 1 || count > 2000 || kib < 1 || kib > 1536 || checks < 1 || checks > 10000 || shells < 1 ||
+        shells > 2000 || descriptors < 0 || descriptors > 10000) {
+        std::fprintf(stderr, "usage: bench_running [processes 1-2000] [command line KiB 1-1536] [checks] "
+                             "[shells 1-2000] [descriptors 0-10000]\n");
         return 2;
     }
 
@@ -137,27 +161,45 @@ int main(int argc, char **argv)
     const std::string script = std::string(folder) + "/run.sh";
     std::ofstream(script) << "#!/bin/sh\nsleep 1\n";
     ::chmod(script.c_str(), 0755);
+    // Other scripts, one of the same name, that crowds of shells run.
+    const std::string other = std::string(folder) + "/other";
+    ::mkdir(other.c_str(), 0755);
+    for (const char *name : {"/run.sh", "/wait.sh"}) {
+        std::ofstream(other + name) << "#!/bin/sh\nread x\n";
+        ::chmod((other + name).c_str(), 0755);
+    }
 
     std::printf("one check of a script that is not running, %d checks per case\n", checks);
-    std::printf("%-44s %10s %10s\n", "case", "median ms", "slowest ms");
+    std::printf("%-68s %10s %10s\n", "case", "median ms", "slowest ms");
     report("the machine as it is", timeChecks(script, checks));
     const std::string size = std::to_string(count) + " of " + std::to_string(kib) + " KiB";
     if (::geteuid() == 0) {
-        Crowd others(count, kib * 1024, true);
+        Crowd others(count, longShell(kib * 1024), true);
         if (others.ready())
-            report(("another user's shells, " + size).c_str(), timeChecks(script, checks));
+            report("another user's shells, " + size, timeChecks(script, checks));
         else
             std::printf("another user's shells did not start\n");
     } else {
         std::printf("another user's shells: left out, they need root\n");
     }
     {
-        Crowd own(count, kib * 1024, false);
+        Crowd own(count, longShell(kib * 1024), false);
         if (own.ready())
-            report(("our own shells, " + size).c_str(), timeChecks(script, checks));
+            report("our own shells, " + size, timeChecks(script, checks));
         else
             std::printf("our own shells did not start\n");
     }
+    const std::string holding = std::to_string(shells) + " of " + std::to_string(descriptors) + " descriptors";
+    for (const char *name : {"wait.sh", "run.sh"}) {
+        Crowd holders(shells, {"sh", std::string("./") + name}, false, other, descriptors);
+        if (holders.ready())
+            report(std::string("our own shells running another ") + name + ", " + holding, timeChecks(script, checks));
+        else
+            std::printf("our own shells running another %s did not start\n", name);
+    }
+    ::unlink((other + "/run.sh").c_str());
+    ::unlink((other + "/wait.sh").c_str());
+    ::rmdir(other.c_str());
     ::unlink(script.c_str());
     ::rmdir(folder);
     return 0;

@@ -30,7 +30,14 @@ const size_t kMaxStatBytes = 4096;        // numbers and a name of at most 64 by
 const size_t kMaxStatusBytes = 4096;      // "Uid:" comes within the first dozen lines
 const size_t kMaxCommandLineBytes = 8192; // the interpreter, its options and a script's path
 const size_t kMaxScriptHeadBytes = 256;   // as much of a "#!" line as the kernel takes
-const size_t kMaxOpenFiles = 256;         // a shell's script is among its first descriptors
+
+// Where a shell keeps the script it runs: above the descriptors it leaves to
+// the script's redirections (the lowest free one from 10), or as high as it
+// goes (the highest free one below 256), or, with those taken by what it
+// inherited, the next free one after them.
+const int kFirstShellDescriptor = 10;
+const int kShellDescriptorLimit = 256;
+const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
 
 // At most maxBytes of a file; what could be read when it fails midway.
 std::string readBounded(const std::string &path, size_t maxBytes)
@@ -246,47 +253,108 @@ bool mayRun(const ScriptRunner &runner, const std::string &exe)
                        [&](const std::string &name) { return isNamedAs(fileName, name); });
 }
 
-// The arguments of a process after its program, as far as the bound reaches;
-// an argument that the bound cuts off is left out.
-std::vector<std::string> argumentsOf(const std::string &pidDir)
+// The words of a process's command line, its program first, as far as the
+// bound reaches; a word that the bound cuts off is left out.
+std::vector<std::string> commandLineOf(const std::string &pidDir)
 {
     const std::string text = readBounded(pidDir + "/cmdline", kMaxCommandLineBytes);
     std::vector<std::string> out;
-    size_t at = text.find('\0');
-    while (at != std::string::npos && at + 1 < text.size()) {
-        const size_t end = text.find('\0', at + 1);
-        if (end == std::string::npos)
-            break;
-        out.push_back(text.substr(at + 1, end - at - 1));
-        at = end;
+    size_t at = 0;
+    for (size_t end = text.find('\0'); end != std::string::npos; end = text.find('\0', at)) {
+        out.push_back(text.substr(at, end - at));
+        at = end + 1;
     }
     return out;
 }
 
-// Whether the process has the file open, as a shell keeps the script it
-// runs; only the first of its descriptors are looked at.
-bool holdsOpen(const std::string &pidDir, const struct stat &file)
+// The script a shell was given: its first argument that is neither an option
+// nor an option's value ("-o pipefail", "--rcfile FILE"); none after -c or
+// -s, with which the shell takes its commands from elsewhere.
+const std::string *shellScriptOf(const std::vector<std::string> &args)
 {
-    const std::string fdDir = pidDir + "/fd";
-    DIR *fds = ::opendir(fdDir.c_str());
-    if (!fds)
-        return false;
-    bool found = false;
-    size_t seen = 0;
-    while (const dirent *entry = ::readdir(fds)) {
-        if (entry->d_name[0] == '.')
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--" || arg == "-")
+            return i + 1 < args.size() ? &args[i + 1] : nullptr;
+        if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '+'))
+            return &arg;
+        if (arg[1] == '-') {
+            if (arg == "--rcfile" || arg == "--init-file")
+                ++i;
             continue;
-        if (++seen > kMaxOpenFiles)
-            break;
-        struct stat st {};
-        if (::stat((fdDir + "/" + entry->d_name).c_str(), &st) == 0 && st.st_dev == file.st_dev &&
-            st.st_ino == file.st_ino) {
-            found = true;
-            break;
         }
+        if (arg[0] == '-' && arg.find_first_of("cs", 1) != std::string::npos)
+            return nullptr;
+        i += static_cast<size_t>(std::count(arg.begin(), arg.end(), 'o') + std::count(arg.begin(), arg.end(), 'O'));
     }
-    ::closedir(fds);
-    return found;
+    return nullptr;
+}
+
+// Whether a relative path ("./prog", "../app/bin/prog", "prog") may lead to
+// target from a folder we cannot read or that is not the one it was given
+// in: the part after its leading "./" and "../" ends target's path.
+bool mayLeadTo(const std::string &relative, const std::string &target)
+{
+    std::string rest = relative;
+    while (rest.compare(0, 2, "./") == 0 || rest.compare(0, 3, "../") == 0)
+        rest.erase(0, rest[1] == '/' ? 2 : 3);
+    if (rest.empty() || rest.find("//") != std::string::npos || ("/" + rest + "/").find("/./") != std::string::npos ||
+        ("/" + rest + "/").find("/../") != std::string::npos)
+        return false;
+    return target.size() > rest.size() && target.compare(target.size() - rest.size(), rest.size(), rest) == 0 &&
+           target[target.size() - rest.size() - 1] == '/';
+}
+
+// Whether the shell in pidDir runs the script that it was given as
+// `relative`, a name that need not lead there from the folder it is in now:
+// in one of the places a shell keeps its script, a descriptor leads to the
+// script's own path (another link of the same file is another program),
+// which ends as `relative` does, and none leads to another file that
+// `relative` may name. The standard descriptors are never its script. Only
+// those few places are looked at, so a process with thousands of
+// descriptors costs no more than one with a few.
+bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative)
+{
+    struct stat file {};
+    if (::stat(script.c_str(), &file) != 0)
+        return false;
+    const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fds < 0)
+        return false;
+    // The folder's size counts the process's descriptors (0 where the kernel
+    // does not count them).
+    struct stat folder {};
+    const long count = ::fstat(fds, &folder) == 0 ? static_cast<long>(folder.st_size) : 0;
+    std::vector<long> places;
+    for (int i = 0; i < kPlacesEach; ++i) {
+        places.push_back(kFirstShellDescriptor + i);
+        places.push_back(kShellDescriptorLimit - 1 - i);
+        places.push_back(count - 1 - i);
+    }
+    std::sort(places.begin(), places.end());
+    places.erase(std::unique(places.begin(), places.end()), places.end());
+    bool ours = false;
+    bool another = false;
+    std::string link(PATH_MAX, '\0');
+    for (const long place : places) {
+        if (place <= STDERR_FILENO)
+            continue;
+        const std::string name = std::to_string(place);
+        const ssize_t n = ::readlinkat(fds, name.c_str(), &link[0], link.size());
+        if (n <= 0 || static_cast<size_t>(n) >= link.size())
+            continue;
+        const std::string target(link, 0, static_cast<size_t>(n));
+        if (!mayLeadTo(relative, target))
+            continue;
+        struct stat st {};
+        if (target == script && ::fstatat(fds, name.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev &&
+            st.st_ino == file.st_ino)
+            ours = true;
+        else
+            another = true;
+    }
+    ::close(fds);
+    return ours && !another;
 }
 
 // Whether the process in pidDir, one that may run the script, runs it: its
@@ -294,11 +362,13 @@ bool holdsOpen(const std::string &pidDir, const struct stat &file)
 // "python3 run.sh" in /opt/a), the options the script's first line hands
 // over skipped as a whole ("bash -e -o pipefail run.sh"). A relative name
 // that no longer leads there (the script changed folder) still counts when
-// the process holds the script open, as a shell does, and names a file of
-// its name.
+// it is the shell's script and the process reads the script as its own.
 bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner)
 {
-    const std::vector<std::string> args = argumentsOf(pidDir);
+    std::vector<std::string> args = commandLineOf(pidDir);
+    if (args.empty())
+        return false;
+    args.erase(args.begin());
     const auto named = [&](size_t from) -> const std::string * {
         for (size_t i = from; i < args.size(); ++i) {
             if (!args[i].empty() && args[i][0] != '-')
@@ -313,10 +383,13 @@ bool runsScript(const std::string &pidDir, const std::string &script, const Scri
                                   std::equal(runner.options.begin(), runner.options.end(), args.begin());
     if (leadsTo(named(0)) || (lineOptionsFirst && leadsTo(named(runner.options.size()))))
         return true;
-    const std::string name = fileNameOf(script);
-    struct stat file {};
-    return std::any_of(args.begin(), args.end(), [&](const std::string &arg) { return fileNameOf(arg) == name; }) &&
-           ::stat(script.c_str(), &file) == 0 && holdsOpen(pidDir, file);
+    const std::string *given = shellScriptOf(args);
+    if (!given || given->empty())
+        return false;
+    // A full path does not depend on the folder the shell is in.
+    if ((*given)[0] == '/')
+        return resolved(*given) == script;
+    return mayLeadTo(*given, script) && readsAsItsScript(pidDir, script, *given);
 }
 
 // One read that an interrupting signal does not cut short; closes fd.

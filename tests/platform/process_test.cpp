@@ -17,6 +17,7 @@
 #include <functional>
 #include <grp.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -71,10 +72,11 @@ protected:
         });
     }
 
-    // The same with PATH set as given (when given), started once `ready`
-    // says so of its pid.
+    // The same with PATH set as given (when given) and `inherited` more
+    // descriptors open beside the standard ones, started once `ready` says so
+    // of its pid.
     int spawnWith(const std::vector<std::string> &argv, bool asNobody, const std::string &path,
-                  const std::function<bool(int)> &ready)
+                  const std::function<bool(int)> &ready, int inherited = 0)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -100,8 +102,13 @@ protected:
             const uid_t nobody = 65534;
             if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
                 ::_exit(126);
-            if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0)
+            // Only the descriptors asked for, none that leaked into the test.
+            if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0 || ::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
                 ::_exit(126);
+            for (int i = 0; i < inherited; ++i) {
+                if (::open("/dev/null", O_RDONLY) < 0)
+                    ::_exit(126);
+            }
             ::execve(args[0], args.data(), env.data());
             ::_exit(127);
         }
@@ -335,6 +342,10 @@ TEST_F(ProcessTest, CountsAScriptHoweverItWasStarted)
     writeFile("shims/python3", "#!/bin/sh\nexec '" + ownPython + "' \"$@\"\n", 0755);
     const std::string withShims = m_root + "/shims:/usr/bin:/bin";
     const std::string plain = "/usr/bin:/bin";
+    // Readers that hold the script open while they wait on their standard input.
+    const std::string loop = "exec 4<&0; while read -r l; do read y <&4; done < \"$1\"";
+    const std::string pythonViewer =
+        writeFile("viewer.py", "import sys\nf = open(sys.argv[1])\nsys.stdin.read()\n", 0644);
 
     enum Language { Shell, Python, Perl };
     struct Case {
@@ -380,6 +391,47 @@ TEST_F(ProcessTest, CountsAScriptHoweverItWasStarted)
          plain,
          false},
         {"a viewer that holds it", "#!/bin/sh", Shell, false, {"/usr/bin/tail", "-f", "./@@"}, plain, plain, false},
+        // Its own interpreter reading it, given its path or name, is no runner either.
+        {"a bash loop reading it, given its path",
+         "#!/bin/bash",
+         Shell,
+         false,
+         {"/bin/bash", "-c", loop, "sh", "@"},
+         plain,
+         plain,
+         false},
+        {"a bash loop reading it, given its name",
+         "#!/bin/bash",
+         Shell,
+         false,
+         {"/bin/bash", "-c", loop, "sh", "./@@"},
+         plain,
+         plain,
+         false},
+        {"bash holding it on a descriptor",
+         "#!/bin/bash",
+         Shell,
+         false,
+         {"/bin/bash", "-c", "exec 3<\"$1\"; read y", "sh", "@"},
+         plain,
+         plain,
+         false},
+        {"python opening it",
+         "#!/usr/bin/env python3",
+         Python,
+         false,
+         {python, "-c", "import sys; f = open('@@'); sys.stdin.read()", "@@"},
+         plain,
+         plain,
+         false},
+        {"a python viewer given its path",
+         "#!/usr/bin/env python3",
+         Python,
+         false,
+         {python, pythonViewer, "@"},
+         plain,
+         plain,
+         false},
     };
     const char *const ownPathBefore = std::getenv("PATH");
     const std::string pathBefore = ownPathBefore ? ownPathBefore : "";
@@ -425,6 +477,72 @@ TEST_F(ProcessTest, CountsAScriptHoweverItWasStarted)
         const bool running = platform::isRunningFrom(script);
         ::setenv("PATH", pathBefore.c_str(), 1);
         EXPECT_EQ(running, c.running);
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+    }
+}
+
+// A shell that changed folder is known by the script it reads as its own,
+// however many descriptors it inherited. Another file that its script's name
+// may name is another program, a link of the script in another folder too,
+// even when it reads the script.
+TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
+{
+    enum Runs { TheScript, ALinkElsewhere, AReaderElsewhere };
+    struct Case {
+        const char *what;
+        std::string shell;
+        int inherited; // descriptors beside the standard ones
+        Runs runs;
+        bool fromItsFolder; // "./run" in the other folder, else "./other/run"
+        bool running;
+    };
+    const Case cases[] = {
+        {"sh", "/bin/sh", 0, TheScript, false, true},
+        {"bash", "/bin/bash", 0, TheScript, false, true},
+        {"sh that inherited 256 descriptors", "/bin/sh", 256, TheScript, false, true},
+        {"bash that inherited 256 descriptors", "/bin/bash", 256, TheScript, false, true},
+        {"sh that inherited 1000 descriptors", "/bin/sh", 1000, TheScript, false, true},
+        {"sh running a link of it in another folder", "/bin/sh", 0, ALinkElsewhere, false, false},
+        {"bash running a link of it in another folder", "/bin/bash", 0, ALinkElsewhere, true, false},
+        {"sh running another script that reads it", "/bin/sh", 0, AReaderElsewhere, false, false},
+        {"sh running another script of its name that reads it", "/bin/sh", 0, AReaderElsewhere, true, false},
+        {"bash running another script of its name that reads it", "/bin/bash", 0, AReaderElsewhere, true, false},
+    };
+    fs::create_directories(m_root + "/other");
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string name = "changes" + std::to_string(++n);
+        const std::string pidFile = m_root + "/" + name + ".pid";
+        // Notes its pid once it runs in another folder, then waits on its
+        // standard input, which stays open.
+        const std::string script =
+            writeFile(name, "#!" + c.shell + "\ncd /\necho $$ > '" + pidFile + "'\nread x\n", 0755);
+        const std::string elsewhere = m_root + "/other/" + name;
+        if (c.runs == ALinkElsewhere)
+            fs::create_hard_link(script, elsewhere);
+        if (c.runs == AReaderElsewhere)
+            writeFile("other/" + name,
+                      "#!" + c.shell + "\ncd /\nexec 4<&0\nwhile read -r l; do read y <&4; done < '" + script + "'\n",
+                      0755);
+        std::vector<std::string> argv = {c.shell, "./" + name};
+        if (c.runs != TheScript && c.fromItsFolder)
+            argv = {c.shell, "-c", "cd other && exec \"$0\" \"./$1\"", c.shell, name};
+        else if (c.runs != TheScript)
+            argv = {c.shell, "./other/" + name};
+        const int pid = spawnWith(
+            argv, false, {},
+            [&](int started) {
+                if (c.runs == AReaderElsewhere)
+                    return holds(started, script);
+                int noted = 0;
+                std::ifstream(pidFile) >> noted;
+                return noted == started;
+            },
+            c.inherited);
+        ASSERT_GT(pid, 0);
+        EXPECT_EQ(platform::isRunningFrom(script), c.running);
         ::kill(pid, SIGKILL);
         EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
     }

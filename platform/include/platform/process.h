@@ -30,12 +30,18 @@ std::vector<ProcessInfo> listProcesses();
 //   of the script's first line skipped as a whole when they come first
 //   ("bash -e -o pipefail run.sh" for "#!/usr/bin/env -S bash -e -o
 //   pipefail"), or
-// - it holds the script open, as a shell does while it runs one, and an
-//   argument names a file of the script's name ("sh ./run.sh" after the
-//   script changed folder).
-// A program that only shows the file (tail -f, an editor) never counts. Only
-// the first few KiB of a command line and the first few hundred descriptors
-// are read.
+// - its script argument, found as a shell reads its options ("bash -o
+//   pipefail run.sh"), is the script's full path, or a relative name that
+//   may lead to the script from some folder while the process reads the
+//   script as a shell reads the one it runs: from one of the few
+//   descriptors where a shell keeps its script, through the script's own
+//   path (another link of the file is another program), with no other file
+//   there that the name may lead to ("sh ./run.sh" after the script changed
+//   folder).
+// A program that only reads or shows the file (tail -f, an editor, a loop
+// reading it on its standard input, "python3 -c" opening it) never counts.
+// Only the first few KiB of a command line and a dozen descriptors of a
+// process are read, however many it has.
 bool isRunningFrom(const std::string &path);
 
 // One process, told apart from a later one that gets the same pid.
