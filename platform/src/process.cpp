@@ -30,6 +30,7 @@ const size_t kMaxStatBytes = 4096;        // numbers and a name of at most 64 by
 const size_t kMaxStatusBytes = 4096;      // "Uid:" comes within the first dozen lines
 const size_t kMaxCommandLineBytes = 8192; // the interpreter, its options and a script's path
 const size_t kMaxScriptHeadBytes = 256;   // as much of a "#!" line as the kernel takes
+const size_t kMaxCommNameBytes = 15;      // the kernel keeps this much of an executed file's name
 
 // Where a shell keeps the script it runs: above the descriptors it leaves to
 // the script's redirections (the lowest free one from 10), or as high as it
@@ -80,20 +81,24 @@ void forEachProcessDir(const std::function<bool(const std::string &, long)> &vis
 
 struct StatFields {
     bool read = false;
+    std::string name; // the executed file's name as the kernel keeps it (cut), unless the process renamed itself
     char state = 0;
     unsigned long long startTime = 0;
 };
 
-// The fields after the command name, which may itself hold ')', blanks and
-// line breaks: the state is the third field, the start time the 22nd.
+// The command name in parentheses, which may itself hold ')', blanks and
+// line breaks, then the fields: the state is the third, the start time the
+// 22nd.
 StatFields readStat(const std::string &pidDir)
 {
     StatFields out;
     const std::string text = readBounded(pidDir + "/stat", kMaxStatBytes);
+    const auto open = text.find('(');
     const auto close = text.rfind(')');
-    if (close == std::string::npos || close + 2 >= text.size())
+    if (open == std::string::npos || close == std::string::npos || close < open || close + 2 >= text.size())
         return out;
     out.read = true;
+    out.name = text.substr(open + 1, close - open - 1);
     out.state = text[close + 2];
     std::istringstream rest(text.substr(close + 2));
     std::string field;
@@ -109,9 +114,9 @@ bool isZombie(const std::string &pidDir)
     return readStat(pidDir).state == 'Z';
 }
 
-// The owner of /proc/PID is the process's effective user, or root for one
-// that made itself not dumpable: a cheap first look that passes no other
-// user's process to a non-root caller.
+// The owner of /proc/PID is the process's effective user, also for one that
+// is not dumpable (only the files in it are root's then): a cheap first look
+// that passes no other user's process.
 bool folderOwnedBy(const std::string &pidDir, uid_t uid)
 {
     struct stat st {};
@@ -392,6 +397,28 @@ bool runsScript(const std::string &pidDir, const std::string &script, const Scri
     return mayLeadTo(*given, script) && readsAsItsScript(pidDir, script, *given);
 }
 
+// Whether a process of ours whose executable we may not read (it made itself
+// not dumpable, or runs with file capabilities) runs target, from what it
+// still shows: the program its command line names leads to target (a bare
+// name through our PATH, a relative one as far as it can be told without its
+// working folder), and the name the kernel kept of the file it executed is
+// that program's.
+bool showsAsRunning(const std::string &pidDir, const std::string &target, uid_t self)
+{
+    if (!runsAs(pidDir, self))
+        return false;
+    const StatFields stat = readStat(pidDir);
+    if (!stat.read || stat.state == 'Z')
+        return false;
+    const std::vector<std::string> words = commandLineOf(pidDir);
+    if (words.empty() || words[0].empty() || stat.name != fileNameOf(words[0]).substr(0, kMaxCommNameBytes))
+        return false;
+    const std::string &program = words[0];
+    if (program[0] == '/' || program.find('/') == std::string::npos)
+        return onPath(program) == target;
+    return mayLeadTo(program, target);
+}
+
 // One read that an interrupting signal does not cut short; closes fd.
 ssize_t readOnce(int fd, void *buf, size_t size)
 {
@@ -471,8 +498,16 @@ bool isRunningFrom(const std::string &path)
         // else of it is read.
         if (!folderOwnedBy(dir, self))
             return true;
+        errno = 0;
         const std::string exe = readExecutableLink(dir + "/exe");
-        if (exe.empty() || (exe != target && !mayRun(runner, exe)))
+        const int error = errno; // the failed readlink's (freeing memory keeps errno)
+        if (exe.empty()) {
+            // Refused, not gone: a process of ours that hides its executable.
+            if (error == EACCES || error == EPERM)
+                found = showsAsRunning(dir, target, self);
+            return !found;
+        }
+        if (exe != target && !mayRun(runner, exe))
             return true;
         if (!runsAs(dir, self) || isZombie(dir))
             return true;

@@ -1,11 +1,13 @@
 // A program for the process tests: writes what it sees of its own start to
 // "<its path>.report" and then waits to be killed (it ends by itself after a
-// minute, so a failed test leaves nothing running for long).
+// minute, so a failed test leaves nothing running for long). Given "hide",
+// it first makes itself not dumpable, as programs that guard their memory do.
 #include <dirent.h>
 #include <fcntl.h>
 #include <fstream>
 #include <limits.h>
 #include <string>
+#include <sys/prctl.h>
 #include <unistd.h>
 
 namespace {
@@ -19,8 +21,10 @@ std::string link(const std::string &path)
 
 } // namespace
 
-int main()
+int main(int argc, char **argv)
 {
+    if (argc > 1 && std::string(argv[1]) == "hide")
+        ::prctl(PR_SET_DUMPABLE, 0, 0, 0, 0);
     const std::string self = link("/proc/self/exe");
     char cwd[PATH_MAX] = {};
     if (!::getcwd(cwd, sizeof cwd))

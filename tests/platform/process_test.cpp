@@ -9,6 +9,7 @@
 #include "BuildPaths.h"
 #include <cerrno>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
@@ -16,9 +17,11 @@
 #include <fstream>
 #include <functional>
 #include <grp.h>
+#include <linux/capability.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace fs = std::filesystem;
@@ -545,6 +548,113 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
         EXPECT_EQ(platform::isRunningFrom(script), c.running);
         ::kill(pid, SIGKILL);
         EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+    }
+}
+
+// Gives the file a capability (binding low ports), as setcap does; false
+// where the file system or our privileges do not allow it.
+bool giveFileCapability(const std::string &file)
+{
+    vfs_cap_data caps{};
+    caps.magic_etc = VFS_CAP_REVISION_2 | VFS_CAP_FLAGS_EFFECTIVE;
+    caps.data[0].permitted = 1U << CAP_NET_BIND_SERVICE;
+    return ::setxattr(file.c_str(), "security.capability", &caps, sizeof caps, 0) == 0;
+}
+
+// Whether a process of "nobody" hides its executable: its files in /proc are
+// then root's, while its folder stays its own.
+bool hidesItsExecutable(int pid)
+{
+    const std::string dir = "/proc/" + std::to_string(pid);
+    struct stat folder {};
+    struct stat status {};
+    return ::stat(dir.c_str(), &folder) == 0 && ::stat((dir + "/status").c_str(), &status) == 0 &&
+           folder.st_uid != status.st_uid;
+}
+
+// platform::isRunningFrom(path) as "nobody" with the given PATH: 1 or 0, or
+// -1 when the check could not run.
+int isRunningForNobody(const std::string &path, const std::string &searchPath)
+{
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0 ||
+            ::setenv("PATH", searchPath.c_str(), 1) != 0)
+            ::_exit(2);
+        ::_exit(platform::isRunningFrom(path) ? 1 : 0);
+    }
+    if (child < 0)
+        return -1;
+    int status = 0;
+    if (!waitUntil([&] { return ::waitpid(child, &status, WNOHANG) == child; })) {
+        ::kill(child, SIGKILL);
+        ::waitpid(child, nullptr, 0);
+        return -1;
+    }
+    return WIFEXITED(status) && WEXITSTATUS(status) < 2 ? WEXITSTATUS(status) : -1;
+}
+
+// A program of ours that is not dumpable, or runs with file capabilities,
+// hides its executable even from us: it counts when what it shows names the
+// program, and only then; another user's stays refused both ways.
+TEST_F(ProcessTest, CountsOurOwnProgramThatHidesItsExecutable)
+{
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "running as another user than the test's takes root";
+    ::chmod(m_root.c_str(), 0755);
+    const std::string program = copyProbe("a");
+    const std::string other = copyProbe("a", "other");
+    const std::string sameName = copyProbe("b");
+    const std::string capable = copyProbe("caps");
+    // Every probe writes its report beside itself, also as "nobody".
+    for (const char *folder : {"a", "b", "caps"})
+        ::chmod((m_root + "/" + folder).c_str(), 0777);
+    const bool capabilities = giveFileCapability(capable);
+    const std::string searchPath = m_root + "/a:/usr/bin:/bin";
+    struct Case {
+        const char *what;
+        std::string executed;
+        std::string argv0; // what its command line names
+        bool hide;         // makes itself not dumpable
+        bool ownedByNobody;
+        bool seenByNobody;
+        std::string listed;
+        bool running;
+    };
+    const Case cases[] = {
+        {"not dumpable, started by its path", program, program, true, true, true, program, true},
+        {"not dumpable, started by a relative name", program, "./a/probe", true, true, true, program, true},
+        {"not dumpable, started by its name on PATH", program, "probe", true, true, true, program, true},
+        {"with file capabilities", capable, capable, false, true, true, capable, true},
+        // What it shows names another program.
+        {"a program of its name in another folder", sameName, sameName, true, true, true, program, false},
+        {"a relative name leading to another folder", sameName, "./b/probe", true, true, true, program, false},
+        {"another program calling itself by its path", other, program, true, true, true, program, false},
+        {"a name not on PATH", program, "probe", true, true, true, capable, false},
+        // Another user's, either way.
+        {"the test user's, seen by nobody", program, program, true, false, true, program, false},
+        {"nobody's, seen by the test user", program, program, true, true, false, program, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.executed == capable && !capabilities) {
+            std::printf("left out (%s): no file capabilities here\n", c.what);
+            continue;
+        }
+        const int pid = spawnWith(
+            {"/bin/bash", "-c", "exec -a \"$0\" \"$1\" $2", c.argv0, c.executed, c.hide ? "hide" : ""}, c.ownedByNobody,
+            searchPath, [&](int started) { return ProbeReport::read(c.executed).pid() == started; });
+        ASSERT_GT(pid, 0);
+        if (c.ownedByNobody && !hidesItsExecutable(pid)) {
+            std::printf("left out (%s): its executable stays readable here\n", c.what);
+        } else if (c.seenByNobody) {
+            EXPECT_EQ(isRunningForNobody(c.listed, searchPath), c.running ? 1 : 0);
+        } else {
+            EXPECT_EQ(platform::isRunningFrom(c.listed), c.running);
+        }
+        ::kill(pid, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(c.executed); }));
     }
 }
 

@@ -19,12 +19,16 @@ std::vector<ProcessInfo> listProcesses();
 // True when a process of the caller's own user (real and effective) that is
 // not a zombie runs from exactly this file; other users' processes are
 // skipped before anything else of them is read. The path is resolved through
-// links first, as the kernel reports resolved paths. A "#!" script runs as
-// its interpreter: for one, a process also counts when its executable is the
-// script's interpreter, the program that "#!/usr/bin/env" names there (on
-// our PATH), or any file of that program's name, bare or with a version
-// ("python3.11" for "python3", as a version manager's shim or another
-// wrapper execs it), and
+// links first, as the kernel reports resolved paths. A process of our own
+// whose executable cannot be read (not dumpable, or with file capabilities)
+// counts when its command line names the program (absolute, through our PATH,
+// or relative with the folders it names ending the program's path, since its
+// working folder cannot be read either) and the kernel's name for it is that
+// program's. A "#!" script runs as its interpreter: for one, a process also
+// counts when its executable is the script's interpreter, the program that
+// "#!/usr/bin/env" names there (on our PATH), or any file of that program's
+// name, bare or with a version ("python3.11" for "python3", as a version
+// manager's shim or another wrapper execs it), and
 // - the first argument after it that is no option ("-e") names the script
 //   (relative names taken from the process's working folder), the options
 //   of the script's first line skipped as a whole when they come first
