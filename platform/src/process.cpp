@@ -35,10 +35,12 @@ const size_t kMaxCommNameBytes = 15;      // the kernel keeps this much of an ex
 // Where a shell keeps the script it runs: above the descriptors it leaves to
 // the script's redirections (the lowest free one from 10), or as high as it
 // goes (the highest free one below 256), or, with those taken by what it
-// inherited, the next free one after them.
+// inherited, past them at the top of its table.
 const int kFirstShellDescriptor = 10;
 const int kShellDescriptorLimit = 256;
 const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
+// Descriptors read beyond those places in one check, over all processes.
+const size_t kMaxLooseDescriptors = 1024;
 
 // At most maxBytes of a file; what could be read when it fails midway.
 std::string readBounded(const std::string &path, size_t maxBytes)
@@ -310,15 +312,79 @@ bool mayLeadTo(const std::string &relative, const std::string &target)
            target[target.size() - rest.size() - 1] == '/';
 }
 
+// The process's first descriptor numbered `from` or above (-1 for none),
+// with its descriptor folder open as fds: the folder lists the descriptors
+// in order from any place on (its first two places are "." and "..").
+long firstDescriptorFrom(int fds, long from)
+{
+    alignas(8) char entries[64]; // room for an entry or two, so the kernel lists no more
+    if (::lseek(fds, from + 2, SEEK_SET) != from + 2 || ::syscall(SYS_getdents64, fds, entries, sizeof entries) <= 0)
+        return -1;
+    return std::strtol(reinterpret_cast<const struct dirent64 *>(entries)->d_name, nullptr, 10);
+}
+
+// The process's highest descriptor (-1 for none): from the count of its
+// descriptors (the folder's size, where the kernel counts them), which the
+// highest cannot lie below, by growing steps and then halving them, a few
+// dozen steps at most however many descriptors it has.
+long highestDescriptor(int fds)
+{
+    struct stat folder {};
+    const long count = ::fstat(fds, &folder) == 0 ? static_cast<long>(folder.st_size) : 0;
+    long low = firstDescriptorFrom(fds, count > 0 ? count - 1 : 0);
+    if (low < 0 && count > 1)
+        low = firstDescriptorFrom(fds, 0); // some closed meanwhile
+    if (low < 0)
+        return -1;
+    long step = 1;
+    for (long next = firstDescriptorFrom(fds, low + step); next >= 0 && step < (1L << 30);
+         next = firstDescriptorFrom(fds, low + step)) {
+        low = next;
+        step *= 2;
+    }
+    // None from low + step on.
+    for (long high = low + step; high - low > 1;) {
+        const long next = firstDescriptorFrom(fds, low + (high - low) / 2);
+        if (next >= 0 && next < high)
+            low = next;
+        else
+            high = low + (high - low) / 2;
+    }
+    return low;
+}
+
+enum class Holds { Nothing, TheScript, AnotherScript };
+
+// What the descriptor `place` of the process whose descriptor folder is
+// open as fds holds, for a shell given its script as `relative`: the script
+// through its own path (another link of the same file is another program),
+// another file that `relative` may name, or neither.
+Holds holdsAt(int fds, long place, const std::string &script, const struct stat &file, const std::string &relative)
+{
+    const std::string name = std::to_string(place);
+    std::string link(PATH_MAX, '\0');
+    const ssize_t n = ::readlinkat(fds, name.c_str(), &link[0], link.size());
+    if (n <= 0 || static_cast<size_t>(n) >= link.size())
+        return Holds::Nothing;
+    link.resize(static_cast<size_t>(n));
+    if (!mayLeadTo(relative, link))
+        return Holds::Nothing;
+    struct stat st {};
+    return link == script && ::fstatat(fds, name.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev &&
+                   st.st_ino == file.st_ino
+               ? Holds::TheScript
+               : Holds::AnotherScript;
+}
+
 // Whether the shell in pidDir runs the script that it was given as
 // `relative`, a name that need not lead there from the folder it is in now:
-// in one of the places a shell keeps its script, a descriptor leads to the
-// script's own path (another link of the same file is another program),
-// which ends as `relative` does, and none leads to another file that
-// `relative` may name. The standard descriptors are never its script. Only
-// those few places are looked at, so a process with thousands of
-// descriptors costs no more than one with a few.
-bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative)
+// in one of the few places a shell keeps its script, a descriptor holds the
+// script and none holds another file that `relative` may name. Where a
+// shell put its script into a gap among descriptors it inherited, the rest
+// of its descriptors are read too, as far as `budget` (shared by one check)
+// reaches, so a check costs little more with thousands of descriptors than
+// with a few. The standard descriptors are never its script.
+bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative, size_t *budget)
 {
     struct stat file {};
     if (::stat(script.c_str(), &file) != 0)
@@ -326,37 +392,36 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
         return false;
-    // The folder's size counts the process's descriptors (0 where the kernel
-    // does not count them).
-    struct stat folder {};
-    const long count = ::fstat(fds, &folder) == 0 ? static_cast<long>(folder.st_size) : 0;
+    const long top = highestDescriptor(fds);
     std::vector<long> places;
     for (int i = 0; i < kPlacesEach; ++i) {
         places.push_back(kFirstShellDescriptor + i);
         places.push_back(kShellDescriptorLimit - 1 - i);
-        places.push_back(count - 1 - i);
+        places.push_back(top - i);
     }
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     bool ours = false;
     bool another = false;
-    std::string link(PATH_MAX, '\0');
     for (const long place : places) {
-        if (place <= STDERR_FILENO)
-            continue;
-        const std::string name = std::to_string(place);
-        const ssize_t n = ::readlinkat(fds, name.c_str(), &link[0], link.size());
-        if (n <= 0 || static_cast<size_t>(n) >= link.size())
-            continue;
-        const std::string target(link, 0, static_cast<size_t>(n));
-        if (!mayLeadTo(relative, target))
-            continue;
-        struct stat st {};
-        if (target == script && ::fstatat(fds, name.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev &&
-            st.st_ino == file.st_ino)
-            ours = true;
-        else
-            another = true;
+        const Holds holds = place > STDERR_FILENO ? holdsAt(fds, place, script, file, relative) : Holds::Nothing;
+        ours = ours || holds == Holds::TheScript;
+        another = another || holds == Holds::AnotherScript;
+    }
+    // The rest, from descriptor 3 on, in the order the folder lists them.
+    alignas(8) char entries[4096];
+    ssize_t got = 0;
+    if (!ours && !another && *budget > 0 && ::lseek(fds, STDERR_FILENO + 1 + 2, SEEK_SET) >= 0) {
+        while (!ours && *budget > 0 && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0) {
+            for (ssize_t at = 0; at < got && !ours && *budget > 0;) {
+                const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
+                at += entry->d_reclen;
+                --*budget;
+                const long place = std::strtol(entry->d_name, nullptr, 10);
+                if (!std::binary_search(places.begin(), places.end(), place))
+                    ours = holdsAt(fds, place, script, file, relative) == Holds::TheScript;
+            }
+        }
     }
     ::close(fds);
     return ours && !another;
@@ -368,7 +433,7 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
 // over skipped as a whole ("bash -e -o pipefail run.sh"). A relative name
 // that no longer leads there (the script changed folder) still counts when
 // it is the shell's script and the process reads the script as its own.
-bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner)
+bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner, size_t *budget)
 {
     std::vector<std::string> args = commandLineOf(pidDir);
     if (args.empty())
@@ -394,7 +459,7 @@ bool runsScript(const std::string &pidDir, const std::string &script, const Scri
     // A full path does not depend on the folder the shell is in.
     if ((*given)[0] == '/')
         return resolved(*given) == script;
-    return mayLeadTo(*given, script) && readsAsItsScript(pidDir, script, *given);
+    return mayLeadTo(*given, script) && readsAsItsScript(pidDir, script, *given, budget);
 }
 
 // Whether a process of ours whose executable we may not read (it made itself
@@ -493,6 +558,7 @@ bool isRunningFrom(const std::string &path)
     const ScriptRunner runner = runnerOf(target);
     const uid_t self = ::geteuid();
     bool found = false;
+    size_t budget = kMaxLooseDescriptors;
     forEachProcessDir([&](const std::string &dir, long) {
         // Another user's process is never ours, whatever it names: nothing
         // else of it is read.
@@ -511,7 +577,7 @@ bool isRunningFrom(const std::string &path)
             return true;
         if (!runsAs(dir, self) || isZombie(dir))
             return true;
-        found = exe == target || runsScript(dir, target, runner);
+        found = exe == target || runsScript(dir, target, runner, &budget);
         return !found;
     });
     return found;

@@ -76,10 +76,11 @@ protected:
     }
 
     // The same with PATH set as given (when given) and `inherited` more
-    // descriptors open beside the standard ones, started once `ready` says so
-    // of its pid.
+    // descriptors open beside the standard ones (with gaps where every
+    // `gapEvery`th one was its parent's own and closed on exec), started once
+    // `ready` says so of its pid.
     int spawnWith(const std::vector<std::string> &argv, bool asNobody, const std::string &path,
-                  const std::function<bool(int)> &ready, int inherited = 0)
+                  const std::function<bool(int)> &ready, int inherited = 0, int gapEvery = 0)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -108,8 +109,8 @@ protected:
             // Only the descriptors asked for, none that leaked into the test.
             if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0 || ::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
                 ::_exit(126);
-            for (int i = 0; i < inherited; ++i) {
-                if (::open("/dev/null", O_RDONLY) < 0)
+            for (int i = 1; i <= inherited; ++i) {
+                if (::open("/dev/null", gapEvery > 0 && i % gapEvery == 0 ? O_RDONLY | O_CLOEXEC : O_RDONLY) < 0)
                     ::_exit(126);
             }
             ::execve(args[0], args.data(), env.data());
@@ -496,21 +497,24 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
         const char *what;
         std::string shell;
         int inherited; // descriptors beside the standard ones
+        int gapEvery;  // every this many of them was its parent's own, closed on exec
         Runs runs;
         bool fromItsFolder; // "./run" in the other folder, else "./other/run"
         bool running;
     };
     const Case cases[] = {
-        {"sh", "/bin/sh", 0, TheScript, false, true},
-        {"bash", "/bin/bash", 0, TheScript, false, true},
-        {"sh that inherited 256 descriptors", "/bin/sh", 256, TheScript, false, true},
-        {"bash that inherited 256 descriptors", "/bin/bash", 256, TheScript, false, true},
-        {"sh that inherited 1000 descriptors", "/bin/sh", 1000, TheScript, false, true},
-        {"sh running a link of it in another folder", "/bin/sh", 0, ALinkElsewhere, false, false},
-        {"bash running a link of it in another folder", "/bin/bash", 0, ALinkElsewhere, true, false},
-        {"sh running another script that reads it", "/bin/sh", 0, AReaderElsewhere, false, false},
-        {"sh running another script of its name that reads it", "/bin/sh", 0, AReaderElsewhere, true, false},
-        {"bash running another script of its name that reads it", "/bin/bash", 0, AReaderElsewhere, true, false},
+        {"sh", "/bin/sh", 0, 0, TheScript, false, true},
+        {"bash", "/bin/bash", 0, 0, TheScript, false, true},
+        {"sh that inherited 256 descriptors", "/bin/sh", 256, 0, TheScript, false, true},
+        {"bash that inherited 256 descriptors", "/bin/bash", 256, 0, TheScript, false, true},
+        {"sh that inherited 1000 descriptors", "/bin/sh", 1000, 0, TheScript, false, true},
+        {"sh that inherited 256 descriptors among its parent's", "/bin/sh", 256, 60, TheScript, false, true},
+        {"bash that inherited 256 descriptors among its parent's", "/bin/bash", 256, 60, TheScript, false, true},
+        {"sh running a link of it in another folder", "/bin/sh", 0, 0, ALinkElsewhere, false, false},
+        {"bash running a link of it in another folder", "/bin/bash", 0, 0, ALinkElsewhere, true, false},
+        {"sh running another script that reads it", "/bin/sh", 0, 0, AReaderElsewhere, false, false},
+        {"sh running another script of its name that reads it", "/bin/sh", 0, 0, AReaderElsewhere, true, false},
+        {"bash running another script of its name that reads it", "/bin/bash", 0, 0, AReaderElsewhere, true, false},
     };
     fs::create_directories(m_root + "/other");
     int n = 0;
@@ -543,7 +547,7 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
                 std::ifstream(pidFile) >> noted;
                 return noted == started;
             },
-            c.inherited);
+            c.inherited, c.gapEvery);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(platform::isRunningFrom(script), c.running);
         ::kill(pid, SIGKILL);

@@ -37,15 +37,16 @@ std::vector<ProcessInfo> listProcesses();
 // - its script argument, found as a shell reads its options ("bash -o
 //   pipefail run.sh"), is the script's full path, or a relative name that
 //   may lead to the script from some folder while the process reads the
-//   script as a shell reads the one it runs: from one of the few
-//   descriptors where a shell keeps its script, through the script's own
-//   path (another link of the file is another program), with no other file
-//   there that the name may lead to ("sh ./run.sh" after the script changed
-//   folder).
+//   script as a shell reads the one it runs: from a descriptor of its own
+//   (not a standard one), through the script's own path (another link of
+//   the file is another program), with no other file that the name may
+//   lead to in the few places where a shell keeps its script ("sh
+//   ./run.sh" after the script changed folder).
 // A program that only reads or shows the file (tail -f, an editor, a loop
 // reading it on its standard input, "python3 -c" opening it) never counts.
 // Only the first few KiB of a command line and a dozen descriptors of a
-// process are read, however many it has.
+// process are read, however many it has; more only while an allowance of
+// about a thousand for the whole check lasts.
 bool isRunningFrom(const std::string &path);
 
 // One process, told apart from a later one that gets the same pid.
