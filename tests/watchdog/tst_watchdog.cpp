@@ -1385,6 +1385,57 @@ private slots:
         QVERIFY(isAlive(second));
     }
 
+    // Started together, as the session's autostart and a start from the menu
+    // do: one of them says so and quits, the other starts each program once.
+    // Killed, the one left holds the folder no longer.
+    void oneWatchDogPerProgramFolder()
+    {
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        const QString runtime = m_root + QStringLiteral("/run");
+        QVERIFY(QDir().mkpath(runtime));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        QProcess watchdogs[3];
+        QString said[3];
+        for (QProcess &watchdog : watchdogs)
+            watchdog.setProcessEnvironment(environment);
+        const auto keptOut = [&](int i) {
+            said[i] += QString::fromLocal8Bit(watchdogs[i].readAllStandardError());
+            return said[i].contains(QLatin1String("already runs"));
+        };
+        watchdogs[0].start(program, QStringList());
+        watchdogs[1].start(program, QStringList());
+        QVERIFY(watchdogs[0].waitForStarted(10000) && watchdogs[1].waitForStarted(10000));
+
+        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || startsOf(script).size() >= 2; }, 20000);
+        const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
+        QVERIFY2(second >= 0, qPrintable(QStringLiteral("no WatchDog kept out; the script started %1 times")
+                                             .arg(startsOf(script).size())));
+        QVERIFY2(said[second].contains(QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.")
+                                           .arg(m_programFolder)),
+                 qPrintable(said[second]));
+        watchdogs[second].kill(); // its box waits for an answer
+        QVERIFY(watchdogs[second].waitForFinished(10000));
+        QProcess &first = watchdogs[1 - second];
+        QVERIFY(testsupport::waitUntil([&] { return startsOf(script).size() == 1; }, 10000));
+        QCOMPARE(copiesOf(script), 1);
+
+        // The script it started outlives it, and so would an inherited lock.
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        killProbe(startsOf(script).constFirst());
+        watchdogs[2].start(program, QStringList());
+        QVERIFY(watchdogs[2].waitForStarted(10000));
+        QVERIFY2(testsupport::waitUntil([&] { return startsOf(script).size() == 2 || keptOut(2); }, 20000),
+                 "the WatchDog started after a crash did nothing");
+        QVERIFY2(!keptOut(2), qPrintable(said[2]));
+        QCOMPARE(copiesOf(script), 1);
+        watchdogs[2].kill();
+        QVERIFY(watchdogs[2].waitForFinished(10000));
+    }
 };
 
 QTEST_MAIN(WatchDogTest)
