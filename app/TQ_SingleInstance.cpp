@@ -11,7 +11,8 @@ const char *const kVeldanorInstanceKey = "VOZEVUZARORAZO_RIZEVAVAVIZ40615273948A
 QString TQ_SingleInstance::lockDirectory()
 {
     const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QFile::decodeName(QByteArray::fromStdString(platform::userLockFolder(QFile::encodeName(data).toStdString())));
+    return QFile::decodeName(
+        QByteArray::fromStdString(platform::userLockFolder(QFile::encodeName(data).toStdString())));
 }
 
 TQ_SingleInstance::TQ_SingleInstance(const QString &key)

@@ -30,9 +30,8 @@ int main(int argc, char **argv)
 
     // Two WatchDogs of one folder would each start every program of its list.
     const QString folder = CWatchDogDlg::OwnProgramFolder();
-    const std::string locks =
-        platform::userLockFolder(QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation))
-                                     .toStdString());
+    const std::string locks = platform::userLockFolder(
+        QFile::encodeName(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).toStdString());
     platform::InstanceLock lock(locks + '/' + QFile::encodeName(watchdog::lockFileName(folder)).toStdString());
     int error = 0;
     switch (lock.acquire(&error)) {

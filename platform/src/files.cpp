@@ -129,8 +129,7 @@ namespace {
 
 // Writes data to a new temporary file beside path, flushed to disk, with
 // path's mode (or newMode when there is no file); its name goes to *tmpl.
-bool writeTemporary(const std::string &path, const std::string &data, unsigned newMode, std::string *tmpl,
-                    int *error)
+bool writeTemporary(const std::string &path, const std::string &data, unsigned newMode, std::string *tmpl, int *error)
 {
     const std::string folder = folderOf(path);
     *tmpl = (folder.empty() ? std::string(".") : folder) + "/." + fileNameOf(path) + ".XXXXXX";

@@ -281,8 +281,8 @@ TEST_F(InstanceLockTest, AKilledHolderLeavesNothingHeld)
 
 TEST(PlatformInstanceLock, TheFolderIsTheUsersRuntimeFolderElseTheFallback)
 {
-    const std::string base = std::filesystem::temp_directory_path().string() + "/lock-folder-" +
-                             std::to_string(::getpid());
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-folder-" + std::to_string(::getpid());
     std::filesystem::create_directories(base + "/run");
     const char *was = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = was ? was : "";

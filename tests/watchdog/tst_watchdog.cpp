@@ -923,23 +923,27 @@ private slots:
         writeConfig(file);
         const QString before = fingerprintOf(m_config);
         for (const bool change : {false, true}) {
-            ModalAnswer answer;
-            TestDialog dialog(m_programFolder);
-            QStringList shown;
-            for (const QString &row : rowsOf(&dialog))
-                shown << row.section(QLatin1Char('|'), 0, 2);
-            QCOMPARE(shown, rows);
-            if (warning.isEmpty()) {
-                QVERIFY(testsupport::waitForQueued(&dialog));
-                QCOMPARE(answer.texts(), QStringList());
-            } else {
-                QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
-                QVERIFY2(answer.texts().constFirst().contains(m_config) &&
-                             answer.texts().constFirst().contains(warning),
-                         qPrintable(answer.texts().constFirst()));
+            {
+                ModalAnswer answer;
+                TestDialog dialog(m_programFolder);
+                QStringList shown;
+                for (const QString &row : rowsOf(&dialog))
+                    shown << row.section(QLatin1Char('|'), 0, 2);
+                QCOMPARE(shown, rows);
+                if (warning.isEmpty()) {
+                    QVERIFY(testsupport::waitForQueued(&dialog));
+                    QCOMPARE(answer.texts(), QStringList());
+                } else {
+                    QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
+                    QVERIFY2(answer.texts().constFirst().contains(m_config) &&
+                                 answer.texts().constFirst().contains(warning),
+                             qPrintable(answer.texts().constFirst()));
+                }
+                if (change)
+                    dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("9"));
             }
-            if (change)
-                dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("9"));
+            if (!change)
+                QCOMPARE(fingerprintOf(m_config), before);
         }
         if (saved.isEmpty())
             QCOMPARE(fingerprintOf(m_config), before);
@@ -973,8 +977,8 @@ private slots:
         QTest::newRow("written by hand where there was none") << QByteArray("-") << two << QString() << two << false;
         QTest::newRow("written by hand where there was none, a row added here")
             << QByteArray("-") << two << "add" << two << true;
-        QTest::newRow("removed by hand, the interval here") << one << QByteArray() << "interval" << QByteArray()
-                                                            << true;
+        QTest::newRow("removed by hand, the interval here")
+            << one << QByteArray() << "interval" << QByteArray() << true;
         // What must still be saved: a change made here over the file as it was read.
         QTest::newRow("the interval here") << one << QByteArray("-") << "interval"
                                            << QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
@@ -1034,7 +1038,8 @@ private slots:
             QCOMPARE(answer.texts(), QStringList());
         }
         const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
-        QCOMPARE(QDir(m_programFolder).entryList(all).filter(QStringLiteral("wd_conf")).size(), after.isEmpty() ? 0 : 1);
+        QCOMPARE(QDir(m_programFolder).entryList(all).filter(QStringLiteral("wd_conf")).size(),
+                 after.isEmpty() ? 0 : 1);
     }
 
     // As a WatchDog installed in a system folder: the user may not write there.
@@ -1412,11 +1417,13 @@ private slots:
 
         testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || startsOf(script).size() >= 2; }, 20000);
         const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
-        QVERIFY2(second >= 0, qPrintable(QStringLiteral("no WatchDog kept out; the script started %1 times")
-                                             .arg(startsOf(script).size())));
-        QVERIFY2(said[second].contains(QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.")
-                                           .arg(m_programFolder)),
-                 qPrintable(said[second]));
+        QVERIFY2(second >= 0,
+                 qPrintable(
+                     QStringLiteral("no WatchDog kept out; the script started %1 times").arg(startsOf(script).size())));
+        QVERIFY2(
+            said[second].contains(
+                QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(m_programFolder)),
+            qPrintable(said[second]));
         watchdogs[second].kill(); // its box waits for an answer
         QVERIFY(watchdogs[second].waitForFinished(10000));
         QProcess &first = watchdogs[1 - second];
