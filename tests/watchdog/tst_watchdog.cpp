@@ -805,7 +805,8 @@ private slots:
         };
         // Looks on while the warning is up; answers it after a while, so a
         // warning that holds everything up cannot hold the test too. The
-        // while is long: on a busy machine ten starts take seconds.
+        // while is long: on a busy machine ten starts take seconds. Once all
+        // ten ran while it was up, the box is the test's to answer.
         constexpr int kAnswerAfterMs = 30000;
         QElapsedTimer clock;
         clock.start();
@@ -818,7 +819,7 @@ private slots:
                 return;
             warning = box->text();
             runningWhileWarned = qMax(runningWhileWarned, running());
-            if (clock.elapsed() > kAnswerAfterMs)
+            if (runningWhileWarned < 10 && clock.elapsed() > kAnswerAfterMs)
                 box->button(QMessageBox::Ok)->click();
         });
         onlooker.start(50);
