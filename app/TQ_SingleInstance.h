@@ -1,9 +1,10 @@
-// Keeps a second copy of the client from starting. A lock file held by the
-// running copy stands in for a named segment: the kernel drops its lock when
-// the process ends in any way, so a crash or kill -9 leaves nothing behind.
+// Keeps a second copy of the client from starting, with the user's lock file
+// of platform::InstanceLock: the kernel drops its lock when the process ends
+// in any way, so a crash or kill -9 leaves nothing behind.
 #pragma once
 
-#include <QLockFile>
+#include "platform/instance.h"
+
 #include <QString>
 
 class TQ_SingleInstance {
@@ -26,7 +27,7 @@ public:
 
 private:
     QString m_path;
-    QLockFile m_lock;
+    platform::InstanceLock m_lock;
 };
 
 // The client's fixed guard key.

@@ -136,6 +136,9 @@ void CWatchDogDlg::OnInitDialog()
     } else {
         m_checkAutoStart->setChecked(false);
     }
+    // Only what is changed from here on is saved: the stored choice that the
+    // autostart entry overrode is no reason to write over a hand-made file.
+    m_loadedState = CurrentState();
 }
 
 int CWatchDogDlg::CheckProcesses()
@@ -297,6 +300,12 @@ void CWatchDogDlg::WarnLater(const QString &text)
         box->setAttribute(Qt::WA_DeleteOnClose);
         box->open();
     });
+}
+
+void CWatchDogDlg::WarnNow(const QString &text)
+{
+    QMessageBox box(QMessageBox::Warning, windowTitle(), text, QMessageBox::Ok);
+    box.exec();
 }
 
 void CWatchDogDlg::SetStatus(int row, const QString &status)

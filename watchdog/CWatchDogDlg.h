@@ -7,9 +7,13 @@
 #include <QDialog>
 #include <QHash>
 #include <QIcon>
+#include <QPair>
 #include <QString>
 #include <QTimer>
+#include <QVector>
 #include <memory>
+#include <optional>
+#include <string>
 
 class QCheckBox;
 class QComboBox;
@@ -34,7 +38,12 @@ public:
     // or runs this "#!" script through its interpreter.
     static bool IsProcessRunning(const QString &path);
 
-    // Configuration file and autostart entry.
+    // The folder of this program: where its list lives by default.
+    static QString OwnProgramFolder();
+
+    // Configuration file and autostart entry. Saving writes the file only
+    // when the dialog changed something, and never over a file changed on
+    // disk since it was loaded; either refusal and a failed save are shown.
     void LoadConfig();
     void SaveConfig();
     static bool GetStartupFolder(QString &folder);
@@ -66,12 +75,26 @@ private:
     void AppendRow(const QString &name, const QString &path);
     void SetStatus(int row, const QString &status);
     QString ConfigFilePath() const;
+
+    // What the file keeps of the dialog.
+    struct ListState {
+        int interval = 8;
+        bool followOS = false;
+        QVector<QPair<QString, QString>> rows; // name, path
+        bool operator==(const ListState &other) const
+        {
+            return interval == other.interval && followOS == other.followOS && rows == other.rows;
+        }
+    };
+    ListState CurrentState() const;
     // Whether "wd_conf.ini" can hold the row as it is: loaded back, it would
     // give the same name and path.
     static bool CanKeepRow(const QString &name, const QString &path);
     // Shows a warning without holding up the passes: it opens once the
     // event loop runs and blocks only input to this dialog.
     void WarnLater(const QString &text);
+    // Shows a warning and waits for it: for what is found as the dialog goes.
+    void WarnNow(const QString &text);
     static void DisableControl(QWidget *control);
 
     std::unique_ptr<Ui::CWatchDogDlg> ui;
@@ -90,6 +113,8 @@ private:
     int m_bStartFollowOS = 0;
     int m_nProcessNum = 0;
     bool m_configRefused = false;                           // the file was not (wholly) loaded: it is not overwritten
+    std::optional<std::string> m_configRead;                // the file's bytes as loaded; none: there was no file
+    ListState m_loadedState;                                // as shown after loading: saving compares with it
     QHash<QString, platform::ProcessId> m_startedProcesses; // by path: what this dialog started last
     bool m_destroyed = false;
 };

@@ -125,6 +125,11 @@ QString refusalReason(platform::IniFile::Load result, int error)
 
 } // namespace
 
+QString CWatchDogDlg::OwnProgramFolder()
+{
+    return QFile::decodeName(QByteArray::fromStdString(platform::folderOf(platform::ownExecutablePath())));
+}
+
 QString CWatchDogDlg::ConfigFilePath() const
 {
     return m_szProgramFolder + QStringLiteral("/wd_conf.ini");
@@ -133,16 +138,19 @@ QString CWatchDogDlg::ConfigFilePath() const
 void CWatchDogDlg::LoadConfig()
 {
     if (m_szProgramFolder.isEmpty())
-        m_szProgramFolder =
-            QFile::decodeName(QByteArray::fromStdString(platform::folderOf(platform::ownExecutablePath())));
+        m_szProgramFolder = OwnProgramFolder();
     if (m_szProgramFolder.isEmpty())
         return;
 
     const QString path = ConfigFilePath();
     platform::IniFile ini;
     int error = 0;
+    std::string bytes;
     const platform::IniFile::Load result =
-        ini.load(QFile::encodeName(path).toStdString(), platform::IniFile::kMaxFileBytes, &error);
+        ini.load(QFile::encodeName(path).toStdString(), platform::IniFile::kMaxFileBytes, &error, &bytes);
+    m_configRead.reset();
+    if (result == platform::IniFile::Load::Loaded)
+        m_configRead = std::move(bytes);
     if (result != platform::IniFile::Load::Loaded && result != platform::IniFile::Load::Missing) {
         // Saving over it would lose what it holds, or undo a refusal.
         m_configRefused = true;
@@ -217,25 +225,56 @@ bool CWatchDogDlg::CanKeepRow(const QString &name, const QString &path)
     return watchdog::splitProcessEntry(value, &entry) && entry.name == name && entry.path == path;
 }
 
+CWatchDogDlg::ListState CWatchDogDlg::CurrentState() const
+{
+    ListState state;
+    state.interval = watchdog::intervalFromText(m_comboInterval->currentText());
+    state.followOS = m_checkAutoStart->isChecked();
+    for (int row = 0; row < m_listCtrl->topLevelItemCount(); ++row) {
+        const QTreeWidgetItem *item = m_listCtrl->topLevelItem(row);
+        state.rows.append({item->text(1), item->text(2)});
+    }
+    return state;
+}
+
 void CWatchDogDlg::SaveConfig()
 {
     if (m_szProgramFolder.isEmpty() || m_configRefused)
         return;
-    const int interval = watchdog::intervalFromText(m_comboInterval->currentText());
-    const int follow = m_checkAutoStart->isChecked() ? 1 : 0;
-    const int count = m_listCtrl->topLevelItemCount();
+    const ListState state = CurrentState();
+    // Nothing changed: the file stays as it was written, comments and all.
+    if (state == m_loadedState)
+        return;
 
     // Built afresh, so rows deleted since loading leave no keys behind.
     platform::IniFile ini;
-    ini.setValue(kCommon, "time_interval", std::to_string(interval));
-    ini.setValue(kCommon, "start_follow_os", std::to_string(follow));
-    ini.setValue(kCommon, "process_num", std::to_string(count));
-    for (int row = 0; row < count; ++row) {
-        const QTreeWidgetItem *item = m_listCtrl->topLevelItem(row);
+    ini.setValue(kCommon, "time_interval", std::to_string(state.interval));
+    ini.setValue(kCommon, "start_follow_os", state.followOS ? "1" : "0");
+    ini.setValue(kCommon, "process_num", std::to_string(state.rows.size()));
+    for (int row = 0; row < state.rows.size(); ++row)
         ini.setValue(kProcesses, std::to_string(row + 1),
-                     QStringLiteral("%1,%2").arg(item->text(1), item->text(2)).toStdString());
+                     QStringLiteral("%1,%2").arg(state.rows[row].first, state.rows[row].second).toStdString());
+
+    const QString path = ConfigFilePath();
+    const std::string text = ini.text();
+    int error = 0;
+    switch (platform::replaceFileIfUnchanged(QFile::encodeName(path).toStdString(),
+                                             m_configRead ? &*m_configRead : nullptr, text, &error)) {
+    case platform::ReplaceResult::Replaced:
+        // What the next save compares with.
+        m_configRead = text;
+        m_loadedState = state;
+        break;
+    case platform::ReplaceResult::ChangedOnDisk:
+        WarnNow(QStringLiteral("%1 was changed on disk while WatchDog ran. It is left as it is, so the changes made "
+                               "here are not saved.")
+                    .arg(path));
+        break;
+    case platform::ReplaceResult::Failed:
+        WarnNow(QStringLiteral("The list could not be saved to %1: %2. The changes made here are lost.")
+                    .arg(path, QString::fromLocal8Bit(std::strerror(error))));
+        break;
     }
-    ini.save(QFile::encodeName(ConfigFilePath()).toStdString());
 }
 
 bool CWatchDogDlg::GetStartupFolder(QString &folder)

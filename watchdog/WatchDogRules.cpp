@@ -1,5 +1,7 @@
 #include "WatchDogRules.h"
 
+#include <QCryptographicHash>
+#include <QFile>
 #include <climits>
 #include <cstdlib>
 
@@ -93,6 +95,12 @@ QString desktopEntryText(const QString &program, const QString &folder)
                           "Exec=%1\n"
                           "Path=%2\n")
         .arg(escapeString(quoteArgument(program)), escapeString(folder));
+}
+
+QString lockFileName(const QString &programFolder)
+{
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(programFolder), QCryptographicHash::Sha256);
+    return QStringLiteral("WatchDog-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)));
 }
 
 } // namespace watchdog

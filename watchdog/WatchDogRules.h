@@ -1,5 +1,5 @@
 // The watchdog's text rules: numbers as the configuration file holds them,
-// list entries, and the autostart entry.
+// list entries, the autostart entry and the name of its lock.
 #pragma once
 
 #include <QString>
@@ -29,5 +29,9 @@ QString appNameOf(const QString &path);
 
 // The contents of the autostart entry that starts `program` in `folder`.
 QString desktopEntryText(const QString &program, const QString &folder);
+
+// The name of the lock file that one WatchDog of a program folder holds:
+// the folder's own, whatever its length or characters.
+QString lockFileName(const QString &programFolder);
 
 } // namespace watchdog

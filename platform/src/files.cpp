@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -124,31 +125,106 @@ bool isExecutableFile(const std::string &path)
     return ::access(path.c_str(), X_OK) == 0;
 }
 
-bool writeFileAtomically(const std::string &path, const std::string &data, unsigned newMode)
+namespace {
+
+// Writes data to a new temporary file beside path, flushed to disk, with
+// path's mode (or newMode when there is no file); its name goes to *tmpl.
+bool writeTemporary(const std::string &path, const std::string &data, unsigned newMode, std::string *tmpl, int *error)
 {
     const std::string folder = folderOf(path);
-    std::string tmpl = (folder.empty() ? std::string(".") : folder) + "/." + fileNameOf(path) + ".XXXXXX";
-    const int fd = ::mkostemp(tmpl.data(), O_CLOEXEC);
-    if (fd < 0)
+    *tmpl = (folder.empty() ? std::string(".") : folder) + "/." + fileNameOf(path) + ".XXXXXX";
+    const int fd = ::mkostemp(tmpl->data(), O_CLOEXEC);
+    if (fd < 0) {
+        if (error)
+            *error = errno;
         return false;
+    }
     struct stat old {};
     const mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 07777) : static_cast<mode_t>(newMode);
-    bool ok = ::fchmod(fd, mode) == 0;
+    int err = ::fchmod(fd, mode) == 0 ? 0 : errno;
     size_t done = 0;
-    while (ok && done < data.size()) {
+    while (err == 0 && done < data.size()) {
         const ssize_t n = ::write(fd, data.data() + done, data.size() - done);
         if (n < 0 && errno == EINTR)
             continue;
-        ok = n > 0;
-        if (ok)
+        if (n <= 0)
+            err = n < 0 ? errno : EIO;
+        else
             done += static_cast<size_t>(n);
     }
-    ok = ok && ::fsync(fd) == 0;
-    ok = (::close(fd) == 0) && ok;
-    ok = ok && ::rename(tmpl.c_str(), path.c_str()) == 0;
-    if (!ok)
-        ::unlink(tmpl.c_str());
-    return ok;
+    if (err == 0 && ::fsync(fd) != 0)
+        err = errno;
+    if (::close(fd) != 0 && err == 0)
+        err = errno;
+    if (err != 0) {
+        ::unlink(tmpl->c_str());
+        if (error)
+            *error = err;
+    }
+    return err == 0;
+}
+
+// Whether path holds what was read from it: the same bytes, or still no file.
+ReplaceResult compareWithDisk(const std::string &path, const std::string *expected, int *error)
+{
+    std::string now;
+    int err = 0;
+    const ReadStatus status = readTrustedFile(path, expected ? expected->size() : 0, &now, &err);
+    if (status == ReadStatus::Unreadable) {
+        if (error)
+            *error = err;
+        return ReplaceResult::Failed;
+    }
+    const bool same = expected ? status == ReadStatus::Read && now == *expected : status == ReadStatus::Missing;
+    return same ? ReplaceResult::Replaced : ReplaceResult::ChangedOnDisk;
+}
+
+// Renames from over to, unless something is at `to` by then.
+bool renameNoReplace(const std::string &from, const std::string &to)
+{
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system without the flag: a link fails just as well on a name taken.
+    if (::link(from.c_str(), to.c_str()) != 0)
+        return false;
+    ::unlink(from.c_str());
+    return true;
+}
+
+} // namespace
+
+bool writeFileAtomically(const std::string &path, const std::string &data, unsigned newMode)
+{
+    std::string tmpl;
+    if (!writeTemporary(path, data, newMode, &tmpl, nullptr))
+        return false;
+    if (::rename(tmpl.c_str(), path.c_str()) == 0)
+        return true;
+    ::unlink(tmpl.c_str());
+    return false;
+}
+
+ReplaceResult replaceFileIfUnchanged(const std::string &path, const std::string *expected, const std::string &data,
+                                     int *error, unsigned newMode)
+{
+    std::string tmpl;
+    if (!writeTemporary(path, data, newMode, &tmpl, error))
+        return ReplaceResult::Failed;
+    // Looked at as late as can be, so that an edit made while the new text
+    // was written is seen too.
+    ReplaceResult result = compareWithDisk(path, expected, error);
+    if (result == ReplaceResult::Replaced) {
+        if (expected ? ::rename(tmpl.c_str(), path.c_str()) == 0 : renameNoReplace(tmpl, path))
+            return result;
+        const int err = errno;
+        result = err == EEXIST ? ReplaceResult::ChangedOnDisk : ReplaceResult::Failed;
+        if (error && result == ReplaceResult::Failed)
+            *error = err;
+    }
+    ::unlink(tmpl.c_str());
+    return result;
 }
 
 } // namespace platform

@@ -78,7 +78,7 @@ std::string cutUtf8(const std::string &text, size_t maxChars)
     return text;
 }
 
-IniFile::Load IniFile::load(const std::string &path, size_t maxBytes, int *error)
+IniFile::Load IniFile::load(const std::string &path, size_t maxBytes, int *error, std::string *read)
 {
     m_sections.clear();
     m_index.clear();
@@ -86,7 +86,11 @@ IniFile::Load IniFile::load(const std::string &path, size_t maxBytes, int *error
     std::string text;
     switch (readTrustedFile(path, maxBytes, &text, error)) {
     case ReadStatus::Read:
-        return parse(text) ? Load::Loaded : Load::NotText;
+        if (!parse(text))
+            return Load::NotText;
+        if (read)
+            *read = std::move(text);
+        return Load::Loaded;
     case ReadStatus::Missing:
         return Load::Missing;
     case ReadStatus::NotRegular:

@@ -1,9 +1,12 @@
+#include "platform/files.h"
 #include "platform/ini.h"
 
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <sys/stat.h>
 
@@ -307,6 +310,74 @@ TEST_F(IniTest, AFailedSaveLeavesNothingBehind)
     EXPECT_FALSE(ini.save(folder));
     EXPECT_TRUE(fs::exists(folder + "/keep"));
     EXPECT_EQ(folderEntries(), std::vector<std::string>{"taken"});
+}
+
+// A file changed since it was read, in any way, is left as it is; one that is
+// as it was read (or still missing) is replaced, as the save asks.
+TEST_F(IniTest, SavesOnlyOverWhatWasRead)
+{
+    using Result = platform::ReplaceResult;
+    const std::string read = "; by hand\n[common]\nprocess_num=0\n";
+    const std::string path = m_dir + "/wd_conf.ini";
+    const struct {
+        const char *name;
+        std::function<void()> meanwhile; // done between reading and saving
+        bool wasThere;                   // read as a file; else as missing
+        Result expected;
+    } cases[] = {
+        {"unchanged", [] {}, true, Result::Replaced},
+        {"written again with the same text", [&] { std::ofstream(path, std::ios::binary) << read; }, true,
+         Result::Replaced},
+        {"still missing", [&] { fs::remove(path); }, false, Result::Replaced},
+        {"a line added", [&] { std::ofstream(path, std::ios::app) << "[notes]\n"; }, true, Result::ChangedOnDisk},
+        {"cut short", [&] { fs::resize_file(path, 5); }, true, Result::ChangedOnDisk},
+        {"removed", [&] { fs::remove(path); }, true, Result::ChangedOnDisk},
+        {"made where there was none", [] {}, false, Result::ChangedOnDisk},
+        {"an empty file made where there was none", [&] { std::ofstream(path, std::ios::trunc); }, false,
+         Result::ChangedOnDisk},
+        {"made writable by others", [&] { ::chmod(path.c_str(), 0666); }, true, Result::ChangedOnDisk},
+        {"replaced by a link to the same text",
+         [&] {
+             std::ofstream(m_dir + "/elsewhere", std::ios::binary) << read;
+             fs::remove(path);
+             fs::create_symlink(m_dir + "/elsewhere", path);
+         },
+         true, Result::ChangedOnDisk},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove(path);
+        fs::remove(m_dir + "/elsewhere");
+        std::ofstream(path, std::ios::binary) << read;
+        ::chmod(path.c_str(), 0600);
+        c.meanwhile();
+        const bool existed = fs::exists(fs::symlink_status(path));
+        const std::string before = existed ? readAll(path) : std::string();
+        int error = -1;
+        EXPECT_EQ(platform::replaceFileIfUnchanged(path, c.wasThere ? &read : nullptr, "[common]\n", &error),
+                  c.expected);
+        EXPECT_EQ(error, -1); // only a failure tells an errno
+        if (c.expected == Result::Replaced) {
+            EXPECT_EQ(readAll(path), "[common]\n");
+            struct stat st {};
+            ASSERT_EQ(::stat(path.c_str(), &st), 0);
+            EXPECT_EQ(st.st_mode & 07777, existed ? 0600u : 0644u); // a file keeps its mode
+        } else {
+            EXPECT_EQ(fs::exists(fs::symlink_status(path)), existed);
+            EXPECT_EQ(existed ? readAll(path) : std::string(), before);
+        }
+        for (const std::string &name : folderEntries())
+            EXPECT_TRUE(name == "wd_conf.ini" || name == "elsewhere") << name; // no temporary file left
+    }
+}
+
+TEST_F(IniTest, ASaveThatCannotBeWrittenTellsWhy)
+{
+    int error = 0;
+    EXPECT_EQ(platform::replaceFileIfUnchanged(m_dir + "/no such folder/wd_conf.ini", nullptr, "x", &error),
+              platform::ReplaceResult::Failed);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(folderEntries(), std::vector<std::string>{});
 }
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "platform/disk.h"
+#include "platform/instance.h"
 #include "platform/lock.h"
 #include "platform/random.h"
 #include "platform/thread.h"
@@ -7,11 +8,22 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <future>
 #include <memory>
+#include <spawn.h>
+#include <sstream>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 #include <vector>
+
+extern char **environ;
 
 namespace {
 
@@ -176,3 +188,115 @@ TEST(PlatformRandom, FillsTheWholeBuffer)
     EXPECT_NE(std::vector<unsigned char>(a.end() - 64, a.end()), zeros);
     EXPECT_TRUE(platform::randomBytes(a.data(), 0));
 }
+
+namespace {
+
+class InstanceLockTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string tmpl = std::filesystem::temp_directory_path().string() + "/lock-XXXXXX";
+        ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
+        m_dir = tmpl;
+        m_path = m_dir + "/app.lock";
+    }
+    void TearDown() override { std::filesystem::remove_all(m_dir); }
+
+    std::string holder() const
+    {
+        std::ifstream in(m_path);
+        std::string line;
+        std::getline(in, line);
+        return line;
+    }
+
+    std::string m_dir;
+    std::string m_path;
+};
+
+TEST_F(InstanceLockTest, OneHolderAtATimeNamedInTheFile)
+{
+    using Result = platform::InstanceLock::Result;
+    platform::InstanceLock first(m_path);
+    platform::InstanceLock second(m_path);
+    EXPECT_EQ(first.acquire(), Result::Acquired);
+    EXPECT_TRUE(first.isHeld());
+    EXPECT_EQ(first.acquire(), Result::Acquired); // again: still its own
+    EXPECT_EQ(holder(), std::to_string(::getpid()));
+    EXPECT_EQ(second.acquire(), Result::AlreadyRunning);
+    EXPECT_FALSE(second.isHeld());
+    first.release();
+    EXPECT_FALSE(std::filesystem::exists(m_path));
+    EXPECT_EQ(second.acquire(), Result::Acquired);
+    EXPECT_EQ(first.acquire(), Result::AlreadyRunning);
+
+    int error = 0;
+    platform::InstanceLock nowhere(m_dir + "/missing/app.lock");
+    EXPECT_EQ(nowhere.acquire(&error), Result::Failed);
+    EXPECT_EQ(error, ENOENT);
+}
+
+// A holder killed outright leaves its file, but not its lock; and a program
+// it started, which may outlive it, holds nothing.
+TEST_F(InstanceLockTest, AKilledHolderLeavesNothingHeld)
+{
+    using Result = platform::InstanceLock::Result;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::InstanceLock lock(m_path);
+        if (lock.acquire() != Result::Acquired)
+            ::_exit(3);
+        pid_t started = 0;
+        char sleepFor[] = "60";
+        char sleepName[] = "sleep";
+        char *argv[] = {sleepName, sleepFor, nullptr};
+        if (::posix_spawn(&started, "/bin/sleep", nullptr, nullptr, argv, environ) != 0)
+            ::_exit(4);
+        if (::write(ready[1], &started, sizeof started) != sizeof started)
+            ::_exit(5);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    pid_t started = 0;
+    ASSERT_EQ(::read(ready[0], &started, sizeof started), static_cast<ssize_t>(sizeof started));
+    ::close(ready[0]);
+
+    platform::InstanceLock other(m_path);
+    EXPECT_EQ(other.acquire(), Result::AlreadyRunning);
+    EXPECT_EQ(holder(), std::to_string(child));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(std::filesystem::exists(m_path));
+    EXPECT_EQ(::kill(started, 0), 0); // the started program lives on
+    EXPECT_EQ(other.acquire(), Result::Acquired);
+    EXPECT_EQ(holder(), std::to_string(::getpid()));
+    ::kill(started, SIGKILL);
+    ::waitpid(started, &status, 0);
+}
+
+TEST(PlatformInstanceLock, TheFolderIsTheUsersRuntimeFolderElseTheFallback)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-folder-" + std::to_string(::getpid());
+    std::filesystem::create_directories(base + "/run");
+    const char *was = std::getenv("XDG_RUNTIME_DIR");
+    const std::string saved = was ? was : "";
+    ::setenv("XDG_RUNTIME_DIR", (base + "/run").c_str(), 1);
+    EXPECT_EQ(platform::userLockFolder(base + "/data"), base + "/run");
+    EXPECT_FALSE(std::filesystem::exists(base + "/data"));
+    ::setenv("XDG_RUNTIME_DIR", (base + "/missing").c_str(), 1);
+    EXPECT_EQ(platform::userLockFolder(base + "/data/app"), base + "/data/app");
+    EXPECT_TRUE(std::filesystem::is_directory(base + "/data/app"));
+    ::unsetenv("XDG_RUNTIME_DIR");
+    EXPECT_EQ(platform::userLockFolder(base + "/data/app"), base + "/data/app");
+    if (was)
+        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    std::filesystem::remove_all(base);
+}
+
+} // namespace

@@ -27,9 +27,13 @@
 
 #include "BuildPaths.h"
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
@@ -801,7 +805,8 @@ private slots:
         };
         // Looks on while the warning is up; answers it after a while, so a
         // warning that holds everything up cannot hold the test too. The
-        // while is long: on a busy machine ten starts take seconds.
+        // while is long: on a busy machine ten starts take seconds. Once all
+        // ten ran while it was up, the box is the test's to answer.
         constexpr int kAnswerAfterMs = 30000;
         QElapsedTimer clock;
         clock.start();
@@ -814,7 +819,7 @@ private slots:
                 return;
             warning = box->text();
             runningWhileWarned = qMax(runningWhileWarned, running());
-            if (clock.elapsed() > kAnswerAfterMs)
+            if (runningWhileWarned < 10 && clock.elapsed() > kAnswerAfterMs)
                 box->button(QMessageBox::Ok)->click();
         });
         onlooker.start(50);
@@ -840,18 +845,18 @@ private slots:
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<QStringList>("rows"); // "No.|App Name|App Path"
         QTest::addColumn<QString>("warning");  // a part of the warning; empty: none
-        QTest::addColumn<QByteArray>("saved"); // the file after closing; empty: left as it was
+        QTest::addColumn<QByteArray>("saved"); // the file after the interval is set to 9; empty: left as it was
 
         const QByteArray longPath = "/opt/" + QByteArray(600, 'x');
         QTest::newRow("line ends of CR alone")
             << QByteArray("[common]\rtime_interval=5\rprocess_num=2\r[processes]\r1=a,/opt/a\r2=b,/opt/b\r")
             << QStringList{"1|a|/opt/a", "2|b|/opt/b"} << QString()
-            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=2\n"
+            << QByteArray("[common]\ntime_interval=9\nstart_follow_os=0\nprocess_num=2\n"
                           "[processes]\n1=a,/opt/a\n2=b,/opt/b\n");
         QTest::newRow("line ends of CR and LF")
             << QByteArray("[common]\r\ntime_interval=5\r\nprocess_num=1\r\n[processes]\r\n1=a,/opt/a\r\n")
             << QStringList{"1|a|/opt/a"} << QString()
-            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
+            << QByteArray("[common]\ntime_interval=9\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
         QTest::newRow("a row beyond the count")
             << QByteArray("[common]\nprocess_num=1\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n") << QStringList{"1|a|/opt/a"}
             << QStringLiteral("process_num") << QByteArray();
@@ -866,7 +871,7 @@ private slots:
         QTest::newRow("comments and other letter cases")
             << QByteArray("; hand-written\n[Common]\nTime_Interval=5\nProcess_Num=1\n[PROCESSES]\n1=a,/opt/a\n")
             << QStringList{"1|a|/opt/a"} << QString()
-            << QByteArray("[common]\ntime_interval=5\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
+            << QByteArray("[common]\ntime_interval=9\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n");
         QTest::newRow("a row copied and changed")
             << QByteArray("[common]\nprocess_num=3\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n2=c,/opt/c\n")
             << QStringList{"1|a|/opt/a", "2|b|/opt/b"} << QStringLiteral("line 6 names the key 2 of [processes] again")
@@ -908,7 +913,8 @@ private slots:
     }
 
     // What the dialog saves at close holds all that the file held; a file it
-    // could not take whole is left as it is, and the dialog says so.
+    // could not take whole is left as it is, and the dialog says so. Closed
+    // without a change, every file is left as it is.
     void savesNoLessThanTheFileHeld()
     {
         QFETCH(QByteArray, file);
@@ -917,27 +923,152 @@ private slots:
         QFETCH(QByteArray, saved);
         writeConfig(file);
         const QString before = fingerprintOf(m_config);
-        {
-            ModalAnswer answer;
-            TestDialog dialog(m_programFolder);
-            QStringList shown;
-            for (const QString &row : rowsOf(&dialog))
-                shown << row.section(QLatin1Char('|'), 0, 2);
-            QCOMPARE(shown, rows);
-            if (warning.isEmpty()) {
-                QVERIFY(testsupport::waitForQueued(&dialog));
-                QCOMPARE(answer.texts(), QStringList());
-            } else {
-                QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
-                QVERIFY2(answer.texts().constFirst().contains(m_config) &&
-                             answer.texts().constFirst().contains(warning),
-                         qPrintable(answer.texts().constFirst()));
+        for (const bool change : {false, true}) {
+            {
+                ModalAnswer answer;
+                TestDialog dialog(m_programFolder);
+                QStringList shown;
+                for (const QString &row : rowsOf(&dialog))
+                    shown << row.section(QLatin1Char('|'), 0, 2);
+                QCOMPARE(shown, rows);
+                if (warning.isEmpty()) {
+                    QVERIFY(testsupport::waitForQueued(&dialog));
+                    QCOMPARE(answer.texts(), QStringList());
+                } else {
+                    QTRY_COMPARE_WITH_TIMEOUT(answer.texts().size(), 1, 5000);
+                    QVERIFY2(answer.texts().constFirst().contains(m_config) &&
+                                 answer.texts().constFirst().contains(warning),
+                             qPrintable(answer.texts().constFirst()));
+                }
+                if (change)
+                    dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("9"));
             }
+            if (!change)
+                QCOMPARE(fingerprintOf(m_config), before);
         }
         if (saved.isEmpty())
             QCOMPARE(fingerprintOf(m_config), before);
         else
             QCOMPARE(readFile(m_config), saved);
+    }
+
+    // The file is changed by hand (or deployed) while the watchdog runs: what
+    // it holds then is kept, and a change made in the dialog meanwhile is not
+    // saved over it but warned of. Unchanged, the dialog's changes are saved.
+    void leavesAFileChangedWhileItRanAsItIs_data()
+    {
+        QTest::addColumn<QByteArray>("before"); // at start; "-": no file
+        QTest::addColumn<QByteArray>("edit");   // written by hand while it runs; "-": none, "=": the same text
+        QTest::addColumn<QString>("change");    // in the dialog: "", "interval" (to 3) or "add" (a program)
+        QTest::addColumn<QByteArray>("after");  // "@" stands for the added program's path
+        QTest::addColumn<bool>("warned");
+
+        const QByteArray one = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        const QByteArray two = "[common]\ntime_interval=5\nprocess_num=2\n[processes]\n1=a,/opt/a\n2=b,/opt/b\n";
+        const QByteArray notes = one + "[notes]\nwho=the night shift\n";
+        // Its stored choice to start with the session, without the autostart entry, is no change either.
+        const QByteArray handMade = "; kept by hand\n# one program\n[common]\ntime_interval=5\nstart_follow_os=1\n"
+                                    "process_num=1\n[processes]\n1=a,/opt/a\n";
+        QTest::newRow("opened and closed") << handMade << QByteArray("-") << QString() << handMade << false;
+        QTest::newRow("a row added by hand") << one << two << QString() << two << false;
+        QTest::newRow("a row added by hand, the interval here") << one << two << "interval" << two << true;
+        QTest::newRow("a row added by hand and one here") << one << two << "add" << two << true;
+        QTest::newRow("a section added by hand") << one << notes << QString() << notes << false;
+        QTest::newRow("a section added by hand, the interval here") << one << notes << "interval" << notes << true;
+        QTest::newRow("written by hand where there was none") << QByteArray("-") << two << QString() << two << false;
+        QTest::newRow("written by hand where there was none, a row added here")
+            << QByteArray("-") << two << "add" << two << true;
+        QTest::newRow("removed by hand, the interval here")
+            << one << QByteArray() << "interval" << QByteArray() << true;
+        // What must still be saved: a change made here over the file as it was read.
+        QTest::newRow("the interval here") << one << QByteArray("-") << "interval"
+                                           << QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
+                                                         "[processes]\n1=a,/opt/a\n")
+                                           << false;
+        QTest::newRow("no file, a row added here")
+            << QByteArray("-") << QByteArray("-") << "add"
+            << QByteArray("[common]\ntime_interval=8\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=probe,@\n")
+            << false;
+        QTest::newRow("written again with the same text, the interval here")
+            << one << QByteArray("=") << "interval"
+            << QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n[processes]\n1=a,/opt/a\n")
+            << false;
+    }
+
+    void leavesAFileChangedWhileItRanAsItIs()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QByteArray, edit);
+        QFETCH(QString, change);
+        QFETCH(QByteArray, after);
+        QFETCH(bool, warned);
+        if (before != "-")
+            writeConfig(before);
+        const QString probe = probeCopy(QStringLiteral("added"));
+        after.replace("@", QFile::encodeName(probe));
+        const QString untouched = fingerprintOf(m_config);
+        ModalAnswer answer;
+        {
+            TestDialog dialog(m_programFolder);
+            QVERIFY(testsupport::waitForQueued(&dialog));
+            QCOMPARE(answer.texts(), QStringList()); // each file loads whole
+            if (change == QLatin1String("interval")) {
+                dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("3"));
+            } else if (change == QLatin1String("add")) {
+                dialog.nextFiles = QStringList{probe};
+                dialog.OnBnClickedAddProcess();
+            }
+            if (edit == "=")
+                writeConfig(before);
+            else if (edit.isEmpty())
+                QVERIFY(QFile::remove(m_config));
+            else if (edit != "-")
+                writeConfig(edit);
+        }
+        if (after.isEmpty())
+            QVERIFY(!QFileInfo::exists(m_config));
+        else
+            QCOMPARE(readFile(m_config), after);
+        if (edit == "-" && change.isEmpty())
+            QCOMPARE(fingerprintOf(m_config), untouched); // not even written again
+        if (warned) {
+            QCOMPARE(answer.texts().size(), 1);
+            QVERIFY2(answer.texts().constFirst().startsWith(m_config + QStringLiteral(" was changed on disk")),
+                     qPrintable(answer.texts().constFirst()));
+        } else {
+            QCOMPARE(answer.texts(), QStringList());
+        }
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(m_programFolder).entryList(all).filter(QStringLiteral("wd_conf")).size(),
+                 after.isEmpty() ? 0 : 1);
+    }
+
+    // As a WatchDog installed in a system folder: the user may not write there.
+    void saysWhereAndWhyTheListCouldNotBeSaved()
+    {
+        const QString probe = probeCopy(QStringLiteral("a"));
+        QVERIFY(QFile(m_root).setPermissions(kProgramMode));
+        QVERIFY(QFile(m_programFolder).setPermissions(kProgramMode & ~QFile::WriteOwner));
+        ModalAnswer answer;
+        auto dialog = std::make_unique<TestDialog>(m_programFolder);
+        dialog->nextFiles = QStringList{probe};
+        dialog->OnBnClickedAddProcess();
+        QCOMPARE(rowsOf(dialog.get()).size(), 1);
+        {
+            // Root may write anywhere: it saves as another user.
+            const struct passwd *nobody = ::geteuid() == 0 ? ::getpwnam("nobody") : nullptr;
+            QVERIFY(::geteuid() != 0 || nobody);
+            QVERIFY(!nobody || ::seteuid(nobody->pw_uid) == 0);
+            dialog.reset();
+            QVERIFY(!nobody || ::seteuid(0) == 0);
+        }
+        QVERIFY(QFile(m_programFolder).setPermissions(kProgramMode));
+        QCOMPARE(answer.texts(), QStringList{QStringLiteral("The list could not be saved to %1: %2. The changes made "
+                                                            "here are lost.")
+                                                 .arg(m_config, QString::fromLocal8Bit(std::strerror(EACCES)))});
+        QVERIFY(!QFileInfo::exists(m_config));
+        const QDir::Filters all = QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot;
+        QCOMPARE(QDir(m_programFolder).entryList(all), QStringList{QStringLiteral("WatchDog")});
     }
 
     void savesTheWholeFileFromTheDialog()
@@ -978,6 +1109,12 @@ private slots:
         {
             TestDialog dialog(m_programFolder);
             QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"))->isChecked());
+        }
+        QCOMPARE(readFile(m_config), QByteArray("[common]\nstart_follow_os=0\n")); // nothing changed here
+        {
+            TestDialog dialog(m_programFolder);
+            QVERIFY(dialog.findChild<QCheckBox *>(QStringLiteral("checkAutoStart"))->isChecked());
+            dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("9"));
         }
         QVERIFY(readFile(m_config).contains("start_follow_os=1\n"));
 
@@ -1252,6 +1389,60 @@ private slots:
         watchdog.terminate();
         QVERIFY(watchdog.waitForFinished(10000));
         QVERIFY(isAlive(second));
+    }
+
+    // Started together, as the session's autostart and a start from the menu
+    // do: one of them says so and quits, the other starts each program once.
+    // Killed, the one left holds the folder no longer.
+    void oneWatchDogPerProgramFolder()
+    {
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        const QString runtime = m_root + QStringLiteral("/run");
+        QVERIFY(QDir().mkpath(runtime));
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        QProcess watchdogs[3];
+        QString said[3];
+        for (QProcess &watchdog : watchdogs)
+            watchdog.setProcessEnvironment(environment);
+        const auto keptOut = [&](int i) {
+            said[i] += QString::fromLocal8Bit(watchdogs[i].readAllStandardError());
+            return said[i].contains(QLatin1String("already runs"));
+        };
+        watchdogs[0].start(program, QStringList());
+        watchdogs[1].start(program, QStringList());
+        QVERIFY(watchdogs[0].waitForStarted(10000) && watchdogs[1].waitForStarted(10000));
+
+        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || startsOf(script).size() >= 2; }, 20000);
+        const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
+        QVERIFY2(second >= 0,
+                 qPrintable(
+                     QStringLiteral("no WatchDog kept out; the script started %1 times").arg(startsOf(script).size())));
+        QVERIFY2(
+            said[second].contains(
+                QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(m_programFolder)),
+            qPrintable(said[second]));
+        watchdogs[second].kill(); // its box waits for an answer
+        QVERIFY(watchdogs[second].waitForFinished(10000));
+        QProcess &first = watchdogs[1 - second];
+        QVERIFY(testsupport::waitUntil([&] { return startsOf(script).size() == 1; }, 10000));
+        QCOMPARE(copiesOf(script), 1);
+
+        // The script it started outlives it, and so would an inherited lock.
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        killProbe(startsOf(script).constFirst());
+        watchdogs[2].start(program, QStringList());
+        QVERIFY(watchdogs[2].waitForStarted(10000));
+        QVERIFY2(testsupport::waitUntil([&] { return startsOf(script).size() == 2 || keptOut(2); }, 20000),
+                 "the WatchDog started after a crash did nothing");
+        QVERIFY2(!keptOut(2), qPrintable(said[2]));
+        QCOMPARE(copiesOf(script), 1);
+        watchdogs[2].kill();
+        QVERIFY(watchdogs[2].waitForFinished(10000));
     }
 };
 

@@ -1,4 +1,5 @@
-// Small file helpers: the own program's path, trust checks and atomic writes.
+// Small file helpers: the own program's path, trust checks and atomic writes,
+// also one that leaves a file changed since it was read as it is.
 #pragma once
 
 #include <string>
@@ -47,5 +48,19 @@ bool isExecutableFile(const std::string &path);
 // flushed to disk, then renamed over path. An existing file keeps its mode;
 // a new one gets `newMode`. False (and path untouched) on any failure.
 bool writeFileAtomically(const std::string &path, const std::string &data, unsigned newMode = 0644);
+
+enum class ReplaceResult {
+    Replaced,
+    ChangedOnDisk, // path no longer holds what was read from it: left as it is
+    Failed,        // errno tells
+};
+
+// Replaces path with data as writeFileAtomically does, but only while it
+// still holds `expected`, the bytes read from it before (nullptr: while there
+// is still no file), so that nothing written there since is lost. A file
+// that can no longer be read as readTrustedFile reads it counts as changed.
+// `error` gets the errno of a Failed; path is untouched unless Replaced.
+ReplaceResult replaceFileIfUnchanged(const std::string &path, const std::string *expected, const std::string &data,
+                                     int *error = nullptr, unsigned newMode = 0644);
 
 } // namespace platform

@@ -48,8 +48,10 @@ public:
     // Reads path with platform::readTrustedFile: a file that is no regular
     // file, may be changed by others or is larger than maxBytes is refused.
     // The contents are empty unless the result is Loaded; `error` gets the
-    // errno of an Unreadable.
-    Load load(const std::string &path, size_t maxBytes = kMaxFileBytes, int *error = nullptr);
+    // errno of an Unreadable, `read` the file's bytes when Loaded (to save
+    // over only that with platform::replaceFileIfUnchanged).
+    Load load(const std::string &path, size_t maxBytes = kMaxFileBytes, int *error = nullptr,
+              std::string *read = nullptr);
 
     // Takes text in linear time; false (and empty contents) when it is not
     // text: a NUL byte or bytes that are not UTF-8.
