@@ -331,6 +331,16 @@ class TestPlaybackPage : public QObject {
         device.refuseReplies(0);
     }
 
+    // The panel, shown and bound to `other` (started here), waits for its
+    // alarm list, which the device took and never answers.
+    void waitForAnUnansweredList(EmulatedCamera &other, TQSDCardRecordPlayer &panel)
+    {
+        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, other.camera.get());
+        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+    }
+
     // The panel shows `count` records of the card, the first of them `first`.
     static bool showsList(TQSDCardRecordPlayer &panel, int count, const std::string &first)
     {
@@ -810,11 +820,8 @@ private slots:
     void sdListWaitingWhenTheLinkDrops()
     {
         EmulatedCamera other;
-        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
         TQSDCardRecordPlayer panel;
-        QVERIFY(showPanel(panel));
-        bindPanel(panel, other.camera.get());
-        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+        waitForAnUnansweredList(other, panel);
         other.device->closeSessions();
         QVERIFY(waitUntil([&] { return !other.camera->isOnline(); }));
         QCOMPARE(other.camera->connectToDevice(), 1);
@@ -873,11 +880,8 @@ private slots:
     void sdListAskedAgainBeforeTheDropReachesThePanel()
     {
         EmulatedCamera other;
-        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
         TQSDCardRecordPlayer panel;
-        QVERIFY(showPanel(panel));
-        bindPanel(panel, other.camera.get());
-        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+        waitForAnUnansweredList(other, panel);
         QVERIFY(testsupport::waitForQueued(&panel));
         bool askedAgain = false;
         LateCalls late(
