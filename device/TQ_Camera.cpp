@@ -107,6 +107,8 @@ TQ_Camera::TQ_Camera(const TQ_DeviceInfo &record, QObject *parent) : QObject(par
 {
     qRegisterMetaType<TQ_DeviceInfo>("TQ_DeviceInfo");
     qRegisterMetaType<TQ_SDListQuery>("TQ_SDListQuery");
+    qRegisterMetaType<TQ_SDListAnswerInfo>("TQ_SDListAnswerInfo");
+    qRegisterMetaType<TQ_SDListTickets>("TQ_SDListTickets");
     m_streams.reset(new TQ_CameraStreams([this] { return isOnline(); }));
     for (int type : TQ_Msg::cachedTypes())
         m_cache.insert(type, QByteArray(TQ_Msg::cachedSize(type), '\0'));
@@ -291,9 +293,8 @@ void TQ_Camera::unregisterCallbacks()
 void TQ_Camera::setStatusAndNotify(int status)
 {
     m_status = status;
-    // A dropped link answers none of the list requests sent over it.
     if (status != kStatusOnline)
-        m_sdLists.clear();
+        dropSDFileLists();
     // A held direction does not outlive the link; statuses come from the
     // library threads too, so the timer goes on the camera's thread.
     if (status != kStatusOnline)
@@ -345,11 +346,18 @@ int TQ_Camera::disconnectFromDevice()
         r = RQ_Disconnect(m_rqHandle.load());
     if (r == 0) {
         m_status = kStatusIdle;
-        m_sdLists.clear();
+        dropSDFileLists();
     }
     dropPTZRepeat();
     emit sig_deviceStatusChange(getDid(), KindConnection, m_status.load(), this);
     return r == 0 ? 1 : r;
+}
+
+void TQ_Camera::dropSDFileLists()
+{
+    const TQ_SDListTickets dropped = m_sdLists.clear();
+    if (!dropped.empty())
+        emit sig_sdFileListsDropped(dropped, this);
 }
 
 void TQ_Camera::slot_relayConnectDevice()
@@ -550,9 +558,10 @@ void TQ_Camera::takeSDFileList(const char *record, int length)
         if (begin >= 0 && sdrec::readI32(bytes + offsetof(H, nEnd)) >= begin)
             firstRecord = begin;
     }
-    const std::optional<TQ_SDListQuery> answered = m_sdLists.answered(firstRecord, clockMs());
+    TQ_SDListAnswerInfo info;
+    const std::optional<TQ_SDListQuery> answered = m_sdLists.answered(firstRecord, clockMs(), &info);
     emit sig_sdFileListAnswer(length > 0 ? QByteArray(record, length) : QByteArray(),
-                              answered.value_or(TQ_SDListQuery{}), answered.has_value(), this);
+                              answered.value_or(TQ_SDListQuery{}), answered.has_value(), info, this);
 }
 
 void TQ_Camera::cacheReply(int type, const char *record, int length)

@@ -31,6 +31,8 @@ struct TQ_CameraStreams;
 struct TQ_PictureGroup;
 
 Q_DECLARE_METATYPE(TQ_SDListQuery)
+Q_DECLARE_METATYPE(TQ_SDListAnswerInfo)
+Q_DECLARE_METATYPE(TQ_SDListTickets)
 
 class TQ_Camera : public QObject, public TQ_StatusKinds {
     Q_OBJECT
@@ -136,12 +138,18 @@ public:
     // Asks the device for another resolution (index 0..7) and keeps it in the record.
     int setResolution(int index);
     // Asks for one page of the card's list; 1 sent, else 0. The request is
-    // owed until its answer comes (sig_sdFileListAnswer) or the link drops.
+    // owed until its answer comes (sig_sdFileListAnswer) or the link drops
+    // (sig_sdFileListsDropped).
     int requestSDFileList(int date, int recordType, int begin, int end);
-    // Whether a list request is owed whose answer is still expected (sent
-    // within the bound, not possibly answered already): a list asked now
-    // would be answered after it.
-    bool awaitsSDFileList() const { return m_sdLists.awaiting(clockMs()); }
+    // The same; the request's ticket, 0 when it was not sent.
+    std::uint64_t sendSDFileListRequest(const TQ_SDListQuery &query);
+    // Whether a list asked now would be answered after an answer still to
+    // reach a listener that heard of answersHeard list answers: a request
+    // owed whose answer is expected (sent within the bound, not possibly
+    // answered already), or an answer on its way.
+    bool awaitsSDFileList(std::uint64_t answersHeard) const { return m_sdLists.awaiting(clockMs(), answersHeard); }
+    // The list answers taken so far; each is numbered by it.
+    std::uint64_t sdFileListAnswers() const { return m_sdLists.answers(); }
     std::size_t sdFileListsOwed() const { return m_sdLists.owed(); }
 
     QImage getCurrentImage() const;
@@ -213,8 +221,13 @@ signals:
     void sig_recevieMsgCallBack_RQ(QString sDID, int nMsgType, QByteArray msg, void *pUser);
     // An SD-card list answer (425) and the request it answers: known is
     // false when nothing was owed or when it may belong to requests that
-    // asked differently. Emitted before the message itself.
-    void sig_sdFileListAnswer(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser);
+    // asked differently. info numbers it and names the requests it settled.
+    // Emitted before the message itself.
+    void sig_sdFileListAnswer(QByteArray reply, TQ_SDListQuery answered, bool known, TQ_SDListAnswerInfo info,
+                              void *pUser);
+    // The link dropped while these list requests were owed: none of them is
+    // answered.
+    void sig_sdFileListsDropped(TQ_SDListTickets dropped, void *pUser);
     void sig_recevieEventCallBack(QString sDID, int nEventType, QByteArray data, void *pUser);
     void sig_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
     void sig_cameraConnectStatusChanged(QString sDID, int nConnectStatus, void *pUser);
@@ -261,6 +274,8 @@ private:
     void registerCallbacks();
     void unregisterCallbacks();
     void setStatusAndNotify(int status);
+    // The link dropped: the list requests sent over it are not answered.
+    void dropSDFileLists();
     // Camera's thread only: the timer belongs to it.
     void dropPTZRepeat();
     void dealDeviceChangeChange(int status, int value);

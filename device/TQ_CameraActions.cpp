@@ -433,10 +433,16 @@ int TQ_Camera::setResolution(int index)
 
 int TQ_Camera::requestSDFileList(int date, int recordType, int begin, int end)
 {
+    return sendSDFileListRequest({date, recordType, begin, end}) != 0 ? 1 : 0;
+}
+
+std::uint64_t TQ_Camera::sendSDFileListRequest(const TQ_SDListQuery &query)
+{
     // Owed from before it leaves: the answer may come before the send returns.
-    const std::uint64_t ticket = m_sdLists.sent({date, recordType, begin, end}, clockMs());
-    if (sendCommand(TQ_Msg::ListSDFiles, TQ_SDFileQueryInfo::encode(date, recordType, begin, end)) == 0)
-        return 1;
+    const std::uint64_t ticket = m_sdLists.sent(query, clockMs());
+    if (sendCommand(TQ_Msg::ListSDFiles,
+                    TQ_SDFileQueryInfo::encode(query.date, query.recordType, query.begin, query.end)) == 0)
+        return ticket;
     m_sdLists.withdraw(ticket);
     return 0;
 }

@@ -100,8 +100,10 @@ void TQSDCardRecordPlayer::bindCamera(TQ_Camera *camera)
         disconnect(m_camera, nullptr, this, nullptr);
     // What this camera's device still owes stays with it; the list wanted
     // here was this camera's.
-    if (m_camera != camera)
+    if (m_camera != camera) {
         forgetListRequests();
+        m_totalKnown = false;
+    }
     m_camera = camera;
     if (!m_camera)
         return;
@@ -109,7 +111,12 @@ void TQSDCardRecordPlayer::bindCamera(TQ_Camera *camera)
     // The answer travels as its own copy, so the session thread need not wait for us.
     connect(m_camera, &TQ_Camera::sig_sdFileListAnswer, this, &TQSDCardRecordPlayer::slot_receiveSDFileList,
             Qt::QueuedConnection);
+    connect(m_camera, &TQ_Camera::sig_sdFileListsDropped, this, &TQSDCardRecordPlayer::slot_sdFileListsDropped,
+            Qt::QueuedConnection);
     connect(m_camera, &TQ_Camera::sig_deviceStatusChange, this, &TQSDCardRecordPlayer::slot_deviceStatusChange);
+    // Counted once connected: an answer taken later reaches the panel.
+    m_answersAtBind = m_camera->sdFileListAnswers();
+    m_answersHeard = m_answersAtBind;
     slot_updateUI();
 }
 
@@ -126,6 +133,8 @@ void TQSDCardRecordPlayer::slot_getSDFilesByDate(int nRecordType, QString sdate)
 
 void TQSDCardRecordPlayer::firstQuery(int recordType, const QString &day)
 {
+    if (recordType != m_recordType || day != m_day)
+        m_totalKnown = false;
     m_recordType = recordType;
     m_day = day;
     m_page = 0;
@@ -142,7 +151,7 @@ void TQSDCardRecordPlayer::slot_sendGetSDFileReq()
     m_records.clear();
     ui->tableWidget_sdcard->setRowCount(0);
     m_listWanted = true;
-    m_listSent = false;
+    m_listTicket = 0;
     sendWantedList();
 }
 
@@ -158,56 +167,86 @@ TQ_SDListQuery TQSDCardRecordPlayer::wantedQuery() const
 
 void TQSDCardRecordPlayer::sendWantedList()
 {
-    if (!m_camera || !m_listWanted || m_listSent) {
+    if (!m_camera || !m_listWanted || m_listTicket != 0) {
         m_listTimer.stop();
         return;
     }
-    // Its answer would come after the one the device owes; that one may be
-    // this list's own, which then shows.
-    if (m_camera->awaitsSDFileList()) {
+    // Its answer would come after the one the device owes, or the one on
+    // its way here; that one may be this list's own, which then shows. The
+    // camera may have taken an answer the panel has not heard of: the panel
+    // goes by what it heard.
+    if (m_camera->awaitsSDFileList(m_answersHeard)) {
         m_listTimer.start();
         return;
     }
     m_listTimer.stop();
-    const TQ_SDListQuery q = wantedQuery();
     // A request that never left gets no answer.
-    if (m_camera->requestSDFileList(q.date, q.recordType, q.begin, q.end) != 1) {
+    m_listTicket = m_camera->sendSDFileListRequest(wantedQuery());
+    if (m_listTicket == 0) {
         m_listWanted = false;
-        return;
+        showNoList();
     }
-    m_listSent = true;
 }
 
 void TQSDCardRecordPlayer::forgetListRequests()
 {
     m_listWanted = false;
-    m_listSent = false;
+    m_listTicket = 0;
     m_listTimer.stop();
 }
 
-void TQSDCardRecordPlayer::slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser)
+void TQSDCardRecordPlayer::showNoList()
 {
-    if (!m_camera || pUser != m_camera || !m_listWanted)
+    // After a new day, kind or camera the label would still give the page
+    // of the list shown before. A total this list gave earlier holds.
+    if (!m_firstQuery)
         return;
-    // An answer to another day, kind or page, or one that may be: the list
-    // wanted is asked (again) once the device expects to answer nothing
-    // older.
+    if (!m_totalKnown)
+        m_total = kPage;
+    emit sig_updateRecordNum();
+}
+
+void TQSDCardRecordPlayer::slot_sdFileListsDropped(TQ_SDListTickets dropped, void *pUser)
+{
+    // A drop heard of late, after the list was asked again over the new
+    // link, does not touch that request.
+    if (!m_camera || pUser != m_camera || !dropped.holds(m_listTicket))
+        return;
+    forgetListRequests();
+    showNoList();
+}
+
+void TQSDCardRecordPlayer::slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known,
+                                                  TQ_SDListAnswerInfo info, void *pUser)
+{
+    if (!m_camera || pUser != m_camera)
+        return;
+    if (info.number > m_answersAtBind)
+        ++m_answersHeard;
+    if (!m_listWanted)
+        return;
+    // An answer to another day, kind or page, or one that may be: while the
+    // wanted list's own request is owed its answer is awaited; else the list
+    // is asked (again) once the device expects to answer nothing older.
     if (!known || answered != wantedQuery()) {
-        m_listSent = false;
+        if (info.settled.holds(m_listTicket))
+            m_listTicket = 0;
         sendWantedList();
         return;
     }
     m_listWanted = false;
-    m_listSent = false;
+    m_listTicket = 0;
     m_listTimer.stop();
     TQ_SDFileListHead head{};
     std::vector<REC_FILE_INFO> entries;
+    // A message too short for a list, or a range no page holds, answers its
+    // request with nothing.
     if (!sdrec::decodeList(reinterpret_cast<const std::uint8_t *>(reply.constData()),
-                           static_cast<std::size_t>(reply.size()), &head, &entries))
+                           static_cast<std::size_t>(reply.size()), &head, &entries) ||
+        !sdrec::rangeIsSound(head)) {
+        showNoList();
         return;
-    // A range no page holds answers its request with nothing.
-    if (!sdrec::rangeIsSound(head))
-        return;
+    }
     // A device may count from 1 or hold the range to what it has: the range
     // it answered is the one shown.
     m_begin = head.nBegin;
@@ -215,6 +254,7 @@ void TQSDCardRecordPlayer::slot_receiveSDFileList(QByteArray reply, TQ_SDListQue
     bool relabel = false;
     if (m_firstQuery) {
         m_total = head.nTotal;
+        m_totalKnown = true;
         m_firstQuery = false;
         relabel = true;
     }
@@ -228,12 +268,8 @@ void TQSDCardRecordPlayer::slot_receiveSDFileList(QByteArray reply, TQ_SDListQue
     QTimer::singleShot(500, this, &TQSDCardRecordPlayer::slot_updateTableView);
 }
 
-void TQSDCardRecordPlayer::slot_deviceStatusChange(QString, int nActionType, int nStatus, void *pUser)
+void TQSDCardRecordPlayer::slot_deviceStatusChange(QString, int nActionType, int, void *pUser)
 {
-    // A dropped link answers none of the requests sent over it.
-    if (m_camera && pUser == m_camera && nActionType == TQ_Camera::KindConnection &&
-        nStatus != TQ_Camera::kStatusOnline)
-        forgetListRequests();
     // The device finished the file. The camera's replay lane keeps running
     // after the end, so the panel stops it: the button then shows Play.
     if (!m_camera || pUser != m_camera || nActionType != TQ_Camera::KindSDReplayEnd)

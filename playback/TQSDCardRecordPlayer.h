@@ -53,7 +53,10 @@ public slots:
     void slot_getSDFilesByDate(int nRecordType, QString sdate);
     void slot_sendGetSDFileReq();
     // A list answer and the request the camera tied it to.
-    void slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known, void *pUser);
+    void slot_receiveSDFileList(QByteArray reply, TQ_SDListQuery answered, bool known, TQ_SDListAnswerInfo info,
+                                void *pUser);
+    // The link dropped while these list requests were owed.
+    void slot_sdFileListsDropped(TQ_SDListTickets dropped, void *pUser);
     void slot_deviceStatusChange(QString sDID, int nActionType, int nStatus, void *pUser);
     void slot_receiveOneVideoFrame(QString sDID, int dataType, QByteArray frame, int nDataLength, int nWidth,
                                    int nHeight, int nTimeStamp, int nNumConnect, int nNumLive, int nFPS, void *pUser);
@@ -85,11 +88,13 @@ private:
     void firstQuery(int recordType, const QString &day);
     void askPage(int page);
     // The list the panel wants goes unless the camera still expects the
-    // answer to an earlier request: then once that one is answered or has
-    // waited past the bound.
+    // answer to an earlier request, or one it took has not reached the
+    // panel yet: then once that one is here or has waited past the bound.
     void sendWantedList();
     TQ_SDListQuery wantedQuery() const;
     void forgetListRequests();
+    // The list asked shows nothing: the label says so.
+    void showNoList();
     void startReplay(const QString &fileName, int startSecond);
     void stopReplay();
     void playRow(int row);
@@ -110,13 +115,20 @@ private:
     int m_end = 0;
     // A list is wanted until an answer tied to its request shows. The camera
     // keeps what its device still owes, also while another camera is shown;
-    // m_listSent says the wanted list went and no answer since may have been
-    // taken for its own.
+    // m_listTicket is the wanted list's request while no answer or dropped
+    // link the panel heard of settled it (0: none).
     bool m_listWanted = false;
-    bool m_listSent = false;
+    std::uint64_t m_listTicket = 0;
+    // The camera's list answers taken before it was bound here, and those
+    // the panel heard of since (counted on from the first): the panel waits
+    // for an answer still on its way, as for a request still owed.
+    std::uint64_t m_answersAtBind = 0;
+    std::uint64_t m_answersHeard = 0;
     QTimer m_listTimer;
     int m_page = 0;
     int m_total = sdrec::kPageSize;
+    // Whether m_total came from the list now asked (camera, day, kind).
+    bool m_totalKnown = false;
     bool m_firstQuery = false;
     int m_currentRow = 0;
     QString m_fileName;

@@ -136,4 +136,63 @@ TEST(SDListLedger, WithdrawnClearedAndBounded)
     EXPECT_EQ(ledger.owed(), TQ_SDListLedger::kMaxOwed);
 }
 
+// A caller hearing of answers and drops later still knows whether its own
+// request is owed: each answer is numbered and names the requests it
+// settled, and a drop names those it dropped.
+TEST(SDListLedger, SaysWhichRequestsEachAnswerAndDropSettled)
+{
+    TQ_SDListLedger ledger;
+    const std::uint64_t yesterday = ledger.sent(kPlanYesterday, 0);
+    const std::uint64_t today = ledger.sent(kPlanToday, 1);
+    const std::uint64_t alarms = ledger.sent(kAlarmToday, 2);
+    TQ_SDListAnswerInfo info;
+    ASSERT_TRUE(ledger.answered(0, 5, &info).has_value());
+    EXPECT_EQ(info.number, 1u);
+    EXPECT_TRUE(info.settled.holds(yesterday));
+    EXPECT_FALSE(info.settled.holds(today));
+    // Taken, but not yet heard of: still awaited by who heard of none.
+    EXPECT_TRUE(ledger.awaiting(kBound + 5, 0));
+    EXPECT_FALSE(ledger.awaiting(kBound + 5, 1));
+    // Past the bound an answer may be either's: it settles both.
+    EXPECT_FALSE(ledger.answered(0, kBound + 5, &info).has_value());
+    EXPECT_EQ(info.number, 2u);
+    EXPECT_TRUE(info.settled.holds(today));
+    EXPECT_TRUE(info.settled.holds(alarms));
+    const std::uint64_t page2 = ledger.sent(kPage2, kBound + 6);
+    const TQ_SDListTickets dropped = ledger.clear();
+    EXPECT_FALSE(dropped.holds(today));
+    EXPECT_TRUE(dropped.holds(alarms));
+    EXPECT_TRUE(dropped.holds(page2));
+    EXPECT_TRUE(ledger.clear().empty());
+    EXPECT_FALSE(ledger.answered(0, kBound + 7, &info).has_value());
+    EXPECT_EQ(info.number, 3u);
+    EXPECT_TRUE(info.settled.empty());
+}
+
+// More requests than the ledger keeps, all within the bound: the answers
+// to those it could not keep are tied to none, never to a later request;
+// those it kept are tied to theirs.
+TEST(SDListLedger, PastTheCapNoAnswerIsTiedToALaterRequest)
+{
+    TQ_SDListLedger ledger;
+    const int yesterdays = static_cast<int>(TQ_SDListLedger::kMaxOwed) + 6;
+    for (int i = 0; i < yesterdays; ++i)
+        ledger.sent(kPlanYesterday, i);
+    ledger.sent(kPlanToday, yesterdays);
+    int tiedToYesterday = 0;
+    for (int i = 0; i < yesterdays; ++i) {
+        SCOPED_TRACE("answer " + std::to_string(i + 1));
+        const std::optional<TQ_SDListQuery> got = ledger.answered(0, 100 + i);
+        if (got.has_value()) {
+            EXPECT_TRUE(*got == kPlanYesterday);
+            ++tiedToYesterday;
+        }
+    }
+    EXPECT_EQ(tiedToYesterday, static_cast<int>(TQ_SDListLedger::kMaxOwed) - 1);
+    const std::optional<TQ_SDListQuery> today = ledger.answered(0, 100 + yesterdays);
+    ASSERT_TRUE(today.has_value());
+    EXPECT_TRUE(*today == kPlanToday);
+    EXPECT_EQ(ledger.owed(), 0u);
+}
+
 } // namespace

@@ -180,6 +180,40 @@ bool deviceCaughtUp(TQ_Camera *camera)
     return ok;
 }
 
+// Makes queued calls reach an object late, as a busy GUI thread takes them:
+// each waits for `meanwhile`, which runs with the event loop turning, and
+// only then goes on. A call queued while one waits passes at once. Only the
+// first `count` calls wait (0: every one).
+class LateCalls : public QObject {
+public:
+    LateCalls(QObject *target, std::function<void()> meanwhile, int count = 0)
+        : m_target(target), m_meanwhile(std::move(meanwhile)), m_count(count)
+    {
+        m_target->installEventFilter(this);
+    }
+    ~LateCalls() override { m_target->removeEventFilter(this); }
+    int held() const { return m_held; }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched != m_target || event->type() != QEvent::MetaCall || m_waiting || (m_count && m_held >= m_count))
+            return false;
+        m_waiting = true;
+        ++m_held;
+        m_meanwhile();
+        m_waiting = false;
+        return false;
+    }
+
+private:
+    QObject *m_target;
+    std::function<void()> m_meanwhile;
+    int m_count;
+    int m_held = 0;
+    bool m_waiting = false;
+};
+
 int countOf(const emulator::EmulatedDevice &device, int type)
 {
     int n = 0;
@@ -295,6 +329,16 @@ class TestPlaybackPage : public QObject {
         }));
         QVERIFY(deviceCaughtUp(cam));
         device.refuseReplies(0);
+    }
+
+    // The panel, shown and bound to `other` (started here), waits for its
+    // alarm list, which the device took and never answers.
+    void waitForAnUnansweredList(EmulatedCamera &other, TQSDCardRecordPlayer &panel)
+    {
+        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, other.camera.get());
+        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
     }
 
     // The panel shows `count` records of the card, the first of them `first`.
@@ -776,17 +820,124 @@ private slots:
     void sdListWaitingWhenTheLinkDrops()
     {
         EmulatedCamera other;
-        QVERIFY(other.start(EmulatedCamera::config(2, 1, 15)));
         TQSDCardRecordPlayer panel;
-        QVERIFY(showPanel(panel));
-        bindPanel(panel, other.camera.get());
-        askUnanswered(*other.device, other.camera.get(), [&] { panel.slot_getSDFilesByDate(2, m_day); });
+        waitForAnUnansweredList(other, panel);
         other.device->closeSessions();
         QVERIFY(waitUntil([&] { return !other.camera->isOnline(); }));
         QCOMPARE(other.camera->connectToDevice(), 1);
         QVERIFY(waitUntil([&] { return other.camera->isOnline(); }));
         panel.slot_getSDFilesByDate(2, m_day);
         QVERIFY(showsList(panel, 7, emulator::SDCard::fileName(date(), 2, 0)));
+    }
+
+    void sdEachListAskedOnceThoughItsAnswerReachesThePanelLate_data()
+    {
+        QTest::addColumn<bool>("pastTheBound");
+        QTest::newRow("an earlier page still owed") << false;
+        QTest::newRow("an earlier page answered past the bound") << true;
+    }
+
+    // The device answers slowly, and each answer reaches the panel a while
+    // after the camera took it, longer than the panel's look at a waiting
+    // list (250 ms): the last page, asked while an earlier one is owed, is
+    // asked once.
+    void sdEachListAskedOnceThoughItsAnswerReachesThePanelLate()
+    {
+        QFETCH(bool, pastTheBound);
+        constexpr int kLateMs = 300;
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        emulator::EmulatedDevice &device = *m_cam.device;
+        const int before = listRequests(device, 1).size();
+        device.setReplyDelay(2 * kLateMs);
+        if (pastTheBound) {
+            panel.slot_btnNextClicked();
+            camera()->advanceClockForTest(TQSDCardRecordPlayer::kListAnswerMs);
+        } else {
+            panel.slot_btnFirstPageClicked();
+        }
+        panel.slot_btnLastPageClicked();
+        QVERIFY(testsupport::waitForQueued(&panel)); // the page labels
+        const QString asked =
+            (pastTheBound ? QStringLiteral("20-39") : QStringLiteral("0-19")) + QStringLiteral(" 40-44");
+        {
+            LateCalls late(&panel, [] { testsupport::runFor(kLateMs); });
+            using emulator::SDCard;
+            QVERIFY(showsList(panel, 5, SDCard::fileName(date(), 1, 40)));
+            QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("3/3"); }));
+            QVERIFY(late.held() >= 2);
+            QCOMPARE(listRequests(device, 1).mid(before).join(QLatin1Char(' ')), asked);
+            QVERIFY(deviceCaughtUp(camera()));
+            QVERIFY(testsupport::waitForQueued(&panel));
+        }
+        QCOMPARE(listRequests(device, 1).mid(before).join(QLatin1Char(' ')), asked);
+    }
+
+    // The link drops while a list waits; the drop's status reaches the panel
+    // only after the camera was back and the list asked again: that list
+    // shows.
+    void sdListAskedAgainBeforeTheDropReachesThePanel()
+    {
+        EmulatedCamera other;
+        TQSDCardRecordPlayer panel;
+        waitForAnUnansweredList(other, panel);
+        QVERIFY(testsupport::waitForQueued(&panel));
+        bool askedAgain = false;
+        LateCalls late(
+            &panel,
+            [&] {
+                if (other.camera->isOnline() || other.camera->connectToDevice() != 1 ||
+                    !waitUntil([&] { return other.camera->isOnline(); }))
+                    return;
+                panel.slot_getSDFilesByDate(2, m_day);
+                askedAgain = true;
+            },
+            1);
+        other.device->closeSessions();
+        QVERIFY(waitUntil([&] { return late.held() == 1; }));
+        QVERIFY(askedAgain);
+        QVERIFY(showsList(panel, 7, emulator::SDCard::fileName(date(), 2, 0)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
+    }
+
+    void sdAnswerWithoutAListShowsWhatItShows_data()
+    {
+        QTest::addColumn<QByteArray>("reply");
+        QTest::newRow("empty") << QByteArray();
+        QTest::newRow("its head cut short") << listReply(7, 0, 6, "cut").left(10);
+        QTest::newRow("a range no page holds") << listReply(7, 0, 30, "wide");
+    }
+
+    // On page 2 of the day's plan records the alarm records are asked, and
+    // the answer holds no list: the panel shows an empty list and its label
+    // says so, not the plan list's page; asked again, the list shows.
+    void sdAnswerWithoutAListShowsWhatItShows()
+    {
+        QFETCH(QByteArray, reply);
+        TQSDCardRecordPlayer panel;
+        QVERIFY(showPanel(panel));
+        bindPanel(panel, camera());
+        panel.slot_btnNextClicked();
+        using emulator::SDCard;
+        QVERIFY(showsList(panel, 20, SDCard::fileName(date(), 1, 20)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("2/3"); }));
+        ListReplies replies(camera());
+        m_cam.device->setReplyDelay(300);
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(deliverReply(panel, camera(), reply));
+        QVERIFY(testsupport::waitForQueued(&panel)); // the label
+        QCOMPARE(static_cast<int>(panel.records().size()), 0);
+        QCOMPARE(panel.form()->tableWidget_sdcard->rowCount(), 0);
+        QCOMPARE(panel.form()->label_currentPage->text(), QStringLiteral("1/1"));
+        // The device's own answer comes after the request was answered.
+        QVERIFY(replies.waitFor(2));
+        QVERIFY(testsupport::waitForQueued(&panel));
+        QCOMPARE(static_cast<int>(panel.records().size()), 0);
+        m_cam.device->setReplyDelay(0);
+        panel.slot_getSDFilesByDate(2, m_day);
+        QVERIFY(showsList(panel, 7, SDCard::fileName(date(), 2, 0)));
+        QVERIFY(waitUntil([&] { return panel.form()->label_currentPage->text() == QLatin1String("1/1"); }));
     }
 
     // Two kinds asked before either answer: the late answer to the first
