@@ -194,7 +194,7 @@ void pushPattern(const char *what, const std::vector<double> &times)
     }
     const QByteArray frame = toneFrame();
     std::atomic<bool> pushed{false}, heard{false};
-    std::atomic<long long> dropped{0};
+    TQ_SoundBacklog::Dropped dropped;
     std::atomic<qint64> lastPushMs{-1};
     std::thread pusher([&] {
         TQ_PcmOutput output(8000);
@@ -204,7 +204,7 @@ void pushPattern(const char *what, const std::vector<double> &times)
             output.push(frame.constData(), frame.size());
         }
         lastPushMs = recorder.nowMs();
-        dropped = output.droppedBytes();
+        dropped = output.dropped(); // what waited too, not only what a push could not place
         pushed = true;
         while (!heard.load())
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -217,10 +217,11 @@ void pushPattern(const char *what, const std::vector<double> &times)
     const SinkRecorder::Heard h = recorder.heard();
     printGaps(h);
     const double pushedMs = 40.0 * static_cast<double>(times.size());
-    std::printf("%-34s dropped %5.1f %% (%lld ms); heard %5.1f %%; gaps %3d (%4d ms); delay after %4.0f ms\n", what,
-                100.0 * static_cast<double>(dropped.load()) / 16 / pushedMs, dropped.load() / 16,
-                100.0 * h.soundMs / pushedMs, h.gaps, h.gapMs,
-                h.endMs >= 0 ? h.endMs - static_cast<double>(lastPushMs.load()) : -1.0);
+    std::printf("%-30s dropped %5.1f %% (%lld ms: %lld too much at once, %lld stalled, %lld stayed); heard %5.1f %%; "
+                "gaps %3d (%4d ms); delay after %4.0f ms\n",
+                what, 100.0 * static_cast<double>(dropped.total()) / 16 / pushedMs, dropped.total() / 16,
+                dropped.beyondMost / 16, dropped.stalled / 16, dropped.stayed / 16, 100.0 * h.soundMs / pushedMs,
+                h.gaps, h.gapMs, h.endMs >= 0 ? h.endMs - static_cast<double>(lastPushMs.load()) : -1.0);
 }
 
 void bursts(int seconds)

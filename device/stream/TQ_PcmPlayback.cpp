@@ -56,9 +56,9 @@ int TQ_PcmOutput::waitingMs() const
     return m_stream->waitingMs();
 }
 
-long long TQ_PcmOutput::droppedBytes() const
+TQ_SoundBacklog::Dropped TQ_PcmOutput::dropped() const
 {
-    return m_stream->droppedBytes();
+    return m_stream->dropped();
 }
 
 int TQ_PcmOutput::write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing)

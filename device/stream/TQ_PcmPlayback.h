@@ -2,6 +2,8 @@
 // the SD-card audio threads (and the talk capture's wanted format).
 #pragma once
 
+#include "TQ_SoundBacklog.h"
+
 #include <QAudioFormat>
 
 #include <functional>
@@ -49,8 +51,8 @@ public:
     int push(const char *pcm, int length);
     // Pushed sound that waits in front of the output, in ms.
     int waitingMs() const;
-    // Pushed sound dropped so far, in bytes.
-    long long droppedBytes() const;
+    // Pushed sound dropped so far, and why.
+    TQ_SoundBacklog::Dropped dropped() const;
     // Plays all of it, waiting up to waitMs for room while keepGoing holds;
     // returns the bytes taken. Once the output has failed, 0 at once.
     int write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing);

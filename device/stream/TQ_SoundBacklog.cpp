@@ -18,13 +18,13 @@ int TQ_SoundBacklog::waitingMs() const
     return static_cast<int>(static_cast<long long>(m_bytes.size()) * 1000 / m_bytesPerSecond);
 }
 
-void TQ_SoundBacklog::drop(int n)
+void TQ_SoundBacklog::drop(int n, long long &why)
 {
     n = std::min(n - n % m_frameBytes, m_bytes.size());
     if (n <= 0)
         return;
     m_bytes.remove(0, n);
-    m_dropped += n;
+    why += n;
 }
 
 void TQ_SoundBacklog::add(const char *pcm, int length, std::int64_t nowMs)
@@ -39,7 +39,7 @@ void TQ_SoundBacklog::add(const char *pcm, int length, std::int64_t nowMs)
     m_bytes.append(pcm, length);
     const int most = bytesFor(kMostMs);
     if (m_bytes.size() > most)
-        drop(m_bytes.size() - most);
+        drop(m_bytes.size() - most, m_dropped.beyondMost);
 }
 
 void TQ_SoundBacklog::took(int n, std::int64_t nowMs, bool stalled)
@@ -53,25 +53,36 @@ void TQ_SoundBacklog::took(int n, std::int64_t nowMs, bool stalled)
     }
     // Behind an output that does not play, sound would only wait to be late.
     if (m_stalled)
-        drop(m_bytes.size());
+        drop(m_bytes.size(), m_dropped.stalled);
     watchLevel(nowMs);
 }
 
 void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
 {
-    if (!m_windowOpen || nowMs - m_windowStart < 0) {
-        m_windowOpen = true;
-        m_windowStart = nowMs;
-        m_windowLeast = m_bytes.size();
+    if (!m_watching || nowMs - m_stepStart < 0) {
+        m_watching = true;
+        m_steps = 0;
+        m_stepStart = nowMs;
+        m_least = m_bytes.size();
         return;
     }
-    m_windowLeast = std::min(m_windowLeast, m_bytes.size());
-    if (nowMs - m_windowStart < kWindowMs)
+    m_least = std::min(m_least, m_bytes.size());
+    if (nowMs - m_stepStart < kWindowMs / kWindowSteps)
+        return;
+    m_stepLeast[static_cast<std::size_t>(m_nextStep)] = m_least;
+    m_nextStep = (m_nextStep + 1) % kWindowSteps;
+    m_steps = std::min(m_steps + 1, kWindowSteps);
+    m_stepStart = nowMs;
+    m_least = m_bytes.size();
+    if (m_steps < kWindowSteps)
         return;
     // What waited all through the window was never needed to ride out a
     // late frame: it only holds the sound back.
-    if (m_windowLeast > bytesFor(kShedAboveMs))
-        drop(m_windowLeast);
-    m_windowStart = nowMs;
-    m_windowLeast = m_bytes.size();
+    const int stayed = *std::min_element(m_stepLeast.begin(), m_stepLeast.end());
+    if (stayed <= bytesFor(kShedAboveMs))
+        return;
+    drop(stayed, m_dropped.stayed);
+    for (int &least : m_stepLeast)
+        least = std::max(0, least - stayed);
+    m_least = m_bytes.size();
 }

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 
+#include <array>
 #include <cstdint>
 
 class TQ_SoundBacklog {
@@ -20,8 +21,10 @@ public:
     static constexpr int kMostMs = 600;
     // An output that takes nothing this long while sound waits has stalled.
     static constexpr int kStallMs = 300;
-    // Sound that waited all through a window this long is a backlog that stays.
+    // Sound that waited all through the last second is a backlog that stays;
+    // that is looked at four times a second.
     static constexpr int kWindowMs = 1000;
+    static constexpr int kWindowSteps = 4;
     // A backlog that stays is cut only when it is more than a frame.
     static constexpr int kShedAboveMs = 40;
 
@@ -42,22 +45,33 @@ public:
     // Whether sound is dropped rather than kept waiting: the output stalled
     // and has taken nothing since.
     bool stalled() const { return m_stalled; }
-    long long droppedBytes() const { return m_dropped; }
+    // What was dropped so far, in bytes, by why.
+    struct Dropped {
+        long long beyondMost = 0; // a burst longer than may wait
+        long long stalled = 0;    // behind an output that stalled
+        long long stayed = 0;     // a backlog that stayed
+        long long total() const { return beyondMost + stalled + stayed; }
+    };
+    const Dropped &dropped() const { return m_dropped; }
+    long long droppedBytes() const { return m_dropped.total(); }
 
 private:
     int bytesFor(int ms) const;
-    void drop(int n);
+    void drop(int n, long long &why);
     void watchLevel(std::int64_t nowMs);
 
     const int m_bytesPerSecond;
     const int m_frameBytes;
     QByteArray m_bytes;
-    long long m_dropped = 0;
+    Dropped m_dropped;
     bool m_stalled = false;
     // Since when sound has waited without the output taking any.
     std::int64_t m_waitingSince = 0;
-    // The least that waited in the current window.
-    std::int64_t m_windowStart = 0;
-    int m_windowLeast = 0;
-    bool m_windowOpen = false;
+    // The least that waited in each of the window's last steps, and in the current one.
+    std::array<int, kWindowSteps> m_stepLeast{};
+    int m_steps = 0; // steps seen, up to kWindowSteps
+    int m_nextStep = 0;
+    std::int64_t m_stepStart = 0;
+    int m_least = 0;
+    bool m_watching = false;
 };

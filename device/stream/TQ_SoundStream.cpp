@@ -1,5 +1,4 @@
 #include "TQ_SoundStream.h"
-#include "TQ_SoundBacklog.h"
 
 #include "platform/time.h"
 
@@ -269,12 +268,12 @@ int TQ_SoundStream::waitingMs() const
     return ms;
 }
 
-long long TQ_SoundStream::droppedBytes() const
+TQ_SoundBacklog::Dropped TQ_SoundStream::dropped() const
 {
     if (!m_open || !m_backlog)
-        return 0;
+        return {};
     pa_threaded_mainloop_lock(m_link->loop);
-    const long long dropped = m_backlog->droppedBytes();
+    const TQ_SoundBacklog::Dropped dropped = m_backlog->dropped();
     pa_threaded_mainloop_unlock(m_link->loop);
     return dropped;
 }

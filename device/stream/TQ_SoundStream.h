@@ -2,10 +2,10 @@
 // server: the output the audio threads play on, the microphone talk captures.
 #pragma once
 
+#include "TQ_SoundBacklog.h"
+
 #include <QByteArray>
 #include <QString>
-
-class TQ_SoundBacklog;
 
 #include <atomic>
 #include <condition_variable>
@@ -66,8 +66,8 @@ public:
     int push(const char *pcm, int length, int overBytes = 0);
     // How much pushed sound waits for the server, in ms.
     int waitingMs() const;
-    // How much pushed sound was dropped so far, in bytes.
-    long long droppedBytes() const;
+    // How much pushed sound was dropped so far, and why.
+    TQ_SoundBacklog::Dropped dropped() const;
     // How many times the server has told the stream something so far (room
     // for more, a change of state); with waitForEvent, a writer cannot miss
     // one between its write and its wait.

@@ -139,7 +139,8 @@ std::vector<std::int64_t> jitter(int maxLateMs, int seconds)
 constexpr int kNormalMs = 135 + kFrameMs + TQ_SoundBacklog::kShedAboveMs;
 
 // Jitter costs delay, not sound: what comes in groups or late plays whole,
-// and once frames come steadily the delay is back to normal.
+// and once frames come steadily the delay is back to normal within two
+// seconds.
 TEST(SoundBacklog, BurstsPlayWholeAndTheDelayComesBack)
 {
     struct Case {
@@ -156,7 +157,7 @@ TEST(SoundBacklog, BurstsPlayWholeAndTheDelayComesBack)
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const Outcome run = play(c.arrivals, 3000);
+        const Outcome run = play(c.arrivals, 2000);
         EXPECT_EQ(run.droppedMs, 0);
         EXPECT_LE(run.delayAtEndMs, kNormalMs);
     }
@@ -164,7 +165,8 @@ TEST(SoundBacklog, BurstsPlayWholeAndTheDelayComesBack)
 
 // Ten frames at once after a pause, the output having run dry: they play
 // whole, and what they left waiting behind the output then stays while
-// frames come steadily, so it goes and the delay is back to normal.
+// frames come steadily, so it goes and the delay is back to normal within
+// two seconds.
 TEST(SoundBacklog, ABurstAfterAPausePlaysWholeAndItsSurplusGoesLater)
 {
     std::vector<std::int64_t> arrivals = groups(1, 2);
@@ -173,7 +175,7 @@ TEST(SoundBacklog, ABurstAfterAPausePlaysWholeAndItsSurplusGoesLater)
     TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
     ModelOutput output;
     long long droppedWhileTheBurstPlayed = -1;
-    for (std::int64_t t = 0; t <= 4400 + 3000; ++t) {
+    for (std::int64_t t = 0; t <= 4400 + 2000; ++t) {
         output.step(backlog, t);
         if (t == 4400)
             for (int i = 0; i < 10; ++i)

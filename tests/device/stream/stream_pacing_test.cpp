@@ -25,28 +25,34 @@ TEST(FramePacer, BurstOfFramesIsSpreadByTimeStamps)
     EXPECT_EQ(now, 1000 + 9 * 40);
 }
 
-TEST(FramePacer, TableOfDelays)
+struct DelayCase {
+    const char *what;
+    std::uint32_t ts;
+    std::int64_t now;
+    std::int64_t delay;
+    int reanchors;
+};
+
+// Each case on a pacer of its own whose first frame, stamp 10000, came at t = 0.
+template <typename Pacer, std::size_t N> void expectDelays(const DelayCase (&cases)[N])
 {
-    struct Case {
-        const char *what;
-        std::uint32_t ts;
-        std::int64_t now;
-        std::int64_t delay;
-        int reanchors;
-    };
-    // Origin: stamp 10000 at t = 0.
-    const Case cases[] = {
-        {"on time", 10040, 40, 0, 0}, {"early by one", 10041, 40, 1, 0}, {"early by 999", 10999, 0, 999, 0},
-        {"late", 10040, 500, 0, 0},   {"no time stamp", 0, 0, 0, 0},     {"jump forward", 11000, 0, 0, 1},
-        {"jump back", 9000, 0, 0, 1}, {"stall", 10040, 1100, 0, 1},
-    };
-    for (const Case &c : cases) {
+    for (const DelayCase &c : cases) {
         SCOPED_TRACE(c.what);
-        TQ_FramePacer pacer;
+        Pacer pacer;
         pacer.delayFor(10000, 0);
         EXPECT_EQ(pacer.delayFor(c.ts, c.now), c.delay);
         EXPECT_EQ(pacer.reanchors(), c.reanchors);
     }
+}
+
+TEST(FramePacer, TableOfDelays)
+{
+    const DelayCase cases[] = {
+        {"on time", 10040, 40, 0, 0}, {"early by one", 10041, 40, 1, 0}, {"early by 999", 10999, 0, 999, 0},
+        {"late", 10040, 500, 0, 0},   {"no time stamp", 0, 0, 0, 0},     {"jump forward", 11000, 0, 0, 1},
+        {"jump back", 9000, 0, 0, 1}, {"stall", 10040, 1100, 0, 1},
+    };
+    expectDelays<TQ_FramePacer>(cases);
 }
 
 TEST(FramePacer, PacingResumesAfterAJump)
@@ -112,15 +118,7 @@ TEST(SoundPacer, GroupsOfFramesAreSpreadByTheirStamps)
 
 TEST(SoundPacer, TableOfDelays)
 {
-    struct Case {
-        const char *what;
-        std::uint32_t ts;
-        std::int64_t now;
-        std::int64_t delay;
-        int reanchors;
-    };
-    // The run starts with stamp 10000 at t = 0.
-    const Case cases[] = {
+    const DelayCase cases[] = {
         {"on time", 10040, 40, 0, 0},
         {"early by one", 10041, 40, 1, 0},
         {"the last of a burst of a second", 10960, 0, 960, 0},
@@ -129,13 +127,7 @@ TEST(SoundPacer, TableOfDelays)
         {"jump forward", 11040, 0, 0, 1},
         {"jump back", 9000, 0, 0, 1},
     };
-    for (const Case &c : cases) {
-        SCOPED_TRACE(c.what);
-        TQ_SoundPacer pacer;
-        pacer.delayFor(10000, 0);
-        EXPECT_EQ(pacer.delayFor(c.ts, c.now), c.delay);
-        EXPECT_EQ(pacer.reanchors(), c.reanchors);
-    }
+    expectDelays<TQ_SoundPacer>(cases);
 }
 
 TEST(SoundPacer, ARunStartedAnewKeepsItsPaceAndStampsWrap)
