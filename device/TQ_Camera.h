@@ -296,6 +296,10 @@ private:
     void initTalk();
     bool talkRunning() const;
     void initSDReplay();
+    // A replay thread's state change (or its end report): shown at once on
+    // the camera's thread, else delivered there unless a later one of the
+    // same kind was shown first.
+    void reportSDStatus(int kind, int status);
     void dealSnapshotReply(const char *record, int length);
     void recordAudioFrame(const char *frame, int length);
     // A live video frame for the recorder, its time stamp made to rise.
@@ -357,4 +361,8 @@ private:
     std::unique_ptr<TQ_TalkThread> m_talkThread;
     std::unique_ptr<TQ_SDReplayThreads> m_sdReplay;
     QString m_sdFileName;
+    // Numbers the replay's reports in the order they were made; per kind,
+    // the number of the one shown last (on the camera's thread only).
+    std::atomic<unsigned long long> m_sdReports{0};
+    QHash<int, unsigned long long> m_sdReportShown;
 };

@@ -1,6 +1,7 @@
-// Listening to an emulated camera (G.711, a 1 kHz tone, 25 frames a second)
-// through a sound server of the bench's own, whose null sink's monitor is
-// recorded:
+// Sound on a sound server of the bench's own, whose null sink's monitor is
+// recorded.
+//
+// Listening to an emulated camera (G.711, a 1 kHz tone, 25 frames a second):
 //  - the delay from a decoded frame to the sink (what the stream holds ahead
 //    of the output and the sink's own delay, as the server reports them),
 //    once a second, as minimum, median and maximum;
@@ -11,26 +12,41 @@
 //    long the sink went on playing after that (the delay listening then
 //    runs at), beside the same figure of a run without a stall.
 //
-// Usage: bench_listening [--stall S=3] [seconds=60]
+// --sd: ten-second replays of the emulated camera's SD card recorded at 2,
+// 5, 10 and 15 pictures a second: the gaps and how much of the sound was
+// heard.
+//
+// --bursts: 40 ms frames of the tone pushed to an output as a jittery link
+// delivers them (each late by a random 0-100 or 0-150 ms; 1, 2, 4 or 10 at
+// once; a 2 s pause, then ten at once; a device clock 5 % fast): what was
+// dropped, the gaps, and how long the sink went on playing after the last
+// push (the delay then).
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
 #include "TestWait.h"
 
+#include "stream/TQ_PcmPlayback.h"
+
 #include <QCoreApplication>
-#include <QElapsedTimer>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <memory>
+#include <random>
+#include <string>
+#include <thread>
 #include <vector>
 
 namespace {
-
-constexpr int kRate = 8000;
-constexpr int kWindow = kRate / 100; // 10 ms of samples
 
 struct Run {
     const char *failed = nullptr; // why it could not run
@@ -40,19 +56,11 @@ struct Run {
     double afterStopMs = -1; // how long the sink played on after the device stopped
 };
 
-// The 10 ms windows of a recording: true where the tone sounds.
-std::vector<bool> sounding(const QByteArray &raw)
+void printGaps(const SinkRecorder::Heard &heard)
 {
-    std::vector<bool> out;
-    const auto *s = reinterpret_cast<const qint16 *>(raw.constData());
-    const int n = raw.size() / 2;
-    for (int at = 0; at + kWindow <= n; at += kWindow) {
-        int peak = 0;
-        for (int i = at; i < at + kWindow; ++i)
-            peak = std::max(peak, std::abs(static_cast<int>(s[i])));
-        out.push_back(peak > 1000);
-    }
-    return out;
+    if (std::getenv("BENCH_LISTENING_GAPS"))
+        for (const auto &g : heard.gapList)
+            std::printf("gap of %d ms at %.0f ms\n", g.second, g.first);
 }
 
 // Listens for seconds; with stallSeconds > 0 the sink stalls, and at the end
@@ -72,88 +80,35 @@ Run listenFor(int seconds, int stallSeconds)
         return run;
     }
     TQ_Camera *cam = ec.camera.get();
-
-    QProcess rec;
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("PULSE_SERVER"), server.address());
-    rec.setProcessEnvironment(env);
-    rec.start(QStringLiteral("parecord"), {QStringLiteral("--device=private_sink.monitor"), QStringLiteral("--raw"),
-                                           QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
-                                           QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
-    rec.waitForStarted(3000);
-    QByteArray raw;
-    QElapsedTimer clock;
-    // When each part of the recording came: a suspended sink's monitor
-    // records nothing, so the recording's own length is no clock.
-    std::vector<std::pair<qint64, int>> arrived; // ms, bytes so far
-    const auto pump = [&](int ms) {
-        QElapsedTimer span;
-        span.start();
-        while (span.elapsed() < ms) {
-            testsupport::runFor(5);
-            const QByteArray more = rec.readAllStandardOutput();
-            if (!more.isEmpty()) {
-                raw += more;
-                arrived.emplace_back(clock.elapsed(), raw.size());
-            }
-        }
-    };
-    // When the window that ends at byte end came.
-    const auto arrivalMs = [&](int end) {
-        const auto it = std::lower_bound(arrived.begin(), arrived.end(), end,
-                                         [](const std::pair<qint64, int> &a, int b) { return a.second < b; });
-        return it == arrived.end() ? -1.0 : static_cast<double>(it->first);
-    };
-    testsupport::waitUntil([&] {
-        raw += rec.readAllStandardOutput();
-        return !raw.isEmpty();
-    });
-    clock.start();
-    raw.clear(); // position 0 of the recording is now
-
+    SinkRecorder recorder(server);
+    if (!recorder.start()) {
+        run.failed = "the recording did not start";
+        return run;
+    }
     cam->startAudio();
     cam->startVideo();
-    pump(2000);
+    recorder.pump(2000);
     if (stallSeconds > 0) {
         server.suspendSink(true);
-        pump(stallSeconds * 1000);
+        recorder.pump(stallSeconds * 1000);
         server.suspendSink(false);
-        pump(5000);
+        recorder.pump(5000);
     }
     for (int s = 0; s < seconds; ++s) {
         run.latencies.push_back(server.playbackLatencyMs());
-        pump(1000);
+        recorder.pump(1000);
     }
-    const double stopAtMs = static_cast<double>(clock.elapsed());
+    const double stopAtMs = static_cast<double>(recorder.nowMs());
     cam->stopVideo(); // the device stops sending
-    pump(3000);
+    recorder.pump(3000);
     cam->closeAudio();
-    rec.terminate();
-    rec.waitForFinished(3000);
 
-    const std::vector<bool> on = sounding(raw);
-    const auto first = std::find(on.begin(), on.end(), true);
-    const auto last = std::find(on.rbegin(), on.rend(), true);
-    if (first != on.end() && last != on.rend()) {
-        const std::size_t begin = static_cast<std::size_t>(first - on.begin());
-        const std::size_t end = on.size() - static_cast<std::size_t>(last - on.rbegin()); // one past
-        // Gaps: silent stretches inside the tone (the stall records nothing).
-        int run10 = 0;
-        for (std::size_t i = begin; i < end; ++i) {
-            if (!on[i]) {
-                ++run10;
-                continue;
-            }
-            if (run10 > 0) {
-                ++run.gaps;
-                run.gapMs += run10 * 10;
-                if (std::getenv("BENCH_LISTENING_GAPS"))
-                    std::printf("gap of %d ms at %.0f ms\n", run10 * 10, arrivalMs(static_cast<int>(i) * kWindow * 2));
-            }
-            run10 = 0;
-        }
-        run.afterStopMs = arrivalMs(static_cast<int>(end) * kWindow * 2) - stopAtMs;
-    }
+    const SinkRecorder::Heard heard = recorder.heard();
+    printGaps(heard);
+    run.gaps = heard.gaps;
+    run.gapMs = heard.gapMs;
+    if (heard.endMs >= 0)
+        run.afterStopMs = heard.endMs - stopAtMs;
     return run;
 }
 
@@ -173,21 +128,177 @@ void report(const char *what, Run run)
                 what, l.front(), l[l.size() / 2], l.back(), run.latencies.size(), run.gaps, run.gapMs, run.afterStopMs);
 }
 
+// Ten seconds of an SD-card replay of a recording at fps pictures a second.
+void replayAt(int fps)
+{
+    PrivateSoundServer server;
+    if (!server.start()) {
+        std::printf("%2d fps: the sound server did not start\n", fps);
+        return;
+    }
+    ServerAddress address(server.address());
+    EmulatedCamera ec;
+    if (!ec.start(EmulatedCamera::config(2, 1, fps))) {
+        std::printf("%2d fps: the emulated camera did not start\n", fps);
+        return;
+    }
+    TQ_Camera *cam = ec.camera.get();
+    SinkRecorder recorder(server);
+    if (!recorder.start()) {
+        std::printf("%2d fps: the recording did not start\n", fps);
+        return;
+    }
+    constexpr int kSeconds = 10;
+    cam->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30);
+    recorder.pump(kSeconds * 1000);
+    cam->stopSDPlay();
+    recorder.pump(500);
+    const SinkRecorder::Heard heard = recorder.heard();
+    printGaps(heard);
+    // Sound from the first to the last that played; a replay's sound of
+    // ten seconds starts a picture or two late.
+    const int spanMs = heard.soundMs + heard.gapMs;
+    std::printf(
+        "%2d fps: %d gaps (%d ms), longest %d ms; sound heard %d of %d ms (%.0f %%)\n", fps, heard.gaps, heard.gapMs,
+        heard.gapList.empty() ? 0
+                              : std::max_element(heard.gapList.begin(), heard.gapList.end(),
+                                                 [](const auto &a, const auto &b) { return a.second < b.second; })
+                                    ->second,
+        heard.soundMs, spanMs, spanMs > 0 ? 100.0 * heard.soundMs / spanMs : 0.0);
+}
+
+// 40 ms of a 1 kHz tone at 8000 samples a second.
+QByteArray toneFrame()
+{
+    QByteArray frame(640, '\0');
+    auto *s = reinterpret_cast<qint16 *>(frame.data());
+    for (int i = 0; i < 320; ++i)
+        s[i] = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    return frame;
+}
+
+// Pushes frames at the times (ms from the start) given, then records until
+// the sound has ended.
+void pushPattern(const char *what, const std::vector<double> &times)
+{
+    PrivateSoundServer server;
+    if (!server.start()) {
+        std::printf("%-34s the sound server did not start\n", what);
+        return;
+    }
+    ServerAddress address(server.address());
+    SinkRecorder recorder(server);
+    if (!recorder.start()) {
+        std::printf("%-34s the recording did not start\n", what);
+        return;
+    }
+    const QByteArray frame = toneFrame();
+    std::atomic<bool> pushed{false}, heard{false};
+    TQ_SoundBacklog::Dropped dropped;
+    std::atomic<qint64> lastPushMs{-1};
+    std::thread pusher([&] {
+        TQ_PcmOutput output(8000);
+        const auto start = std::chrono::steady_clock::now();
+        for (const double t : times) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(t * 1000)));
+            output.push(frame.constData(), frame.size());
+        }
+        lastPushMs = recorder.nowMs();
+        dropped = output.dropped(); // what waited too, not only what a push could not place
+        pushed = true;
+        while (!heard.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    while (!pushed.load())
+        recorder.pump(20);
+    recorder.pump(1500);
+    heard = true;
+    pusher.join();
+    const SinkRecorder::Heard h = recorder.heard();
+    printGaps(h);
+    const double pushedMs = 40.0 * static_cast<double>(times.size());
+    std::printf("%-30s dropped %5.1f %% (%lld ms: %lld too much at once, %lld stalled, %lld stayed); heard %5.1f %%; "
+                "gaps %3d (%4d ms); delay after %4.0f ms\n",
+                what, 100.0 * static_cast<double>(dropped.total()) / 16 / pushedMs, dropped.total() / 16,
+                dropped.beyondMost / 16, dropped.stalled / 16, dropped.stayed / 16, 100.0 * h.soundMs / pushedMs,
+                h.gaps, h.gapMs, h.endMs >= 0 ? h.endMs - static_cast<double>(lastPushMs.load()) : -1.0);
+}
+
+void bursts(int seconds)
+{
+    const int frames = seconds * 25;
+    // Each pattern ends with two seconds of frames one at a time, after
+    // which the delay is read.
+    const auto steadyEnd = [](std::vector<double> t) {
+        const double last = t.empty() ? 0 : t.back();
+        for (int i = 1; i <= 50; ++i)
+            t.push_back(last + 40.0 * i);
+        return t;
+    };
+    const auto late = [&](int maxMs) {
+        std::mt19937 random(11);
+        std::uniform_real_distribution<double> by(0, maxMs);
+        std::vector<double> t;
+        for (int i = 0; i < frames; ++i)
+            t.push_back(std::max(t.empty() ? 0.0 : t.back(), 40.0 * i + by(random)));
+        return steadyEnd(t);
+    };
+    const auto together = [&](int n) {
+        std::vector<double> t;
+        for (int i = 0; i < frames; ++i)
+            t.push_back(40.0 * (i / n * n + n - 1));
+        return steadyEnd(t);
+    };
+    std::vector<double> pause;
+    for (int i = 0; i < frames / 2; ++i)
+        pause.push_back(40.0 * i);
+    const double resume = pause.back() + 2000 + 400;
+    for (int i = 0; i < 10; ++i)
+        pause.push_back(resume);
+    for (int i = 1; i < frames / 2; ++i)
+        pause.push_back(resume + 40.0 * i);
+    std::vector<double> fast;
+    for (int i = 0; i < frames; ++i)
+        fast.push_back(40.0 * i / 1.05);
+
+    pushPattern("each late by 0-100 ms", late(100));
+    pushPattern("each late by 0-150 ms", late(150));
+    for (const int n : {1, 2, 4, 10}) {
+        const std::string what = std::to_string(n) + (n == 1 ? " frame" : " frames") + " at once";
+        pushPattern(what.c_str(), together(n));
+    }
+    pushPattern("a 2 s pause, then 10 at once", steadyEnd(pause));
+    pushPattern("device clock 5 % fast", fast);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = 60, stall = 3;
+    bool sd = false, burst = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
+        else if (std::strcmp(argv[i], "--sd") == 0)
+            sd = true;
+        else if (std::strcmp(argv[i], "--bursts") == 0)
+            burst = true;
         else
             seconds = std::atoi(argv[i]);
     }
     if (!PrivateSoundServer::available()) {
         std::fprintf(stderr, "pulseaudio and pactl are needed\n");
         return 1;
+    }
+    if (sd || burst) {
+        if (sd)
+            for (const int fps : {2, 5, 10, 15})
+                replayAt(fps);
+        if (burst)
+            bursts(std::min(seconds, 20));
+        return 0;
     }
     report("no stall", listenFor(seconds, 0));
     if (stall > 0)

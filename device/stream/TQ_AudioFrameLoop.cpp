@@ -46,7 +46,7 @@ void TQ_AudioFrameLoop::run()
     TQ_TakenFrame frame;
     std::vector<char> pcm;
     while (TQ_NextFrame(m_use.source, m_use.running, frame)) {
-        if (!admit(frame.head))
+        if (!admit(frame.head) || (m_use.pace && !m_use.pace(frame.head)))
             continue;
         const int length =
             m_decoders.decode(static_cast<int>(frame.head.codec), frame.payload.get(), frame.length, pcm);

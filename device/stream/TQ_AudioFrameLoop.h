@@ -1,6 +1,7 @@
-// The one audio frame loop behind live listening and SD-card replay: takes a
-// frame, lets the use's gate hold or drop it, decodes it and hands the PCM
-// to the use (usually a TQ_PcmOutput).
+// The one audio frame loop behind live listening, SD-card replay and the
+// player: takes a frame, lets the use's gate hold or drop it and its pacing
+// wait for its time, decodes it and hands the PCM to the use (usually a
+// TQ_PcmOutput).
 #pragma once
 
 #include "TQ_FramePath.h"
@@ -42,6 +43,9 @@ public:
         std::function<bool()> running;
         // Empty: every frame plays.
         std::function<Gate(const TQ_StreamFrameHead &head)> gate;
+        // Once the gate lets a frame through: waits until it is due; false
+        // drops it (or the use stopped meanwhile). Empty: handed over at once.
+        std::function<bool(const TQ_StreamFrameHead &head)> pace;
         std::function<void(const char *pcm, int length)> play;
     };
 

@@ -5,16 +5,41 @@
 #include "TQ_CameraStreams.h"
 #include "TQ_SDReplayThread.h"
 
+#include <QThread>
+
 void TQ_Camera::initSDReplay()
 {
     TQ_SDReplayThreads::Hooks hooks;
-    hooks.status = [this](int kind, int status) { emit sig_deviceStatusChange(getDid(), kind, status, this); };
+    hooks.status = [this](int kind, int status) { reportSDStatus(kind, status); };
     hooks.frame = [this](int type, const QByteArray &data, int w, int h, int ts, int numConnect, int numLive) {
         emit sig_receiveOneVideoFrame(getDid(), type, data, data.size(), w, h, ts, numConnect, numLive, 15, this);
     };
     hooks.allowRGB = &TQ_Camera::rgbAllowed;
     hooks.sampleRate = [this] { return pcmSampleRate(); };
     m_sdReplay = std::make_unique<TQ_SDReplayThreads>(m_streams->sorter, hooks);
+}
+
+// The replay threads report in order (a start only while running, a stop by
+// whoever ended it), but from several threads: a start reported on its
+// thread would reach the camera's thread after a stop made there, and show
+// on for a replay that is off. So whatever is shown last is the last report.
+void TQ_Camera::reportSDStatus(int kind, int status)
+{
+    const unsigned long long number = ++m_sdReports;
+    if (QThread::currentThread() == thread()) {
+        m_sdReportShown[kind] = number;
+        emit sig_deviceStatusChange(getDid(), kind, status, this);
+        return;
+    }
+    QMetaObject::invokeMethod(
+        this,
+        [this, kind, status, number] {
+            if (m_sdReportShown.value(kind) > number)
+                return;
+            m_sdReportShown[kind] = number;
+            emit sig_deviceStatusChange(getDid(), kind, status, this);
+        },
+        Qt::QueuedConnection);
 }
 
 void TQ_Camera::setSDAudioSinkForTest(std::function<void(const QByteArray &)> sink)

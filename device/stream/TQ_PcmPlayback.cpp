@@ -48,7 +48,17 @@ bool TQ_PcmOutput::isOpen() const
 
 int TQ_PcmOutput::push(const char *pcm, int length)
 {
-    return m_stream->writeSome(pcm, length, m_pushOverBytes);
+    return m_stream->push(pcm, length, m_pushOverBytes);
+}
+
+int TQ_PcmOutput::waitingMs() const
+{
+    return m_stream->waitingMs();
+}
+
+TQ_SoundBacklog::Dropped TQ_PcmOutput::dropped() const
+{
+    return m_stream->dropped();
 }
 
 int TQ_PcmOutput::write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing)

@@ -2,6 +2,8 @@
 // the SD-card audio threads (and the talk capture's wanted format).
 #pragma once
 
+#include "TQ_SoundBacklog.h"
+
 #include <QAudioFormat>
 
 #include <functional>
@@ -23,9 +25,9 @@ class TQ_PcmOutput {
 public:
     // How long a waiting write waits for room before the rest of a frame is dropped.
     static constexpr int kWriteWaitMs = 500;
-    // How much sound is held ahead of the speaker, the sink's own delay
-    // included (the server sets that to fit): enough for a busy machine's
-    // late frames, little enough that sound keeps with its pictures.
+    // How much sound the server holds ahead of the speaker, the sink's own
+    // delay included (the server sets that to fit): little enough that sound
+    // keeps with its pictures; what comes in bursts waits in front of it.
     static constexpr int kQueueMs = 150;
     // How much a push may go beyond what the server has asked for so far.
     static constexpr int kPushOverMs = 40;
@@ -39,11 +41,18 @@ public:
     // False when no output could be opened, or once it has failed (the sound
     // server went away).
     bool isOpen() const;
-    // Push mode, for live sound: takes what the output has room for now and
-    // drops the rest, so a stalled output never queues sound behind it and
-    // the delay is back to normal as soon as it plays again. Returns the
-    // bytes taken; -1 once the output has failed.
+    // Push mode, for live, SD-card and file sound: plays what the output
+    // has room for now; the rest waits in front of it and plays as it asks
+    // for more, so a burst costs delay rather than sound. Dropped: what
+    // waits beyond half a second or so, what waits behind an output that
+    // stalled (so the delay is back to normal as soon as it plays again),
+    // and a backlog that stays (see TQ_SoundBacklog). Returns the bytes
+    // kept, less what was dropped meanwhile; -1 once the output has failed.
     int push(const char *pcm, int length);
+    // Pushed sound that waits in front of the output, in ms.
+    int waitingMs() const;
+    // Pushed sound dropped so far, and why.
+    TQ_SoundBacklog::Dropped dropped() const;
     // Plays all of it, waiting up to waitMs for room while keepGoing holds;
     // returns the bytes taken. Once the output has failed, 0 at once.
     int write(const char *pcm, int length, int waitMs, const std::function<bool()> &keepGoing);

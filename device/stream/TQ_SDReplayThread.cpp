@@ -58,7 +58,10 @@ int TQ_SDReplayThreads::startVideo()
     if (m_videoThread.held() || !createSDVideoBuf())
         return 0;
     m_sorter.clearKeyFlag(TQ_StreamSorter::SDVideo);
-    m_lastVideoTimeStamp = 0;
+    {
+        std::lock_guard<std::mutex> shown(m_shownMutex);
+        m_shown = Shown();
+    }
     return startLane(TQ_StreamSorter::SDVideo, &m_videoThread, [this] { videoProcess(); });
 }
 
@@ -130,7 +133,7 @@ void TQ_SDReplayThreads::videoProcess()
     use.running = [this] { return videoRunning(); };
     use.allowRGB = m_hooks.allowRGB;
     use.due = [this](const TQ_TakenFrame &frame) {
-        m_lastVideoTimeStamp = frame.head.timeStamp;
+        pictureShown(frame.head.timeStamp);
         if (frame.length == 0) // the end of the file
             emitStatus(TQ_StatusKinds::KindSDReplayEnd, 0);
         return 0;
@@ -148,21 +151,57 @@ void TQ_SDReplayThreads::videoProcess()
     reportStopped(lane, TQ_StatusKinds::KindSDVideo);
 }
 
+void TQ_SDReplayThreads::pictureShown(std::uint32_t timeStamp)
+{
+    std::lock_guard<std::mutex> l(m_shownMutex);
+    if (m_shown.any) {
+        const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_shown.timeStamp);
+        if (step > 0 && step <= TQ_FramePacer::kMaxDelayMs)
+            m_shown.stepMs = step;
+    }
+    m_shown.any = true;
+    m_shown.timeStamp = timeStamp;
+    m_shown.atMs = TQ_StreamNowMs();
+}
+
+TQ_SDReplayThreads::Shown TQ_SDReplayThreads::lastShown() const
+{
+    std::lock_guard<std::mutex> l(m_shownMutex);
+    return m_shown;
+}
+
 // Sound is never played ahead of the pictures. A frame a little ahead of the
 // picture on screen waits for it (a replay sent ahead of time is paced);
 // one far ahead, or before any picture, is dropped.
 TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &head) const
 {
-    const std::uint32_t shown = m_lastVideoTimeStamp.load();
-    if (shown == 0)
+    const Shown shown = lastShown();
+    if (!shown.any || shown.timeStamp == 0)
         return TQ_AudioFrameLoop::Gate::Drop;
     // Modulo 2^32, so the order holds across a wrap of the stamps.
-    const std::int32_t ahead = static_cast<std::int32_t>(head.timeStamp - shown);
+    const std::int32_t ahead = static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
     if (ahead <= 0)
         return TQ_AudioFrameLoop::Gate::Play;
     if (ahead <= TQ_FramePacer::kMaxDelayMs)
         return TQ_AudioFrameLoop::Gate::Hold;
     return TQ_AudioFrameLoop::Gate::Drop;
+}
+
+// A replay's sound comes in groups, each picture releasing what lies before
+// it: handed over as it is let through, a group at a few pictures a second
+// is more than the output takes. Each frame is handed over at its own time
+// instead, by its stamps. Sound further behind its pictures than a replay's
+// sound comes (two pictures, and some) is late and dropped, so a stall on
+// the way does not leave the sound behind for the rest of the replay.
+bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer)
+{
+    const std::int64_t now = TQ_StreamNowMs();
+    const Shown shown = lastShown();
+    const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
+    if (now - pictureAt > kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs))
+        return false;
+    const std::int64_t delay = pacer.delayFor(head.timeStamp, now);
+    return delay <= 0 || TQ_StreamWait(delay, [this] { return audioRunning(); });
 }
 
 void TQ_SDReplayThreads::audioProcess()
@@ -181,10 +220,12 @@ void TQ_SDReplayThreads::audioProcess()
     }
     // A lost output ends the replay's sound as a missing one does.
     bool lost = false;
+    TQ_SoundPacer pacer;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(m_sorter, lane);
     use.running = [this, &lost] { return audioRunning() && !lost; };
     use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
+    use.pace = [this, &pacer](const TQ_StreamFrameHead &head) { return paceSound(head, pacer); };
     use.play = [this, &output, &lost](const char *pcm, int length) {
         m_pcmBytes += length;
         if (m_hooks.pcmSink)

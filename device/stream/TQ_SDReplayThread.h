@@ -8,6 +8,7 @@
 
 #include "TQ_AudioFrameLoop.h"
 #include "TQ_FramePath.h"
+#include "TQ_StreamPacing.h"
 #include "TQ_StreamSorter.h"
 
 #include "session/device_messages.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <mutex>
 
 class TQ_SDReplayThreads {
 public:
@@ -36,6 +38,8 @@ public:
 
     static constexpr int kVideoBufferBytes = 3 * 1024 * 1024;
     static constexpr int kAudioBufferBytes = 1024 * 1024;
+    // Sound further behind its pictures than this and two pictures' time is late.
+    static constexpr int kSoundBehindMs = 500;
 
     // The sorter outlives this object.
     TQ_SDReplayThreads(TQ_StreamSorter &sorter, Hooks hooks);
@@ -67,14 +71,26 @@ private:
     void videoProcess();
     void audioProcess();
     TQ_AudioFrameLoop::Gate audioGate(const TQ_StreamFrameHead &head) const;
+    bool paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer);
+
+    // The picture shown last: its stamp, when it was due, and how far its
+    // stamp lies after the one before (0 until two were shown).
+    struct Shown {
+        bool any = false;
+        std::uint32_t timeStamp = 0;
+        std::int64_t atMs = 0;
+        std::int32_t stepMs = 0;
+    };
+    void pictureShown(std::uint32_t timeStamp);
+    Shown lastShown() const;
 
     TQ_StreamSorter &m_sorter;
     Hooks m_hooks;
     // Starts and stops come from the GUI and the message thread alike.
     QRecursiveMutex m_control;
     QRecursiveMutex m_report; // start and stop reports, in order
-    // The time stamp of the picture shown last.
-    std::atomic<std::uint32_t> m_lastVideoTimeStamp{0};
+    mutable std::mutex m_shownMutex;
+    Shown m_shown;
     std::atomic<std::int64_t> m_pcmBytes{0};
     TQ_AudioDecoders m_audioDecoders; // a set of its own, apart from live sound
     // Last, so they are joined before what their bodies use goes away.

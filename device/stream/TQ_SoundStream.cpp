@@ -1,5 +1,7 @@
 #include "TQ_SoundStream.h"
 
+#include "platform/time.h"
+
 #include <pulse/pulseaudio.h>
 
 #include <algorithm>
@@ -18,6 +20,29 @@ bool contextSettled(pa_context *context)
 {
     const pa_context_state_t state = pa_context_get_state(context);
     return state == PA_CONTEXT_READY || !PA_CONTEXT_IS_GOOD(state);
+}
+
+std::int64_t nowMs()
+{
+    return static_cast<std::int64_t>(platform::monotonicMs());
+}
+
+// Writes whole samples of what the server takes now, with the event loop
+// locked: see TQ_SoundStream::writeSome.
+int writeLocked(pa_stream *stream, const char *pcm, int length, int overBytes)
+{
+    if (pa_stream_get_state(stream) != PA_STREAM_READY)
+        return -1;
+    size_t room = pa_stream_writable_size(stream);
+    if (room == static_cast<size_t>(-1))
+        return -1;
+    // What is written beyond the asking is owed back before the server's
+    // asking shows room again, so this never adds up.
+    if (room > 0)
+        room += static_cast<size_t>(std::max(0, overBytes));
+    // Whole samples only: the server refuses a part of one.
+    const size_t n = std::min(room, static_cast<size_t>(std::max(0, length))) & ~static_cast<size_t>(1);
+    return n == 0 || pa_stream_write(stream, pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0 ? static_cast<int>(n) : -1;
 }
 
 bool streamSettled(pa_stream *stream)
@@ -62,6 +87,9 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
     }
     // Set before the event thread starts, as everything its callbacks read.
     m_captureLimit = static_cast<int>(pa_usec_to_bytes(2 * PA_USEC_PER_SEC, &spec));
+    if (direction == Direction::Playback)
+        m_backlog = std::make_unique<TQ_SoundBacklog>(static_cast<int>(pa_bytes_per_second(&spec)),
+                                                      static_cast<int>(pa_frame_size(&spec)));
     Link &l = *m_link;
     l.loop = pa_threaded_mainloop_new();
     if (!l.loop) {
@@ -116,7 +144,12 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
         attr.prebuf = static_cast<uint32_t>(-1);
         if (playback) {
             pa_stream_set_write_callback(
-                l.stream, [](pa_stream *, size_t, void *self) { static_cast<TQ_SoundStream *>(self)->onEvent(); },
+                l.stream,
+                [](pa_stream *, size_t, void *self) {
+                    auto *stream = static_cast<TQ_SoundStream *>(self);
+                    stream->feed();
+                    stream->onEvent();
+                },
                 this);
             attr.tlength = bytes;
             // Playing starts, and starts again after running dry, once three
@@ -192,23 +225,57 @@ int TQ_SoundStream::writeSome(const char *pcm, int length, int overBytes)
         return -1;
     Link &l = *m_link;
     pa_threaded_mainloop_lock(l.loop);
-    int written = -1;
-    if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
-        size_t room = pa_stream_writable_size(l.stream);
-        if (room != static_cast<size_t>(-1)) {
-            // What is written beyond the asking is owed back before the
-            // server's asking shows room again, so this never adds up.
-            if (room > 0)
-                room += static_cast<size_t>(std::max(0, overBytes));
-            // Whole samples only: the server refuses a part of one.
-            const size_t n = std::min(room, static_cast<size_t>(std::max(0, length))) & ~static_cast<size_t>(1);
-            written = n == 0 || pa_stream_write(l.stream, pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0
-                          ? static_cast<int>(n)
-                          : -1;
-        }
-    }
+    const int written = writeLocked(l.stream, pcm, length, overBytes);
     pa_threaded_mainloop_unlock(l.loop);
     return written;
+}
+
+int TQ_SoundStream::push(const char *pcm, int length, int overBytes)
+{
+    if (!m_open || !m_backlog)
+        return -1;
+    Link &l = *m_link;
+    pa_threaded_mainloop_lock(l.loop);
+    int kept = -1;
+    if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
+        const long long dropped = m_backlog->droppedBytes();
+        m_overBytes = overBytes;
+        m_backlog->add(pcm, length, nowMs());
+        feed();
+        kept = static_cast<int>(std::max(0LL, std::max(0, length) - (m_backlog->droppedBytes() - dropped)));
+    }
+    pa_threaded_mainloop_unlock(l.loop);
+    return kept;
+}
+
+void TQ_SoundStream::feed()
+{
+    pa_stream *stream = m_link->stream;
+    if (!m_backlog || !stream)
+        return;
+    const int n = m_backlog->size() > 0 ? writeLocked(stream, m_backlog->data(), m_backlog->size(), m_overBytes) : 0;
+    if (n >= 0)
+        m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1);
+}
+
+int TQ_SoundStream::waitingMs() const
+{
+    if (!m_open || !m_backlog)
+        return 0;
+    pa_threaded_mainloop_lock(m_link->loop);
+    const int ms = m_backlog->waitingMs();
+    pa_threaded_mainloop_unlock(m_link->loop);
+    return ms;
+}
+
+TQ_SoundBacklog::Dropped TQ_SoundStream::dropped() const
+{
+    if (!m_open || !m_backlog)
+        return {};
+    pa_threaded_mainloop_lock(m_link->loop);
+    const TQ_SoundBacklog::Dropped dropped = m_backlog->dropped();
+    pa_threaded_mainloop_unlock(m_link->loop);
+    return dropped;
 }
 
 void TQ_SoundStream::waitForEvent(unsigned long seen, int ms)

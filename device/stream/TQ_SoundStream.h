@@ -2,6 +2,8 @@
 // server: the output the audio threads play on, the microphone talk captures.
 #pragma once
 
+#include "TQ_SoundBacklog.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -55,6 +57,17 @@ public:
     // round trip, and sound held back for that would be lost to a pushing
     // writer. What it holds stays within its buffer and overBytes.
     int writeSome(const char *pcm, int length, int overBytes = 0);
+    // Playback: puts the sound behind what waits for the server (see
+    // TQ_SoundBacklog) and writes what it takes now, with overBytes as for
+    // writeSome; what waits is written as the server asks for more, on the
+    // stream's event thread too. Returns the bytes kept (played or waiting),
+    // less what the backlog dropped meanwhile; -1 for a capture, or once the
+    // stream has failed.
+    int push(const char *pcm, int length, int overBytes = 0);
+    // How much pushed sound waits for the server, in ms.
+    int waitingMs() const;
+    // How much pushed sound was dropped so far, and why.
+    TQ_SoundBacklog::Dropped dropped() const;
     // How many times the server has told the stream something so far (room
     // for more, a change of state); with waitForEvent, a writer cannot miss
     // one between its write and its wait.
@@ -78,6 +91,8 @@ private:
     // can still carry sound.
     void onStateChange(bool good);
     void onReadable(pa_stream *stream);
+    // Writes what waits as far as the server takes it; with the event loop locked.
+    void feed();
 
     std::unique_ptr<Link> m_link;
     std::function<void()> m_notify;
@@ -95,4 +110,9 @@ private:
 
     std::mutex m_capturedMutex;
     QByteArray m_captured;
+
+    // Pushed sound and how far beyond its asking the server is given it;
+    // both under the event loop's lock.
+    std::unique_ptr<TQ_SoundBacklog> m_backlog;
+    int m_overBytes = 0;
 };

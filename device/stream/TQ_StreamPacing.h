@@ -60,6 +60,53 @@ private:
     int m_reanchors = 0;
 };
 
+// Paces sound by its own time stamps: each frame is due its stamps' distance
+// after the frame that started the run, so sound that comes in groups (a
+// replay sends a picture's worth of sound with each picture) plays out at
+// its own pace instead of all at once, more than an output takes. A frame
+// more than kLateMs behind that starts the run anew: the sound came late,
+// and catching up would hand a burst over. So does a stamp that jumps
+// (a gap, a jump of the device clock).
+class TQ_SoundPacer {
+public:
+    static constexpr std::int64_t kLateMs = 60;
+    static constexpr std::int64_t kMaxDelayMs = 999;
+
+    // Milliseconds to wait before handing over a frame stamped timeStamp,
+    // taken at nowMs.
+    std::int64_t delayFor(std::uint32_t timeStamp, std::int64_t nowMs)
+    {
+        const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
+        m_last = timeStamp;
+        if (!m_anchored || step < 0 || step > kMaxDelayMs) {
+            anchor(nowMs);
+            return 0;
+        }
+        m_time += step;
+        const std::int64_t delay = m_time - (nowMs - m_wall0);
+        if (delay < -kLateMs || delay > kMaxDelayMs) {
+            anchor(nowMs);
+            return 0;
+        }
+        return delay > 0 ? delay : 0;
+    }
+    int reanchors() const { return m_reanchors; }
+
+private:
+    void anchor(std::int64_t nowMs)
+    {
+        m_reanchors += m_anchored ? 1 : 0;
+        m_anchored = true;
+        m_time = 0;
+        m_wall0 = nowMs;
+    }
+    bool m_anchored = false;
+    std::uint32_t m_last = 0;
+    std::int64_t m_time = 0; // the stamps unwrapped, from the run's first
+    std::int64_t m_wall0 = 0;
+    int m_reanchors = 0;
+};
+
 // Frame rate over windows of three seconds of time stamps.
 class TQ_FpsMeter {
 public:

@@ -7,6 +7,7 @@
 #include "TestWait.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
@@ -24,6 +25,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 inline bool soundServerAnswers()
@@ -216,4 +218,128 @@ private:
 
     QTemporaryDir m_dir;
     QProcess m_process;
+};
+
+// Records what a private server's sink plays (8000 Hz mono), noting when
+// each part came: a suspended sink's monitor records nothing, so the
+// recording's own length is no clock. Read on the thread that made it.
+class SinkRecorder {
+public:
+    static constexpr int kRate = 8000;
+    static constexpr int kWindow = kRate / 100; // 10 ms of samples
+
+    explicit SinkRecorder(const PrivateSoundServer &server)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+        m_process.setProcessEnvironment(env);
+        m_process.start(QStringLiteral("parecord"),
+                        {QStringLiteral("--device=private_sink.monitor"), QStringLiteral("--raw"),
+                         QStringLiteral("--format=s16le"), QStringLiteral("--rate=8000"),
+                         QStringLiteral("--channels=1"), QStringLiteral("--latency-msec=10")});
+    }
+    ~SinkRecorder()
+    {
+        m_process.terminate();
+        if (!m_process.waitForFinished(3000))
+            m_process.kill();
+    }
+    SinkRecorder(const SinkRecorder &) = delete;
+    SinkRecorder &operator=(const SinkRecorder &) = delete;
+
+    // Waits until the recording runs; its position 0 is then, and the clock starts.
+    bool start()
+    {
+        if (!m_process.waitForStarted(3000))
+            return false;
+        QByteArray first;
+        const bool running = testsupport::waitUntil([&] {
+            first += m_process.readAllStandardOutput();
+            return !first.isEmpty();
+        });
+        m_clock.start();
+        return running;
+    }
+    // Keeps recording for ms.
+    void pump(int ms)
+    {
+        QElapsedTimer span;
+        span.start();
+        while (span.elapsed() < ms) {
+            testsupport::runFor(5);
+            const QByteArray more = m_process.readAllStandardOutput();
+            if (!more.isEmpty()) {
+                m_raw += more;
+                m_arrived.emplace_back(m_clock.elapsed(), m_raw.size());
+            }
+        }
+    }
+    // Milliseconds since start().
+    qint64 nowMs() const { return m_clock.elapsed(); }
+    const QByteArray &raw() const { return m_raw; }
+    // The 10 ms windows of the recording: true where sound plays.
+    std::vector<bool> sounding() const
+    {
+        std::vector<bool> out;
+        const auto *s = reinterpret_cast<const qint16 *>(m_raw.constData());
+        const int n = m_raw.size() / 2;
+        for (int at = 0; at + kWindow <= n; at += kWindow) {
+            int peak = 0;
+            for (int i = at; i < at + kWindow; ++i)
+                peak = std::max(peak, std::abs(static_cast<int>(s[i])));
+            out.push_back(peak > 1000);
+        }
+        return out;
+    }
+    // When the window that ends before window index end came, in ms since start(); -1 not yet.
+    double windowArrivalMs(std::size_t end) const
+    {
+        const int bytes = static_cast<int>(end) * kWindow * 2;
+        const auto it = std::lower_bound(m_arrived.begin(), m_arrived.end(), bytes,
+                                         [](const std::pair<qint64, int> &a, int b) { return a.second < b; });
+        return it == m_arrived.end() ? -1.0 : static_cast<double>(it->first);
+    }
+
+    // The sound between the first and the last window that plays: how
+    // much plays, its silent stretches (gaps) and when it ended.
+    struct Heard {
+        int soundMs = 0;
+        int gaps = 0;
+        int gapMs = 0;
+        double endMs = -1;                           // when the last window that plays came
+        std::vector<std::pair<double, int>> gapList; // when each gap ended, its length
+    };
+    Heard heard() const
+    {
+        Heard h;
+        const std::vector<bool> on = sounding();
+        const auto first = std::find(on.begin(), on.end(), true);
+        const auto last = std::find(on.rbegin(), on.rend(), true);
+        if (first == on.end() || last == on.rend())
+            return h;
+        const std::size_t begin = static_cast<std::size_t>(first - on.begin());
+        const std::size_t end = on.size() - static_cast<std::size_t>(last - on.rbegin()); // one past
+        int silent = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            if (!on[i]) {
+                ++silent;
+                continue;
+            }
+            h.soundMs += 10;
+            if (silent > 0) {
+                ++h.gaps;
+                h.gapMs += silent * 10;
+                h.gapList.emplace_back(windowArrivalMs(i), silent * 10);
+            }
+            silent = 0;
+        }
+        h.endMs = windowArrivalMs(end);
+        return h;
+    }
+
+private:
+    QProcess m_process;
+    QByteArray m_raw;
+    QElapsedTimer m_clock;
+    std::vector<std::pair<qint64, int>> m_arrived; // ms, bytes so far
 };

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -172,6 +173,50 @@ TEST_F(PrivateServerTest, APushTakesWhatFitsNowAndDropsTheRest)
     // Played again, it takes new sound as room comes.
     ASSERT_TRUE(server.suspendSink(false));
     EXPECT_TRUE(testsupport::waitUntil([&] { return output.push(piece.constData(), piece.size()) > 0; }));
+}
+
+// Sound that comes a few frames at a time, as over a jittery link, plays
+// whole: what the output has no room for now waits for it rather than
+// being cut. A second of frames one at a time, then three seconds of four
+// 40 ms frames together every 160 ms.
+TEST_F(PrivateServerTest, FramesThatComeAFewAtATimePlayWhole)
+{
+    SinkRecorder recorder(server);
+    ASSERT_TRUE(recorder.start());
+    constexpr int kFrames = 100;
+    const QByteArray frame = tonePieceBytes() + tonePieceBytes(); // 40 ms
+    std::atomic<bool> open{false}, pushed{false}, heard{false};
+    std::atomic<long long> kept{0};
+    std::thread pusher([&] {
+        TQ_PcmOutput output(8000);
+        open = output.isOpen();
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; open && i < kFrames; ++i) {
+            // Frame i is due at i * 40 ms; in the groups, when the group's last one is.
+            const int due = i < 25 ? i * 40 : (25 + (i - 25) / 4 * 4 + 3) * 40;
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(due));
+            kept += output.push(frame.constData(), frame.size());
+        }
+        pushed = true;
+        // The output lives until its sound has been heard out.
+        while (!heard.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const bool allPushed = testsupport::waitUntil([&] {
+        recorder.pump(20);
+        return pushed.load();
+    });
+    recorder.pump(800);
+    heard = true;
+    pusher.join();
+    ASSERT_TRUE(open.load());
+    ASSERT_TRUE(allPushed);
+    const SinkRecorder::Heard h = recorder.heard();
+    // A frame that comes late can leave the delay higher, which is then
+    // shed; a busy machine's late wake-ups cost a little that way.
+    constexpr int kSlackMs = 200;
+    EXPECT_GE(kept.load(), (kFrames * 40 - kSlackMs) * 16);
+    EXPECT_GE(h.soundMs, kFrames * 40 - kSlackMs) << h.gaps << " gaps of " << h.gapMs << " ms";
 }
 
 // Streams whose server goes away say so: neither is open any more, and an

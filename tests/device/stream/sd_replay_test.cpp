@@ -7,6 +7,7 @@
 
 #include "session/sd_records.h"
 
+#include <QElapsedTimer>
 #include <QMutex>
 #include <QMutexLocker>
 #include <QThread>
@@ -15,6 +16,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
+#include <map>
 
 using namespace devtest;
 
@@ -238,6 +241,55 @@ TEST_F(SDReplayTest, LiveAndReplayFramesKeepToTheirOwnThreads)
             EXPECT_GT(stamps[i], 30000) << "kind " << kinds[i];
         else
             EXPECT_LT(stamps[i], 30000) << "kind " << kinds[i];
+    }
+}
+
+// A replay thread reports its start on its own thread, a stop is reported
+// on the camera's: a stop that comes before the start's report has reached
+// a window must still be what the window shows last.
+TEST_F(SDReplayTest, WhatAListenerSeesLastIsTheReplaysRealState)
+{
+    ASSERT_EQ(camera->startSDRecordPlay(QStringLiteral("/sd/20261213/rec_1_03.mp4"), 30), 1);
+    ASSERT_TRUE(
+        waitUntil([&] { return log->has(QStringLiteral("status 17 1")) && log->has(QStringLiteral("status 18 1")); }));
+    // A window's slot, on the camera's thread.
+    QObject window;
+    std::map<int, int> shown;
+    QObject::connect(camera.get(), &TQ_Camera::sig_deviceStatusChange, &window,
+                     [&](QString, int kind, int status, void *) { shown[kind] = status; });
+    // The thread has got past its start report once it hands on what it plays.
+    const auto played = [&](int kind) {
+        QMutexLocker l(&mutex);
+        return kind == TQ_Camera::KindSDAudio
+                   ? pcmBytes
+                   : static_cast<qint64>(std::count(kinds.begin(), kinds.end(), TQ_FrameKind::ReplayH264));
+    };
+    // Waits without letting the camera's thread deliver anything.
+    const auto waitHere = [](const std::function<bool()> &pred) {
+        QElapsedTimer t;
+        t.start();
+        while (!pred() && t.elapsed() < testsupport::scaledMs(8000))
+            QThread::msleep(2);
+        return pred();
+    };
+    const struct {
+        int kind;
+        std::function<int()> start, stop;
+    } cases[] = {
+        {TQ_Camera::KindSDAudio, [&] { return camera->startSDAudio(); }, [&] { return camera->stopSDAudio(); }},
+        {TQ_Camera::KindSDVideo, [&] { return camera->startSDVideo(); }, [&] { return camera->stopSDVideo(); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.kind);
+        ASSERT_EQ(c.stop(), 1);
+        ASSERT_EQ(c.start(), 1);
+        const qint64 before = played(c.kind);
+        ASSERT_TRUE(waitHere([&] { return played(c.kind) > before; }));
+        ASSERT_EQ(c.stop(), 1);
+        ASSERT_TRUE(testsupport::waitForQueued(camera.get()));
+        ASSERT_TRUE(shown.count(c.kind));
+        EXPECT_EQ(shown[c.kind], 0);
+        EXPECT_EQ(camera->getStatus(c.kind), 0);
     }
 }
 

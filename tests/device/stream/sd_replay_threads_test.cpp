@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <thread>
@@ -50,6 +51,7 @@ protected:
             pcmBytes += pcm.size();
             std::lock_guard<std::mutex> l(mutex);
             framesAtSound.push_back(static_cast<int>(frames.size()));
+            soundAt.push_back(clock.elapsed());
         };
         clock.start();
         threads = std::make_unique<TQ_SDReplayThreads>(sorter, hooks);
@@ -78,6 +80,7 @@ protected:
     QElapsedTimer clock;
     std::vector<qint64> frameAt;
     std::vector<int> framesAtSound; // pictures shown when each piece of sound played
+    std::vector<qint64> soundAt;    // when each piece of sound was handed over
     std::atomic<long long> pcmBytes{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 };
@@ -288,6 +291,49 @@ TEST_F(ReplayThreads, ABurstIsShownAtItsStampsWithTheSoundAlongside)
     ASSERT_EQ(framesAtSound.size(), 50u);
     for (std::size_t i = 0; i < framesAtSound.size(); ++i)
         EXPECT_GE(framesAtSound[i], static_cast<int>(i)) << "sound " << i;
+}
+
+// A recording of a few pictures a second is replayed as a device sends it:
+// each picture comes with the sound up to the picture before. Each sound
+// frame is handed over at its own time, not a picture's worth at once (the
+// output takes about 135 ms ahead), and all of it is.
+TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
+{
+    for (const int fps : {2, 5}) {
+        SCOPED_TRACE(fps);
+        {
+            std::lock_guard<std::mutex> l(mutex);
+            soundAt.clear();
+        }
+        pcmBytes = 0;
+        ASSERT_EQ(threads->startVideo(), 1);
+        ASSERT_EQ(threads->startAudio(), 1);
+        const int interval = 1000 / fps;
+        const std::uint32_t start = 60000;
+        std::uint32_t soundTs = start;
+        int soundFrames = 0;
+        const auto began = std::chrono::steady_clock::now();
+        for (int shown = 0; shown * interval <= 2500; ++shown) {
+            const std::uint32_t ts = start + static_cast<std::uint32_t>(shown * interval);
+            std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
+            ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
+            for (; soundTs + static_cast<std::uint32_t>(interval) <= ts; soundTs += 40, ++soundFrames)
+                ASSERT_EQ(send(258, 0, 1, 320, soundTs), TQ_StreamSorter::Verdict::Queued); // 40 ms
+        }
+        EXPECT_TRUE(waitUntil([&] { return pcmBytes.load() == soundFrames * 640LL; }))
+            << pcmBytes.load() / 640 << " of " << soundFrames << " frames";
+        EXPECT_EQ(threads->stopAudio(), 1);
+        EXPECT_EQ(threads->stopVideo(), 1);
+
+        // How far the sound handed over between any two frames ran ahead of
+        // the time between them.
+        std::lock_guard<std::mutex> l(mutex);
+        qint64 ahead = 0;
+        for (std::size_t k = 0; k < soundAt.size(); ++k)
+            for (std::size_t j = 0; j < k; ++j)
+                ahead = std::max(ahead, static_cast<qint64>(k - j) * 40 - (soundAt[k] - soundAt[j]));
+        EXPECT_LE(ahead, 150) << "handed over ahead of its time";
+    }
 }
 
 // A sound server that goes away while a replay plays ends the replay's

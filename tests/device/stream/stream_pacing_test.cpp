@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -24,28 +25,34 @@ TEST(FramePacer, BurstOfFramesIsSpreadByTimeStamps)
     EXPECT_EQ(now, 1000 + 9 * 40);
 }
 
-TEST(FramePacer, TableOfDelays)
+struct DelayCase {
+    const char *what;
+    std::uint32_t ts;
+    std::int64_t now;
+    std::int64_t delay;
+    int reanchors;
+};
+
+// Each case on a pacer of its own whose first frame, stamp 10000, came at t = 0.
+template <typename Pacer, std::size_t N> void expectDelays(const DelayCase (&cases)[N])
 {
-    struct Case {
-        const char *what;
-        std::uint32_t ts;
-        std::int64_t now;
-        std::int64_t delay;
-        int reanchors;
-    };
-    // Origin: stamp 10000 at t = 0.
-    const Case cases[] = {
-        {"on time", 10040, 40, 0, 0}, {"early by one", 10041, 40, 1, 0}, {"early by 999", 10999, 0, 999, 0},
-        {"late", 10040, 500, 0, 0},   {"no time stamp", 0, 0, 0, 0},     {"jump forward", 11000, 0, 0, 1},
-        {"jump back", 9000, 0, 0, 1}, {"stall", 10040, 1100, 0, 1},
-    };
-    for (const Case &c : cases) {
+    for (const DelayCase &c : cases) {
         SCOPED_TRACE(c.what);
-        TQ_FramePacer pacer;
+        Pacer pacer;
         pacer.delayFor(10000, 0);
         EXPECT_EQ(pacer.delayFor(c.ts, c.now), c.delay);
         EXPECT_EQ(pacer.reanchors(), c.reanchors);
     }
+}
+
+TEST(FramePacer, TableOfDelays)
+{
+    const DelayCase cases[] = {
+        {"on time", 10040, 40, 0, 0}, {"early by one", 10041, 40, 1, 0}, {"early by 999", 10999, 0, 999, 0},
+        {"late", 10040, 500, 0, 0},   {"no time stamp", 0, 0, 0, 0},     {"jump forward", 11000, 0, 0, 1},
+        {"jump back", 9000, 0, 0, 1}, {"stall", 10040, 1100, 0, 1},
+    };
+    expectDelays<TQ_FramePacer>(cases);
 }
 
 TEST(FramePacer, PacingResumesAfterAJump)
@@ -73,6 +80,68 @@ TEST(FramePacer, StampsWrappingPastTwoToTheThirtyTwoStayPaced)
         }
         EXPECT_EQ(pacer.reanchors(), 0);
     }
+}
+
+// Sound that comes a picture's worth at a time is handed over at its own
+// pace: as each frame is handed over the thread takes the next, so the
+// clock moves on by each delay.
+TEST(SoundPacer, GroupsOfFramesAreSpreadByTheirStamps)
+{
+    struct Case {
+        const char *what;
+        int groupFrames; // 40 ms frames that come together
+        int lateMs;      // how much later than its first frame's time a group comes
+    } cases[] = {{"a picture's sound at 2 fps", 12, 0},
+                 {"a picture's sound at 10 fps", 3, 0},
+                 {"groups that come a little late", 5, 30}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQ_SoundPacer pacer;
+        std::int64_t now = 0;
+        std::int64_t handed = 0; // when the last frame was handed over
+        std::uint32_t ts = 5000;
+        for (int group = 0; group < 10; ++group) {
+            // The group comes when its first frame is due, or a little after.
+            const std::int64_t comes = group == 0 ? 0 : static_cast<std::int64_t>(ts - 5000) + c.lateMs;
+            now = std::max(now, comes);
+            for (int i = 0; i < c.groupFrames; ++i, ts += 40) {
+                const std::int64_t at = now + pacer.delayFor(ts, now);
+                if (group > 0 || i > 0) {
+                    EXPECT_GE(at - handed, 40 - c.lateMs) << "group " << group << " frame " << i;
+                }
+                handed = now = at;
+            }
+        }
+        EXPECT_EQ(pacer.reanchors(), 0);
+    }
+}
+
+TEST(SoundPacer, TableOfDelays)
+{
+    const DelayCase cases[] = {
+        {"on time", 10040, 40, 0, 0},
+        {"early by one", 10041, 40, 1, 0},
+        {"the last of a burst of a second", 10960, 0, 960, 0},
+        {"late, within the slack", 10040, 40 + TQ_SoundPacer::kLateMs, 0, 0},
+        {"late beyond it: a new run", 10040, 41 + TQ_SoundPacer::kLateMs, 0, 1},
+        {"jump forward", 11040, 0, 0, 1},
+        {"jump back", 9000, 0, 0, 1},
+    };
+    expectDelays<TQ_SoundPacer>(cases);
+}
+
+TEST(SoundPacer, ARunStartedAnewKeepsItsPaceAndStampsWrap)
+{
+    TQ_SoundPacer pacer;
+    const std::uint32_t start = 0xffffffffu - 100u;
+    pacer.delayFor(start, 0);
+    EXPECT_EQ(pacer.delayFor(start + 40u, 0), 40);
+    EXPECT_EQ(pacer.delayFor(start + 80u, 0), 80) << "across the wrap";
+    // The next comes half a second late: it plays now, and the one after
+    // it 40 ms later rather than at once.
+    EXPECT_EQ(pacer.delayFor(start + 120u, 620), 0);
+    EXPECT_EQ(pacer.delayFor(start + 160u, 620), 40);
+    EXPECT_EQ(pacer.reanchors(), 1);
 }
 
 TEST(FpsMeter, AWindowGoesOnAcrossTheWrap)

@@ -1,0 +1,246 @@
+// The sound that waits in front of an output, against a model of the output:
+// a server that holds 95 ms, is given up to 40 ms beyond its asking, plays
+// once 90 ms are in and stops when it runs dry. Frames of 40 ms come as a
+// device's sound comes over a link: late, in groups, after a pause, faster
+// than the output plays; or the output stalls.
+#include "stream/TQ_SoundBacklog.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+constexpr int kBytesPerMs = 16; // 8000 two-byte samples a second
+constexpr int kFrameMs = 40;
+constexpr int kFrameBytes = kFrameMs * kBytesPerMs;
+
+// The output's model, stepped a millisecond at a time.
+class ModelOutput {
+public:
+    static constexpr int kHoldMs = 95, kOverMs = 40, kStartMs = 90;
+
+    // Sound came at nowMs: as the stream writes it, behind what waits.
+    void push(TQ_SoundBacklog &backlog, std::int64_t nowMs)
+    {
+        const std::vector<char> frame(kFrameBytes, 1);
+        backlog.add(frame.data(), kFrameBytes, nowMs);
+        feed(backlog, nowMs);
+    }
+    // One millisecond of the output: it plays (or stalls), asks and is fed.
+    void step(TQ_SoundBacklog &backlog, std::int64_t nowMs)
+    {
+        if (!stalled) {
+            if (m_playing && m_held > 0) {
+                m_held -= std::min(m_held, kBytesPerMs);
+                ++playedMs;
+                if (m_held == 0) {
+                    m_playing = false;
+                    ++runsDry;
+                }
+            }
+            if (m_held >= kStartMs * kBytesPerMs)
+                m_playing = true;
+        }
+        // The server asks every ten milliseconds it plays.
+        if (!stalled && nowMs % 10 == 0)
+            feed(backlog, nowMs);
+    }
+    // What is queued ahead of the speaker: the server's and the backlog's.
+    int delayMs(const TQ_SoundBacklog &backlog) const { return m_held / kBytesPerMs + backlog.waitingMs(); }
+
+    bool stalled = false;
+    long long playedMs = 0;
+    int runsDry = 0;
+
+private:
+    void feed(TQ_SoundBacklog &backlog, std::int64_t nowMs)
+    {
+        int room = stalled ? 0 : std::max(0, kHoldMs * kBytesPerMs - m_held);
+        if (room > 0)
+            room += kOverMs * kBytesPerMs;
+        const int n = std::min(room, backlog.size());
+        m_held += n;
+        backlog.took(n, nowMs, false);
+    }
+    int m_held = 0;
+    bool m_playing = false;
+};
+
+struct Outcome {
+    long long droppedMs = 0; // by the last of the frames given (the settling sheds what they left)
+    int runsDry = 0;
+    int delayAtEndMs = 0;
+    int mostDelayMs = 0; // over the last five seconds
+};
+
+// Frames whose arrival times (ms) arrivals gives, then steady ones for
+// settleMs; stall(t) tells whether the output plays at t.
+Outcome play(
+    const std::vector<std::int64_t> &arrivals, int settleMs,
+    const std::function<bool(std::int64_t)> &stall = [](std::int64_t) { return false; })
+{
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    ModelOutput output;
+    std::vector<std::int64_t> times = arrivals;
+    const std::int64_t last = times.empty() ? 0 : times.back();
+    for (std::int64_t t = last + kFrameMs; t <= last + settleMs; t += kFrameMs)
+        times.push_back(t);
+    Outcome run;
+    std::size_t next = 0;
+    const std::int64_t end = times.back();
+    for (std::int64_t t = 0; t <= end; ++t) {
+        output.stalled = stall(t);
+        output.step(backlog, t);
+        for (; next < times.size() && times[next] <= t; ++next) {
+            output.push(backlog, t);
+            if (next + 1 == arrivals.size())
+                run.droppedMs = backlog.droppedBytes() / kBytesPerMs;
+        }
+        if (t >= end - 5000)
+            run.mostDelayMs = std::max(run.mostDelayMs, output.delayMs(backlog));
+    }
+    if (arrivals.empty() || settleMs <= 0)
+        run.droppedMs = backlog.droppedBytes() / kBytesPerMs;
+    run.runsDry = output.runsDry;
+    run.delayAtEndMs = output.delayMs(backlog);
+    return run;
+}
+
+// Frames at the real-time rate, in groups of `together` that come at once.
+std::vector<std::int64_t> groups(int together, int seconds)
+{
+    std::vector<std::int64_t> t;
+    for (int i = 0; i < seconds * 1000 / kFrameMs; ++i)
+        t.push_back(static_cast<std::int64_t>(i / together + 1) * together * kFrameMs);
+    return t;
+}
+
+// Each frame late by a random 0 to maxLateMs, in order.
+std::vector<std::int64_t> jitter(int maxLateMs, int seconds)
+{
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> late(0, maxLateMs);
+    std::vector<std::int64_t> t;
+    for (int i = 0; i < seconds * 1000 / kFrameMs; ++i) {
+        const std::int64_t at = static_cast<std::int64_t>(i) * kFrameMs + late(random);
+        t.push_back(t.empty() ? at : std::max(at, t.back()));
+    }
+    return t;
+}
+
+} // namespace
+
+// What the output holds by itself (95 ms, and 40 beyond its asking), a
+// frame just come, and a backlog too small to be worth a cut.
+constexpr int kNormalMs = 135 + kFrameMs + TQ_SoundBacklog::kShedAboveMs;
+
+// Jitter costs delay, not sound: what comes in groups or late plays whole,
+// and once frames come steadily the delay is back to normal within two
+// seconds.
+TEST(SoundBacklog, BurstsPlayWholeAndTheDelayComesBack)
+{
+    struct Case {
+        const char *what;
+        std::vector<std::int64_t> arrivals;
+    } cases[] = {
+        {"one at a time", groups(1, 20)},
+        {"two at once", groups(2, 20)},
+        {"four at once", groups(4, 20)},
+        {"ten at once", groups(10, 20)},
+        {"twelve at once (half a second)", groups(12, 20)},
+        {"late by 0-100 ms", jitter(100, 20)},
+        {"late by 0-150 ms", jitter(150, 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const Outcome run = play(c.arrivals, 2000);
+        EXPECT_EQ(run.droppedMs, 0);
+        EXPECT_LE(run.delayAtEndMs, kNormalMs);
+    }
+}
+
+// Ten frames at once after a pause, the output having run dry: they play
+// whole, and what they left waiting behind the output then stays while
+// frames come steadily, so it goes and the delay is back to normal within
+// two seconds.
+TEST(SoundBacklog, ABurstAfterAPausePlaysWholeAndItsSurplusGoesLater)
+{
+    std::vector<std::int64_t> arrivals = groups(1, 2);
+    for (int i = 0; i < 10; ++i)
+        arrivals.push_back(4000 + 400);
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    ModelOutput output;
+    long long droppedWhileTheBurstPlayed = -1;
+    for (std::int64_t t = 0; t <= 4400 + 2000; ++t) {
+        output.step(backlog, t);
+        if (t == 4400)
+            for (int i = 0; i < 10; ++i)
+                output.push(backlog, t);
+        else if (t % kFrameMs == 0 && (t < 2000 || t > 4400))
+            output.push(backlog, t);
+        if (t == 4400 + 10 * kFrameMs)
+            droppedWhileTheBurstPlayed = backlog.droppedBytes();
+    }
+    EXPECT_EQ(droppedWhileTheBurstPlayed, 0);
+    EXPECT_GT(backlog.droppedBytes(), 0);
+    EXPECT_LE(backlog.droppedBytes() / kBytesPerMs, 10 * kFrameMs - ModelOutput::kHoldMs);
+    EXPECT_LE(output.delayMs(backlog), kNormalMs);
+}
+
+// What stays waiting is a backlog and goes, but only that: a device clock
+// 5 % fast never grows the delay.
+TEST(SoundBacklog, AFastDeviceClockNeverGrowsTheDelay)
+{
+    std::vector<std::int64_t> fast;
+    for (int i = 0; i < 60 * 1000 / kFrameMs; ++i)
+        fast.push_back(static_cast<std::int64_t>(i * kFrameMs / 1.05));
+    const Outcome run = play(fast, 0);
+    EXPECT_GT(run.droppedMs, 0);
+    EXPECT_LE(run.droppedMs, 60 * 1000 * 5 / 105 + kFrameMs) << "no more than the surplus";
+    // What a window lets grow (5 % of two), at most, above normal.
+    EXPECT_LE(run.mostDelayMs, kNormalMs + 2 * TQ_SoundBacklog::kWindowMs / 20);
+    EXPECT_EQ(run.runsDry, 0);
+}
+
+// Behind an output that stalls nothing waits for long: once it plays again
+// the delay is what it holds by itself, not the stall's sound.
+TEST(SoundBacklog, AStalledOutputHasNoSoundWaitingWhenItPlaysAgain)
+{
+    const auto stall = [](std::int64_t t) { return t >= 2000 && t < 5000; };
+    const Outcome run = play(groups(1, 5), 3000, stall);
+    EXPECT_GE(run.droppedMs, 2500);
+    EXPECT_LE(run.mostDelayMs, 135 + kFrameMs);
+
+    // Told it stalls, the backlog keeps nothing at once.
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    const std::vector<char> frame(kFrameBytes, 1);
+    backlog.add(frame.data(), kFrameBytes, 0);
+    backlog.took(0, 1, true);
+    EXPECT_TRUE(backlog.stalled());
+    EXPECT_EQ(backlog.size(), 0);
+    backlog.add(frame.data(), kFrameBytes, 2);
+    backlog.took(0, 3, false);
+    EXPECT_EQ(backlog.size(), 0) << "until the output takes again";
+    backlog.add(frame.data(), kFrameBytes, 4);
+    backlog.took(2, 5, false);
+    EXPECT_FALSE(backlog.stalled());
+    EXPECT_EQ(backlog.size(), kFrameBytes - 2);
+}
+
+// A burst longer than half a second keeps its newest part.
+TEST(SoundBacklog, ABurstBeyondWhatMayWaitKeepsItsNewestPart)
+{
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    std::vector<char> second(1000 * kBytesPerMs);
+    for (std::size_t i = 0; i < second.size(); ++i)
+        second[i] = static_cast<char>(i / kBytesPerMs);
+    backlog.add(second.data(), static_cast<int>(second.size()), 0);
+    EXPECT_EQ(backlog.waitingMs(), TQ_SoundBacklog::kMostMs);
+    EXPECT_EQ(backlog.droppedBytes(), (1000 - TQ_SoundBacklog::kMostMs) * kBytesPerMs);
+    EXPECT_EQ(backlog.data()[0], static_cast<char>(1000 - TQ_SoundBacklog::kMostMs));
+    EXPECT_EQ(backlog.data()[backlog.size() - 1], second.back());
+}
