@@ -393,10 +393,14 @@ void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
     w.resize(753, 535);
     w.show();
     KMP4Player *p = w.player();
+    // Slowed, and held between the steps, so the file outlasts the servers'
+    // comings and goings on a busy machine.
+    auto clock = std::make_shared<PacedClock>();
+    clock->setSpeed(0.02);
+    p->setClock(clock);
     QPushButton *sound = w.form()->pushButton_audio;
     QPushButton *start = w.form()->pushButton_start;
     QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
-    // Held between the steps, so the file outlasts the servers' comings and goings.
     QTest::mousePress(start, Qt::LeftButton);
     QVERIFY(p->isPaused());
     const auto playFromTheStart = [&] {
