@@ -126,9 +126,10 @@ void TQ_VideoFrameLoop::runReordered()
                 continue;
             case TQ_Take::Gone:
                 gone = true;
-                for (int i = 0; i < kHeldPictures && decodeTimed(nullptr, 0, TQ_StreamFrameHead{}, pictures) != 0;
-                     ++i) {
-                }
+                // The pictures the decoder still holds for reordering.
+                for (int i = 0; m_decoder > 0 && i < kHeldPictures; ++i)
+                    if (decodeTimed(nullptr, 0, TQ_StreamFrameHead{}, pictures) == 0)
+                        break;
                 continue;
             case TQ_Take::Frame:
                 break;
