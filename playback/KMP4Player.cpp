@@ -186,9 +186,8 @@ int KMP4Player::positionOf(int timeStamp) const
     return static_cast<int>(since / 1000);
 }
 
-TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek)
+TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, bool &afterSeek)
 {
-    soundBytes = 0;
     afterSeek = false;
     if (m_pause) {
         m_pauseHeld = m_pause.load();
@@ -207,10 +206,6 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, i
     if (n < 0) {
         l.unlock();
         qCDebug(lcPlayback) << "KMP4Player::VideoProcess() 文件结束" << n;
-        m_endOfFile = true;
-        m_pause = false;
-        emit sig_videoStatusChanged(0);
-        emit sig_videoStreamFinished();
         return TQ_Take::Gone;
     }
     TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
@@ -220,15 +215,18 @@ TQ_Take KMP4Player::readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, i
     if (!m_haveFirstStamp.exchange(true))
         m_firstTimeStamp = frame.head.timeStamp;
 
+    // Each frame keeps its own bytes: sound waits, a picture's frame is
+    // decoded at once and its picture waits. A sound frame keeps its head,
+    // as the ring takes it.
     frame.length = 0;
+    frame.payload.reset();
     const int codec = static_cast<int>(frame.head.codec);
-    if (codec == TQ_CODEC_H264 || codec == TQ_CODEC_JPEG) {
-        if (!frame.payload)
-            frame.payload.reset(new char[buffer.size()]);
-        std::memcpy(frame.payload.get(), buffer.data() + TQ_STREAM_FRAME_HEAD_SIZE, static_cast<std::size_t>(length));
-        frame.length = length;
-    } else if (TQ_AudioDecoders::typeForCodec(codec) > 0) {
-        soundBytes = length + TQ_STREAM_FRAME_HEAD_SIZE;
+    const bool picture = codec == TQ_CODEC_H264 || codec == TQ_CODEC_JPEG;
+    if (picture || TQ_AudioDecoders::typeForCodec(codec) > 0) {
+        const int from = picture ? TQ_STREAM_FRAME_HEAD_SIZE : 0;
+        frame.length = picture ? length : length + TQ_STREAM_FRAME_HEAD_SIZE;
+        frame.payload.reset(new char[static_cast<std::size_t>(frame.length)]);
+        std::memcpy(frame.payload.get(), buffer.data() + from, static_cast<std::size_t>(frame.length));
     }
     return TQ_Take::Frame;
 }
@@ -237,8 +235,8 @@ void KMP4Player::queueSound(const char *frame, int bytes)
 {
     QMutexLocker l(&m_mutex);
     // A full ring drops the frame: the video never waits for the sound.
-    if (m_ring)
-        m_ring->writeData(frame, bytes);
+    if (m_ring && m_ring->writeData(frame, bytes) > 0)
+        ++m_audioHanded;
 }
 
 void KMP4Player::VideoProcess()
@@ -254,28 +252,30 @@ void KMP4Player::VideoProcess()
     KMP4Pacer pacer;
     std::shared_ptr<KMP4Clock> clock = m_clock;
     bool ended = false;
-    int soundBytes = 0;
-    bool afterSeek = false;
-    bool anchored = false; // the frame due next gives the position anew
+    bool afterSeek = false; // the frame read last is the first since a seek
+    bool reanchor = false;  // the frame due next takes a new anchor
+    bool anchored = false;  // the frame due next gives the position anew
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
     use.kinds = TQ_FrameKinds{0, kI420, kRGB24, kJPEG};
     use.running = running;
     use.allowRGB = [] { return TQ_AppManager::getInstance()->isAllowRGB(); };
-    use.source = [this, &buffer, &ended, &soundBytes, &afterSeek](TQ_TakenFrame &frame) {
-        // After the end the thread stays, idle, until it is stopped.
-        if (ended)
-            return TQ_Take::Empty;
-        const TQ_Take take = readFrame(buffer, frame, soundBytes, afterSeek);
-        if (take == TQ_Take::Gone) {
-            ended = true;
-            return TQ_Take::Empty;
-        }
+    // Files from elsewhere hold reordered pictures (B-frames) in decode
+    // order: each picture is shown at its own time.
+    use.reordered = true;
+    use.source = [this, &buffer, &ended, &afterSeek](TQ_TakenFrame &frame) {
+        const TQ_Take take = readFrame(buffer, frame, afterSeek);
+        ended = take == TQ_Take::Gone;
         return take;
     };
-    use.pace = [this, &pacer, &clock, &running, &afterSeek, &anchored](const TQ_TakenFrame &frame) {
-        if (m_reanchorWanted.exchange(false) || afterSeek) {
+    use.startsAnew = [&afterSeek, &reanchor](const TQ_TakenFrame &) {
+        reanchor = reanchor || afterSeek;
+        return afterSeek;
+    };
+    use.pace = [this, &pacer, &clock, &running, &reanchor, &anchored](const TQ_TakenFrame &frame) {
+        if (m_reanchorWanted.exchange(false) || reanchor) {
+            reanchor = false;
             pacer.reanchor();
             anchored = false;
         }
@@ -286,14 +286,14 @@ void KMP4Player::VideoProcess()
     // Sound goes to the audio thread when its time has come, as a picture is
     // shown then: handed on when read, it would run ahead of the pictures by
     // as much as the next picture's stamp is ahead of it.
-    use.due = [this, &buffer, &soundBytes, &anchored](const TQ_TakenFrame &frame) {
+    use.due = [this, &anchored](const TQ_TakenFrame &frame) {
         const std::uint32_t stamp = frame.head.timeStamp;
         if (!anchored || static_cast<std::int32_t>(stamp - m_dueTimeStamp.load()) > 0)
             m_dueTimeStamp = stamp;
         anchored = true;
         m_haveDueTimeStamp = true;
-        if (soundBytes > 0)
-            queueSound(buffer.data(), soundBytes);
+        if (TQ_AudioDecoders::typeForCodec(static_cast<int>(frame.head.codec)) > 0 && frame.length > 0)
+            queueSound(frame.payload.get(), frame.length);
         return 0;
     };
     use.deliver = [this](TQ_PictureGroup &&group) { post(std::move(group)); };
@@ -301,6 +301,16 @@ void KMP4Player::VideoProcess()
     TQ_VideoFrameLoop loop(std::move(use));
     emit sig_videoStatusChanged(1);
     loop.run();
+    // The end is told once the file's last picture is out.
+    if (ended && running()) {
+        m_endOfFile = true;
+        m_pause = false;
+        emit sig_videoStatusChanged(0);
+        emit sig_videoStreamFinished();
+        // After the end the thread stays, idle, until it is stopped.
+        while (running())
+            TQ_StreamIdle();
+    }
     emit sig_videoStatusChanged(0);
     qCDebug(lcPlayback) << "KMP4Player::VideoProcess() 结束";
 }
@@ -351,6 +361,11 @@ bool KMP4Player::StartAudio()
 {
     if (m_audioRunning)
         return false;
+    // One that ended on its own (its output was lost or never opened) has
+    // shown off: it is reaped, and a new start plays again rather than
+    // being refused.
+    if (m_audioThread.ended() || (m_audioThread.held() && m_audioOver))
+        StopAudio();
     {
         QMutexLocker l(&m_mutex);
         if (!m_ring)
@@ -358,6 +373,7 @@ bool KMP4Player::StartAudio()
     }
     if (m_audioThread.held())
         return false;
+    m_audioOver = false;
     // Set before the thread runs: a StopAudio while the output still opens
     // ends the thread once it is open, instead of leaving it to play on.
     m_audioWanted = true;
@@ -405,7 +421,9 @@ void KMP4Player::AudioProcess()
     // which then shows off, rather than playing on into nothing.
     const auto running = [this, &output] { return m_audioWanted.load() && output.isOpen(); };
     m_audioRunning = running() ? 1 : 0;
-    emit sig_audioStatusChanged(1);
+    // Only an output that opened shows on.
+    if (m_audioRunning)
+        emit sig_audioStatusChanged(1);
 
     std::uint32_t admitted = 0; // the stamp of the frame the gate let through last
     TQ_AudioFrameLoop::Use use;
@@ -421,7 +439,9 @@ void KMP4Player::AudioProcess()
     };
     use.running = running;
     use.gate = [this, &admitted](const TQ_StreamFrameHead &head) {
-        if (static_cast<std::int64_t>(head.timeStamp) > m_currentTimeStamp.load()) {
+        // Stamps wrap: a frame before the file's start, or before the wrap, is not later.
+        const auto read = static_cast<std::uint32_t>(m_currentTimeStamp.load());
+        if (static_cast<std::int32_t>(head.timeStamp - read) > 0) {
             ++m_audioDropped;
             TQ_StreamWait(kLateAudioWaitMs, [] { return true; });
             return TQ_AudioFrameLoop::Gate::Drop;
@@ -444,6 +464,7 @@ void KMP4Player::AudioProcess()
     TQ_AudioFrameLoop(std::move(use), m_audioDecoders).run();
 
     m_audioRunning = 0;
+    m_audioOver = true;
     emit sig_audioStatusChanged(0);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 结束";
 }

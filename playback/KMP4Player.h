@@ -71,6 +71,8 @@ public:
     long long picturesShown() const { return m_picturesShown.load(); }
     long long picturesReplaced() const { return m_mailbox.replaced(); }
     int pacingReanchors() const { return m_reanchors.load(); }
+    // Sound frames handed to the audio thread, when their time had come.
+    long long audioFramesHanded() const { return m_audioHanded.load(); }
     // Sound frames played, and dropped as left over from before a jump back.
     long long audioFramesPlayed() const { return m_audioPlayed.load(); }
     long long audioFramesDropped() const { return m_audioDropped.load(); }
@@ -114,10 +116,8 @@ private:
     void ReleasePlayer();
     void VideoProcess();
     void AudioProcess();
-    // A sound frame stays in the buffer (its bytes in soundBytes) until its
-    // time has come.
     // afterSeek: the first frame read since a seek.
-    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, int &soundBytes, bool &afterSeek);
+    TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, bool &afterSeek);
     void queueSound(const char *frame, int bytes);
     void post(TQ_PictureGroup &&group);
     void deliverPicture();
@@ -131,6 +131,9 @@ private:
     std::atomic<int> m_videoRunning{0};
     std::atomic<int> m_audioRunning{0}; // the output is open and playing
     std::atomic<bool> m_audioWanted{false};
+    // The audio thread has played its last and reported off; joining it
+    // waits for no more than its return.
+    std::atomic<bool> m_audioOver{false};
     TQ_StreamBufTool *m_ring = nullptr;
     std::atomic<bool> m_endOfFile{false};
     std::atomic<std::int64_t> m_currentTimeStamp{0};
@@ -149,6 +152,7 @@ private:
 
     TQ_Mailbox<Picture> m_mailbox;
     std::atomic<long long> m_picturesShown{0};
+    std::atomic<long long> m_audioHanded{0};
     std::atomic<long long> m_audioPlayed{0};
     std::atomic<long long> m_audioDropped{0};
     std::atomic<long long> m_audioLate{0};

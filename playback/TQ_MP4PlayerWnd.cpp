@@ -53,6 +53,9 @@ void TQ_MP4PlayerWnd::initPlayer()
     connect(m_player, &KMP4Player::sig_openFileSucceed, this, &TQ_MP4PlayerWnd::slot_openFileSucceed);
     connect(m_player, &KMP4Player::sig_videoStatusChanged, this, &TQ_MP4PlayerWnd::slot_videoStatusChanged);
     connect(m_player, &KMP4Player::sig_videoStreamFinished, this, &TQ_MP4PlayerWnd::slot_videoStreamFinished);
+    // The sound's own reports, in order: an output that was lost, or never
+    // opened, shows off.
+    connect(m_player, &KMP4Player::sig_audioStatusChanged, this, &TQ_MP4PlayerWnd::slot_audioStatusChanged);
 }
 
 void TQ_MP4PlayerWnd::initLabels()
@@ -130,17 +133,23 @@ void TQ_MP4PlayerWnd::slot_btnAudioClicked()
 {
     if (!m_player)
         return;
-    m_audioOn = m_player->IsAudioPlaying() != 0;
+    // The button stands for what it shows: on while the sound starts or
+    // plays, until the engine reports it ended.
     if (m_audioOn) {
         m_player->StopAudio();
-        slot_updateButtonStatus();
-        slot_updateAudioButtonStatus(false);
+        m_audioOn = false;
     } else {
-        m_player->StartAudio();
-        slot_updateButtonStatus();
-        // The engine sets its flag a moment later, on its audio thread.
-        slot_updateAudioButtonStatus(true);
+        // Refused, the sound stays off; started, the engine opens its output
+        // a moment later on its audio thread and reports off if it cannot.
+        m_audioOn = m_player->StartAudio();
     }
+    slot_updateButtonStatus();
+}
+
+void TQ_MP4PlayerWnd::slot_audioStatusChanged(int nStatus)
+{
+    m_audioOn = nStatus != 0;
+    slot_updateAudioButtonStatus(m_audioOn);
 }
 
 void TQ_MP4PlayerWnd::slot_btnPreClicked()
@@ -261,7 +270,7 @@ void TQ_MP4PlayerWnd::slot_updateButtonStatus()
     if (!m_player)
         return;
     slot_updateVideoButtonStatus(!m_player->IsVideoPlaying() || m_player->isPaused());
-    slot_updateAudioButtonStatus(m_player->IsAudioPlaying() != 0);
+    slot_updateAudioButtonStatus(m_audioOn);
 }
 
 void TQ_MP4PlayerWnd::slot_updateVideoButtonStatus(bool bStart)

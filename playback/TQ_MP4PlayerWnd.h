@@ -45,6 +45,7 @@ public slots:
     void slot_oneFrameJPEG(QByteArray jpegData, int nLength, int nTimeStamp);
     void slot_btnStartClicked();
     void slot_btnAudioClicked();
+    void slot_audioStatusChanged(int nStatus);
     void slot_btnPreClicked();
     void slot_btnNextClicked();
     void slot_sliderProgressValueChanged(int) {}
@@ -72,6 +73,8 @@ private:
     int m_videoCodec = 0;
     QMutex m_frameMutex;
     bool m_pauseToggle = false;
+    // What the sound button shows: on from a start the engine took until it
+    // reports the sound ended, or until the user stops it.
     bool m_audioOn = false;
     // While the user holds the slider, pictures still in flight must not move it.
     bool m_sliderHeld = false;

@@ -11,7 +11,11 @@
 #include <QVector>
 
 #include <atomic>
+#include <cstdint>
+#include <deque>
 #include <functional>
+
+class TQ_FramePacer;
 
 // One signal's worth of a frame (see TQ_Camera::sig_receiveOneVideoFrame).
 struct TQ_VideoFrameOut {
@@ -61,6 +65,16 @@ public:
         std::function<int(const TQ_TakenFrame &frame)> due;
         // The frame's signals; not called for a frame that gives none.
         std::function<void(TQ_PictureGroup &&group)> deliver;
+        // The source hands its frames in decode order, pictures reordered
+        // (B-frames), with other frames (sound) in time order among them. An
+        // H.264 frame is decoded when taken, and the picture the decoder gives
+        // is paced, due and delivered by its own stamp; the other frames by
+        // theirs, earliest first. No encoded frame goes out. When the source
+        // is gone the pictures the decoder still holds go out too.
+        bool reordered = false;
+        // Reordered only: the frame just taken starts the stream anew (a
+        // seek); what was taken before and has not gone out is dropped.
+        std::function<bool(const TQ_TakenFrame &frame)> startsAnew;
     };
 
     struct Counters {
@@ -84,9 +98,24 @@ public:
     void run();
 
 private:
+    // A frame, or a decoded picture, waiting for its time; a picture's head
+    // carries the stamp the decoder gave it.
+    struct Waiting {
+        TQ_TakenFrame frame;
+        TQ_PictureGroup group;
+    };
+    // Waits until the frame is due; false when the use stopped meanwhile.
+    bool pace(TQ_FramePacer &pacer, const TQ_TakenFrame &frame);
+    void runReordered();
+    void takeReordered(TQ_TakenFrame &frame, std::deque<Waiting> &pictures, std::deque<Waiting> &others);
+    // Feeds the frame (none: the stream ended) and queues the picture the
+    // decoder gives with its own stamp; the decoder's result.
+    int decodeTimed(const char *payload, int length, const TQ_StreamFrameHead &head, std::deque<Waiting> &pictures);
     bool admitted(const TQ_TakenFrame &frame) const;
     TQ_PictureGroup picturesOf(const TQ_TakenFrame &frame, int fps);
     void decodeH264(const TQ_TakenFrame &frame, const TQ_VideoFrameOut &base, TQ_PictureGroup &group);
+    // The decoded picture (I420, and RGB when asked) into the group.
+    void addPicture(int length, int width, int height, const TQ_VideoFrameOut &base, TQ_PictureGroup &group);
 
     Use m_use;
     Counters m_ownCounters;

@@ -118,6 +118,9 @@ struct LimitedFile {
     }
 };
 
+// Where the stamps of a file without a device base time start.
+constexpr int64_t kForeignBaseMs = 1000;
+
 class Mp4Reader {
 public:
     ~Mp4Reader() { close(); }
@@ -259,6 +262,10 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
         close();
         return KVMP4_ERR_NO_TRACK;
     }
+    // A file from elsewhere has no device time: its time 0 is stamped a
+    // second in, so neither its first frame nor a lead-in before it (the
+    // priming of AAC) reads as unstamped (0) or wraps to the far end.
+    baseMs_ = kForeignBaseMs;
     if (const char *base = tag(fc_->metadata, kBaseTimeKey)) {
         // The writer stores the device's unsigned 32-bit first time stamp.
         char *end = nullptr;

@@ -59,6 +59,9 @@ struct VideoDecoder {
     SwsContext *sws = nullptr; // only for pictures that are not 8-bit 4:2:0
     std::unique_ptr<AVFrame, FrameDeleter> converted{av_frame_alloc()};
 
+    // The decoder was told the stream ended and hands out what it holds.
+    bool draining = false;
+
     ~VideoDecoder()
     {
         sws_freeContext(sws);
@@ -66,6 +69,13 @@ struct VideoDecoder {
     }
     // Fills the packet with the frame and the zero padding the decoder reads past it.
     bool fillPacket(const char *data, int length);
+    // The received picture f into the output (1), or -5 when it does not fit.
+    int deliver(AVFrame *f, char *output, int capacity, int *outputLength, int *width, int *height);
+    void reset()
+    {
+        avcodec_flush_buffers(ctx.get());
+        draining = false;
+    }
 };
 
 HandleTable<VideoDecoder> &decoders()
@@ -165,6 +175,25 @@ bool VideoDecoder::fillPacket(const char *data, int length)
     packet->data = buffer->data;
     packet->size = length;
     return true;
+}
+
+int VideoDecoder::deliver(AVFrame *f, char *output, int capacity, int *outputLength, int *width, int *height)
+{
+    const bool whole = bands.holds(f);
+    if (!whole)
+        bands.packed = true; // whatever packI420 does, the bands' rows are gone
+    int result = -5;
+    *outputLength = 0;
+    if (whole || packI420(*this, f, output, capacity)) {
+        *outputLength = static_cast<int>(i420Size(f->width, f->height));
+        if (width)
+            *width = f->width;
+        if (height)
+            *height = f->height;
+        result = 1;
+    }
+    av_frame_unref(f);
+    return result;
 }
 
 bool packedLayout(int format)
@@ -285,6 +314,8 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
         return -2;
 
     std::lock_guard<std::mutex> lock(dec->mutex);
+    if (dec->draining)
+        dec->reset();
     if (!dec->fillPacket(frame, frameLength))
         return -3;
     AVPacket *pkt = dec->packet.get();
@@ -293,23 +324,8 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
     // Takes every picture the decoder has ready; the last one wins.
     dec->bands.start(output, capacity);
     auto collect = [&] {
-        while (avcodec_receive_frame(dec->ctx.get(), f) == 0) {
-            const bool whole = dec->bands.holds(f);
-            if (!whole)
-                dec->bands.packed = true; // whatever packI420 does, the bands' rows are gone
-            if (whole || packI420(*dec, f, output, capacity)) {
-                *outputLength = static_cast<int>(i420Size(f->width, f->height));
-                if (width)
-                    *width = f->width;
-                if (height)
-                    *height = f->height;
-                result = 1;
-            } else {
-                *outputLength = 0;
-                result = -5;
-            }
-            av_frame_unref(f);
-        }
+        while (avcodec_receive_frame(dec->ctx.get(), f) == 0)
+            result = dec->deliver(f, output, capacity, outputLength, width, height);
     };
     int ret = avcodec_send_packet(dec->ctx.get(), pkt);
     if (ret == AVERROR(EAGAIN)) {
@@ -322,6 +338,77 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
         return result > 0 ? result : -4;
     collect();
     return result;
+}
+
+extern "C" int KVVideo_DecodeTimedFrame(int handle, const char *frame, int frameLength, unsigned int timeStamp,
+                                        char *output, int *outputLength, int *width, int *height,
+                                        unsigned int *pictureTimeStamp)
+{
+    auto dec = decoders().find(handle);
+    if (!dec)
+        return -1;
+    if (!outputLength)
+        return -2;
+    const int capacity = *outputLength;
+    *outputLength = 0;
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    const bool end = !frame && frameLength == 0;
+    if ((!end && (!frame || frameLength <= 0)) || !output || capacity <= 0)
+        return -2;
+
+    std::lock_guard<std::mutex> lock(dec->mutex);
+    AVCodecContext *ctx = dec->ctx.get();
+    AVFrame *f = dec->frame.get();
+    dec->bands.start(output, capacity);
+    // The picture the decoder gives next: one per call, so none is lost to a later one.
+    const auto receive = [&] {
+        const int got = avcodec_receive_frame(ctx, f);
+        if (got == AVERROR_EOF)
+            dec->reset(); // all handed out: ready for a new stream
+        if (got != 0)
+            return 0;
+        if (pictureTimeStamp)
+            *pictureTimeStamp = f->pts != AV_NOPTS_VALUE ? static_cast<unsigned int>(f->pts) : timeStamp;
+        return dec->deliver(f, output, capacity, outputLength, width, height);
+    };
+    if (end) {
+        if (!dec->draining) {
+            dec->draining = true;
+            if (avcodec_send_packet(ctx, nullptr) < 0) {
+                dec->reset();
+                return 0;
+            }
+        }
+        return receive();
+    }
+    if (dec->draining)
+        dec->reset();
+    if (!dec->fillPacket(frame, frameLength))
+        return -3;
+    AVPacket *pkt = dec->packet.get();
+    pkt->pts = static_cast<int64_t>(timeStamp);
+    int ret = avcodec_send_packet(ctx, pkt);
+    int result = 0;
+    if (ret == AVERROR(EAGAIN)) {
+        // A picture still waits: it goes out now, and the frame fits in behind it.
+        result = receive();
+        ret = avcodec_send_packet(ctx, pkt);
+    }
+    av_packet_unref(pkt);
+    if (ret < 0)
+        return result != 0 ? result : -4;
+    return result != 0 ? result : receive();
+}
+
+extern "C" void KVVideo_ResetDecoder(int handle)
+{
+    if (auto dec = decoders().find(handle)) {
+        std::lock_guard<std::mutex> lock(dec->mutex);
+        dec->reset();
+    }
 }
 
 extern "C" int KVVideo_I420ToRGB24(const char *i420, int i420Length, char *output, int *outputLength, int width,

@@ -428,6 +428,42 @@ TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
     }
 }
 
+// A file from elsewhere keeps no device time: its frames are stamped from a
+// second in, so its first picture does not read as unstamped (0) and the
+// lead-in of its AAC, before the file's start, stays before that picture
+// rather than wrapping to the far end of the clock.
+TEST(Mp4Reader, AFileFromElsewhereIsStampedFromASecondIn)
+{
+    const std::string path = tempPath("stamped_ffmpeg.mp4");
+    int status = 0;
+    const std::string made = runCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
+                                        "sine=frequency=1000:sample_rate=8000 -t 1 -c:v libx264 -c:a aac -ac 1 '" +
+                                            path + "' 2>&1",
+                                        &status);
+    ASSERT_EQ(status, 0) << made;
+    Reader r;
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+    for (const int second : {-1, 0}) { // as opened, then sought to the start
+        SCOPED_TRACE(second);
+        if (second >= 0) {
+            ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+        }
+        const auto got = readAll(r.handle);
+        const auto pictures = track(got, true), sound = track(got, false);
+        ASSERT_EQ(pictures.size(), 25u);
+        ASSERT_FALSE(sound.empty());
+        uint32_t firstPicture = UINT32_MAX;
+        for (const auto &p : pictures)
+            firstPicture = std::min(firstPicture, p.timeMs);
+        EXPECT_EQ(firstPicture, 1000u);
+        // The lead-in: 1024 samples at 8 kHz before the start.
+        EXPECT_EQ(sound.front().timeMs, 1000u - 128u);
+        for (const auto &f : got)
+            EXPECT_TRUE(f.timeMs >= 1000u - 128u && f.timeMs < 3000u) << f.timeMs;
+    }
+}
+
 namespace {
 
 std::vector<uint8_t> readBytes(const std::string &path)

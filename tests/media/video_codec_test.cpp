@@ -1,10 +1,13 @@
+#include "media/kv_mp4.h"
 #include "media/kv_video_codec.h"
+#include "media/stream_frame_head.h"
 #include "media_test_support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <vector>
@@ -156,6 +159,90 @@ TEST(VideoDecoder, StreamsOfEveryShapeGiveFfmpegsPictures)
         for (size_t i = 0; i < got.size(); ++i)
             EXPECT_EQ(got[i], expected[i]) << "picture " << i;
     }
+}
+
+// Fed in decode order with each frame's own time, the decoder hands every
+// picture out in presentation order with its own time, FFmpeg's picture, the
+// ones it held for reordering too once the stream ended; then it takes the
+// stream again, also after a reset halfway.
+TEST(VideoDecoder, ReorderedPicturesComeOutWithTheirOwnTimes)
+{
+    const std::string path = tempPath("video_reordered.mp4");
+    int status = 0;
+    runCommand("ffmpeg -nostdin -v error -y -f lavfi -i testsrc2=size=320x240:rate=25 -frames:v 30 -pix_fmt yuv420p "
+               "-c:v libx264 -preset veryfast -x264-params bframes=3:keyint=12 '" +
+                   path + "'",
+               &status);
+    ASSERT_EQ(status, 0) << "ffmpeg could not make the file";
+    const auto expected = ffmpegFrameMd5(path, "mov");
+    ASSERT_EQ(expected.size(), 30u);
+
+    struct Frame {
+        std::vector<char> data;
+        uint32_t stamp;
+    };
+    std::vector<Frame> frames; // decode order, each with its presentation time
+    int reader = 0;
+    ASSERT_GT(KVMP4Read_Create(&reader), 0);
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(reader, path.c_str(), &info), 0);
+    std::vector<char> buffer(4 * 1024 * 1024);
+    for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), int(buffer.size()))) > 0;) {
+        TQ_StreamFrameHead head{};
+        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), size_t(n), &head);
+        frames.push_back(
+            {std::vector<char>(buffer.begin() + TQ_STREAM_FRAME_HEAD_SIZE, buffer.begin() + n), head.timeStamp});
+    }
+    KVMP4Read_Destroy(&reader);
+    ASSERT_EQ(frames.size(), 30u);
+    ASSERT_FALSE(std::is_sorted(frames.begin(), frames.end(), [](const Frame &a, const Frame &b) {
+        return a.stamp < b.stamp;
+    })) << "the file holds no reordered pictures";
+
+    Decoder dec;
+    ASSERT_GT(dec.created, 0);
+    std::vector<char> out(KVVIDEO_MAX_I420_SIZE);
+    struct Picture {
+        std::string md5;
+        uint32_t stamp;
+    };
+    const auto decode = [&](const Frame *frame, std::vector<Picture> &got) {
+        int len = KVVIDEO_MAX_I420_SIZE, w = 0, h = 0;
+        uint32_t stamp = 0;
+        const int ret = KVVideo_DecodeTimedFrame(dec.handle, frame ? frame->data.data() : nullptr,
+                                                 frame ? int(frame->data.size()) : 0, frame ? frame->stamp : 0,
+                                                 out.data(), &len, &w, &h, &stamp);
+        if (ret == 1)
+            got.push_back({md5Hex(reinterpret_cast<const uint8_t *>(out.data()), size_t(len)), stamp});
+        return ret;
+    };
+    const auto playFrom = [&](size_t first, std::vector<Picture> &got) {
+        for (size_t i = first; i < frames.size(); ++i)
+            ASSERT_GE(decode(&frames[i], got), 0) << "frame " << i;
+        for (int held = 0; held < 32 && decode(nullptr, got) == 1; ++held) {
+        }
+        EXPECT_EQ(decode(nullptr, got), 0);
+    };
+    for (const char *pass : {"first", "again"}) {
+        SCOPED_TRACE(pass);
+        std::vector<Picture> got;
+        playFrom(0, got);
+        ASSERT_EQ(got.size(), 30u);
+        for (size_t i = 0; i < got.size(); ++i) {
+            EXPECT_EQ(got[i].md5, expected[i]) << "picture " << i;
+            EXPECT_EQ(int32_t(got[i].stamp - got[0].stamp), int32_t(40 * i)) << "picture " << i;
+        }
+    }
+    // Halfway, then from the second key frame: the pictures held are dropped.
+    std::vector<Picture> half;
+    for (size_t i = 0; i < 8; ++i)
+        ASSERT_GE(decode(&frames[i], half), 0);
+    KVVideo_ResetDecoder(dec.handle);
+    std::vector<Picture> got;
+    playFrom(12, got);
+    ASSERT_EQ(got.size(), 18u);
+    for (size_t i = 0; i < got.size(); ++i)
+        EXPECT_EQ(got[i].md5, expected[12 + i]) << "picture " << 12 + i;
 }
 
 // A frame larger than any before it (a 1080p key frame after small ones)

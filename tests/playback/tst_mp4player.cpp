@@ -79,6 +79,37 @@ private:
     std::atomic<int> m_passed{0};
 };
 
+// Virtual time that moves on only once this thread has taken every picture
+// posted before, and the audio thread every sound frame handed to it: nothing
+// is replaced or comes late, and each picture lands at the time it was due.
+class LockstepClock : public KMP4Clock {
+public:
+    LockstepClock(QObject *receiver, const KMP4Player &player) : m_receiver(receiver), m_player(player) {}
+    std::int64_t nowMs() override { return m_now.load(); }
+    bool waitUntil(std::int64_t dueMs, const std::function<bool()> &running) override
+    {
+        auto taken = std::make_shared<std::atomic<bool>>(false);
+        QMetaObject::invokeMethod(
+            m_receiver, [taken] { *taken = true; }, Qt::QueuedConnection);
+        while (running() && !(*taken && soundTaken()))
+            QThread::msleep(1);
+        if (dueMs > m_now.load())
+            m_now = dueMs;
+        return running();
+    }
+
+private:
+    bool soundTaken() const
+    {
+        return m_player.IsAudioPlaying() == 0 ||
+               m_player.audioFramesPlayed() + m_player.audioFramesDropped() + m_player.audioFramesLate() >=
+                   m_player.audioFramesHanded();
+    }
+    QObject *m_receiver;
+    const KMP4Player &m_player;
+    std::atomic<std::int64_t> m_now{100000};
+};
+
 // The sound output opens within the sound server's own limits: an answer,
 // then the stream.
 constexpr int kSoundOpensMs = 2 * TQ_SoundStream::kOpenWaitMs + 2000;
@@ -166,6 +197,27 @@ bool writeFfmpegMp4(const QString &path, int seconds)
            ffmpeg.exitCode() == 0;
 }
 
+// The stamps of a file's frames as the reader hands them, pictures (true) or sound.
+std::vector<std::uint32_t> stampsOf(const QString &path, bool pictures)
+{
+    std::vector<std::uint32_t> stamps;
+    int reader = 0;
+    if (KVMP4Read_Create(&reader) <= 0)
+        return stamps;
+    TQ_MP4FileInfo info{};
+    std::vector<char> buffer(KMP4Player::kReadBufferSize);
+    if (KVMP4Read_OpenMp4File(reader, path.toUtf8().constData(), &info) >= 0)
+        for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), static_cast<int>(buffer.size()))) > 0;) {
+            TQ_StreamFrameHead head{};
+            TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
+                                    &head);
+            if ((head.codec <= TQ_CODEC_H264) == pictures)
+                stamps.push_back(head.timeStamp);
+        }
+    KVMP4Read_Destroy(&reader);
+    return stamps;
+}
+
 int picturesOf(const KMP4Player &p)
 {
     return static_cast<int>(p.picturesShown() + p.picturesReplaced());
@@ -191,6 +243,12 @@ private slots:
     void soundOfALostServerEnds();
     void aStopDoesNotWaitForASilentServer();
     void soundKeepsTimeWithThePictures();
+    void everyPictureIsShownAtItsOwnTime_data();
+    void everyPictureIsShownAtItsOwnTime();
+    void soundPlaysFromTheFilesStart_data();
+    void soundPlaysFromTheFilesStart();
+    void soundComesBackAfterItsOutputFailed_data();
+    void soundComesBackAfterItsOutputFailed();
     void rgbSettingSwitchesThePictureSignal();
     void jpegRecordingPlays();
     void fileOfAKilledWriterPlaysToItsLastFragment();
@@ -560,6 +618,180 @@ void TestMP4Player::soundKeepsTimeWithThePictures()
         const std::int64_t middle = offsets[second][offsets[second].size() / 2];
         QVERIFY2(std::abs(middle) <= 100, qPrintable(figures));
     }
+}
+
+void TestMP4Player::everyPictureIsShownAtItsOwnTime_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::newRow("our recording") << true;
+    QTest::newRow("an MP4 ffmpeg wrote, with B-frames") << false;
+}
+
+// An ordinary MP4 holds its pictures in decode order (B-frames after the
+// picture they lean on): each picture is shown, once, at its own
+// presentation time, and the pictures held for reordering at the end too.
+void TestMP4Player::everyPictureIsShownAtItsOwnTime()
+{
+    QFETCH(bool, ours);
+    const QString path = tempFile(ours ? QStringLiteral("order-ours.mp4") : QStringLiteral("order-ffmpeg.mp4"));
+    if (ours) {
+        RecordingSpec spec;
+        spec.frames = 75;
+        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+        QCOMPARE(writeRecording(path, spec), 75);
+    } else {
+        QVERIFY(writeFfmpegMp4(path, 4));
+    }
+    const int frames = ours ? 75 : 100;
+
+    KMP4Player player;
+    auto clock = std::make_shared<LockstepClock>(this, player);
+    player.setClock(clock);
+    std::vector<std::pair<std::uint32_t, std::int64_t>> shown; // stamp, clock time
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
+            [&](const QByteArray &, int, int, int, int stamp) { shown.emplace_back(stamp, clock->nowMs()); });
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    player.StopVideo();
+
+    QCOMPARE(static_cast<int>(shown.size()), frames);
+    QCOMPARE(player.picturesReplaced(), 0);
+    QCOMPARE(player.pacingReanchors(), 0);
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const std::int64_t step = static_cast<std::int32_t>(shown[i].first - shown[i - 1].first);
+        QVERIFY2(step == 40, qPrintable(QStringLiteral("picture %1 is %2 ms after the one before").arg(i).arg(step)));
+        QCOMPARE(shown[i].second - shown[0].second, step * static_cast<std::int64_t>(i));
+    }
+}
+
+void TestMP4Player::soundPlaysFromTheFilesStart_data()
+{
+    QTest::addColumn<bool>("ours");
+    QTest::addColumn<bool>("seekToStart");
+    QTest::newRow("our recording") << true << false;
+    QTest::newRow("our recording, sought to its start") << true << true;
+    QTest::newRow("an MP4 ffmpeg wrote") << false << false;
+    QTest::newRow("an MP4 ffmpeg wrote, sought to its start") << false << true;
+}
+
+// Every sound frame of the file plays, from its first: an ordinary MP4's AAC
+// starts with a lead-in frame before the first picture, and its first
+// quarter second was dropped, one frame as ahead and one as late.
+void TestMP4Player::soundPlaysFromTheFilesStart()
+{
+    QFETCH(bool, ours);
+    QFETCH(bool, seekToStart);
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
+    const QString path = tempFile(ours ? QStringLiteral("start-ours.mp4") : QStringLiteral("start-ffmpeg.mp4"));
+    if (ours) {
+        RecordingSpec spec;
+        spec.frames = 50;
+        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+        QCOMPARE(writeRecording(path, spec), 50);
+    } else {
+        QVERIFY(writeFfmpegMp4(path, 2));
+    }
+    const std::vector<std::uint32_t> sound = stampsOf(path, false);
+    QVERIFY(!sound.empty());
+
+    KMP4Player player;
+    player.setClock(std::make_shared<LockstepClock>(this, player));
+    std::mutex mutex;
+    std::vector<std::uint32_t> written;
+    player.setSoundWritten([&](std::uint32_t stamp) {
+        std::lock_guard<std::mutex> l(mutex);
+        written.push_back(stamp);
+    });
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    if (seekToStart)
+        QVERIFY(player.Seek(0));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    const auto handled = [&] {
+        return player.audioFramesPlayed() + player.audioFramesDropped() + player.audioFramesLate();
+    };
+    QVERIFY(waitUntil([&] { return handled() >= player.audioFramesHanded(); }));
+    QVERIFY(player.StopAudio());
+    player.StopVideo();
+
+    const QString counts = QStringLiteral("%1 of %2 played, %3 dropped as ahead, %4 as late")
+                               .arg(player.audioFramesPlayed())
+                               .arg(sound.size())
+                               .arg(player.audioFramesDropped())
+                               .arg(player.audioFramesLate());
+    QVERIFY2(player.audioFramesDropped() == 0 && player.audioFramesLate() == 0, qPrintable(counts));
+    std::lock_guard<std::mutex> l(mutex);
+    QVERIFY2(!written.empty() && written.front() == sound.front(), qPrintable(counts));
+    // A seek that lands after the first frames were read plays them again.
+    QVERIFY2(written.size() >= sound.size(), qPrintable(counts));
+    QVERIFY2(std::is_sorted(written.end() - static_cast<std::ptrdiff_t>(sound.size()), written.end(),
+                            [](std::uint32_t a, std::uint32_t b) { return static_cast<std::int32_t>(a - b) < 0; }),
+             qPrintable(counts));
+}
+
+void TestMP4Player::soundComesBackAfterItsOutputFailed_data()
+{
+    QTest::addColumn<bool>("lost");
+    QTest::newRow("its sound server went away") << true;
+    QTest::newRow("no sound server at first") << false;
+}
+
+// A sound that ended on its own, its output lost or never opened, starts
+// again with the next StartAudio once a sound server answers.
+void TestMP4Player::soundComesBackAfterItsOutputFailed()
+{
+    QFETCH(bool, lost);
+    if (!PrivateSoundServer::available())
+        QSKIP("no sound server program (the test scripts install one)");
+    RecordingSpec spec;
+    spec.frames = 250; // 10 s
+    spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+    const QString path = tempFile(QStringLiteral("sound-comes-back.mp4"));
+    QCOMPARE(writeRecording(path, spec), 250);
+    KMP4Player player;
+    QSignalSpy audio(&player, &KMP4Player::sig_audioStatusChanged);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    {
+        auto first = std::make_unique<PrivateSoundServer>();
+        std::unique_ptr<StandInServer> missing;
+        std::unique_ptr<ServerAddress> address;
+        if (lost) {
+            QVERIFY(first->start());
+            address = std::make_unique<ServerAddress>(first->address());
+        } else {
+            missing = std::make_unique<StandInServer>(StandInServer::Kind::Missing);
+            QVERIFY(missing->ready());
+        }
+        QVERIFY(player.StartAudio());
+        if (lost) {
+            QVERIFY(waitUntil([&] { return player.audioFramesPlayed() > 0; }));
+            first->kill();
+        }
+        QVERIFY(waitUntil([&] { return !audio.isEmpty() && audio.last().at(0).toInt() == 0; }, kSoundOpensMs));
+        QCOMPARE(player.IsAudioPlaying(), 0);
+    }
+
+    // Held while a server comes, then played from the start again.
+    player.SetPause(true);
+    PrivateSoundServer server;
+    QVERIFY(server.start());
+    ServerAddress address(server.address());
+    audio.clear();
+    const long long played = player.audioFramesPlayed();
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return !audio.isEmpty() && audio.last().at(0).toInt() == 1; }, kSoundOpensMs));
+    QCOMPARE(player.IsAudioPlaying(), 1);
+    QVERIFY(player.Seek(0));
+    player.SetPause(false);
+    QVERIFY(waitUntil([&] { return player.audioFramesPlayed() > played; }, kFileEndsMs));
+    QVERIFY(player.StopAudio());
+    player.StopVideo();
 }
 
 void TestMP4Player::stopClosesTheFileWithoutAThread()

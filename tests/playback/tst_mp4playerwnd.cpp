@@ -12,6 +12,7 @@
 
 #include "app/TQ_AppManager.h"
 #include "app/core/TQ_CommonFunc.h"
+#include "device/stream/TQ_SoundStream.h"
 #include "playback/KMP4Player.h"
 #include "playback/TQ_MP4PlayDlg.h"
 #include "playback/TQ_MP4PlayerWnd.h"
@@ -160,6 +161,20 @@ QString positionText(TQ_MP4PlayerWnd &w)
     return w.form()->label_current_time->text();
 }
 
+// The sound output opens, or gives up, within the sound server's own limits:
+// an answer, then the stream.
+constexpr int kSoundOpensMs = 2 * TQ_SoundStream::kOpenWaitMs + 2000;
+
+// Whether the sound button shows sound on, or off.
+bool soundShownOn(TQ_MP4PlayerWnd &w)
+{
+    return w.form()->pushButton_audio->styleSheet().contains(QLatin1String("audio_open_30.png"));
+}
+bool soundShownOff(TQ_MP4PlayerWnd &w)
+{
+    return w.form()->pushButton_audio->styleSheet().contains(QLatin1String("audio_close_30.png"));
+}
+
 } // namespace
 
 class TestMP4PlayerWnd : public QObject {
@@ -170,6 +185,7 @@ private slots:
     void playsARecordingWhole();
     void pauseSeekAndReplay();
     void soundReachesTheSink();
+    void soundButtonShowsWhatPlays();
     void failedStartTips();
     void pageFollowsCodecAndRgbSetting_data();
     void pageFollowsCodecAndRgbSetting();
@@ -365,6 +381,79 @@ void TestMP4PlayerWnd::soundReachesTheSink()
     QVERIFY2(std::abs(*peak) > 1000, "the sink played silence");
     const double f = dominantFrequency(samples, 8000);
     QVERIFY2(std::abs(f - 1000.0) <= 20.0, qPrintable(QString::number(f)));
+}
+
+// The sound button shows what plays: a lost sound server, or none at all,
+// shows off, and the next click plays again once a server answers.
+void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
+{
+    if (!PrivateSoundServer::available())
+        QSKIP("no sound server program (the test scripts install one)");
+    TQ_MP4PlayerWnd w;
+    w.resize(753, 535);
+    w.show();
+    KMP4Player *p = w.player();
+    // Slowed, and held between the steps, so the file outlasts the servers'
+    // comings and goings on a busy machine.
+    auto clock = std::make_shared<PacedClock>();
+    clock->setSpeed(0.02);
+    p->setClock(clock);
+    QPushButton *sound = w.form()->pushButton_audio;
+    QPushButton *start = w.form()->pushButton_start;
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
+    QTest::mousePress(start, Qt::LeftButton);
+    QVERIFY(p->isPaused());
+    const auto playFromTheStart = [&] {
+        p->Seek(0);
+        QTest::mousePress(start, Qt::LeftButton);
+        return !p->isPaused();
+    };
+    const auto pause = [&] {
+        QTest::mousePress(start, Qt::LeftButton);
+        return p->isPaused();
+    };
+
+    {
+        PrivateSoundServer first;
+        QVERIFY(first.start());
+        ServerAddress address(first.address());
+        QTest::mousePress(sound, Qt::LeftButton);
+        QVERIFY(soundShownOn(w));
+        QVERIFY(waitUntil([&] { return p->IsAudioPlaying() == 1; }, kSoundOpensMs));
+        QVERIFY(playFromTheStart());
+        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > 0; }));
+        first.kill();
+        QVERIFY(waitUntil([&] { return soundShownOff(w); }, kSoundOpensMs));
+        QCOMPARE(p->IsAudioPlaying(), 0);
+        QVERIFY(pause());
+        QVERIFY(w.grab().save(screenshotPath(QStringLiteral("mp4player_sound_lost.png"))));
+    }
+
+    {
+        PrivateSoundServer second;
+        QVERIFY(second.start());
+        ServerAddress address(second.address());
+        const long long played = p->audioFramesPlayed();
+        QTest::mousePress(sound, Qt::LeftButton);
+        QVERIFY(soundShownOn(w));
+        QVERIFY(waitUntil([&] { return p->IsAudioPlaying() == 1; }, kSoundOpensMs));
+        QVERIFY(playFromTheStart());
+        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > played; }));
+        QVERIFY(soundShownOn(w));
+        QVERIFY(pause());
+        QTest::mousePress(sound, Qt::LeftButton);
+        QVERIFY(soundShownOff(w));
+        QCOMPARE(p->IsAudioPlaying(), 0);
+    }
+
+    // No server at all: on while the output opens, then off.
+    StandInServer missing(StandInServer::Kind::Missing);
+    QVERIFY(missing.ready());
+    QTest::mousePress(sound, Qt::LeftButton);
+    QVERIFY(waitUntil([&] { return soundShownOff(w); }, kSoundOpensMs));
+    QCOMPARE(p->IsAudioPlaying(), 0);
+    w.stopPlay();
+    QVERIFY(soundShownOff(w));
 }
 
 void TestMP4PlayerWnd::failedStartTips()

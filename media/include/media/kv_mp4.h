@@ -106,7 +106,9 @@ int KVMP4Read_GetLargestFrameSize(int handle);
 /* Reads the next frame by the time it is due, across the tracks (each track
    keeps its own order; a fragment's sound, stored after its pictures, comes
    between them), into buffer: a 24-byte TQ_StreamFrameHead (codec,
-   frame type 0 for key frames, payload length, time stamp as written), then
+   frame type 0 for key frames, payload length, time stamp as written; a
+   file from elsewhere, without a device time, is stamped from 1000 ms at its
+   start), then
    the payload. H.264 comes back in Annex B with 4-byte start codes. Returns
    the bytes stored (24 + payload), or < 0: the end of the file, no open
    file, or a frame larger than the capacity (that frame is skipped). */

@@ -36,6 +36,22 @@ void KVVideo_DestroyDecoder(int *handle);
 int KVVideo_DecodeFrame(int handle, const char *frame, int frameLength, char *output, int *outputLength, int *width,
                         int *height);
 
+/* Decodes one encoded frame of a stream that comes in decode order (pictures
+   reordered, B-frames), as KVVideo_DecodeFrame does, but a picture goes out
+   with its own time: the frame carries timeStamp, and a picture comes back
+   with the stamp of the frame that held it in *pictureTimeStamp, in
+   presentation order, some frames after its own. One picture per call; one
+   the decoder holds beyond it comes with the next call. After the last frame
+   of a stream, calls with frame NULL and frameLength 0 hand out the pictures
+   the decoder still holds, one per call, and return 0 once none is left; the
+   decoder then takes a new stream. Returns as KVVideo_DecodeFrame. */
+int KVVideo_DecodeTimedFrame(int handle, const char *frame, int frameLength, unsigned int timeStamp, char *output,
+                             int *outputLength, int *width, int *height, unsigned int *pictureTimeStamp);
+
+/* Drops the pictures the decoder holds and what it knew of earlier frames:
+   the stream goes on from elsewhere (a seek) and starts again at a key frame. */
+void KVVideo_ResetDecoder(int handle);
+
 /* Converts one tightly packed I420 picture (BT.601, limited range) to packed
    RGB24, top row first. *outputLength holds the capacity (at least
    width x height x 3) and receives the bytes written. Returns 1 on success,

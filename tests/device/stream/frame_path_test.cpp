@@ -8,11 +8,16 @@
 #include "emulator/hostile.h"
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
+#include "media/kv_mp4.h"
 #include "session/device_messages.h"
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
@@ -389,6 +394,81 @@ TEST(VideoFrameLoop, AStopEndsAPacingWaitAndTheFrameIsNotShown)
     loop.join();
     EXPECT_LT(t.elapsed(), 500);
     EXPECT_EQ(rig.shown.size(), 1u);
+}
+
+// An ordinary MP4 read as the player reads it: pictures in decode order
+// (B-frames), sound among them by its time. Each picture comes due, and out,
+// at its own time, the pictures held for reordering at the end too, and the
+// sound among them in time order.
+TEST(VideoFrameLoop, ReorderedPicturesComeDueAtTheirOwnTimesAmongTheSound)
+{
+    const QString path =
+        QDir::temp().filePath(QStringLiteral("reordered-%1.mp4").arg(QCoreApplication::applicationPid()));
+    QProcess ffmpeg;
+    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
+                                            QStringLiteral("error"),
+                                            QStringLiteral("-y"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("testsrc=size=160x120:rate=25"),
+                                            QStringLiteral("-f"),
+                                            QStringLiteral("lavfi"),
+                                            QStringLiteral("-i"),
+                                            QStringLiteral("sine=frequency=1000:sample_rate=8000"),
+                                            QStringLiteral("-t"),
+                                            QStringLiteral("1"),
+                                            QStringLiteral("-c:v"),
+                                            QStringLiteral("libx264"),
+                                            QStringLiteral("-c:a"),
+                                            QStringLiteral("aac"),
+                                            QStringLiteral("-ac"),
+                                            QStringLiteral("1"),
+                                            path});
+    ASSERT_TRUE(ffmpeg.waitForFinished(testsupport::scaledMs(60000)) && ffmpeg.exitCode() == 0);
+
+    VideoRig rig(kLive);
+    rig.use.reordered = true;
+    std::vector<std::pair<std::uint32_t, bool>> dueOrder; // stamp, a picture
+    rig.use.pace = [](const TQ_TakenFrame &) { return true; };
+    rig.use.due = [&](const TQ_TakenFrame &f) {
+        dueOrder.emplace_back(f.head.timeStamp, f.head.codec == TQ_CODEC_H264);
+        return 7;
+    };
+    int reader = 0;
+    ASSERT_GT(KVMP4Read_Create(&reader), 0);
+    TQ_MP4FileInfo info{};
+    ASSERT_GE(KVMP4Read_OpenMp4File(reader, path.toUtf8().constData(), &info), 0);
+    std::vector<char> buffer(1 << 20);
+    std::vector<std::uint32_t> read;
+    for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), static_cast<int>(buffer.size()))) > 0;) {
+        TQ_StreamFrameHead head{};
+        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
+                                &head);
+        if (head.codec == TQ_CODEC_H264)
+            read.push_back(head.timeStamp);
+        rig.source.add(head.codec, head.timeStamp,
+                       std::vector<std::uint8_t>(buffer.begin() + TQ_STREAM_FRAME_HEAD_SIZE, buffer.begin() + n));
+    }
+    KVMP4Read_Destroy(&reader);
+    QFile::remove(path);
+    ASSERT_EQ(read.size(), 25u);
+    ASSERT_FALSE(std::is_sorted(read.begin(), read.end())) << "no reordered pictures";
+    rig.source.finish();
+    TQ_VideoFrameLoop(rig.use, &rig.counters).run();
+
+    std::vector<int> pictures;
+    for (const Shown &s : rig.shown) {
+        EXPECT_NE(s.kind, kLive.encoded);
+        pictures.push_back(s.timeStamp);
+    }
+    ASSERT_EQ(pictures.size(), 25u);
+    for (std::size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_EQ(pictures[i] - pictures[i - 1], 40) << "picture " << i;
+    for (std::size_t i = 1; i < dueOrder.size(); ++i)
+        EXPECT_LE(static_cast<std::int32_t>(dueOrder[i - 1].first - dueOrder[i].first), 0)
+            << "due " << i << " comes before the one before it";
+    EXPECT_EQ(std::count_if(dueOrder.begin(), dueOrder.end(), [](const auto &d) { return d.second; }), 25);
 }
 
 TEST(AudioFrameLoop, TheGatePlaysHoldsAndDrops)
