@@ -258,16 +258,6 @@ void TQ_SoundStream::feed()
         m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1);
 }
 
-int TQ_SoundStream::waitingMs() const
-{
-    if (!m_open || !m_backlog)
-        return 0;
-    pa_threaded_mainloop_lock(m_link->loop);
-    const int ms = m_backlog->waitingMs();
-    pa_threaded_mainloop_unlock(m_link->loop);
-    return ms;
-}
-
 TQ_SoundBacklog::Dropped TQ_SoundStream::dropped() const
 {
     if (!m_open || !m_backlog)

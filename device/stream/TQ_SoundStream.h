@@ -64,8 +64,6 @@ public:
     // less what the backlog dropped meanwhile; -1 for a capture, or once the
     // stream has failed.
     int push(const char *pcm, int length, int overBytes = 0);
-    // How much pushed sound waits for the server, in ms.
-    int waitingMs() const;
     // How much pushed sound was dropped so far, and why.
     TQ_SoundBacklog::Dropped dropped() const;
     // How many times the server has told the stream something so far (room
