@@ -51,11 +51,6 @@ int TQ_PcmOutput::push(const char *pcm, int length)
     return m_stream->push(pcm, length, m_pushOverBytes);
 }
 
-int TQ_PcmOutput::waitingMs() const
-{
-    return m_stream->waitingMs();
-}
-
 TQ_SoundBacklog::Dropped TQ_PcmOutput::dropped() const
 {
     return m_stream->dropped();

@@ -49,8 +49,6 @@ public:
     // and a backlog that stays (see TQ_SoundBacklog). Returns the bytes
     // kept, less what was dropped meanwhile; -1 once the output has failed.
     int push(const char *pcm, int length);
-    // Pushed sound that waits in front of the output, in ms.
-    int waitingMs() const;
     // Pushed sound dropped so far, and why.
     TQ_SoundBacklog::Dropped dropped() const;
     // Plays all of it, waiting up to waitMs for room while keepGoing holds;

@@ -197,8 +197,9 @@ bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer
 {
     const std::int64_t now = TQ_StreamNowMs();
     const Shown shown = lastShown();
+    // Until two pictures were shown, how far behind a replay's sound comes is not known.
     const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
-    if (now - pictureAt > kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs))
+    if (shown.stepMs > 0 && now - pictureAt > kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs))
         return false;
     const std::int64_t delay = pacer.delayFor(head.timeStamp, now);
     return delay <= 0 || TQ_StreamWait(delay, [this] { return audioRunning(); });

@@ -20,7 +20,9 @@ public:
     // still waiting.
     static constexpr int kMostMs = 600;
     // An output that takes nothing this long while sound waits has stalled.
-    static constexpr int kStallMs = 300;
+    // Long, so a busy machine's late event thread is not taken for one; a
+    // sink that is suspended says so at once.
+    static constexpr int kStallMs = 1000;
     // Sound that waited all through the last second is a backlog that stays;
     // that is looked at four times a second.
     static constexpr int kWindowMs = 1000;

@@ -238,10 +238,11 @@ int TQ_SoundStream::push(const char *pcm, int length, int overBytes)
     pa_threaded_mainloop_lock(l.loop);
     int kept = -1;
     if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
+        std::lock_guard<std::mutex> lock(m_backlogMutex);
         const long long dropped = m_backlog->droppedBytes();
         m_overBytes = overBytes;
         m_backlog->add(pcm, length, nowMs());
-        feed();
+        feedLocked();
         kept = static_cast<int>(std::max(0LL, std::max(0, length) - (m_backlog->droppedBytes() - dropped)));
     }
     pa_threaded_mainloop_unlock(l.loop);
@@ -250,32 +251,28 @@ int TQ_SoundStream::push(const char *pcm, int length, int overBytes)
 
 void TQ_SoundStream::feed()
 {
+    if (!m_backlog)
+        return;
+    std::lock_guard<std::mutex> lock(m_backlogMutex);
+    feedLocked();
+}
+
+void TQ_SoundStream::feedLocked()
+{
     pa_stream *stream = m_link->stream;
-    if (!m_backlog || !stream)
+    if (!stream)
         return;
     const int n = m_backlog->size() > 0 ? writeLocked(stream, m_backlog->data(), m_backlog->size(), m_overBytes) : 0;
     if (n >= 0)
         m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1);
 }
 
-int TQ_SoundStream::waitingMs() const
-{
-    if (!m_open || !m_backlog)
-        return 0;
-    pa_threaded_mainloop_lock(m_link->loop);
-    const int ms = m_backlog->waitingMs();
-    pa_threaded_mainloop_unlock(m_link->loop);
-    return ms;
-}
-
 TQ_SoundBacklog::Dropped TQ_SoundStream::dropped() const
 {
     if (!m_open || !m_backlog)
         return {};
-    pa_threaded_mainloop_lock(m_link->loop);
-    const TQ_SoundBacklog::Dropped dropped = m_backlog->dropped();
-    pa_threaded_mainloop_unlock(m_link->loop);
-    return dropped;
+    std::lock_guard<std::mutex> lock(m_backlogMutex);
+    return m_backlog->dropped();
 }
 
 void TQ_SoundStream::waitForEvent(unsigned long seen, int ms)

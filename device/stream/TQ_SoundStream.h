@@ -64,8 +64,6 @@ public:
     // less what the backlog dropped meanwhile; -1 for a capture, or once the
     // stream has failed.
     int push(const char *pcm, int length, int overBytes = 0);
-    // How much pushed sound waits for the server, in ms.
-    int waitingMs() const;
     // How much pushed sound was dropped so far, and why.
     TQ_SoundBacklog::Dropped dropped() const;
     // How many times the server has told the stream something so far (room
@@ -91,8 +89,10 @@ private:
     // can still carry sound.
     void onStateChange(bool good);
     void onReadable(pa_stream *stream);
-    // Writes what waits as far as the server takes it; with the event loop locked.
+    // Writes what waits as far as the server takes it; with the event loop
+    // locked (feedLocked: and the backlog's lock too).
     void feed();
+    void feedLocked();
 
     std::unique_ptr<Link> m_link;
     std::function<void()> m_notify;
@@ -111,8 +111,10 @@ private:
     std::mutex m_capturedMutex;
     QByteArray m_captured;
 
-    // Pushed sound and how far beyond its asking the server is given it;
-    // both under the event loop's lock.
+    // Pushed sound and how far beyond its asking the server is given it.
+    // Their lock is taken inside the event loop's, and is one the thread
+    // checker sees.
+    mutable std::mutex m_backlogMutex;
     std::unique_ptr<TQ_SoundBacklog> m_backlog;
     int m_overBytes = 0;
 };

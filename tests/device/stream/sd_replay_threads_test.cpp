@@ -336,6 +336,23 @@ TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
     }
 }
 
+// How far behind its pictures a replay's sound may come is known once two
+// pictures were shown; sound that comes late before then still plays.
+TEST_F(ReplayThreads, SoundThatComesLateBeforeTheSecondPicturePlays)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, 60000), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, 60000); }));
+    // As at two pictures a second on a busy machine: the first picture's
+    // sound comes well after it, the second picture later still.
+    std::this_thread::sleep_for(std::chrono::milliseconds(TQ_SDReplayThreads::kSoundBehindMs + 100));
+    ASSERT_EQ(send(258, 0, 1, 320, 60000), TQ_StreamSorter::Verdict::Queued);
+    EXPECT_TRUE(waitUntil([&] { return pcmBytes.load() == 640; }));
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+}
+
 // A sound server that goes away while a replay plays ends the replay's
 // sound as a missing output does: reported off, so its button shows off.
 TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
