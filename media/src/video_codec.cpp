@@ -243,6 +243,18 @@ void onBand(AVCodecContext *ctx, const AVFrame *src, int[AV_NUM_DATA_POINTERS], 
     static_cast<VideoDecoder *>(ctx->opaque)->bands.band(ctx, src, y, type, height);
 }
 
+// The output's capacity, with what a decode call hands back cleared first.
+int takeCapacity(int *outputLength, int *width, int *height)
+{
+    const int capacity = *outputLength;
+    *outputLength = 0;
+    if (width)
+        *width = 0;
+    if (height)
+        *height = 0;
+    return capacity;
+}
+
 struct SwsDeleter {
     void operator()(SwsContext *s) const { sws_freeContext(s); }
 };
@@ -303,12 +315,7 @@ extern "C" int KVVideo_DecodeFrame(int handle, const char *frame, int frameLengt
         return -1;
     if (!outputLength)
         return -2;
-    const int capacity = *outputLength;
-    *outputLength = 0;
-    if (width)
-        *width = 0;
-    if (height)
-        *height = 0;
+    const int capacity = takeCapacity(outputLength, width, height);
     // An empty packet would mean "drain" to the decoder.
     if (!frame || frameLength <= 0 || !output || capacity <= 0)
         return -2;
@@ -349,12 +356,7 @@ extern "C" int KVVideo_DecodeTimedFrame(int handle, const char *frame, int frame
         return -1;
     if (!outputLength)
         return -2;
-    const int capacity = *outputLength;
-    *outputLength = 0;
-    if (width)
-        *width = 0;
-    if (height)
-        *height = 0;
+    const int capacity = takeCapacity(outputLength, width, height);
     const bool end = !frame && frameLength == 0;
     if ((!end && (!frame || frameLength <= 0)) || !output || capacity <= 0)
         return -2;

@@ -1,3 +1,4 @@
+#include "Mp4Frames.h"
 #include "media/kv_audio_codec.h"
 #include "media/kv_mp4.h"
 #include "media/stream_frame_head.h"
@@ -383,12 +384,7 @@ TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
     const std::string ours = tempPath("order_ours.mp4");
     ASSERT_TRUE(writeRecording(ours, frames, 2, 258, 8000));
     const std::string theirs = tempPath("order_ffmpeg.mp4");
-    int status = 0;
-    const std::string made = runCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
-                                        "sine=frequency=1000:sample_rate=8000 -t 4 -c:v libx264 -c:a aac -ac 1 '" +
-                                            theirs + "' 2>&1",
-                                        &status);
-    ASSERT_EQ(status, 0) << made;
+    ASSERT_TRUE(writeOrdinaryMp4(theirs, 4));
     const struct {
         const char *name;
         std::string path;
@@ -435,12 +431,7 @@ TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
 TEST(Mp4Reader, AFileFromElsewhereIsStampedFromASecondIn)
 {
     const std::string path = tempPath("stamped_ffmpeg.mp4");
-    int status = 0;
-    const std::string made = runCommand("ffmpeg -v error -y -f lavfi -i testsrc=size=320x240:rate=25 -f lavfi -i "
-                                        "sine=frequency=1000:sample_rate=8000 -t 1 -c:v libx264 -c:a aac -ac 1 '" +
-                                            path + "' 2>&1",
-                                        &status);
-    ASSERT_EQ(status, 0) << made;
+    ASSERT_TRUE(writeOrdinaryMp4(path, 1));
     Reader r;
     TQ_MP4FileInfo info{};
     ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);

@@ -1,6 +1,5 @@
-#include "media/kv_mp4.h"
+#include "Mp4Frames.h"
 #include "media/kv_video_codec.h"
-#include "media/stream_frame_head.h"
 #include "media_test_support.h"
 
 #include <gtest/gtest.h>
@@ -177,26 +176,10 @@ TEST(VideoDecoder, ReorderedPicturesComeOutWithTheirOwnTimes)
     const auto expected = ffmpegFrameMd5(path, "mov");
     ASSERT_EQ(expected.size(), 30u);
 
-    struct Frame {
-        std::vector<char> data;
-        uint32_t stamp;
-    };
-    std::vector<Frame> frames; // decode order, each with its presentation time
-    int reader = 0;
-    ASSERT_GT(KVMP4Read_Create(&reader), 0);
-    TQ_MP4FileInfo info{};
-    ASSERT_GE(KVMP4Read_OpenMp4File(reader, path.c_str(), &info), 0);
-    std::vector<char> buffer(4 * 1024 * 1024);
-    for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), int(buffer.size()))) > 0;) {
-        TQ_StreamFrameHead head{};
-        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), size_t(n), &head);
-        frames.push_back(
-            {std::vector<char>(buffer.begin() + TQ_STREAM_FRAME_HEAD_SIZE, buffer.begin() + n), head.timeStamp});
-    }
-    KVMP4Read_Destroy(&reader);
+    const std::vector<Mp4Frame> frames = readMp4Frames(path); // decode order, each with its own time
     ASSERT_EQ(frames.size(), 30u);
-    ASSERT_FALSE(std::is_sorted(frames.begin(), frames.end(), [](const Frame &a, const Frame &b) {
-        return a.stamp < b.stamp;
+    ASSERT_FALSE(std::is_sorted(frames.begin(), frames.end(), [](const Mp4Frame &a, const Mp4Frame &b) {
+        return a.head.timeStamp < b.head.timeStamp;
     })) << "the file holds no reordered pictures";
 
     Decoder dec;
@@ -206,12 +189,12 @@ TEST(VideoDecoder, ReorderedPicturesComeOutWithTheirOwnTimes)
         std::string md5;
         uint32_t stamp;
     };
-    const auto decode = [&](const Frame *frame, std::vector<Picture> &got) {
+    const auto decode = [&](const Mp4Frame *frame, std::vector<Picture> &got) {
         int len = KVVIDEO_MAX_I420_SIZE, w = 0, h = 0;
         uint32_t stamp = 0;
-        const int ret = KVVideo_DecodeTimedFrame(dec.handle, frame ? frame->data.data() : nullptr,
-                                                 frame ? int(frame->data.size()) : 0, frame ? frame->stamp : 0,
-                                                 out.data(), &len, &w, &h, &stamp);
+        const int ret = KVVideo_DecodeTimedFrame(dec.handle, frame ? frame->payload.data() : nullptr,
+                                                 frame ? int(frame->payload.size()) : 0,
+                                                 frame ? frame->head.timeStamp : 0, out.data(), &len, &w, &h, &stamp);
         if (ret == 1)
             got.push_back({md5Hex(reinterpret_cast<const uint8_t *>(out.data()), size_t(len)), stamp});
         return ret;

@@ -2,6 +2,7 @@
 // injected clock, the end of the file, pause and seek, the picture signals,
 // JPEG files and a file whose writer never closed it.
 #include "DebugLinesOn.h"
+#include "Mp4Frames.h"
 #include "PlaybackFiles.h"
 #include "PlaybackTestSupport.h"
 #include "QtMessageWatch.h"
@@ -168,54 +169,26 @@ std::int64_t steadyMs()
         .count();
 }
 
-// An ordinary MP4 as ffmpeg writes it: H.264 with reordered pictures and
-// AAC, 8 kHz mono, interleaved by ffmpeg's muxer.
-bool writeFfmpegMp4(const QString &path, int seconds)
-{
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
-                                            QStringLiteral("error"),
-                                            QStringLiteral("-y"),
-                                            QStringLiteral("-f"),
-                                            QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"),
-                                            QStringLiteral("testsrc=size=320x240:rate=25"),
-                                            QStringLiteral("-f"),
-                                            QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"),
-                                            QStringLiteral("sine=frequency=1000:sample_rate=8000"),
-                                            QStringLiteral("-t"),
-                                            QString::number(seconds),
-                                            QStringLiteral("-c:v"),
-                                            QStringLiteral("libx264"),
-                                            QStringLiteral("-c:a"),
-                                            QStringLiteral("aac"),
-                                            QStringLiteral("-ac"),
-                                            QStringLiteral("1"),
-                                            path});
-    return ffmpeg.waitForFinished(scaledMs(120000)) && ffmpeg.exitStatus() == QProcess::NormalExit &&
-           ffmpeg.exitCode() == 0;
-}
-
 // The stamps of a file's frames as the reader hands them, pictures (true) or sound.
 std::vector<std::uint32_t> stampsOf(const QString &path, bool pictures)
 {
     std::vector<std::uint32_t> stamps;
-    int reader = 0;
-    if (KVMP4Read_Create(&reader) <= 0)
-        return stamps;
-    TQ_MP4FileInfo info{};
-    std::vector<char> buffer(KMP4Player::kReadBufferSize);
-    if (KVMP4Read_OpenMp4File(reader, path.toUtf8().constData(), &info) >= 0)
-        for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), static_cast<int>(buffer.size()))) > 0;) {
-            TQ_StreamFrameHead head{};
-            TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
-                                    &head);
-            if ((head.codec <= TQ_CODEC_H264) == pictures)
-                stamps.push_back(head.timeStamp);
-        }
-    KVMP4Read_Destroy(&reader);
+    for (const Mp4Frame &f : readMp4Frames(path.toStdString()))
+        if ((f.head.codec <= TQ_CODEC_H264) == pictures)
+            stamps.push_back(f.head.timeStamp);
     return stamps;
+}
+
+// Our recording with A-law sound, or an ordinary MP4 (see writeOrdinaryMp4),
+// of the seconds given, at 25 pictures a second.
+bool writeTestFile(const QString &path, bool ours, int seconds)
+{
+    if (!ours)
+        return writeOrdinaryMp4(path.toStdString(), seconds);
+    RecordingSpec spec;
+    spec.frames = 25 * seconds;
+    spec.audioCodec = TQ_CODEC_AUDIO_G711A;
+    return writeRecording(path, spec) == spec.frames;
 }
 
 int picturesOf(const KMP4Player &p)
@@ -554,14 +527,7 @@ void TestMP4Player::soundKeepsTimeWithThePictures()
 {
     QFETCH(bool, ours);
     const QString path = tempFile(ours ? QStringLiteral("sync-ours.mp4") : QStringLiteral("sync-ffmpeg.mp4"));
-    if (ours) {
-        RecordingSpec spec;
-        spec.frames = 100;
-        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
-        QCOMPARE(writeRecording(path, spec), 100);
-    } else {
-        QVERIFY(writeFfmpegMp4(path, 4));
-    }
+    QVERIFY(writeTestFile(path, ours, 4));
 
     KMP4Player player; // paced by the real clock
     std::mutex mutex;
@@ -634,15 +600,8 @@ void TestMP4Player::everyPictureIsShownAtItsOwnTime()
 {
     QFETCH(bool, ours);
     const QString path = tempFile(ours ? QStringLiteral("order-ours.mp4") : QStringLiteral("order-ffmpeg.mp4"));
-    if (ours) {
-        RecordingSpec spec;
-        spec.frames = 75;
-        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
-        QCOMPARE(writeRecording(path, spec), 75);
-    } else {
-        QVERIFY(writeFfmpegMp4(path, 4));
-    }
-    const int frames = ours ? 75 : 100;
+    QVERIFY(writeTestFile(path, ours, 4));
+    const int frames = 100;
 
     KMP4Player player;
     auto clock = std::make_shared<LockstepClock>(this, player);
@@ -686,14 +645,7 @@ void TestMP4Player::soundPlaysFromTheFilesStart()
     if (!soundServerAnswers())
         QSKIP("no sound server answers (the test scripts start one)");
     const QString path = tempFile(ours ? QStringLiteral("start-ours.mp4") : QStringLiteral("start-ffmpeg.mp4"));
-    if (ours) {
-        RecordingSpec spec;
-        spec.frames = 50;
-        spec.audioCodec = TQ_CODEC_AUDIO_G711A;
-        QCOMPARE(writeRecording(path, spec), 50);
-    } else {
-        QVERIFY(writeFfmpegMp4(path, 2));
-    }
+    QVERIFY(writeTestFile(path, ours, 2));
     const std::vector<std::uint32_t> sound = stampsOf(path, false);
     QVERIFY(!sound.empty());
 

@@ -394,9 +394,10 @@ void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
     w.show();
     KMP4Player *p = w.player();
     // Slowed, and held between the steps, so the file outlasts the servers'
-    // comings and goings on a busy machine.
+    // comings and goings on a busy machine (its sound starts a moment after
+    // its first picture).
     auto clock = std::make_shared<PacedClock>();
-    clock->setSpeed(0.02);
+    clock->setSpeed(0.1);
     p->setClock(clock);
     QPushButton *sound = w.form()->pushButton_audio;
     QPushButton *start = w.form()->pushButton_start;
@@ -421,11 +422,12 @@ void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
         QVERIFY(soundShownOn(w));
         QVERIFY(waitUntil([&] { return p->IsAudioPlaying() == 1; }, kSoundOpensMs));
         QVERIFY(playFromTheStart());
-        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > 0; }));
+        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > 0; }, kSoundOpensMs));
+        // Held: only the sound's own report can turn the button off now.
+        QVERIFY(pause());
         first.kill();
         QVERIFY(waitUntil([&] { return soundShownOff(w); }, kSoundOpensMs));
         QCOMPARE(p->IsAudioPlaying(), 0);
-        QVERIFY(pause());
         QVERIFY(w.grab().save(screenshotPath(QStringLiteral("mp4player_sound_lost.png"))));
     }
 
@@ -438,7 +440,7 @@ void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
         QVERIFY(soundShownOn(w));
         QVERIFY(waitUntil([&] { return p->IsAudioPlaying() == 1; }, kSoundOpensMs));
         QVERIFY(playFromTheStart());
-        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > played; }));
+        QVERIFY(waitUntil([&] { return p->audioFramesPlayed() > played; }, kSoundOpensMs));
         QVERIFY(soundShownOn(w));
         QVERIFY(pause());
         QTest::mousePress(sound, Qt::LeftButton);

@@ -1,6 +1,7 @@
 // The video and audio frame loops driven by a fake source: the kinds each use
 // gives its frames, pacing of a burst and after a stall, the stop flag, and
 // the audio gate.
+#include "Mp4Frames.h"
 #include "TestWait.h"
 #include "stream/TQ_AudioFrameLoop.h"
 #include "stream/TQ_VideoFrameLoop.h"
@@ -8,7 +9,6 @@
 #include "emulator/hostile.h"
 #include "media/encoder/test_pattern.h"
 #include "media/encoder/video_encoder.h"
-#include "media/kv_mp4.h"
 #include "session/device_messages.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +17,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 
 #include <algorithm>
 #include <atomic>
@@ -404,28 +403,7 @@ TEST(VideoFrameLoop, ReorderedPicturesComeDueAtTheirOwnTimesAmongTheSound)
 {
     const QString path =
         QDir::temp().filePath(QStringLiteral("reordered-%1.mp4").arg(QCoreApplication::applicationPid()));
-    QProcess ffmpeg;
-    ffmpeg.start(QStringLiteral("ffmpeg"), {QStringLiteral("-v"),
-                                            QStringLiteral("error"),
-                                            QStringLiteral("-y"),
-                                            QStringLiteral("-f"),
-                                            QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"),
-                                            QStringLiteral("testsrc=size=160x120:rate=25"),
-                                            QStringLiteral("-f"),
-                                            QStringLiteral("lavfi"),
-                                            QStringLiteral("-i"),
-                                            QStringLiteral("sine=frequency=1000:sample_rate=8000"),
-                                            QStringLiteral("-t"),
-                                            QStringLiteral("1"),
-                                            QStringLiteral("-c:v"),
-                                            QStringLiteral("libx264"),
-                                            QStringLiteral("-c:a"),
-                                            QStringLiteral("aac"),
-                                            QStringLiteral("-ac"),
-                                            QStringLiteral("1"),
-                                            path});
-    ASSERT_TRUE(ffmpeg.waitForFinished(testsupport::scaledMs(60000)) && ffmpeg.exitCode() == 0);
+    ASSERT_TRUE(writeOrdinaryMp4(path.toStdString(), 1, "160x120"));
 
     VideoRig rig(kLive);
     rig.use.reordered = true;
@@ -435,22 +413,12 @@ TEST(VideoFrameLoop, ReorderedPicturesComeDueAtTheirOwnTimesAmongTheSound)
         dueOrder.emplace_back(f.head.timeStamp, f.head.codec == TQ_CODEC_H264);
         return 7;
     };
-    int reader = 0;
-    ASSERT_GT(KVMP4Read_Create(&reader), 0);
-    TQ_MP4FileInfo info{};
-    ASSERT_GE(KVMP4Read_OpenMp4File(reader, path.toUtf8().constData(), &info), 0);
-    std::vector<char> buffer(1 << 20);
     std::vector<std::uint32_t> read;
-    for (int n; (n = KVMP4Read_ReadOneFrame(reader, buffer.data(), static_cast<int>(buffer.size()))) > 0;) {
-        TQ_StreamFrameHead head{};
-        TQ_StreamFrameHead_Read(reinterpret_cast<const unsigned char *>(buffer.data()), static_cast<std::size_t>(n),
-                                &head);
-        if (head.codec == TQ_CODEC_H264)
-            read.push_back(head.timeStamp);
-        rig.source.add(head.codec, head.timeStamp,
-                       std::vector<std::uint8_t>(buffer.begin() + TQ_STREAM_FRAME_HEAD_SIZE, buffer.begin() + n));
+    for (const Mp4Frame &f : readMp4Frames(path.toStdString())) {
+        if (f.head.codec == TQ_CODEC_H264)
+            read.push_back(f.head.timeStamp);
+        rig.source.add(f.head.codec, f.head.timeStamp, std::vector<std::uint8_t>(f.payload.begin(), f.payload.end()));
     }
-    KVMP4Read_Destroy(&reader);
     QFile::remove(path);
     ASSERT_EQ(read.size(), 25u);
     ASSERT_FALSE(std::is_sorted(read.begin(), read.end())) << "no reordered pictures";
