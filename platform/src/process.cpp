@@ -408,7 +408,8 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
         ours = ours || holds == Holds::TheScript;
         another = another || holds == Holds::AnotherScript;
     }
-    // The rest, from descriptor 3 on, in the order the folder lists them.
+    // The rest, from descriptor 3 on, in the order the folder lists them;
+    // there the script itself is looked for, another of its name is data.
     alignas(8) char entries[4096];
     ssize_t got = 0;
     if (!ours && !another && *budget > 0 && ::lseek(fds, STDERR_FILENO + 1 + 2, SEEK_SET) >= 0) {
