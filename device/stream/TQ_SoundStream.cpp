@@ -240,9 +240,8 @@ int TQ_SoundStream::push(const char *pcm, int length, int overBytes)
     if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
         std::lock_guard<std::mutex> lock(m_backlogMutex);
         const long long dropped = m_backlog->droppedBytes();
-        m_overBytes = overBytes;
         m_backlog->add(pcm, length, nowMs());
-        feedLocked();
+        feedLocked(overBytes);
         kept = static_cast<int>(std::max(0LL, std::max(0, length) - (m_backlog->droppedBytes() - dropped)));
     }
     pa_threaded_mainloop_unlock(l.loop);
@@ -254,15 +253,17 @@ void TQ_SoundStream::feed()
     if (!m_backlog)
         return;
     std::lock_guard<std::mutex> lock(m_backlogMutex);
-    feedLocked();
+    // Only what the server asks for: it is asking now, so nothing lags, and
+    // more would keep it fuller, and the sound later, than a push does.
+    feedLocked(0);
 }
 
-void TQ_SoundStream::feedLocked()
+void TQ_SoundStream::feedLocked(int overBytes)
 {
     pa_stream *stream = m_link->stream;
     if (!stream)
         return;
-    const int n = m_backlog->size() > 0 ? writeLocked(stream, m_backlog->data(), m_backlog->size(), m_overBytes) : 0;
+    const int n = m_backlog->size() > 0 ? writeLocked(stream, m_backlog->data(), m_backlog->size(), overBytes) : 0;
     if (n >= 0)
         m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1);
 }

@@ -89,10 +89,11 @@ private:
     // can still carry sound.
     void onStateChange(bool good);
     void onReadable(pa_stream *stream);
-    // Writes what waits as far as the server takes it; with the event loop
-    // locked (feedLocked: and the backlog's lock too).
+    // Writes what waits as far as the server takes it (and overBytes more
+    // as for writeSome); with the event loop locked (feedLocked: and the
+    // backlog's lock too).
     void feed();
-    void feedLocked();
+    void feedLocked(int overBytes);
 
     std::unique_ptr<Link> m_link;
     std::function<void()> m_notify;
@@ -111,10 +112,8 @@ private:
     std::mutex m_capturedMutex;
     QByteArray m_captured;
 
-    // Pushed sound and how far beyond its asking the server is given it.
-    // Their lock is taken inside the event loop's, and is one the thread
-    // checker sees.
+    // Pushed sound. Its lock is taken inside the event loop's, and is one
+    // the thread checker sees.
     mutable std::mutex m_backlogMutex;
     std::unique_ptr<TQ_SoundBacklog> m_backlog;
-    int m_overBytes = 0;
 };

@@ -18,7 +18,8 @@ constexpr int kBytesPerMs = 16; // 8000 two-byte samples a second
 constexpr int kFrameMs = 40;
 constexpr int kFrameBytes = kFrameMs * kBytesPerMs;
 
-// The output's model, stepped a millisecond at a time.
+// The output's model, stepped a millisecond at a time. A push gives it up
+// to 40 ms beyond its asking; when it asks it is given what it asks for.
 class ModelOutput {
 public:
     static constexpr int kHoldMs = 95, kOverMs = 40, kStartMs = 90;
@@ -28,7 +29,7 @@ public:
     {
         const std::vector<char> frame(kFrameBytes, 1);
         backlog.add(frame.data(), kFrameBytes, nowMs);
-        feed(backlog, nowMs);
+        feed(backlog, nowMs, kOverMs);
     }
     // One millisecond of the output: it plays (or stalls), asks and is fed.
     void step(TQ_SoundBacklog &backlog, std::int64_t nowMs)
@@ -47,7 +48,7 @@ public:
         }
         // The server asks every ten milliseconds it plays.
         if (!stalled && nowMs % 10 == 0)
-            feed(backlog, nowMs);
+            feed(backlog, nowMs, 0);
     }
     // What is queued ahead of the speaker: the server's and the backlog's.
     int delayMs(const TQ_SoundBacklog &backlog) const { return m_held / kBytesPerMs + backlog.waitingMs(); }
@@ -57,11 +58,11 @@ public:
     int runsDry = 0;
 
 private:
-    void feed(TQ_SoundBacklog &backlog, std::int64_t nowMs)
+    void feed(TQ_SoundBacklog &backlog, std::int64_t nowMs, int overMs)
     {
         int room = stalled ? 0 : std::max(0, kHoldMs * kBytesPerMs - m_held);
         if (room > 0)
-            room += kOverMs * kBytesPerMs;
+            room += overMs * kBytesPerMs;
         const int n = std::min(room, backlog.size());
         m_held += n;
         backlog.took(n, nowMs, false);
