@@ -213,8 +213,9 @@ TEST_F(PrivateServerTest, FramesThatComeAFewAtATimePlayWhole)
     ASSERT_TRUE(allPushed);
     const SinkRecorder::Heard h = recorder.heard();
     // A frame that comes late can leave the delay higher, which is then
-    // shed; a busy machine's late wake-ups cost a little that way.
-    constexpr int kSlackMs = 200;
+    // shed; a busy machine's late wake-ups cost a little that way, and a
+    // sanitizer build's more.
+    constexpr int kSlackMs = 200 * testsupport::timeScale();
     EXPECT_GE(kept.load(), (kFrames * 40 - kSlackMs) * 16);
     EXPECT_GE(h.soundMs, kFrames * 40 - kSlackMs) << h.gaps << " gaps of " << h.gapMs << " ms";
 }
