@@ -10,7 +10,9 @@ numfile=$(mktemp)
 trap 'rm -f "$numfile"' EXIT
 Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$numfile" 2>/dev/null &
 server=$!
-for _ in $(seq 1 200); do
+# Wait for the server to name its display or to end; a busy machine can take
+# well over ten seconds to start it, so the bound is only a backstop.
+for _ in $(seq 1 2400); do
     [ -s "$numfile" ] && break
     kill -0 "$server" 2>/dev/null || break
     sleep 0.05
