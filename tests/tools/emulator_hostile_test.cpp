@@ -139,9 +139,13 @@ TEST_F(HostileEmulator, LoginsInProgressAreCappedAndTimed)
         closedEarly += closedWithin(s, 100) ? 1 : 0;
     EXPECT_GE(closedEarly, 8);
     EXPECT_LE(dev->pendingLogins(), 16);
-    // Once the idle ones are gone a real client logs in again.
+    // Once the idle ones are gone a real client logs in again. The device
+    // sees each close on its own session thread, and a client that comes
+    // while the cap is still full is closed at once and does not retry.
     for (auto &s : idle)
         s.close();
+    ASSERT_TRUE(testsupport::waitUntil([&] { return dev->pendingLogins() == 0; }, kWaitMs))
+        << dev->pendingLogins() << " logins still pending";
     watch();
 }
 
