@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+#include <QOpenGLWidget>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -25,6 +26,17 @@ QWidget *windowToShoot()
             return w;
     }
     return nullptr;
+}
+
+// A grab sends the resize events still owed to every widget of the window,
+// hidden ones too: each hidden GL view (a grid holds 36) would make its
+// context and frame buffer only to be thrown away, which under a sanitizer
+// on a busy machine took most of a minute. Hidden widgets are not drawn.
+void skipHiddenGlViews(QWidget *window)
+{
+    for (QOpenGLWidget *view : window->findChildren<QOpenGLWidget *>())
+        if (!view->isVisibleTo(window))
+            view->setAttribute(Qt::WA_PendingResizeEvent, false);
 }
 
 void answerBoxes(QMessageBox::StandardButton answer)
@@ -49,6 +61,8 @@ void takeScreenshot(const QString &path, int delayMs)
     QTimer::singleShot(delayMs, qApp, [path]() {
         QWidget *w = windowToShoot();
         int status = 1;
+        if (w)
+            skipHiddenGlViews(w);
         if (w && w->grab().save(path)) {
             std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
             status = 0;
