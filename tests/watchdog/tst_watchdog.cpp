@@ -295,11 +295,13 @@ private slots:
         QVERIFY(startAll->isEnabled());
 
         startAll->click();
+        // Empty until the next pass: looked at before anything waits, as the
+        // next pass comes a second later however long the program takes to start.
+        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QString());
         const int first = waitForProbe(probe);
         QVERIFY(first > 0);
         QVERIFY(!startAll->isEnabled());
         QCOMPARE(timerOf(&dialog, "timer2")->interval(), 1000);
-        QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QString()); // empty until the next pass
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"),
                                   5000);
 
