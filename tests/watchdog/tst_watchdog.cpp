@@ -2,7 +2,7 @@
 #include "CWatchDogDlg.h"
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
-#include "ProbeReport.h"
+#include "ProbeReport.h" // zombieChildrenOf
 #include "Screenshot.h"
 #include "TestWait.h"
 
@@ -102,9 +102,32 @@ bool isAlive(int pid)
     return false;
 }
 
+// The parent of a process; 0 when it is gone.
+int parentOf(int pid)
+{
+    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
+    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
+    return fields.size() > 1 ? fields.at(1).toInt() : 0;
+}
+
+// Live processes that run the program at path. A start is done once its exec
+// succeeded: on a busy machine the program may get the processor only
+// seconds later, so its own report tells when it ran, not when it started.
+QList<int> runnersOf(const QString &path)
+{
+    const std::string exe = QFile::encodeName(QFileInfo(path).canonicalFilePath()).toStdString();
+    QList<int> pids;
+    for (const platform::ProcessInfo &p : platform::listProcesses()) {
+        if (!p.zombie && !exe.empty() && p.exePath == exe)
+            pids << p.pid;
+    }
+    return pids;
+}
+
 // Live processes whose command line names path right after the program, as
-// the system runs a "#!" script: "/bin/sh /path/run.sh".
-int copiesOf(const QString &path)
+// the system runs a "#!" script: "/bin/sh /path/run.sh". Like runnersOf, this
+// holds from the exec on, before the script itself ran.
+QList<int> scriptRunnersOf(const QString &path)
 {
     // A shell forks for each command it runs, and the child shows the
     // shell's command line until it execs: only a copy whose parent is not
@@ -114,15 +137,18 @@ int copiesOf(const QString &path)
         const QList<QByteArray> args = readFile(QStringLiteral("/proc/%1/cmdline").arg(p.pid)).split('\0');
         if (p.zombie || args.size() < 2 || args.at(1) != QFile::encodeName(path))
             continue;
-        const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(p.pid));
-        const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-        parents.insert(p.pid, fields.size() > 1 ? fields.at(1).toInt() : 0);
+        parents.insert(p.pid, parentOf(p.pid));
     }
-    int copies = 0;
+    QList<int> copies;
     for (auto it = parents.cbegin(); it != parents.cend(); ++it)
         if (!parents.contains(it.value()))
-            ++copies;
+            copies << it.key();
     return copies;
+}
+
+int copiesOf(const QString &path)
+{
+    return scriptRunnersOf(path).size();
 }
 
 // What tells one directory entry from its replacement: type, inode, size and
@@ -168,17 +194,22 @@ private:
 
     void writeConfig(const QByteArray &text) { writeFile(m_config, text, kDataMode); }
 
-    // Waits for the probe at path to report from a process other than notPid.
+    // Waits for a process other than notPid to run the probe at path.
     int waitForProbe(const QString &path, int notPid = 0, int timeoutMs = 10000)
     {
         int pid = 0;
-        const bool reported = testsupport::waitUntil(
+        const bool started = testsupport::waitUntil(
             [&] {
-                pid = ProbeReport::read(path.toStdString()).pid();
-                return pid != 0 && pid != notPid && isAlive(pid);
+                for (int runner : runnersOf(path)) {
+                    if (runner != notPid) {
+                        pid = runner;
+                        return true;
+                    }
+                }
+                return false;
             },
             timeoutMs);
-        if (!reported)
+        if (!started)
             return 0;
         if (!m_probes.contains(pid))
             m_probes << pid;
@@ -308,9 +339,8 @@ private slots:
         killProbe(first);
         const int second = waitForProbe(probe, first, 4000);
         QVERIFY2(second > 0, "the killed program was not started again");
-        const ProbeReport report = ProbeReport::read(probe.toStdString());
-        QCOMPARE(QString::fromStdString(report["cwd"]), QFileInfo(probe).absolutePath());
-        QVERIFY(report["ppid"] != std::to_string(::getpid()));
+        QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(second)), QFileInfo(probe).absolutePath());
+        QVERIFY(parentOf(second) != ::getpid());
         QCOMPARE(zombieChildrenOf(::getpid()), 0);
     }
 
@@ -329,7 +359,7 @@ private slots:
         QCOMPARE(timer1->interval(), 2000);
         QTRY_VERIFY_WITH_TIMEOUT(!timer1->isActive(), 5000);
         QCOMPARE(rowsOf(&dialog).value(0).section(QLatin1Char('|'), 3), QStringLiteral("Running"));
-        QCOMPARE(ProbeReport::read(probe.toStdString()).pid(), first); // nothing started twice
+        QCOMPARE(runnersOf(probe), QList<int>{first}); // nothing started twice
         QVERIFY(timerOf(&dialog, "timer2")->isActive());
         QVERIFY(!dialog.findChild<QPushButton *>(QStringLiteral("buttonStartAll"))->isEnabled());
 
@@ -462,7 +492,7 @@ private slots:
         QCOMPARE(startsOf(launcher), QList<int>{pid}); // the script's process became the probe
         for (int pass = 0; pass < 3; ++pass)
             QCOMPARE(dialog.CheckProcesses(), 0);
-        QCOMPARE(ProbeReport::read(probe.toStdString()).pid(), pid);
+        QCOMPARE(runnersOf(probe), QList<int>{pid});
         QCOMPARE(startsOf(launcher).size(), 1);
 
         killProbe(pid);
@@ -798,10 +828,12 @@ private slots:
         const auto running = [&] {
             int count = 0;
             for (const QString &probe : qAsConst(probes)) {
-                const int pid = ProbeReport::read(probe.toStdString()).pid();
-                if (pid > 0 && !m_probes.contains(pid))
-                    m_probes << pid;
-                count += pid > 0 && isAlive(pid) ? 1 : 0;
+                const QList<int> pids = runnersOf(probe);
+                for (int pid : pids) {
+                    if (!m_probes.contains(pid))
+                        m_probes << pid;
+                }
+                count += pids.isEmpty() ? 0 : 1;
             }
             return count;
         };
@@ -832,7 +864,7 @@ private slots:
         QVERIFY2(warning.contains(m_config), qPrintable(warning));
         QCOMPARE(runningWhileWarned, 10);
         QVERIFY(timerOf(&dialog, "timer2")->isActive());
-        QCOMPARE(ProbeReport::read(probes.last().toStdString()).pid(), 0); // the eleventh is not loaded
+        QVERIFY(runnersOf(probes.last()).isEmpty()); // the eleventh is not loaded
         QTRY_COMPARE_WITH_TIMEOUT(rowsOf(&dialog).value(9).section(QLatin1Char('|'), 3), QStringLiteral("Running"),
                                   5000);
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -1382,10 +1414,12 @@ private slots:
         killProbe(first);
         const int second = waitForProbe(probe, first, 4000);
         QVERIFY2(second > 0, "the killed program was not started again");
-        const ProbeReport report = ProbeReport::read(probe.toStdString());
-        QCOMPARE(QString::fromStdString(report["cwd"]), QFileInfo(probe).absolutePath());
-        QVERIFY(report["ppid"] != std::to_string(watchdog.processId()));
-        QCOMPARE(zombieChildrenOf(int(watchdog.processId())), 0);
+        QCOMPARE(QFile::symLinkTarget(QStringLiteral("/proc/%1/cwd").arg(second)), QFileInfo(probe).absolutePath());
+        QVERIFY(parentOf(second) != int(watchdog.processId()));
+        // The start's intermediate child is reaped when the start ends, which
+        // can be just after the program is seen running: none may stay.
+        QVERIFY2(testsupport::waitUntil([&] { return zombieChildrenOf(int(watchdog.processId())) == 0; }),
+                 "WatchDog left a zombie child");
 
         // The started program outlives the watchdog.
         watchdog.terminate();
@@ -1418,11 +1452,20 @@ private slots:
         watchdogs[1].start(program, QStringList());
         QVERIFY(watchdogs[0].waitForStarted(10000) && watchdogs[1].waitForStarted(10000));
 
-        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || startsOf(script).size() >= 2; }, 20000);
+        // The script's copies are looked up in the process table: their own
+        // notes may come seconds after their start on a busy machine.
+        const auto runs = [&] {
+            const QList<int> pids = scriptRunnersOf(script);
+            for (int pid : pids) {
+                if (!m_probes.contains(pid))
+                    m_probes << pid;
+            }
+            return pids;
+        };
+        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || runs().size() >= 2; }, 20000);
         const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
         QVERIFY2(second >= 0,
-                 qPrintable(
-                     QStringLiteral("no WatchDog kept out; the script started %1 times").arg(startsOf(script).size())));
+                 qPrintable(QStringLiteral("no WatchDog kept out; the script runs %1 times").arg(runs().size())));
         QVERIFY2(
             said[second].contains(
                 QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(m_programFolder)),
@@ -1430,19 +1473,22 @@ private slots:
         watchdogs[second].kill(); // its box waits for an answer
         QVERIFY(watchdogs[second].waitForFinished(10000));
         QProcess &first = watchdogs[1 - second];
-        QVERIFY(testsupport::waitUntil([&] { return startsOf(script).size() == 1; }, 10000));
-        QCOMPARE(copiesOf(script), 1);
+        QVERIFY(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000));
+        const QList<int> started = runs();
+        QCOMPARE(started.size(), 1);
+        QVERIFY(startsOf(script).size() <= 1);
 
         // The script it started outlives it, and so would an inherited lock.
         first.kill();
         QVERIFY(first.waitForFinished(10000));
-        killProbe(startsOf(script).constFirst());
+        QCOMPARE(runs(), started);
+        killProbe(started.constFirst());
         watchdogs[2].start(program, QStringList());
         QVERIFY(watchdogs[2].waitForStarted(10000));
-        QVERIFY2(testsupport::waitUntil([&] { return startsOf(script).size() == 2 || keptOut(2); }, 20000),
+        QVERIFY2(testsupport::waitUntil([&] { return !runs().isEmpty() || keptOut(2); }, 20000),
                  "the WatchDog started after a crash did nothing");
         QVERIFY2(!keptOut(2), qPrintable(said[2]));
-        QCOMPARE(copiesOf(script), 1);
+        QCOMPARE(runs().size(), 1);
         watchdogs[2].kill();
         QVERIFY(watchdogs[2].waitForFinished(10000));
     }
