@@ -327,17 +327,30 @@ private slots:
     void saveKeepsTheDeviceClockRunning()
     {
         dev(DevL)->records().setClockSkew(0);
+        const qint64 asked = QDateTime::currentMSecsSinceEpoch();
         TQ_DAS_TimeSetWnd page(cams[DevL], nullptr);
         QVERIFY(dev(DevL)->waitForCommand(TQ_Msg::GetTime, 3000));
         QVERIFY(waitUntil(
             [&] { return !page.currentTimeText().isEmpty() && page.currentTimeText() != "1970-01-01 08:00:00"; }));
-        runFor(3200); // the device's clock moves on while the page stays open
+        const qint64 answered = QDateTime::currentMSecsSinceEpoch();
+        // The device's clock moves on while the page stays open: longer than
+        // the most the check below allows beyond what it cannot see, so a
+        // page that forgets this time always fails it.
+        runFor(4200);
         const std::size_t before = mark(DevL);
+        const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
         press(child<QPushButton>(&page, "pushButton_Save"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
+        const qint64 stored = QDateTime::currentMSecsSinceEpoch();
         const long long drift = dev(DevL)->records().clock() - static_cast<long long>(std::time(nullptr));
-        QVERIFY2(drift >= -2 && drift <= 2, qPrintable(QString::number(drift)));
+        // The page cannot see how long the record took to reach it, nor the
+        // set to reach the device: on a busy machine each can take seconds,
+        // by which the device falls behind. Beyond those, two seconds of
+        // whole-second clocks.
+        const long long unseen = (answered - asked + stored - pressed + 999) / 1000;
+        QVERIFY2(drift >= -2 - unseen && drift <= 2,
+                 qPrintable(QStringLiteral("%1 (%2 s unseen)").arg(drift).arg(unseen)));
     }
 
     // A page whose own request goes unanswered saves from the record the
@@ -352,23 +365,34 @@ private slots:
             cams[DevL], &TQ_Camera::sig_recevieMsgCallBack, &receiver,
             [&](QString, int type, QByteArray, void *) { timeReplies += type == TQ_Msg::Time ? 1 : 0; },
             Qt::QueuedConnection);
+        const qint64 asked = QDateTime::currentMSecsSinceEpoch();
         {
             TQ_DAS_TimeSetWnd first(cams[DevL], nullptr);
             QVERIFY(waitUntil([&] { return timeReplies > 0; }));
         }
         dev(DevL)->refuseReplies(TQ_Msg::GetTime);
+        const qint64 answered = QDateTime::currentMSecsSinceEpoch();
         dev(DevL)->records().setClockSkew(3600);
         cams[DevL]->advanceClockForTest(3600 * 1000);
         std::size_t before = mark(DevL);
         TQ_DAS_TimeSetWnd second(cams[DevL], nullptr);
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::GetTime, before).empty(); }));
         before = mark(DevL);
+        const qint64 pressed = QDateTime::currentMSecsSinceEpoch();
         press(child<QPushButton>(&second, "pushButton_Save"));
         QVERIFY(waitUntil([&] { return !sent(DevL, TQ_Msg::SetTime, before).empty(); }));
+        const qint64 seen = QDateTime::currentMSecsSinceEpoch();
         dev(DevL)->refuseReplies(0);
         const auto set = sent(DevL, TQ_Msg::SetTime, before).front();
-        const long long behind = static_cast<long long>(std::time(nullptr)) + 3600 - le32(set, 0);
-        QVERIFY2(behind >= -2 && behind <= 2, qPrintable(QStringLiteral("%1 s behind").arg(behind)));
+        // The record was made and reached the camera between asked and
+        // answered, and the page counts from its arrival: it may fall behind
+        // by that trip, and two seconds of whole-second clocks, never ahead.
+        const long long saved = static_cast<long long>(le32(set, 0)) - 3600;
+        const long long lowest = (pressed - (answered - asked)) / 1000 - 2;
+        const long long highest = seen / 1000 + 1;
+        const QString why =
+            QStringLiteral("%1 s behind when sent, %2 s allowed").arg(seen / 1000 - saved).arg(seen / 1000 - lowest);
+        QVERIFY2(saved >= lowest && saved <= highest, qPrintable(why));
         QVERIFY(waitUntil([&] { return lastTip() == QStringLiteral("Set datetime information succeed!"); }));
     }
 
