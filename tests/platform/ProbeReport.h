@@ -10,19 +10,23 @@
 #include <map>
 #include <string>
 
+// The parent of a process; 0 when it is gone.
+inline int parentOf(int pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    std::getline(stat, line);
+    // "pid (name) S ppid ...": the name may hold blanks and parentheses.
+    const auto close = line.rfind(')');
+    return close != std::string::npos && close + 4 < line.size() ? std::atoi(line.c_str() + close + 4) : 0;
+}
+
 // Processes whose parent is `parent` and that are zombies.
 inline int zombieChildrenOf(int parent)
 {
     int count = 0;
     for (const platform::ProcessInfo &p : platform::listProcesses()) {
-        if (!p.zombie)
-            continue;
-        std::ifstream stat("/proc/" + std::to_string(p.pid) + "/stat");
-        std::string line;
-        std::getline(stat, line);
-        // "pid (name) S ppid ...": the name may hold blanks and parentheses.
-        const auto close = line.rfind(')');
-        if (close != std::string::npos && close + 4 < line.size() && std::atoi(line.c_str() + close + 4) == parent)
+        if (p.zombie && parentOf(p.pid) == parent)
             ++count;
     }
     return count;

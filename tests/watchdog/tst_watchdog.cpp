@@ -2,7 +2,7 @@
 #include "CWatchDogDlg.h"
 #include "MenuPeek.h"
 #include "ModalAnswer.h"
-#include "ProbeReport.h" // zombieChildrenOf
+#include "ProbeReport.h" // parentOf, zombieChildrenOf
 #include "Screenshot.h"
 #include "TestWait.h"
 
@@ -100,14 +100,6 @@ bool isAlive(int pid)
             return !p.zombie;
     }
     return false;
-}
-
-// The parent of a process; 0 when it is gone.
-int parentOf(int pid)
-{
-    const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(pid));
-    const QList<QByteArray> fields = stat.mid(stat.lastIndexOf(')') + 2).split(' ');
-    return fields.size() > 1 ? fields.at(1).toInt() : 0;
 }
 
 // Live processes that run the program at path. A start is done once its exec
