@@ -34,6 +34,15 @@ void TQ_SoundBacklog::add(const char *pcm, int length, std::int64_t nowMs)
         return;
     // The level just before sound comes is the least of its rise and fall.
     watchLevel(nowMs);
+    m_added = true;
+    // A surplus the output holds goes from what comes next.
+    const int owed = std::min(m_owed, length);
+    m_owed -= owed;
+    m_dropped.stayed += owed;
+    pcm += owed;
+    length -= owed;
+    if (length <= 0)
+        return;
     if (m_bytes.isEmpty())
         m_waitingSince = nowMs;
     m_bytes.append(pcm, length);
@@ -42,19 +51,70 @@ void TQ_SoundBacklog::add(const char *pcm, int length, std::int64_t nowMs)
         drop(m_bytes.size() - most, m_dropped.beyondMost);
 }
 
-void TQ_SoundBacklog::took(int n, std::int64_t nowMs, bool stalled)
+void TQ_SoundBacklog::took(int n, std::int64_t nowMs, bool stalled, int heldBytes)
 {
+    if (heldBytes >= 0)
+        m_held = heldBytes;
     if (n > 0) {
         m_bytes.remove(0, std::min(n, m_bytes.size()));
         m_waitingSince = nowMs;
-        m_stalled = false;
-    } else if (!m_bytes.isEmpty() && (stalled || nowMs - m_waitingSince >= kStallMs)) {
+        if (m_stalled) {
+            m_stalled = false;
+            playsAgain(nowMs);
+        }
+    } else if (!m_stalled && !m_bytes.isEmpty() && (stalled || nowMs - m_waitingSince >= kStallMs)) {
         m_stalled = true;
+        stopped(nowMs);
     }
     // Behind an output that does not play, sound would only wait to be late.
-    if (m_stalled)
+    if (m_stalled) {
         drop(m_bytes.size(), m_dropped.stalled);
+        m_owed = 0;
+    }
     watchLevel(nowMs);
+}
+
+void TQ_SoundBacklog::playing(bool on, std::int64_t nowMs)
+{
+    if (on == m_playing)
+        return;
+    m_playing = on;
+    if (on) {
+        playsAgain(nowMs);
+        return;
+    }
+    m_owed = 0;
+    m_step.steady = false;
+    stopped(nowMs);
+}
+
+void TQ_SoundBacklog::stopped(std::int64_t nowMs)
+{
+    m_step.steady = false;
+    if (m_stoppedSince < 0)
+        m_stoppedSince = nowMs;
+}
+
+void TQ_SoundBacklog::playsAgain(std::int64_t nowMs)
+{
+    if (m_stalled || !m_playing || m_stoppedSince < 0)
+        return;
+    if (nowMs - m_stoppedSince >= kStoppedMs)
+        m_afterStop = true;
+    m_stoppedSince = -1;
+}
+
+int TQ_SoundBacklog::wholeBytes() const
+{
+    return std::max(0, std::max(0, m_held) + m_bytes.size() - m_owed);
+}
+
+void TQ_SoundBacklog::startStep()
+{
+    m_step.leastWaiting = m_bytes.size();
+    m_step.leastWhole = wholeBytes();
+    m_step.steady = m_held >= 0 && m_playing && !m_stalled;
+    m_added = false;
 }
 
 void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
@@ -63,26 +123,67 @@ void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
         m_watching = true;
         m_steps = 0;
         m_stepStart = nowMs;
-        m_least = m_bytes.size();
+        startStep();
         return;
     }
-    m_least = std::min(m_least, m_bytes.size());
+    m_step.leastWaiting = std::min(m_step.leastWaiting, m_bytes.size());
+    m_step.leastWhole = std::min(m_step.leastWhole, wholeBytes());
+    if (m_stalled)
+        m_step.steady = false;
     if (nowMs - m_stepStart < kWindowMs / kWindowSteps)
         return;
-    m_stepLeast[static_cast<std::size_t>(m_nextStep)] = m_least;
+    // Only while frames come and the output plays does the level tell what
+    // it holds by itself.
+    m_step.steady = m_step.steady && m_added;
+    m_stepLeast[static_cast<std::size_t>(m_nextStep)] = m_step;
     m_nextStep = (m_nextStep + 1) % kWindowSteps;
     m_steps = std::min(m_steps + 1, kWindowSteps);
     m_stepStart = nowMs;
-    m_least = m_bytes.size();
-    if (m_steps < kWindowSteps)
+    startStep();
+    if (m_steps < kWindowSteps || m_stalled)
         return;
-    // What waited all through the window was never needed to ride out a
+    // What stayed all through the window was never needed to ride out a
     // late frame: it only holds the sound back.
-    const int stayed = *std::min_element(m_stepLeast.begin(), m_stepLeast.end());
-    if (stayed <= bytesFor(kShedAboveMs))
+    int waited = m_bytes.size(), whole = wholeBytes();
+    bool steady = true;
+    for (const Step &step : m_stepLeast) {
+        waited = std::min(waited, step.leastWaiting);
+        whole = std::min(whole, step.leastWhole);
+        steady = steady && step.steady;
+    }
+    if (!steady || m_steady < 0) {
+        // Until a steady level is known, only what waits here is surplus.
+        if (steady && m_held >= 0)
+            m_steady = whole;
+        if (waited > bytesFor(kShedAboveMs))
+            shed(waited);
         return;
-    drop(stayed, m_dropped.stayed);
-    for (int &least : m_stepLeast)
-        least = std::max(0, least - stayed);
-    m_least = m_bytes.size();
+    }
+    m_steady = std::min(m_steady, whole);
+    const int allowed = bytesFor(m_afterStop ? kShedAfterStopMs : kShedAboveMs);
+    m_afterStop = false;
+    if (whole - m_steady <= allowed)
+        return;
+    // A surplus that stayed all through the window is cut as far as it
+    // stayed through the last step: a clock running fast has added to it
+    // since the window began.
+    const Step &last = m_stepLeast[static_cast<std::size_t>((m_nextStep + kWindowSteps - 1) % kWindowSteps)];
+    shed(last.leastWhole - m_steady);
+}
+
+void TQ_SoundBacklog::shed(int bytes)
+{
+    bytes -= bytes % m_frameBytes;
+    const int here = std::min(bytes, m_bytes.size());
+    drop(here, m_dropped.stayed);
+    m_owed = std::min(m_owed + bytes - here, std::max(0, m_held));
+    m_owed -= m_owed % m_frameBytes;
+    // Steps before the cut tell nothing more of the steady level.
+    for (Step &step : m_stepLeast) {
+        step.leastWaiting = std::max(0, step.leastWaiting - here);
+        step.leastWhole = std::max(0, step.leastWhole - bytes);
+        step.steady = false;
+    }
+    m_step.leastWaiting = m_bytes.size();
+    m_step.leastWhole = wholeBytes();
 }

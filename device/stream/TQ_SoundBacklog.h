@@ -4,7 +4,11 @@
 // dropped only where waiting would not help: beyond what a burst brings,
 // behind an output that has stalled, and a backlog that has stayed a whole
 // while (a device clock running fast, sound let in after a stall), so the
-// delay comes back to what the output holds by itself.
+// delay comes back to what the output holds by itself. An output that says
+// what it holds has that counted too: a burst or a stall can leave the
+// output itself fuller than frames coming steadily kept it, and then the
+// whole delay is cut back to that steady level, the part the output holds
+// from the sound that comes next.
 // No locking: its owner keeps it under the lock its output is written under.
 // Times are milliseconds of one monotonic clock, passed in.
 #pragma once
@@ -27,8 +31,14 @@ public:
     // that is looked at four times a second.
     static constexpr int kWindowMs = 1000;
     static constexpr int kWindowSteps = 4;
-    // A backlog that stays is cut only when it is more than a frame.
+    // A backlog that stays is cut only when it is more than a frame: what
+    // frames late by up to a frame or so leave behind plays out by itself.
     static constexpr int kShedAboveMs = 40;
+    // An output that stopped longer than any frame comes late (a stall, a
+    // pause in the sound) plays again at its steady level: what stays above
+    // it by more than this then is all surplus.
+    static constexpr int kStoppedMs = 500;
+    static constexpr int kShedAfterStopMs = 10;
 
     // bytesPerSecond: of the PCM it holds; frameBytes: one sample of every
     // channel, the unit everything is cut in.
@@ -43,7 +53,12 @@ public:
     // The output took n bytes from the front (0: it had no room). stalled:
     // the output says it does not play (its sink is suspended). An output
     // that stalled takes no more waiting sound until it takes again.
-    void took(int n, std::int64_t nowMs, bool stalled);
+    // heldBytes: what the output holds ahead of the speaker now; -1 when it
+    // cannot say, and then only what waits here is looked at.
+    void took(int n, std::int64_t nowMs, bool stalled, int heldBytes = -1);
+    // The output started playing (on), or ran dry. While it does not play,
+    // what it holds is no steady level, and nothing is owed.
+    void playing(bool on, std::int64_t nowMs);
     // Whether sound is dropped rather than kept waiting: the output stalled
     // and has taken nothing since.
     bool stalled() const { return m_stalled; }
@@ -51,7 +66,7 @@ public:
     struct Dropped {
         long long beyondMost = 0; // a burst longer than may wait
         long long stalled = 0;    // behind an output that stalled
-        long long stayed = 0;     // a backlog that stayed
+        long long stayed = 0;     // a backlog that stayed, here or in the output
         long long total() const { return beyondMost + stalled + stayed; }
     };
     const Dropped &dropped() const { return m_dropped; }
@@ -61,6 +76,12 @@ private:
     int bytesFor(int ms) const;
     void drop(int n, long long &why);
     void watchLevel(std::int64_t nowMs);
+    void startStep();
+    // Sound held up to now, less what is owed.
+    int wholeBytes() const;
+    void shed(int bytes);
+    void stopped(std::int64_t nowMs);
+    void playsAgain(std::int64_t nowMs);
 
     const int m_bytesPerSecond;
     const int m_frameBytes;
@@ -69,11 +90,34 @@ private:
     bool m_stalled = false;
     // Since when sound has waited without the output taking any.
     std::int64_t m_waitingSince = 0;
-    // The least that waited in each of the window's last steps, and in the current one.
-    std::array<int, kWindowSteps> m_stepLeast{};
+
+    // What the output last said it holds; -1: it does not say.
+    int m_held = -1;
+    bool m_playing = false;
+    // Since when the output has not played (ran dry or stalled); -1: it plays.
+    std::int64_t m_stoppedSince = -1;
+    // The output plays again after a long stop, and no steady window was
+    // looked at since.
+    bool m_afterStop = false;
+    // Surplus that is in the output already, where it cannot be cut: it
+    // goes from the sound that comes next.
+    int m_owed = 0;
+    // The least whole delay a window kept in which frames came and the
+    // output played throughout; -1: none yet.
+    int m_steady = -1;
+
+    // Per step of the window: the least that waited here, the least whole
+    // delay, and whether the step tells the output's steady level.
+    struct Step {
+        int leastWaiting = 0;
+        int leastWhole = 0;
+        bool steady = false;
+    };
+    std::array<Step, kWindowSteps> m_stepLeast{};
     int m_steps = 0; // steps seen, up to kWindowSteps
     int m_nextStep = 0;
     std::int64_t m_stepStart = 0;
-    int m_least = 0;
+    Step m_step;
+    bool m_added = false; // sound came in the current step
     bool m_watching = false;
 };

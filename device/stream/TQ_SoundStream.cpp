@@ -45,6 +45,17 @@ int writeLocked(pa_stream *stream, const char *pcm, int length, int overBytes)
     return n == 0 || pa_stream_write(stream, pcm, n, nullptr, 0, PA_SEEK_RELATIVE) == 0 ? static_cast<int>(n) : -1;
 }
 
+// What a playing stream holds ahead of the speaker, the sink's own delay
+// included, in bytes; -1 while the server has not said.
+int heldBytes(pa_stream *stream)
+{
+    pa_usec_t usec = 0;
+    int negative = 0;
+    if (pa_stream_get_latency(stream, &usec, &negative) != 0)
+        return -1;
+    return negative ? 0 : static_cast<int>(pa_usec_to_bytes(usec, pa_stream_get_sample_spec(stream)));
+}
+
 bool streamSettled(pa_stream *stream)
 {
     const pa_stream_state_t state = pa_stream_get_state(stream);
@@ -151,6 +162,12 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
                     stream->onEvent();
                 },
                 this);
+            // What the output holds counts towards the delay the backlog
+            // keeps down; when it starts and runs dry tells its steady level.
+            pa_stream_set_started_callback(
+                l.stream, [](pa_stream *, void *self) { static_cast<TQ_SoundStream *>(self)->onPlaying(true); }, this);
+            pa_stream_set_underflow_callback(
+                l.stream, [](pa_stream *, void *self) { static_cast<TQ_SoundStream *>(self)->onPlaying(false); }, this);
             attr.tlength = bytes;
             // Playing starts, and starts again after running dry, once three
             // fifths of the buffer are in: of the 150 ms live output, three of
@@ -159,8 +176,9 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
             attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes * 3 / 5);
             // The buffer is all the latency there is: the server sets the
             // output's own to fit, where it would otherwise run it deep.
-            connected =
-                pa_stream_connect_playback(l.stream, nullptr, &attr, PA_STREAM_ADJUST_LATENCY, nullptr, nullptr);
+            const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
+                                                              PA_STREAM_AUTO_TIMING_UPDATE);
+            connected = pa_stream_connect_playback(l.stream, nullptr, &attr, flags, nullptr, nullptr);
         } else {
             pa_stream_set_read_callback(
                 l.stream,
@@ -265,7 +283,15 @@ void TQ_SoundStream::feedLocked(int overBytes)
         return;
     const int n = m_backlog->size() > 0 ? writeLocked(stream, m_backlog->data(), m_backlog->size(), overBytes) : 0;
     if (n >= 0)
-        m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1);
+        m_backlog->took(n, nowMs(), pa_stream_is_suspended(stream) == 1, heldBytes(stream));
+}
+
+void TQ_SoundStream::onPlaying(bool on)
+{
+    if (!m_backlog)
+        return;
+    std::lock_guard<std::mutex> lock(m_backlogMutex);
+    m_backlog->playing(on, nowMs());
 }
 
 TQ_SoundBacklog::Dropped TQ_SoundStream::dropped() const

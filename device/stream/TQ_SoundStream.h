@@ -89,6 +89,8 @@ private:
     // can still carry sound.
     void onStateChange(bool good);
     void onReadable(pa_stream *stream);
+    // The playback started, or ran dry.
+    void onPlaying(bool on);
     // Writes what waits as far as the server takes it (and overBytes more
     // as for writeSome); with the event loop locked (feedLocked: and the
     // backlog's lock too).

@@ -1,6 +1,7 @@
 // The sound that waits in front of an output, against a model of the output:
-// a server that holds 95 ms, is given up to 40 ms beyond its asking, plays
-// once 90 ms are in and stops when it runs dry. Frames of 40 ms come as a
+// a server that holds 95 ms (or 150, as the live output), is given up to
+// 40 ms beyond its asking, plays once 90 ms are in, stops when it runs dry
+// and says what it holds. Frames of 40 ms come as a
 // device's sound comes over a link: late, in groups, after a pause, faster
 // than the output plays; or the output stalls.
 #include "stream/TQ_SoundBacklog.h"
@@ -23,6 +24,7 @@ constexpr int kFrameBytes = kFrameMs * kBytesPerMs;
 class ModelOutput {
 public:
     static constexpr int kHoldMs = 95, kOverMs = 40, kStartMs = 90;
+    explicit ModelOutput(int holdMs = kHoldMs) : m_holdMs(holdMs) {}
 
     // Sound came at nowMs: as the stream writes it, behind what waits.
     void push(TQ_SoundBacklog &backlog, std::int64_t nowMs)
@@ -41,32 +43,39 @@ public:
                 if (m_held == 0) {
                     m_playing = false;
                     ++runsDry;
+                    backlog.playing(false, nowMs);
                 }
             }
-            if (m_held >= kStartMs * kBytesPerMs)
+            if (!m_playing && m_held >= kStartMs * kBytesPerMs) {
                 m_playing = true;
+                backlog.playing(true, nowMs);
+            }
         }
         // The server asks every ten milliseconds it plays.
-        if (!stalled && nowMs % 10 == 0)
+        if ((!stalled || fillsWhileStalled) && nowMs % 10 == 0)
             feed(backlog, nowMs, 0);
     }
     // What is queued ahead of the speaker: the server's and the backlog's.
     int delayMs(const TQ_SoundBacklog &backlog) const { return m_held / kBytesPerMs + backlog.waitingMs(); }
 
     bool stalled = false;
+    // A stalled output still asks to be filled, as a suspended sink's
+    // stream does, and says it is stalled.
+    bool fillsWhileStalled = false;
     long long playedMs = 0;
     int runsDry = 0;
 
 private:
     void feed(TQ_SoundBacklog &backlog, std::int64_t nowMs, int overMs)
     {
-        int room = stalled ? 0 : std::max(0, kHoldMs * kBytesPerMs - m_held);
+        int room = stalled && !fillsWhileStalled ? 0 : std::max(0, m_holdMs * kBytesPerMs - m_held);
         if (room > 0)
             room += overMs * kBytesPerMs;
         const int n = std::min(room, backlog.size());
         m_held += n;
-        backlog.took(n, nowMs, false);
+        backlog.took(n, nowMs, stalled && fillsWhileStalled, m_held);
     }
+    const int m_holdMs;
     int m_held = 0;
     bool m_playing = false;
 };
@@ -244,4 +253,106 @@ TEST(SoundBacklog, ABurstBeyondWhatMayWaitKeepsItsNewestPart)
     EXPECT_EQ(backlog.droppedBytes(), (1000 - TQ_SoundBacklog::kMostMs) * kBytesPerMs);
     EXPECT_EQ(backlog.data()[0], static_cast<char>(1000 - TQ_SoundBacklog::kMostMs));
     EXPECT_EQ(backlog.data()[backlog.size() - 1], second.back());
+}
+
+namespace {
+
+// The live output: it holds up to 150 ms, so a burst can leave it fuller
+// than frames coming steadily keep it.
+constexpr int kLiveHoldMs = 150;
+
+struct Delays {
+    int beforeMs = 0; // the most over the second before the trouble
+    int afterMs = 0;  // the most from settleMs after it to the end
+    int meanAfterMs = 0;
+    long long droppedMs = 0;
+    int runsDry = 0;
+};
+
+// Frames at the arrival times given, to the live output; stall(t) tells
+// whether it plays at t. The trouble starts at troubleMs and is over at
+// overMs.
+Delays around(
+    const std::vector<std::int64_t> &arrivals, std::int64_t troubleMs, std::int64_t overMs,
+    const std::function<bool(std::int64_t)> &stall = [](std::int64_t) { return false; })
+{
+    constexpr int kSettleMs = 2000;
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    ModelOutput output(kLiveHoldMs);
+    output.fillsWhileStalled = true;
+    Delays d;
+    long long sumAfter = 0, countAfter = 0;
+    std::size_t next = 0;
+    for (std::int64_t t = 0; t <= arrivals.back(); ++t) {
+        output.stalled = stall(t);
+        output.step(backlog, t);
+        for (; next < arrivals.size() && arrivals[next] <= t; ++next)
+            output.push(backlog, t);
+        const int delay = output.delayMs(backlog);
+        if (t >= troubleMs - 1000 && t < troubleMs)
+            d.beforeMs = std::max(d.beforeMs, delay);
+        if (t >= overMs + kSettleMs) {
+            d.afterMs = std::max(d.afterMs, delay);
+            sumAfter += delay;
+            ++countAfter;
+        }
+    }
+    d.meanAfterMs = countAfter > 0 ? static_cast<int>(sumAfter / countAfter) : 0;
+    d.droppedMs = backlog.droppedBytes() / kBytesPerMs;
+    d.runsDry = output.runsDry;
+    return d;
+}
+
+std::vector<std::int64_t> steady(std::int64_t from, std::int64_t to)
+{
+    std::vector<std::int64_t> t;
+    for (std::int64_t at = from; at < to; at += kFrameMs)
+        t.push_back(at);
+    return t;
+}
+
+} // namespace
+
+// What a burst or a stall leaves in the output itself, beyond what frames
+// coming steadily kept there, is a backlog too: within two seconds of
+// steady frames the delay is back to where it was, and it stays there.
+TEST(SoundBacklog, TheDelayComesBackToItsLevelBeforeABurstOrAStall)
+{
+    // A 2 s pause, then ten frames at once.
+    std::vector<std::int64_t> burst = steady(0, 4000);
+    burst.insert(burst.end(), 10, 6000);
+    for (const std::int64_t t : steady(6000 + kFrameMs, 16000))
+        burst.push_back(t);
+    const Delays afterBurst = around(burst, 4000, 6000 + 10 * kFrameMs);
+    EXPECT_LE(afterBurst.afterMs, afterBurst.beforeMs) << "before " << afterBurst.beforeMs;
+
+    // A 3 s stall of the output.
+    const auto stall = [](std::int64_t t) { return t >= 4000 && t < 7000; };
+    const Delays afterStall = around(steady(0, 17000), 4000, 7000, stall);
+    EXPECT_LE(afterStall.afterMs, afterStall.beforeMs) << "before " << afterStall.beforeMs;
+}
+
+// A device clock 5 % fast costs no more than a frame or two of delay, and
+// jitter none of the sound.
+TEST(SoundBacklog, TheLiveOutputRidesOutJitterAndAFastClockNearItsLevel)
+{
+    const Delays normal = around(steady(0, 60000), 2000, 2000);
+    std::vector<std::int64_t> fast;
+    for (int i = 0; i < 60 * 1000 / kFrameMs; ++i)
+        fast.push_back(static_cast<std::int64_t>(i * kFrameMs / 1.05));
+    const Delays clock = around(fast, 2000, 2000);
+    EXPECT_LE(clock.meanAfterMs, normal.meanAfterMs + 2 * kFrameMs) << "normal " << normal.meanAfterMs;
+    EXPECT_EQ(clock.runsDry, 0);
+
+    struct Case {
+        const char *what;
+        std::vector<std::int64_t> arrivals;
+    } cases[] = {
+        {"two at once", groups(2, 20)},        {"four at once", groups(4, 20)},       {"ten at once", groups(10, 20)},
+        {"late by 0-100 ms", jitter(100, 20)}, {"late by 0-150 ms", jitter(150, 20)},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(around(c.arrivals, 2000, 2000).droppedMs, 0);
+    }
 }
