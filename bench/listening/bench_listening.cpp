@@ -22,7 +22,12 @@
 // dropped, the gaps, and how long the sink went on playing after the last
 // push (the delay then).
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [seconds=60]
+// --settle: the delay listening comes back to after trouble, as how long
+// the sink went on playing after the last push: steady frames alone; ten
+// seconds after a 2 s pause ended by ten frames at once; ten seconds after
+// a 3 s stall of the sink; after 60 s of a device clock 5 % fast.
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -224,6 +229,71 @@ void pushPattern(const char *what, const std::vector<double> &times)
                 h.gaps, h.gapMs, h.endMs >= 0 ? h.endMs - static_cast<double>(lastPushMs.load()) : -1.0);
 }
 
+// Pushes frames at the times (ms from the start) given, the sink stalled
+// from stallFromMs for stallMs; returns how long the sink played on after
+// the last push, -1 when it could not run.
+double delayAfter(const std::vector<double> &times, double stallFromMs = -1, double stallMs = 0)
+{
+    PrivateSoundServer server;
+    if (!server.start())
+        return -1;
+    ServerAddress address(server.address());
+    SinkRecorder recorder(server);
+    if (!recorder.start())
+        return -1;
+    const QByteArray frame = toneFrame();
+    std::atomic<bool> pushed{false}, heard{false};
+    std::atomic<qint64> lastPushMs{-1};
+    const auto start = std::chrono::steady_clock::now();
+    std::thread pusher([&] {
+        TQ_PcmOutput output(8000);
+        for (const double t : times) {
+            std::this_thread::sleep_until(start + std::chrono::microseconds(static_cast<long long>(t * 1000)));
+            output.push(frame.constData(), frame.size());
+        }
+        lastPushMs = recorder.nowMs();
+        pushed = true;
+        while (!heard.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    bool suspended = false, resumed = stallFromMs < 0;
+    while (!pushed.load()) {
+        recorder.pump(20);
+        const double at = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+        if (!suspended && !resumed && at >= stallFromMs)
+            suspended = server.suspendSink(true);
+        if (suspended && !resumed && at >= stallFromMs + stallMs)
+            resumed = server.suspendSink(false);
+    }
+    recorder.pump(1500);
+    heard = true;
+    pusher.join();
+    const SinkRecorder::Heard h = recorder.heard();
+    printGaps(h);
+    return h.endMs >= 0 ? h.endMs - static_cast<double>(lastPushMs.load()) : -1.0;
+}
+
+void settle(int repeats)
+{
+    const auto frames = [](double from, double to, double rate = 1.0) {
+        std::vector<double> t;
+        for (double at = from; at < to; at += 40.0 / rate)
+            t.push_back(at);
+        return t;
+    };
+    std::vector<double> pause = frames(0, 10000);
+    pause.insert(pause.end(), 10, 12000);
+    for (const double t : frames(12040, 22000))
+        pause.push_back(t);
+    for (int r = 0; r < repeats; ++r) {
+        std::printf("steady frames, 10 s:                      delay %4.0f ms\n", delayAfter(frames(0, 10000)));
+        std::printf("10 s after a 2 s pause and 10 at once:    delay %4.0f ms\n", delayAfter(pause));
+        std::printf("10 s after a 3 s stall of the sink:       delay %4.0f ms\n",
+                    delayAfter(frames(0, 15000), 2000, 3000));
+        std::printf("60 s of a device clock 5 %% fast:          delay %4.0f ms\n", delayAfter(frames(0, 60000, 1.05)));
+    }
+}
+
 void bursts(int seconds)
 {
     const int frames = seconds * 25;
@@ -277,7 +347,7 @@ int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = 60, stall = 3;
-    bool sd = false, burst = false;
+    bool sd = false, burst = false, settling = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
@@ -285,12 +355,18 @@ int main(int argc, char **argv)
             sd = true;
         else if (std::strcmp(argv[i], "--bursts") == 0)
             burst = true;
+        else if (std::strcmp(argv[i], "--settle") == 0)
+            settling = true;
         else
             seconds = std::atoi(argv[i]);
     }
     if (!PrivateSoundServer::available()) {
         std::fprintf(stderr, "pulseaudio and pactl are needed\n");
         return 1;
+    }
+    if (settling) {
+        settle(std::getenv("BENCH_LISTENING_REPEATS") ? std::atoi(std::getenv("BENCH_LISTENING_REPEATS")) : 1);
+        return 0;
     }
     if (sd || burst) {
         if (sd)
