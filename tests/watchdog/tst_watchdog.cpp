@@ -1484,6 +1484,89 @@ private slots:
         watchdogs[2].kill();
         QVERIFY(watchdogs[2].waitForFinished(10000));
     }
+
+    // Started by the session, by cron or from a remote shell, or through
+    // another path to the same folder: one WatchDog of the folder runs, and
+    // the program runs once.
+    void oneWatchDogPerProgramFolderWhateverTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("runtime"); // the second's $XDG_RUNTIME_DIR: "-" unset, "=" the first's
+        QTest::addColumn<bool>("bound");      // the second runs from a bind mount of the folder
+        QTest::newRow("runtime folder set and unset") << "-" << false;
+        QTest::newRow("two runtime folders") << "other" << false;
+        QTest::newRow("a bind mount of the folder") << "=" << true;
+    }
+
+    void oneWatchDogPerProgramFolderWhateverTheEnvironment()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, bound);
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/run")));
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/other")));
+        QProcessEnvironment environments[2] = {QProcessEnvironment::systemEnvironment(),
+                                               QProcessEnvironment::systemEnvironment()};
+        environments[0].insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/run"));
+        if (runtime == QLatin1String("-"))
+            environments[1].remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environments[1].insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                                   m_root + (runtime == QLatin1String("=") ? QStringLiteral("/run") : "/" + runtime));
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        const QString alias = m_root + QStringLiteral("/alias");
+        QProcess watchdogs[2];
+        QString said[2];
+        for (int i = 0; i < 2; ++i)
+            watchdogs[i].setProcessEnvironment(environments[i]);
+        const auto keptOut = [&](int i) {
+            said[i] += QString::fromLocal8Bit(watchdogs[i].readAllStandardError());
+            return said[i].contains(QLatin1String("already runs"));
+        };
+        watchdogs[0].start(program, QStringList());
+        if (bound) {
+            QVERIFY(QDir().mkpath(alias));
+            // Its own mount namespace: the mount goes with it.
+            watchdogs[1].start(QStringLiteral("unshare"),
+                               QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("mount --bind \"$1\" \"$2\" && exec \"$2/WatchDog\""),
+                                           QStringLiteral("sh"), m_programFolder, alias});
+        } else {
+            watchdogs[1].start(program, QStringList());
+        }
+        QVERIFY(watchdogs[0].waitForStarted(10000) && watchdogs[1].waitForStarted(10000));
+        if (bound && watchdogs[1].waitForFinished(3000) && !keptOut(1) && watchdogs[1].exitCode() != 0) {
+            watchdogs[0].kill();
+            watchdogs[0].waitForFinished(10000);
+            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(said[1])));
+        }
+
+        const auto runs = [&] {
+            const QList<int> pids = scriptRunnersOf(script);
+            for (int pid : pids) {
+                if (!m_probes.contains(pid))
+                    m_probes << pid;
+            }
+            return pids;
+        };
+        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || runs().size() >= 2; }, 20000);
+        const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
+        QVERIFY2(second >= 0,
+                 qPrintable(QStringLiteral("no WatchDog kept out; the script runs %1 times").arg(runs().size())));
+        const QString folders[2] = {m_programFolder, bound ? alias : m_programFolder};
+        QVERIFY2(
+            said[second].contains(
+                QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(folders[second])),
+            qPrintable(said[second]));
+        watchdogs[second].kill(); // its box waits for an answer
+        QVERIFY(watchdogs[second].waitForFinished(10000));
+        QVERIFY(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000));
+        QCOMPARE(runs().size(), 1);
+        QVERIFY(startsOf(script).size() <= 1);
+        watchdogs[1 - second].kill();
+        QVERIFY(watchdogs[1 - second].waitForFinished(10000));
+    }
 };
 
 QTEST_MAIN(WatchDogTest)
