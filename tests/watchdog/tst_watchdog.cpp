@@ -1004,8 +1004,6 @@ private slots:
         QTest::newRow("written by hand where there was none") << QByteArray("-") << two << QString() << two << false;
         QTest::newRow("written by hand where there was none, a row added here")
             << QByteArray("-") << two << "add" << two << true;
-        QTest::newRow("removed by hand, the interval here")
-            << one << QByteArray() << "interval" << QByteArray() << true;
         // What must still be saved: a change made here over the file as it was read.
         QTest::newRow("the interval here") << one << QByteArray("-") << "interval"
                                            << QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
@@ -1566,6 +1564,49 @@ private slots:
         QVERIFY(startsOf(script).size() <= 1);
         watchdogs[1 - second].kill();
         QVERIFY(watchdogs[1 - second].waitForFinished(10000));
+    }
+
+    // A file gone at closing holds no hand edit: the list is saved to it and
+    // that is said. One made writable by others, or changed, is left as it is.
+    void saysWhatBecameOfTheFileItRead_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("said"); // the warning's start after the file's path
+        QTest::newRow("deleted") << "deleted" << true
+                                 << " was deleted while WatchDog ran. The list shown here was saved to it again.";
+        QTest::newRow("made writable by others") << "writable" << false << " was made writable by others";
+        QTest::newRow("changed") << "changed" << false << " was changed on disk";
+    }
+
+    void saysWhatBecameOfTheFileItRead()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, saved);
+        QFETCH(QString, said);
+        const QByteArray one = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        const QByteArray edited = one + "; edited\n";
+        writeConfig(one);
+        ModalAnswer answer;
+        {
+            TestDialog dialog(m_programFolder);
+            QVERIFY(testsupport::waitForQueued(&dialog));
+            QCOMPARE(answer.texts(), QStringList());
+            dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("3"));
+            if (what == QLatin1String("deleted"))
+                QVERIFY(QFile::remove(m_config));
+            else if (what == QLatin1String("writable"))
+                QVERIFY(QFile(m_config).setPermissions(kDataMode | QFile::WriteGroup | QFile::WriteOther));
+            else
+                writeConfig(edited);
+        }
+        QCOMPARE(answer.texts().size(), 1);
+        QVERIFY2(answer.texts().constFirst().startsWith(m_config + said), qPrintable(answer.texts().constFirst()));
+        if (saved)
+            QCOMPARE(readFile(m_config), QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
+                                                    "[processes]\n1=a,/opt/a\n"));
+        else
+            QCOMPARE(readFile(m_config), what == QLatin1String("changed") ? edited : one);
     }
 };
 
