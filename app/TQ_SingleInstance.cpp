@@ -3,16 +3,32 @@
 
 #include <QDebug>
 #include <QFile>
-#include <QStandardPaths>
 #include <cstring>
 
 const char *const kVeldanorInstanceKey = "VOZEVUZARORAZO_RIZEVAVAVIZ40615273948AVIZIRIV";
 
+namespace {
+
+QString &sharedFolder()
+{
+    static QString folder = QStringLiteral("/tmp");
+    return folder;
+}
+
+} // namespace
+
+void TQ_SingleInstance::setSharedFolder(const QString &folder)
+{
+    sharedFolder() = folder;
+}
+
 QString TQ_SingleInstance::lockDirectory()
 {
-    const QString data = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    return QFile::decodeName(
-        QByteArray::fromStdString(platform::userLockFolder(QFile::encodeName(data).toStdString())));
+    const platform::UserLockFolder folder =
+        platform::userLockFolder("veldanor", QFile::encodeName(sharedFolder()).toStdString());
+    if (!folder.refused.empty())
+        qCWarning(lcApp) << "TQ_SingleInstance::lockDirectory()" << QString::fromLocal8Bit(folder.refused.c_str());
+    return QFile::decodeName(QByteArray::fromStdString(folder.path));
 }
 
 TQ_SingleInstance::TQ_SingleInstance(const QString &key)

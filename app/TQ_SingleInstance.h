@@ -1,6 +1,7 @@
 // Keeps a second copy of the client from starting, with the user's lock file
 // of platform::InstanceLock: the kernel drops its lock when the process ends
-// in any way, so a crash or kill -9 leaves nothing behind.
+// in any way, so a crash or kill -9 leaves nothing behind, and a child the
+// client forked holds none of it.
 #pragma once
 
 #include "platform/instance.h"
@@ -22,8 +23,12 @@ public:
     void release();
     QString lockFilePath() const { return m_path; }
 
-    // $XDG_RUNTIME_DIR when it is a directory, else the user's data directory.
+    // The user's lock folder (platform::userLockFolder), the same whatever the
+    // environment; empty when the user has no folder of their own for it.
     static QString lockDirectory();
+    // The shared temporary folder the lock folder is made in, "/tmp" unless
+    // the tests' build of the program gives its own.
+    static void setSharedFolder(const QString &folder);
 
 private:
     QString m_path;

@@ -256,19 +256,42 @@ void CWatchDogDlg::SaveConfig()
                      QStringLiteral("%1,%2").arg(state.rows[row].first, state.rows[row].second).toStdString());
 
     const QString path = ConfigFilePath();
+    const std::string file = QFile::encodeName(path).toStdString();
     const std::string text = ini.text();
     int error = 0;
-    switch (platform::replaceFileIfUnchanged(QFile::encodeName(path).toStdString(),
-                                             m_configRead ? &*m_configRead : nullptr, text, &error)) {
+    platform::ReplaceResult result =
+        platform::replaceFileIfUnchanged(file, m_configRead ? &*m_configRead : nullptr, text, &error);
+    // What took the place of the file read decides what is said, and whether
+    // the list may still be written: over nothing it loses no hand edit.
+    std::string now;
+    const platform::ReadStatus there = result == platform::ReplaceResult::ChangedOnDisk
+                                           ? platform::readTrustedFile(file, platform::IniFile::kMaxFileBytes, &now)
+                                           : platform::ReadStatus::Read;
+    const bool deleted = there == platform::ReadStatus::Missing && m_configRead;
+    if (deleted)
+        result = platform::replaceFileIfUnchanged(file, nullptr, text, &error);
+    switch (result) {
     case platform::ReplaceResult::Replaced:
         // What the next save compares with.
         m_configRead = text;
         m_loadedState = state;
+        if (deleted)
+            WarnNow(QStringLiteral("%1 was deleted while WatchDog ran. The list shown here was saved to it again.")
+                        .arg(path));
         break;
     case platform::ReplaceResult::ChangedOnDisk:
-        WarnNow(QStringLiteral("%1 was changed on disk while WatchDog ran. It is left as it is, so the changes made "
-                               "here are not saved.")
-                    .arg(path));
+        if (there == platform::ReadStatus::Untrusted)
+            WarnNow(QStringLiteral("%1 was made writable by others, or given to another user, while WatchDog ran. "
+                                   "It is left as it is, so the changes made here are not saved.")
+                        .arg(path));
+        else if (there == platform::ReadStatus::NotRegular)
+            WarnNow(QStringLiteral("%1 was replaced by something that is not a regular file while WatchDog ran. It is "
+                                   "left as it is, so the changes made here are not saved.")
+                        .arg(path));
+        else
+            WarnNow(QStringLiteral("%1 was changed on disk while WatchDog ran. It is left as it is, so the changes "
+                                   "made here are not saved.")
+                        .arg(path));
         break;
     case platform::ReplaceResult::Failed:
         WarnNow(QStringLiteral("The list could not be saved to %1: %2. The changes made here are lost.")

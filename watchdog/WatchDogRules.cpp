@@ -4,6 +4,7 @@
 #include <QFile>
 #include <climits>
 #include <cstdlib>
+#include <sys/stat.h>
 
 namespace watchdog {
 
@@ -99,6 +100,11 @@ QString desktopEntryText(const QString &program, const QString &folder)
 
 QString lockFileName(const QString &programFolder)
 {
+    struct stat st {};
+    if (::stat(QFile::encodeName(programFolder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
+        return QStringLiteral("WatchDog-%1-%2.lock")
+            .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
+            .arg(static_cast<qulonglong>(st.st_ino), 0, 16);
     const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(programFolder), QCryptographicHash::Sha256);
     return QStringLiteral("WatchDog-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)));
 }

@@ -31,7 +31,9 @@ QString appNameOf(const QString &path);
 QString desktopEntryText(const QString &program, const QString &folder);
 
 // The name of the lock file that one WatchDog of a program folder holds:
-// the folder's own, whatever its length or characters.
+// the folder's own, by the folder itself (its device and inode), so that every
+// path to it, through a link or a bind mount too, gives the same name; by
+// its path only when it cannot be looked at.
 QString lockFileName(const QString &programFolder);
 
 } // namespace watchdog

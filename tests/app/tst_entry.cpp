@@ -48,14 +48,17 @@ class TestEntry : public QObject {
         env.insert(QStringLiteral("VELDANOR_DATA_DIR"), m_dir.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
         env.insert(QStringLiteral("HOME"), m_dir.path());
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_TMP"), m_dir.path());
         env.remove(QStringLiteral("VELDANOR_SCREENSHOT"));
         if (!answer.isEmpty())
             env.insert(QStringLiteral("VELDANOR_TEST_ANSWER_BOX"), answer);
         return env;
     }
+    // The user's lock folder, made in the test's own stand-in for /tmp.
+    QString lockFolder() const { return m_dir.path() + QStringLiteral("/veldanor-%1").arg(::geteuid()); }
     QString lockPath() const
     {
-        return m_dir.path() + QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+        return lockFolder() + QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
     }
 
 private slots:
@@ -63,6 +66,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).isExecutable());
+        TQ_SingleInstance::setSharedFolder(m_dir.path());
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
@@ -82,7 +86,7 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path()));
         TQ_SingleInstance first(QStringLiteral("guard-test"));
         TQ_SingleInstance second(QStringLiteral("guard-test"));
-        QCOMPARE(first.lockFilePath(), m_dir.path() + QStringLiteral("/guard-test.lock"));
+        QCOMPARE(first.lockFilePath(), lockFolder() + QStringLiteral("/guard-test.lock"));
         QCOMPARE(first.acquire(), TQ_SingleInstance::Result::Acquired);
         QCOMPARE(second.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
         first.release();
@@ -101,7 +105,7 @@ private slots:
             for (;;)
                 ::pause();
         }
-        const QString path = m_dir.path() + QStringLiteral("/guard-kill.lock");
+        const QString path = lockFolder() + QStringLiteral("/guard-kill.lock");
         QVERIFY(waitUntil([&] { return lockOwner(path) == QString::number(child); }, 5000));
         TQ_SingleInstance other(QStringLiteral("guard-kill"));
         QCOMPARE(other.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
@@ -113,26 +117,70 @@ private slots:
         QCOMPARE(lockOwner(path), QString::number(::getpid()));
     }
 
-    void guardFallsBackToTheUsersDataDirectory_data()
+    // Started by the session, by cron or from a remote shell: one folder.
+    void guardFolderIsTheSameWhateverTheEnvironment_data()
     {
-        QTest::addColumn<bool>("set");
-        QTest::newRow("missing directory") << true;
-        QTest::newRow("unset") << false;
+        QTest::addColumn<QString>("runtime"); // $XDG_RUNTIME_DIR below the test's folder; "-": unset
+        QTest::newRow("missing directory") << "missing";
+        QTest::newRow("another directory") << "other";
+        QTest::newRow("unset") << "-";
     }
 
-    void guardFallsBackToTheUsersDataDirectory()
+    void guardFolderIsTheSameWhateverTheEnvironment()
     {
-        QFETCH(bool, set);
-        if (set)
-            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QStringLiteral("/missing")));
+        QFETCH(QString, runtime);
+        QDir().mkpath(m_dir.path() + QStringLiteral("/other"));
+        if (runtime != QLatin1String("-"))
+            qputenv("XDG_RUNTIME_DIR", QFile::encodeName(m_dir.path() + QLatin1Char('/') + runtime));
         else
             qunsetenv("XDG_RUNTIME_DIR");
         TQ_SingleInstance first(QStringLiteral("guard-missing"));
         TQ_SingleInstance second(QStringLiteral("guard-missing"));
-        QCOMPARE(QFileInfo(first.lockFilePath()).absolutePath(),
-                 QStandardPaths::writableLocation(QStandardPaths::AppDataLocation));
+        QCOMPARE(QFileInfo(first.lockFilePath()).absolutePath(), lockFolder());
         QCOMPARE(first.acquire(), TQ_SingleInstance::Result::Acquired);
         QCOMPARE(second.acquire(), TQ_SingleInstance::Result::AlreadyRunning);
+    }
+
+    // A copy started without the session's $XDG_RUNTIME_DIR, or with another,
+    // meets the one started with it.
+    void aCopyOfAnotherEnvironmentIsKeptOut_data()
+    {
+        QTest::addColumn<QString>("runtime"); // the second copy's $XDG_RUNTIME_DIR; "-": unset
+        QTest::newRow("unset") << "-";
+        QTest::newRow("another directory") << "other-run";
+    }
+
+    void aCopyOfAnotherEnvironmentIsKeptOut()
+    {
+        QFETCH(QString, runtime);
+        QProcess first;
+        first.setProcessEnvironment(clientEnvironment());
+        first.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        first.setStandardOutputFile(QProcess::nullDevice());
+        first.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        QVERIFY(waitUntil([&] { return lockOwner(lockPath()) == QString::number(first.processId()); }, 20000));
+
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        if (runtime == QLatin1String("-")) {
+            env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        } else {
+            QDir().mkpath(m_dir.path() + QLatin1Char('/') + runtime);
+            env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path() + QLatin1Char('/') + runtime);
+        }
+        // Started beside the first, it ends by itself once its window shows.
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), m_dir.path() + QStringLiteral("/beside.png"));
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("300"));
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(second.waitForFinished(90000));
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        const QString out = QString::fromUtf8(second.readAllStandardOutput());
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+        QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(out + err));
+        QCOMPARE(second.exitCode(), 0);
     }
 
     // Without XDG_RUNTIME_DIR, a file of the lock's name in the shared temporary
@@ -149,9 +197,7 @@ private slots:
         QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
         env.remove(QStringLiteral("XDG_RUNTIME_DIR"));
         env.insert(QStringLiteral("TMPDIR"), shared);
-        const QString ownLock = qEnvironmentVariable("XDG_DATA_HOME") + QLatin1Char('/') +
-                                QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).fileName() + QLatin1Char('/') +
-                                QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+        const QString ownLock = lockPath();
 
         QProcess first;
         first.setProcessEnvironment(env);

@@ -14,10 +14,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <future>
 #include <memory>
 #include <spawn.h>
 #include <sstream>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -279,23 +281,165 @@ TEST_F(InstanceLockTest, AKilledHolderLeavesNothingHeld)
     ::waitpid(started, &status, 0);
 }
 
-TEST(PlatformInstanceLock, TheFolderIsTheUsersRuntimeFolderElseTheFallback)
+// The lock is its holder's alone: a child forked without exec (a library's
+// helper, a launcher's go-between) holds none of it, neither while its
+// parent lives nor after it was killed.
+TEST_F(InstanceLockTest, AForkedChildHoldsNothing)
+{
+    using Result = platform::InstanceLock::Result;
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const pid_t holderPid = ::fork();
+    ASSERT_GE(holderPid, 0);
+    if (holderPid == 0) {
+        platform::InstanceLock lock(m_path);
+        if (lock.acquire() != Result::Acquired)
+            ::_exit(3);
+        const pid_t helper = ::fork();
+        if (helper < 0)
+            ::_exit(4);
+        if (helper == 0) {
+            for (;;)
+                ::pause();
+        }
+        if (::write(ready[1], &helper, sizeof helper) != sizeof helper)
+            ::_exit(5);
+        for (;;)
+            ::pause();
+    }
+    ::close(ready[1]);
+    pid_t helper = 0;
+    ASSERT_EQ(::read(ready[0], &helper, sizeof helper), static_cast<ssize_t>(sizeof helper));
+    ::close(ready[0]);
+
+    platform::InstanceLock other(m_path);
+    EXPECT_EQ(other.acquire(), Result::AlreadyRunning);
+    ASSERT_EQ(::kill(holderPid, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(::waitpid(holderPid, &status, 0), holderPid);
+    EXPECT_EQ(::kill(helper, 0), 0); // the helper lives on, with the holder's descriptor
+    EXPECT_EQ(other.acquire(), Result::Acquired);
+    ::kill(helper, SIGKILL);
+
+    // Held here: a forked child finds it held, and letting go of its copy
+    // leaves the parent's lock and file alone.
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        platform::InstanceLock again(m_path);
+        int code = 0;
+        if (other.isHeld())
+            code |= 1;
+        if (again.acquire() != Result::AlreadyRunning)
+            code |= 2;
+        other.release();
+        ::_exit(code);
+    }
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: the copy says it holds the lock, 2: the child took it too";
+    EXPECT_TRUE(other.isHeld());
+    EXPECT_TRUE(std::filesystem::exists(m_path));
+    platform::InstanceLock third(m_path);
+    EXPECT_EQ(third.acquire(), Result::AlreadyRunning);
+}
+
+// One folder for every process of the user, whatever $XDG_RUNTIME_DIR says:
+// set by the session, unset under cron, another value, a shared folder.
+TEST(PlatformInstanceLock, TheFolderIsTheSameWhateverTheEnvironment)
 {
     const std::string base =
-        std::filesystem::temp_directory_path().string() + "/lock-folder-" + std::to_string(::getpid());
+        std::filesystem::temp_directory_path().string() + "/lock-env-" + std::to_string(::getpid());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/shared");
+    std::filesystem::create_directories(base + "/home");
     std::filesystem::create_directories(base + "/run");
+    ::chmod((base + "/run").c_str(), 0700);
+    std::filesystem::create_directories(base + "/open");
+    ::chmod((base + "/open").c_str(), 01777);
     const char *was = std::getenv("XDG_RUNTIME_DIR");
     const std::string saved = was ? was : "";
-    ::setenv("XDG_RUNTIME_DIR", (base + "/run").c_str(), 1);
-    EXPECT_EQ(platform::userLockFolder(base + "/data"), base + "/run");
-    EXPECT_FALSE(std::filesystem::exists(base + "/data"));
-    ::setenv("XDG_RUNTIME_DIR", (base + "/missing").c_str(), 1);
-    EXPECT_EQ(platform::userLockFolder(base + "/data/app"), base + "/data/app");
-    EXPECT_TRUE(std::filesystem::is_directory(base + "/data/app"));
-    ::unsetenv("XDG_RUNTIME_DIR");
-    EXPECT_EQ(platform::userLockFolder(base + "/data/app"), base + "/data/app");
+    const std::string expected = base + "/shared/app-" + std::to_string(::geteuid());
+    const std::vector<const char *> runtimes = {nullptr, "/run", "/open", "/missing"};
+    for (const char *runtime : runtimes) {
+        if (runtime)
+            ::setenv("XDG_RUNTIME_DIR", (base + runtime).c_str(), 1);
+        else
+            ::unsetenv("XDG_RUNTIME_DIR");
+        const platform::UserLockFolder folder = platform::userLockFolder("app", base + "/shared", base + "/home");
+        EXPECT_EQ(folder.path, expected) << (runtime ? runtime : "unset");
+        EXPECT_EQ(folder.refused, "");
+    }
+    struct stat st {};
+    ASSERT_EQ(::lstat(expected.c_str(), &st), 0);
+    EXPECT_TRUE(S_ISDIR(st.st_mode));
+    EXPECT_EQ(st.st_mode & 07777, 0700u);
+    EXPECT_EQ(st.st_uid, ::geteuid());
     if (was)
         ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
+    else
+        ::unsetenv("XDG_RUNTIME_DIR");
+    std::filesystem::remove_all(base);
+}
+
+// A folder of the lock's name that is not the user's own, 0700 and no link
+// is passed over for the user's own in the home folder, and said; with
+// neither there is no folder, never a shared one.
+TEST(PlatformInstanceLock, AFolderNotTheUsersOwnIsPassedOverAndSaid)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-own-" + std::to_string(::getpid());
+    const std::string uid = std::to_string(::geteuid());
+    const uid_t other = ::geteuid() == 0 ? 65534 : 0; // nobody, or root for a user
+    struct Case {
+        const char *name;
+        std::function<void(const std::string &)> make;
+        const char *why;
+    };
+    const std::vector<Case> cases = {
+        {"another user's",
+         [&](const std::string &p) {
+             ASSERT_EQ(::mkdir(p.c_str(), 0700), 0);
+             ASSERT_EQ(::chown(p.c_str(), other, static_cast<gid_t>(-1)), 0);
+         },
+         "it belongs to another user"},
+        {"open to others",
+         [](const std::string &p) {
+             ASSERT_EQ(::mkdir(p.c_str(), 0700), 0);
+             ASSERT_EQ(::chmod(p.c_str(), 0777), 0);
+         },
+         "its mode is 0777, not 0700"},
+        {"a link to a folder of ours",
+         [&](const std::string &p) {
+             std::filesystem::create_directories(base + "/ours");
+             ASSERT_EQ(::symlink((base + "/ours").c_str(), p.c_str()), 0);
+         },
+         "it is a link"},
+        {"a file", [](const std::string &p) { std::ofstream(p) << "x"; }, "it is not a folder"},
+    };
+    for (const Case &c : cases) {
+        std::filesystem::remove_all(base);
+        std::filesystem::create_directories(base + "/shared");
+        std::filesystem::create_directories(base + "/home");
+        const std::string taken = base + "/shared/app-" + uid;
+        if (::geteuid() != 0 && std::string(c.name) == "another user's")
+            continue; // only root can give a folder away
+        c.make(taken);
+        platform::UserLockFolder folder = platform::userLockFolder("app", base + "/shared", base + "/home");
+        EXPECT_EQ(folder.path, base + "/home/.cache/app-" + uid) << c.name;
+        EXPECT_EQ(folder.refused, taken + ": " + c.why) << c.name;
+        struct stat st {};
+        ASSERT_EQ(::lstat(folder.path.c_str(), &st), 0) << c.name;
+        EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name;
+
+        // The home's taken as well: no folder rather than one another can hold.
+        std::filesystem::remove_all(folder.path);
+        c.make(base + "/home/.cache/app-" + uid);
+        folder = platform::userLockFolder("app", base + "/shared", base + "/home");
+        EXPECT_EQ(folder.path, "") << c.name;
+        EXPECT_EQ(folder.refused, taken + ": " + c.why + "; " + base + "/home/.cache/app-" + uid + ": " + c.why)
+            << c.name;
+    }
     std::filesystem::remove_all(base);
 }
 

@@ -1,6 +1,7 @@
 #include "EntryTestSwitches.h"
 
 #include "app/TQ_AppManager.h"
+#include "app/TQ_SingleInstance.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -83,6 +84,10 @@ void installEntryTestSwitches()
         answerBoxes(QMessageBox::Ok);
     else if (answer == QLatin1String("cancel"))
         answerBoxes(QMessageBox::Cancel);
+
+    const QString locks = qEnvironmentVariable("VELDANOR_TEST_LOCK_TMP");
+    if (!locks.isEmpty())
+        TQ_SingleInstance::setSharedFolder(locks);
 
     const QString shot = qEnvironmentVariable("VELDANOR_SCREENSHOT");
     if (!shot.isEmpty()) {

@@ -4,7 +4,10 @@
 //                                       and writes the box's text to stderr;
 //   VELDANOR_SCREENSHOT=<file.png>      saves the main window (or the login
 //                                       dialog) after VELDANOR_SCREENSHOT_DELAY_MS
-//                                       (default 2000) and ends the program.
+//                                       (default 2000) and ends the program;
+//   VELDANOR_TEST_LOCK_TMP=<folder>     makes the single-copy lock's folder there
+//                                       instead of in /tmp, so that tests running
+//                                       at once keep out only their own copies.
 #pragma once
 
 void installEntryTestSwitches();

@@ -1004,8 +1004,6 @@ private slots:
         QTest::newRow("written by hand where there was none") << QByteArray("-") << two << QString() << two << false;
         QTest::newRow("written by hand where there was none, a row added here")
             << QByteArray("-") << two << "add" << two << true;
-        QTest::newRow("removed by hand, the interval here")
-            << one << QByteArray() << "interval" << QByteArray() << true;
         // What must still be saved: a change made here over the file as it was read.
         QTest::newRow("the interval here") << one << QByteArray("-") << "interval"
                                            << QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
@@ -1483,6 +1481,132 @@ private slots:
         QCOMPARE(runs().size(), 1);
         watchdogs[2].kill();
         QVERIFY(watchdogs[2].waitForFinished(10000));
+    }
+
+    // Started by the session, by cron or from a remote shell, or through
+    // another path to the same folder: one WatchDog of the folder runs, and
+    // the program runs once.
+    void oneWatchDogPerProgramFolderWhateverTheEnvironment_data()
+    {
+        QTest::addColumn<QString>("runtime"); // the second's $XDG_RUNTIME_DIR: "-" unset, "=" the first's
+        QTest::addColumn<bool>("bound");      // the second runs from a bind mount of the folder
+        QTest::newRow("runtime folder set and unset") << "-" << false;
+        QTest::newRow("two runtime folders") << "other" << false;
+        QTest::newRow("a bind mount of the folder") << "=" << true;
+    }
+
+    void oneWatchDogPerProgramFolderWhateverTheEnvironment()
+    {
+        QFETCH(QString, runtime);
+        QFETCH(bool, bound);
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/run")));
+        QVERIFY(QDir().mkpath(m_root + QStringLiteral("/other")));
+        QProcessEnvironment environments[2] = {QProcessEnvironment::systemEnvironment(),
+                                               QProcessEnvironment::systemEnvironment()};
+        environments[0].insert(QStringLiteral("XDG_RUNTIME_DIR"), m_root + QStringLiteral("/run"));
+        if (runtime == QLatin1String("-"))
+            environments[1].remove(QStringLiteral("XDG_RUNTIME_DIR"));
+        else
+            environments[1].insert(QStringLiteral("XDG_RUNTIME_DIR"),
+                                   m_root + (runtime == QLatin1String("=") ? QStringLiteral("/run") : "/" + runtime));
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        const QString alias = m_root + QStringLiteral("/alias");
+        QProcess watchdogs[2];
+        QString said[2];
+        for (int i = 0; i < 2; ++i)
+            watchdogs[i].setProcessEnvironment(environments[i]);
+        const auto keptOut = [&](int i) {
+            said[i] += QString::fromLocal8Bit(watchdogs[i].readAllStandardError());
+            return said[i].contains(QLatin1String("already runs"));
+        };
+        watchdogs[0].start(program, QStringList());
+        if (bound) {
+            QVERIFY(QDir().mkpath(alias));
+            // Its own mount namespace: the mount goes with it.
+            watchdogs[1].start(QStringLiteral("unshare"),
+                               QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                           QStringLiteral("mount --bind \"$1\" \"$2\" && exec \"$2/WatchDog\""),
+                                           QStringLiteral("sh"), m_programFolder, alias});
+        } else {
+            watchdogs[1].start(program, QStringList());
+        }
+        QVERIFY(watchdogs[0].waitForStarted(10000) && watchdogs[1].waitForStarted(10000));
+        if (bound && watchdogs[1].waitForFinished(3000) && !keptOut(1) && watchdogs[1].exitCode() != 0) {
+            watchdogs[0].kill();
+            watchdogs[0].waitForFinished(10000);
+            QSKIP(qPrintable(QStringLiteral("no bind mount here: %1").arg(said[1])));
+        }
+
+        const auto runs = [&] {
+            const QList<int> pids = scriptRunnersOf(script);
+            for (int pid : pids) {
+                if (!m_probes.contains(pid))
+                    m_probes << pid;
+            }
+            return pids;
+        };
+        testsupport::waitUntil([&] { return keptOut(0) || keptOut(1) || runs().size() >= 2; }, 20000);
+        const int second = keptOut(0) ? 0 : keptOut(1) ? 1 : -1;
+        QVERIFY2(second >= 0,
+                 qPrintable(QStringLiteral("no WatchDog kept out; the script runs %1 times").arg(runs().size())));
+        const QString folders[2] = {m_programFolder, bound ? alias : m_programFolder};
+        QVERIFY2(
+            said[second].contains(
+                QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(folders[second])),
+            qPrintable(said[second]));
+        watchdogs[second].kill(); // its box waits for an answer
+        QVERIFY(watchdogs[second].waitForFinished(10000));
+        QVERIFY(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000));
+        QCOMPARE(runs().size(), 1);
+        QVERIFY(startsOf(script).size() <= 1);
+        watchdogs[1 - second].kill();
+        QVERIFY(watchdogs[1 - second].waitForFinished(10000));
+    }
+
+    // A file gone at closing holds no hand edit: the list is saved to it and
+    // that is said. One made writable by others, or changed, is left as it is.
+    void saysWhatBecameOfTheFileItRead_data()
+    {
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<bool>("saved");
+        QTest::addColumn<QString>("said"); // the warning's start after the file's path
+        QTest::newRow("deleted") << "deleted" << true
+                                 << " was deleted while WatchDog ran. The list shown here was saved to it again.";
+        QTest::newRow("made writable by others") << "writable" << false << " was made writable by others";
+        QTest::newRow("changed") << "changed" << false << " was changed on disk";
+    }
+
+    void saysWhatBecameOfTheFileItRead()
+    {
+        QFETCH(QString, what);
+        QFETCH(bool, saved);
+        QFETCH(QString, said);
+        const QByteArray one = "[common]\ntime_interval=5\nprocess_num=1\n[processes]\n1=a,/opt/a\n";
+        const QByteArray edited = one + "; edited\n";
+        writeConfig(one);
+        ModalAnswer answer;
+        {
+            TestDialog dialog(m_programFolder);
+            QVERIFY(testsupport::waitForQueued(&dialog));
+            QCOMPARE(answer.texts(), QStringList());
+            dialog.findChild<QComboBox *>(QStringLiteral("comboInterval"))->setEditText(QStringLiteral("3"));
+            if (what == QLatin1String("deleted"))
+                QVERIFY(QFile::remove(m_config));
+            else if (what == QLatin1String("writable"))
+                QVERIFY(QFile(m_config).setPermissions(kDataMode | QFile::WriteGroup | QFile::WriteOther));
+            else
+                writeConfig(edited);
+        }
+        QCOMPARE(answer.texts().size(), 1);
+        QVERIFY2(answer.texts().constFirst().startsWith(m_config + said), qPrintable(answer.texts().constFirst()));
+        if (saved)
+            QCOMPARE(readFile(m_config), QByteArray("[common]\ntime_interval=3\nstart_follow_os=0\nprocess_num=1\n"
+                                                    "[processes]\n1=a,/opt/a\n"));
+        else
+            QCOMPARE(readFile(m_config), what == QLatin1String("changed") ? edited : one);
     }
 };
 
