@@ -35,11 +35,12 @@ const size_t kMaxCommNameBytes = 15;      // the kernel keeps this much of an ex
 // Where a shell keeps the script it runs: above the descriptors it leaves to
 // the script's redirections (the lowest free one from 10), or as high as it
 // goes (the highest free one below 256), or, with those taken by what it
-// inherited, past them at the top of its table.
+// inherited, just above or below them (the lowest free one).
 const int kFirstShellDescriptor = 10;
 const int kShellDescriptorLimit = 256;
 const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
-// Descriptors read beyond those places in one check, over all processes.
+// Descriptors of one process read beyond those places, where its script may
+// sit in a gap among descriptors it inherited.
 const size_t kMaxLooseDescriptors = 1024;
 
 // At most maxBytes of a file; what could be read when it fails midway.
@@ -276,8 +277,9 @@ std::vector<std::string> commandLineOf(const std::string &pidDir)
 
 // The script a shell was given: its first argument that is neither an option
 // nor an option's value ("-o pipefail", "--rcfile FILE"); none after -c or
-// -s, with which the shell takes its commands from elsewhere.
-const std::string *shellScriptOf(const std::vector<std::string> &args)
+// -s, with which the shell takes its commands from elsewhere (`elsewhere`
+// then says so).
+const std::string *shellScriptOf(const std::vector<std::string> &args, bool *elsewhere)
 {
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string &arg = args[i];
@@ -290,23 +292,26 @@ const std::string *shellScriptOf(const std::vector<std::string> &args)
                 ++i;
             continue;
         }
-        if (arg[0] == '-' && arg.find_first_of("cs", 1) != std::string::npos)
+        if (arg[0] == '-' && arg.find_first_of("cs", 1) != std::string::npos) {
+            *elsewhere = true;
             return nullptr;
+        }
         i += static_cast<size_t>(std::count(arg.begin(), arg.end(), 'o') + std::count(arg.begin(), arg.end(), 'O'));
     }
     return nullptr;
 }
 
-// Whether a relative path ("./prog", "../app/bin/prog", "prog") may lead to
-// target from a folder we cannot read or that is not the one it was given
-// in: the part after its leading "./" and "../" ends target's path.
+// Whether a relative path ("../app/bin/prog", "bin/prog") may lead to target
+// from a folder we cannot read: the part after its leading "./" and "../"
+// ends target's path with at least one folder of it. A bare name ("./prog")
+// would be any folder's program of that name.
 bool mayLeadTo(const std::string &relative, const std::string &target)
 {
     std::string rest = relative;
     while (rest.compare(0, 2, "./") == 0 || rest.compare(0, 3, "../") == 0)
         rest.erase(0, rest[1] == '/' ? 2 : 3);
-    if (rest.empty() || rest.find("//") != std::string::npos || ("/" + rest + "/").find("/./") != std::string::npos ||
-        ("/" + rest + "/").find("/../") != std::string::npos)
+    if (rest.find('/') == std::string::npos || rest.find("//") != std::string::npos ||
+        ("/" + rest + "/").find("/./") != std::string::npos || ("/" + rest + "/").find("/../") != std::string::npos)
         return false;
     return target.size() > rest.size() && target.compare(target.size() - rest.size(), rest.size(), rest) == 0 &&
            target[target.size() - rest.size() - 1] == '/';
@@ -353,38 +358,102 @@ long highestDescriptor(int fds)
     return low;
 }
 
-enum class Holds { Nothing, TheScript, AnotherScript };
-
-// What the descriptor `place` of the process whose descriptor folder is
-// open as fds holds, for a shell given its script as `relative`: the script
-// through its own path (another link of the same file is another program),
-// another file that `relative` may name, or neither.
-Holds holdsAt(int fds, long place, const std::string &script, const struct stat &file, const std::string &relative)
+// The number of the process's descriptors numbered from `from` up to but
+// not including `below`, with its descriptor folder open as fds; stops
+// counting at `below`.
+long countDescriptors(int fds, long from, long below)
 {
-    const std::string name = std::to_string(place);
+    alignas(8) char entries[512];
+    long count = 0;
+    if (::lseek(fds, from + 2, SEEK_SET) != from + 2)
+        return 0;
+    for (ssize_t got; (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
+        for (ssize_t at = 0; at < got;) {
+            const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
+            at += entry->d_reclen;
+            if (std::strtol(entry->d_name, nullptr, 10) >= below)
+                return count;
+            ++count;
+        }
+    }
+    return count;
+}
+
+// Whether the process's descriptor `place` is open for reading only and kept
+// from the programs it starts, as a shell opens the script it reads (and
+// the copies it keeps of descriptors it redirects for a while); `below`
+// counts when it is not kept: opened when every descriptor from 3 up to it
+// was taken, as a shell that inherited that many keeps its script.
+bool readOnlyAndKept(const std::string &pidDir, int fds, long place)
+{
+    const std::string info = readBounded(pidDir + "/fdinfo/" + std::to_string(place), 256);
+    const auto line = info.find("flags:");
+    if (line == std::string::npos)
+        return false;
+    const unsigned long flags = std::strtoul(info.c_str() + line + 6, nullptr, 8);
+    return (flags & O_ACCMODE) == O_RDONLY &&
+           ((flags & O_CLOEXEC) != 0 || countDescriptors(fds, STDERR_FILENO + 1, place) == place - 3);
+}
+
+// "a//x", "./a/./x" and "b/../a/x" as "a/x": a relative name without its
+// empty, "." and ".." parts, as far as they can be told without its folder.
+std::string plainRelative(const std::string &relative)
+{
+    std::vector<std::string> parts;
+    std::istringstream in(relative);
+    std::string part;
+    while (std::getline(in, part, '/')) {
+        if (part == "..") {
+            if (!parts.empty())
+                parts.pop_back();
+        } else if (!part.empty() && part != ".") {
+            parts.push_back(part);
+        }
+    }
+    std::string out;
+    for (const std::string &p : parts)
+        out += (out.empty() ? "" : "/") + p;
+    return out;
+}
+
+// What the descriptor `place` of the process (its descriptor folder open as
+// fds) holds, for a shell given its script by a relative name whose plain
+// form is `name`: the script as the shell's own (through the script's own
+// path: another link of the same file is another program), another file
+// the name may lead to, or neither.
+enum class Holds { Nothing, TheScript, ANamesake };
+
+Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string &script, const struct stat &file,
+              const std::string &name)
+{
+    const std::string entry = std::to_string(place);
     std::string link(PATH_MAX, '\0');
-    const ssize_t n = ::readlinkat(fds, name.c_str(), &link[0], link.size());
+    const ssize_t n = ::readlinkat(fds, entry.c_str(), &link[0], link.size());
     if (n <= 0 || static_cast<size_t>(n) >= link.size())
         return Holds::Nothing;
     link.resize(static_cast<size_t>(n));
-    if (!mayLeadTo(relative, link))
-        return Holds::Nothing;
     struct stat st {};
-    return link == script && ::fstatat(fds, name.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev &&
-                   st.st_ino == file.st_ino
-               ? Holds::TheScript
-               : Holds::AnotherScript;
+    if (link == script)
+        return ::fstatat(fds, entry.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino &&
+                       readOnlyAndKept(pidDir, fds, place)
+                   ? Holds::TheScript
+                   : Holds::Nothing;
+    const bool named = !name.empty() && link.size() > name.size() &&
+                       link.compare(link.size() - name.size(), name.size(), name) == 0 &&
+                       link[link.size() - name.size() - 1] == '/';
+    return named ? Holds::ANamesake : Holds::Nothing;
 }
 
-// Whether the shell in pidDir runs the script that it was given as
-// `relative`, a name that need not lead there from the folder it is in now:
-// in one of the few places a shell keeps its script, a descriptor holds the
-// script and none holds another file that `relative` may name. Where a
-// shell put its script into a gap among descriptors it inherited, the rest
-// of its descriptors are read too, as far as `budget` (shared by one check)
-// reaches, so a check costs little more with thousands of descriptors than
-// with a few. The standard descriptors are never its script.
-bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative, size_t *budget)
+// Whether the shell in pidDir, given its script by the relative name
+// `relative`, which need not lead anywhere from the folder it is in now,
+// holds the script as its own on a descriptor above the standard ones: in
+// one of the few places a shell keeps its script, or, where its descriptors
+// leave gaps among those it inherited, wherever else its first descriptors
+// lie. It does not when it also keeps another file of that name as a script
+// (it runs that one, and reads ours as data); files it writes, a log or a
+// lock of the script's name, are never its script. Each process is read up
+// to its own bound, so one that holds thousands never hides another.
+bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative)
 {
     struct stat file {};
     if (::stat(script.c_str(), &file) != 0)
@@ -392,38 +461,57 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
         return false;
+    const std::string name = plainRelative(relative);
     const long top = highestDescriptor(fds);
+    const long bottom = firstDescriptorFrom(fds, STDERR_FILENO + 1);
     std::vector<long> places;
     for (int i = 0; i < kPlacesEach; ++i) {
         places.push_back(kFirstShellDescriptor + i);
         places.push_back(kShellDescriptorLimit - 1 - i);
         places.push_back(top - i);
+        places.push_back(bottom + i);
     }
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     bool ours = false;
-    bool another = false;
-    for (const long place : places) {
-        const Holds holds = place > STDERR_FILENO ? holdsAt(fds, place, script, file, relative) : Holds::Nothing;
+    std::vector<long> namesakes;
+    const auto look = [&](long place) {
+        const Holds holds = holdsAt(pidDir, fds, place, script, file, name);
         ours = ours || holds == Holds::TheScript;
-        another = another || holds == Holds::AnotherScript;
+        if (holds == Holds::ANamesake)
+            namesakes.push_back(place);
+    };
+    for (const long place : places) {
+        if (place > STDERR_FILENO && place <= top)
+            look(place);
     }
-    // The rest, from descriptor 3 on, in the order the folder lists them;
-    // there the script itself is looked for, another of its name is data.
-    alignas(8) char entries[4096];
-    ssize_t got = 0;
-    if (!ours && !another && *budget > 0 && ::lseek(fds, STDERR_FILENO + 1 + 2, SEEK_SET) >= 0) {
-        while (!ours && *budget > 0 && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0) {
-            for (ssize_t at = 0; at < got && !ours && *budget > 0;) {
+    // Gaps between its lowest and highest descriptor above the standard
+    // ones: the rest of them, in the order the folder lists them, as far as
+    // this process's bound reaches. Without gaps its script is at a place.
+    struct stat folder {};
+    const bool counted = ::fstat(fds, &folder) == 0 && folder.st_size > 0;
+    const bool gaps =
+        bottom >= 0 && (!counted || static_cast<long>(folder.st_size) - countDescriptors(fds, 0, STDERR_FILENO + 1) <
+                                        top - bottom + 1);
+    if (!ours && gaps && ::lseek(fds, bottom + 2, SEEK_SET) >= 0) {
+        alignas(8) char entries[4096];
+        std::vector<long> loose;
+        size_t budget = kMaxLooseDescriptors;
+        for (ssize_t got; budget > 0 && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < got && budget > 0; --budget) {
                 const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
                 at += entry->d_reclen;
-                --*budget;
                 const long place = std::strtol(entry->d_name, nullptr, 10);
                 if (!std::binary_search(places.begin(), places.end(), place))
-                    ours = holdsAt(fds, place, script, file, relative) == Holds::TheScript;
+                    loose.push_back(place);
             }
         }
+        // Read once the listing is done: a look moves the folder's offset.
+        for (size_t i = 0; i < loose.size() && !ours; ++i)
+            look(loose[i]);
     }
+    const bool another = ours && std::any_of(namesakes.begin(), namesakes.end(),
+                                             [&](long place) { return readOnlyAndKept(pidDir, fds, place); });
     ::close(fds);
     return ours && !another;
 }
@@ -431,10 +519,11 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
 // Whether the process in pidDir, one that may run the script, runs it: its
 // first argument after its options names it ("/bin/sh -e /opt/a/run.sh",
 // "python3 run.sh" in /opt/a), the options the script's first line hands
-// over skipped as a whole ("bash -e -o pipefail run.sh"). A relative name
-// that no longer leads there (the script changed folder) still counts when
-// it is the shell's script and the process reads the script as its own.
-bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner, size_t *budget)
+// over skipped as a whole ("bash -e -o pipefail run.sh"); never when -c or -s
+// make it take its commands from elsewhere. A relative name that no longer
+// leads there (the script changed folder), however it is spelled, still
+// counts when the shell holds the script as its own.
+bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner)
 {
     std::vector<std::string> args = commandLineOf(pidDir);
     if (args.empty())
@@ -442,7 +531,9 @@ bool runsScript(const std::string &pidDir, const std::string &script, const Scri
     args.erase(args.begin());
     const auto named = [&](size_t from) -> const std::string * {
         for (size_t i = from; i < args.size(); ++i) {
-            if (!args[i].empty() && args[i][0] != '-')
+            if (args[i] == "--rcfile" || args[i] == "--init-file")
+                ++i; // a file it reads before its commands
+            else if (!args[i].empty() && args[i][0] != '-')
                 return &args[i];
         }
         return nullptr;
@@ -452,23 +543,28 @@ bool runsScript(const std::string &pidDir, const std::string &script, const Scri
     };
     const bool lineOptionsFirst = !runner.options.empty() && args.size() > runner.options.size() &&
                                   std::equal(runner.options.begin(), runner.options.end(), args.begin());
-    if (leadsTo(named(0)) || (lineOptionsFirst && leadsTo(named(runner.options.size()))))
+    if (lineOptionsFirst && leadsTo(named(runner.options.size())))
         return true;
-    const std::string *given = shellScriptOf(args);
+    bool elsewhere = false;
+    const std::string *given = shellScriptOf(args, &elsewhere);
+    if (elsewhere)
+        return false;
+    if (leadsTo(named(0)) || leadsTo(given))
+        return true;
     if (!given || given->empty())
         return false;
     // A full path does not depend on the folder the shell is in.
     if ((*given)[0] == '/')
-        return resolved(*given) == script;
-    return mayLeadTo(*given, script) && readsAsItsScript(pidDir, script, *given, budget);
+        return false;
+    return readsAsItsScript(pidDir, script, *given);
 }
 
 // Whether a process of ours whose executable we may not read (it made itself
 // not dumpable, or runs with file capabilities) runs target, from what it
 // still shows: the program its command line names leads to target (a bare
-// name through our PATH, a relative one as far as it can be told without its
-// working folder), and the name the kernel kept of the file it executed is
-// that program's.
+// name through our PATH, a relative one as far as its folders can be told
+// without its working folder), and the name the kernel kept of the file it
+// executed is that program's.
 bool showsAsRunning(const std::string &pidDir, const std::string &target, uid_t self)
 {
     if (!runsAs(pidDir, self))
@@ -559,7 +655,6 @@ bool isRunningFrom(const std::string &path)
     const ScriptRunner runner = runnerOf(target);
     const uid_t self = ::geteuid();
     bool found = false;
-    size_t budget = kMaxLooseDescriptors;
     forEachProcessDir([&](const std::string &dir, long) {
         // Another user's process is never ours, whatever it names: nothing
         // else of it is read.
@@ -578,7 +673,7 @@ bool isRunningFrom(const std::string &path)
             return true;
         if (!runsAs(dir, self) || isZombie(dir))
             return true;
-        found = exe == target || runsScript(dir, target, runner, &budget);
+        found = exe == target || runsScript(dir, target, runner);
         return !found;
     });
     return found;

@@ -486,13 +486,27 @@ TEST_F(ProcessTest, CountsAScriptHoweverItWasStarted)
     }
 }
 
-// A shell that changed folder is known by the script it reads as its own,
-// however many descriptors it inherited. Another file that its script's name
-// may name is another program, a link of the script in another folder too,
-// even when it reads the script.
+// Runs argv with the descriptors `numbers` (a list for bash, "$(seq 3 20)")
+// open on /dev/null beside the standard ones.
+std::vector<std::string> withOpen(const std::string &numbers, const std::vector<std::string> &argv)
+{
+    std::vector<std::string> out = {
+        "/bin/bash", "-c", "for fd in " + numbers + "; do eval \"exec $fd</dev/null\"; done; exec \"$@\"", "open"};
+    out.insert(out.end(), argv.begin(), argv.end());
+    return out;
+}
+
+// A shell runs the script when it holds it as its own, however it was
+// started and spelled, wherever it went and whatever else it holds. Another
+// file that its script's name may name is another program, a link of the
+// script in another folder too, even when it reads the script; so are a
+// shell that takes its commands from elsewhere and another user's shell.
 TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
 {
-    enum Runs { TheScript, ALinkElsewhere, AReaderElsewhere };
+    enum Runs { TheScript, ALinkElsewhere, AReaderElsewhere, AHolderElsewhere };
+    enum Ready { Noted, Holding, Started };
+    const std::string bash = "/bin/bash";
+    const std::string sh = "/bin/sh";
     struct Case {
         const char *what;
         std::string shell;
@@ -501,31 +515,257 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
         Runs runs;
         bool fromItsFolder; // "./run" in the other folder, else "./other/run"
         bool running;
+        // How it is started, when not as above: "{name}" is the script's
+        // name, "{script}" its path, "{root}" the test's folder.
+        std::vector<std::string> argv = {};
+        std::string folder = {}; // the script's folder in the test's folder
+        std::string lines = {};  // what it does before it changes folder
+        std::string setup = {};  // commands run in the test's folder first
+        Ready ready = Noted;
+        bool stays = false; // does not change folder
+        std::string wait = "read x";
+        int crowd = 0; // shells of 300 descriptors that run a script of its name in a deleted folder
+        bool asNobody = false;
     };
+    const std::string log = "exec {log}>>\"{root}/logs/{name}\"";
     const Case cases[] = {
-        {"sh", "/bin/sh", 0, 0, TheScript, false, true},
-        {"bash", "/bin/bash", 0, 0, TheScript, false, true},
-        {"sh that inherited 256 descriptors", "/bin/sh", 256, 0, TheScript, false, true},
-        {"bash that inherited 256 descriptors", "/bin/bash", 256, 0, TheScript, false, true},
-        {"sh that inherited 1000 descriptors", "/bin/sh", 1000, 0, TheScript, false, true},
-        {"sh that inherited 256 descriptors among its parent's", "/bin/sh", 256, 60, TheScript, false, true},
-        {"bash that inherited 256 descriptors among its parent's", "/bin/bash", 256, 60, TheScript, false, true},
-        {"sh running a link of it in another folder", "/bin/sh", 0, 0, ALinkElsewhere, false, false},
-        {"bash running a link of it in another folder", "/bin/bash", 0, 0, ALinkElsewhere, true, false},
-        {"sh running another script that reads it", "/bin/sh", 0, 0, AReaderElsewhere, false, false},
-        {"sh running another script of its name that reads it", "/bin/sh", 0, 0, AReaderElsewhere, true, false},
-        {"bash running another script of its name that reads it", "/bin/bash", 0, 0, AReaderElsewhere, true, false},
+        {"sh", sh, 0, 0, TheScript, false, true},
+        {"bash", bash, 0, 0, TheScript, false, true},
+        {"sh that inherited 256 descriptors", sh, 256, 0, TheScript, false, true},
+        {"bash that inherited 256 descriptors", bash, 256, 0, TheScript, false, true},
+        {"sh that inherited 1000 descriptors", sh, 1000, 0, TheScript, false, true},
+        {"sh that inherited 256 descriptors among its parent's", sh, 256, 60, TheScript, false, true},
+        {"bash that inherited 256 descriptors among its parent's", bash, 256, 60, TheScript, false, true},
+        {"sh running a link of it in another folder", sh, 0, 0, ALinkElsewhere, false, false},
+        {"bash running a link of it in another folder", bash, 0, 0, ALinkElsewhere, true, false},
+        {"sh running another script that reads it", sh, 0, 0, AReaderElsewhere, false, false},
+        {"sh running another script of its name that reads it", sh, 0, 0, AReaderElsewhere, true, false},
+        {"bash running another script of its name that reads it", bash, 0, 0, AReaderElsewhere, true, false},
+        // As the watchdog starts it: by its path, in its folder.
+        {"by its path", sh, 0, 0, TheScript, false, true, {"{script}"}},
+        {"a viewer given its path",
+         sh,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {"/usr/bin/tail", "-f", "{script}"},
+         {},
+         {},
+         {},
+         Holding},
+        // By hand from its folder.
+        {"by its name", bash, 0, 0, TheScript, false, true, {"./{name}"}},
+        {"bash given its bare name", bash, 0, 0, TheScript, false, true, {bash, "{name}"}},
+        {"bash -c sourcing it", bash, 0, 0, TheScript, false, false, {bash, "-c", "source ./{name}"}},
+        {"bash fed it through a pipe",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {sh, "-c", "exec 3<&0; cat ./{name} | /bin/bash"},
+         {},
+         {},
+         {},
+         Noted,
+         false,
+         "read x <&3"},
+        // Options that take values.
+        {"bash -o pipefail", bash, 0, 0, TheScript, false, true, {bash, "-o", "pipefail", "./{name}"}},
+        {"bash -O extglob", bash, 0, 0, TheScript, false, true, {bash, "-O", "extglob", "./{name}"}},
+        {"bash -s with its path after --",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {bash, "-s", "--", "{script}"},
+         {},
+         {},
+         {},
+         Started},
+        {"bash --rcfile it -i",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {bash, "--rcfile", "./{name}", "-i"},
+         {},
+         {},
+         {},
+         Noted,
+         true},
+        // Descriptors it inherited at these numbers.
+        {"sh with 3-20 open", sh, 0, 0, TheScript, false, true, withOpen("$(seq 3 20)", {sh, "./{name}"})},
+        {"bash with 3-20 open", bash, 0, 0, TheScript, false, true, withOpen("$(seq 3 20)", {bash, "./{name}"})},
+        {"sh with 10 open", sh, 0, 0, TheScript, false, true, withOpen("10", {sh, "./{name}"})},
+        {"sh with 100 and 200 open", sh, 0, 0, TheScript, false, true, withOpen("100 200", {sh, "./{name}"})},
+        {"bash with 251-255 open", bash, 0, 0, TheScript, false, true, withOpen("$(seq 251 255)", {bash, "./{name}"})},
+        {"sh with 251-255 open", sh, 0, 0, TheScript, false, true, withOpen("$(seq 251 255)", {sh, "./{name}"})},
+        {"bash with 300 open", bash, 0, 0, TheScript, false, true, withOpen("300", {bash, "./{name}"})},
+        {"bash with 1000 open", bash, 0, 0, TheScript, false, true, withOpen("1000", {bash, "./{name}"})},
+        {"bash with 3-255 open", bash, 0, 0, TheScript, false, true, withOpen("$(seq 3 255)", {bash, "./{name}"})},
+        {"bash that inherited 1000 descriptors", bash, 1000, 0, TheScript, false, true},
+        {"sh that inherited 1000 descriptors among its parent's", sh, 1000, 60, TheScript, false, true},
+        {"bash that inherited 1000 descriptors among its parent's", bash, 1000, 60, TheScript, false, true},
+        {"bash running a link of it elsewhere among 1000", bash, 1000, 60, ALinkElsewhere, true, false},
+        // Odd spellings of its path.
+        {"bash a//name", bash, 0, 0, TheScript, false, true, {bash, "a//{name}"}, "a"},
+        {"bash ./a/./name", bash, 0, 0, TheScript, false, true, {bash, "./a/./{name}"}, "a"},
+        {"bash b/../a/name", bash, 0, 0, TheScript, false, true, {bash, "b/../a/{name}"}, "a", {}, "mkdir -p b"},
+        {"./a//name", bash, 0, 0, TheScript, false, true, {"./a//{name}"}, "a"},
+        {"sh a//name", sh, 0, 0, TheScript, false, true, {sh, "a//{name}"}, "a"},
+        {"bash .//name", bash, 0, 0, TheScript, false, true, {bash, ".//{name}"}},
+        {"bash c//name, a link of it",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {bash, "c//{name}"},
+         "a",
+         {},
+         "mkdir -p c && ln a/{name} c/{name}"},
+        // Files of its own name open.
+        {"bash keeping a log of its name", bash, 0, 0, TheScript, false, true, {bash, "./{name}"}, {}, log},
+        {"./name keeping a log of its name", bash, 0, 0, TheScript, false, true, {"./{name}"}, {}, log},
+        {"sh keeping a lock of its name",
+         sh,
+         0,
+         0,
+         TheScript,
+         false,
+         true,
+         {sh, "./{name}"},
+         {},
+         "exec 9>\"{root}/logs/{name}\""},
+        {"bash -o pipefail logging to its name",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         true,
+         {bash, "-o", "pipefail", "{name}"},
+         {},
+         log,
+         {},
+         Noted,
+         true},
+        {"bash -O extglob logging to its name",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         true,
+         {bash, "-O", "extglob", "{name}"},
+         {},
+         log,
+         {},
+         Noted,
+         true},
+        {"as cron starts it, logging to its name",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         true,
+         {sh, "-c", "cd a && ./{name} >> logs/{name} 2>&1"},
+         "a",
+         {},
+         "mkdir -p a/logs",
+         Noted,
+         false,
+         "while read x; do :; done >/dev/null"},
+        {"bash running another script of its name that holds it", bash, 0, 0, AHolderElsewhere, true, false},
+        {"sh running another script of its name that holds it", sh, 0, 0, AHolderElsewhere, true, false},
+        // Through a link to it or to its folder.
+        {"bash through a link to it",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         true,
+         {bash, "./link{name}"},
+         {},
+         {},
+         "ln -s {name} link{name}"},
+        {"sh through a link to its folder", sh, 0, 0, TheScript, false, true, {sh, "la/{name}"}, "a", {}, "ln -s a la"},
+        {"bash through a link to a folder with a link of it",
+         bash,
+         0,
+         0,
+         TheScript,
+         false,
+         false,
+         {bash, "lc/{name}"},
+         "a",
+         {},
+         "mkdir -p c && ln a/{name} c/{name} && ln -s c lc"},
+        // Beside a crowd of shells running a script of its name.
+        {"sh at 101 beside a crowd", sh, 300, 99, TheScript, false, true, {}, {}, {}, {}, Noted, false, "read x", 4},
+        {"sh running a link of it at 101 beside a crowd",
+         sh,
+         300,
+         99,
+         ALinkElsewhere,
+         true,
+         false,
+         {},
+         {},
+         {},
+         {},
+         Noted,
+         false,
+         "read x",
+         4},
+        // Another user's.
+        {"another user's sh", sh, 0, 0, TheScript, false, false, {}, {}, {}, {}, Noted, false, "read x", 0, true},
     };
+    if (::geteuid() == 0)
+        ::chmod(m_root.c_str(), 0777); // for another user's shell
     fs::create_directories(m_root + "/other");
+    fs::create_directories(m_root + "/logs");
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         const std::string name = "changes" + std::to_string(++n);
+        if (c.asNobody && ::geteuid() != 0) {
+            std::printf("left out (%s): starting a process as another user takes root\n", c.what);
+            continue;
+        }
         const std::string pidFile = m_root + "/" + name + ".pid";
+        const std::string folder = c.folder.empty() ? "" : c.folder + "/";
+        fs::create_directories(m_root + "/" + folder);
+        const std::string path = m_root + "/" + folder + name;
+        const auto fill = [&](std::string text) {
+            for (const auto &[key, value] :
+                 {std::pair<std::string, std::string>{"{name}", name}, {"{script}", path}, {"{root}", m_root}}) {
+                for (auto at = text.find(key); at != std::string::npos; at = text.find(key))
+                    text.replace(at, key.size(), value);
+            }
+            return text;
+        };
         // Notes its pid once it runs in another folder, then waits on its
         // standard input, which stays open.
         const std::string script =
-            writeFile(name, "#!" + c.shell + "\ncd /\necho $$ > '" + pidFile + "'\nread x\n", 0755);
+            writeFile(folder + name,
+                      "#!" + c.shell + "\n" + (c.lines.empty() ? "" : fill(c.lines) + "\n") +
+                          (c.stays ? "" : "cd /\n") + "echo $$ > '" + pidFile + "'\n" + c.wait + "\n",
+                      0755);
+        if (!c.setup.empty()) {
+            ASSERT_EQ(std::system(("cd '" + m_root + "' && " + fill(c.setup)).c_str()), 0);
+        }
         const std::string elsewhere = m_root + "/other/" + name;
         if (c.runs == ALinkElsewhere)
             fs::create_hard_link(script, elsewhere);
@@ -533,24 +773,51 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
             writeFile("other/" + name,
                       "#!" + c.shell + "\ncd /\nexec 4<&0\nwhile read -r l; do read y <&4; done < '" + script + "'\n",
                       0755);
+        if (c.runs == AHolderElsewhere)
+            writeFile("other/" + name,
+                      "#!" + c.shell + "\nexec " + (c.shell == bash ? "{held}" : "9") + "<'" + script +
+                          "'\ncd /\necho $$ > '" + pidFile + "'\nread x\n",
+                      0755);
+        for (int i = 0; i < c.crowd; ++i) {
+            const std::string gone = m_root + "/gone" + std::to_string(i);
+            fs::create_directories(gone);
+            std::ofstream(gone + "/" + name) << "#!/bin/sh\nread x\n";
+            ASSERT_GT(spawnWith(
+                          {sh, "-c", "cd '" + gone + "' && exec /bin/sh ./" + name}, false, {},
+                          [&](int started) { return holds(started, gone + "/" + name); }, 300, 60),
+                      0);
+            fs::remove_all(gone);
+        }
         std::vector<std::string> argv = {c.shell, "./" + name};
         if (c.runs != TheScript && c.fromItsFolder)
             argv = {c.shell, "-c", "cd other && exec \"$0\" \"./$1\"", c.shell, name};
         else if (c.runs != TheScript)
             argv = {c.shell, "./other/" + name};
+        if (!c.argv.empty()) {
+            argv.clear();
+            for (const std::string &arg : c.argv)
+                argv.push_back(fill(arg));
+        }
+        int noted = 0;
         const int pid = spawnWith(
-            argv, false, {},
+            argv, c.asNobody, {},
             [&](int started) {
-                if (c.runs == AReaderElsewhere)
+                if (c.runs == AReaderElsewhere || c.ready == Holding)
                     return holds(started, script);
-                int noted = 0;
+                if (c.ready == Started)
+                    return platform::readExecutableLink("/proc/" + std::to_string(started) + "/exe") ==
+                           fs::canonical(argv[0]).string();
+                // A shell between may start it as a child.
                 std::ifstream(pidFile) >> noted;
-                return noted == started;
+                return noted > 0 && ::kill(noted, 0) == 0;
             },
             c.inherited, c.gapEvery);
         ASSERT_GT(pid, 0);
         EXPECT_EQ(platform::isRunningFrom(script), c.running);
-        ::kill(pid, SIGKILL);
+        for (const int started : {noted, pid}) {
+            if (started > 0)
+                ::kill(started, SIGKILL);
+        }
         EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
     }
 }
@@ -636,6 +903,8 @@ TEST_F(ProcessTest, CountsOurOwnProgramThatHidesItsExecutable)
         {"a relative name leading to another folder", sameName, "./b/probe", true, true, true, program, false},
         {"another program calling itself by its path", other, program, true, true, true, program, false},
         {"a name not on PATH", program, "probe", true, true, true, capable, false},
+        {"another folder's program of its name started there by its name", sameName, "./probe", true, true, true,
+         program, false},
         // Another user's, either way.
         {"the test user's, seen by nobody", program, program, true, false, true, program, false},
         {"nobody's, seen by the test user", program, program, true, true, false, program, false},
