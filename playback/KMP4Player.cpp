@@ -377,7 +377,8 @@ bool KMP4Player::StartAudio()
     // Set before the thread runs: a StopAudio while the output still opens
     // ends the thread once it is open, instead of leaving it to play on.
     m_audioWanted = true;
-    if (m_audioThread.start([this] { AudioProcess(); }))
+    const int run = ++m_audioRun;
+    if (m_audioThread.start([this, run] { AudioProcess(run); }))
         return true;
     m_audioWanted = false;
     return false;
@@ -400,7 +401,7 @@ bool KMP4Player::StopAudio()
     return true;
 }
 
-void KMP4Player::AudioProcess()
+void KMP4Player::AudioProcess(int run)
 {
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 开始";
     TQ_StreamBufTool *ring;
@@ -408,8 +409,12 @@ void KMP4Player::AudioProcess()
         QMutexLocker l(&m_mutex);
         ring = m_ring;
     }
-    if (!ring)
+    if (!ring) {
+        m_audioOver = true;
+        emit sig_audioStatusChanged(0);
+        emit sig_audioRunStatusChanged(run, 0);
         return;
+    }
     const QAudioFormat format = TQ_DevicePcmFormat(m_fileInfo.nAudioSamplerate);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 声道" << format.channelCount() << "位数" << format.sampleSize()
                         << "采样率" << format.sampleRate();
@@ -422,8 +427,10 @@ void KMP4Player::AudioProcess()
     const auto running = [this, &output] { return m_audioWanted.load() && output.isOpen(); };
     m_audioRunning = running() ? 1 : 0;
     // Only an output that opened shows on.
-    if (m_audioRunning)
+    if (m_audioRunning) {
         emit sig_audioStatusChanged(1);
+        emit sig_audioRunStatusChanged(run, 1);
+    }
 
     std::uint32_t admitted = 0; // the stamp of the frame the gate let through last
     TQ_AudioFrameLoop::Use use;
@@ -466,5 +473,6 @@ void KMP4Player::AudioProcess()
     m_audioRunning = 0;
     m_audioOver = true;
     emit sig_audioStatusChanged(0);
+    emit sig_audioRunStatusChanged(run, 0);
     qCDebug(lcPlayback) << "KMP4Player::AudioProcess() 结束";
 }

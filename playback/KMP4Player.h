@@ -52,6 +52,10 @@ public:
     void SetPause(bool pause);
     int IsVideoPlaying() const { return m_videoRunning.load(); }
     int IsAudioPlaying() const { return m_audioRunning.load(); }
+    // The number of the sound run StartAudio started last (0 before any):
+    // each run's reports carry it, so one that comes after the next run
+    // started is known as old.
+    int audioRun() const { return m_audioRun; }
 
     bool isPaused() const { return m_pause.load(); }
     // The video thread has found the pause: every frame it read before has
@@ -102,6 +106,8 @@ signals:
     void sig_oneFrameRGB24(QByteArray rgb24Data, int nLength, int nWidth, int nHeight, int nTimeStamp);
     void sig_oneFrameJPEG(QByteArray jpegData, int nLength, int nTimeStamp);
     void sig_audioStatusChanged(int nStatus);
+    // The same report, with the run it tells of (see audioRun).
+    void sig_audioRunStatusChanged(int run, int nStatus);
 
 private:
     struct Picture {
@@ -115,7 +121,7 @@ private:
     void InitPlayer();
     void ReleasePlayer();
     void VideoProcess();
-    void AudioProcess();
+    void AudioProcess(int run);
     // afterSeek: the first frame read since a seek.
     TQ_Take readFrame(std::vector<char> &buffer, TQ_TakenFrame &frame, bool &afterSeek);
     void queueSound(const char *frame, int bytes);
@@ -131,6 +137,7 @@ private:
     std::atomic<int> m_videoRunning{0};
     std::atomic<int> m_audioRunning{0}; // the output is open and playing
     std::atomic<bool> m_audioWanted{false};
+    int m_audioRun = 0; // on the caller's thread
     // The audio thread has played its last and reported off; joining it
     // waits for no more than its return.
     std::atomic<bool> m_audioOver{false};

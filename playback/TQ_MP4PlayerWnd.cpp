@@ -55,7 +55,7 @@ void TQ_MP4PlayerWnd::initPlayer()
     connect(m_player, &KMP4Player::sig_videoStreamFinished, this, &TQ_MP4PlayerWnd::slot_videoStreamFinished);
     // The sound's own reports, in order: an output that was lost, or never
     // opened, shows off.
-    connect(m_player, &KMP4Player::sig_audioStatusChanged, this, &TQ_MP4PlayerWnd::slot_audioStatusChanged);
+    connect(m_player, &KMP4Player::sig_audioRunStatusChanged, this, &TQ_MP4PlayerWnd::slot_audioRunStatusChanged);
 }
 
 void TQ_MP4PlayerWnd::initLabels()
@@ -138,10 +138,12 @@ void TQ_MP4PlayerWnd::slot_btnAudioClicked()
     if (m_audioOn) {
         m_player->StopAudio();
         m_audioOn = false;
+        m_audioRun = 0;
     } else {
         // Refused, the sound stays off; started, the engine opens its output
         // a moment later on its audio thread and reports off if it cannot.
         m_audioOn = m_player->StartAudio();
+        m_audioRun = m_audioOn ? m_player->audioRun() : 0;
     }
     slot_updateButtonStatus();
 }
@@ -150,6 +152,12 @@ void TQ_MP4PlayerWnd::slot_audioStatusChanged(int nStatus)
 {
     m_audioOn = nStatus != 0;
     slot_updateAudioButtonStatus(m_audioOn);
+}
+
+void TQ_MP4PlayerWnd::slot_audioRunStatusChanged(int run, int nStatus)
+{
+    if (run != 0 && run == m_audioRun)
+        slot_audioStatusChanged(nStatus);
 }
 
 void TQ_MP4PlayerWnd::slot_btnPreClicked()

@@ -46,6 +46,7 @@ public slots:
     void slot_btnStartClicked();
     void slot_btnAudioClicked();
     void slot_audioStatusChanged(int nStatus);
+    void slot_audioRunStatusChanged(int run, int nStatus);
     void slot_btnPreClicked();
     void slot_btnNextClicked();
     void slot_sliderProgressValueChanged(int) {}
@@ -76,6 +77,9 @@ private:
     // What the sound button shows: on from a start the engine took until it
     // reports the sound ended, or until the user stops it.
     bool m_audioOn = false;
+    // The engine's sound run the button stands for (0: none); reports of an
+    // earlier run, still queued when the user started the next, tell nothing.
+    int m_audioRun = 0;
     // While the user holds the slider, pictures still in flight must not move it.
     bool m_sliderHeld = false;
     QString m_filePath;

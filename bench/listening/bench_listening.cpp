@@ -27,7 +27,14 @@
 // seconds after a 2 s pause ended by ten frames at once; ten seconds after
 // a 3 s stall of the sink; after 60 s of a device clock 5 % fast.
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [seconds=60]
+// --player: the MP4 player on a recording of ours (A-law, 25 pictures a
+// second) whose sound beeps for 80 ms each second: how long after its
+// picture each beep is heard at the monitor (median and range), from the
+// start, after each of 5 seeks (the slider held 300 ms), and after the
+// audio thread was held up 200 ms once (a late write, as a busy machine
+// makes it). The figures hold a constant of the monitor's own delay.
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -35,7 +42,16 @@
 
 #include "stream/TQ_PcmPlayback.h"
 
+#include "app/TQ_AppManager.h"
+#include "media/encoder/test_pattern.h"
+#include "media/encoder/video_encoder.h"
+#include "media/kv_audio_codec.h"
+#include "media/kv_mp4.h"
+#include "playback/KMP4Player.h"
+
+#include <QApplication>
 #include <QCoreApplication>
+#include <QDir>
 
 #include <algorithm>
 #include <atomic>
@@ -341,11 +357,172 @@ void bursts(int seconds)
     pushPattern("device clock 5 % fast", fast);
 }
 
+std::int64_t steadyMs()
+{
+    return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// A recording of ours: 320x240 H.264 and A-law at 25 frames a second, its
+// sound silent but for 80 ms of a 1 kHz tone at the start of each second.
+bool writeBeepRecording(const std::string &path, int seconds)
+{
+    media::VideoEncoder encoder;
+    media::VideoEncoderConfig config;
+    config.codec = media::VideoCodec::H264;
+    config.width = 320;
+    config.height = 240;
+    config.fps = 25;
+    config.keyInterval = 25;
+    if (!encoder.open(config))
+        return false;
+    int writer = 0;
+    KVMP4Write_Create(&writer);
+    if (KVMP4Write_OpenMp4File(writer, path.c_str(), 320, 240, TQ_CODEC_H264, 8000, 1, TQ_CODEC_AUDIO_G711A) < 0) {
+        KVMP4Write_Release(&writer);
+        return false;
+    }
+    int audio = 0;
+    KVAudio_Create(TQ_CODEC_AUDIO_G711A - 255, &audio);
+    std::vector<std::uint8_t> picture(320 * 240 * 3 / 2), frame;
+    std::vector<std::int16_t> pcm(320);
+    std::vector<char> encoded(8192);
+    double phase = 0;
+    for (int i = 0; i < seconds * 25; ++i) {
+        const int stamp = 1000000 + i * 40;
+        media::fillTestPattern(picture.data(), 320, 240, i);
+        bool key = false;
+        if (!encoder.encode(picture.data(), picture.size(), frame, key, i % 25 == 0))
+            break;
+        KVMP4Write_WriteVideoFrame(writer, reinterpret_cast<const char *>(frame.data()), static_cast<int>(frame.size()),
+                                   stamp, key ? 1 : 0);
+        if (i % 25 < 2)
+            media::fillTone(pcm.data(), pcm.size(), 8000, 1000.0, 12000.0, &phase);
+        else
+            std::fill(pcm.begin(), pcm.end(), 0);
+        int out = static_cast<int>(encoded.size());
+        const int n = KVAudio_Encode(audio, reinterpret_cast<const char *>(pcm.data()),
+                                     static_cast<int>(pcm.size() * 2), encoded.data(), &out);
+        if (n > 0)
+            KVMP4Write_WriteAudioFrame(writer, encoded.data(), n, stamp);
+    }
+    KVAudio_Destroy(&audio);
+    KVMP4Write_CloseMp4File(writer);
+    KVMP4Write_Release(&writer);
+    return true;
+}
+
+// How long after its picture each beep of the player's sound is heard.
+void playerOffsets()
+{
+    const std::string path = QDir::tempPath().toStdString() + "/bench-listening-beeps.mp4";
+    if (!writeBeepRecording(path, 40)) {
+        std::printf("player: the recording could not be written\n");
+        return;
+    }
+    PrivateSoundServer server;
+    if (!server.start()) {
+        std::printf("player: the sound server did not start\n");
+        return;
+    }
+    ServerAddress address(server.address());
+    SinkRecorder recorder(server);
+    if (!recorder.start()) {
+        std::printf("player: the recording did not start\n");
+        return;
+    }
+    const std::int64_t heardFrom = steadyMs(); // the recording's first sample
+
+    KMP4Player player;
+    std::vector<std::pair<std::uint32_t, std::int64_t>> beeps; // a beep's picture: stamp, when shown
+    QObject::connect(&player, &KMP4Player::sig_oneFrameYUV, [&](const QByteArray &, int, int, int, int stamp) {
+        if ((static_cast<std::uint32_t>(stamp) - 1000000) % 1000 == 0)
+            beeps.emplace_back(static_cast<std::uint32_t>(stamp), steadyMs());
+    });
+    std::atomic<int> holdMs{0};
+    player.setSoundWritten([&](std::uint32_t) {
+        if (const int ms = holdMs.exchange(0))
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+    });
+    if (!player.GetTheFileInfo(path.c_str()) || !player.StartAudio() ||
+        !testsupport::waitUntil([&] { return player.IsAudioPlaying() == 1; }, 12000) ||
+        !player.StartVideo(path.c_str())) {
+        std::printf("player: the file or its sound did not start\n");
+        return;
+    }
+    // Each stretch: what was done, and when it began.
+    std::vector<std::pair<std::string, std::int64_t>> stretches{{"from the start", steadyMs()}};
+    recorder.pump(4500);
+    const int seekTo[] = {20, 5, 30, 12, 25};
+    for (int i = 0; i < 5; ++i) {
+        player.SetPause(true);
+        recorder.pump(300);
+        stretches.emplace_back("after seek " + std::to_string(i + 1), steadyMs());
+        player.Seek(seekTo[i]);
+        player.SetPause(false);
+        recorder.pump(4500);
+    }
+    stretches.emplace_back("after a late write", steadyMs());
+    holdMs = 200;
+    recorder.pump(4500);
+    player.StopVideo();
+    player.StopAudio();
+
+    // Onsets: the first loud sample after 200 ms of quiet.
+    const QByteArray &raw = recorder.raw();
+    const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
+    std::vector<double> onsets; // ms, steady clock
+    int quiet = 0;
+    for (int i = 0; i < raw.size() / 2; ++i) {
+        if (std::abs(static_cast<int>(samples[i])) > 1000) {
+            if (quiet >= 1600)
+                onsets.push_back(static_cast<double>(heardFrom) + i / 8.0);
+            quiet = 0;
+        } else {
+            ++quiet;
+        }
+    }
+    for (std::size_t s = 0; s < stretches.size(); ++s) {
+        const double from = static_cast<double>(stretches[s].second);
+        const double to = s + 1 < stretches.size() ? static_cast<double>(stretches[s + 1].second) : 1e300;
+        std::vector<int> offsets;
+        for (const double t : onsets) {
+            // The beep's picture: the latest beep picture shown before it, within half a second.
+            const std::pair<std::uint32_t, std::int64_t> *picture = nullptr;
+            for (const auto &b : beeps)
+                if (static_cast<double>(b.second) <= t + 100 && static_cast<double>(b.second) >= from &&
+                    static_cast<double>(b.second) < to)
+                    picture = &b;
+            if (picture && t - static_cast<double>(picture->second) < 500)
+                offsets.push_back(static_cast<int>(std::lround(t - static_cast<double>(picture->second))));
+        }
+        if (std::getenv("BENCH_LISTENING_BEEPS"))
+            for (const int o : offsets)
+                std::printf("  beep %d ms\n", o);
+        std::sort(offsets.begin(), offsets.end());
+        if (offsets.empty())
+            std::printf("player %-20s no beep heard\n", stretches[s].first.c_str());
+        else
+            std::printf("player %-20s sound after its picture: median %4d ms (%d to %d, %zu beeps)\n",
+                        stretches[s].first.c_str(), offsets[offsets.size() / 2], offsets.front(), offsets.back(),
+                        offsets.size());
+    }
+    std::printf("player: %lld sound frames played, %lld dropped as late\n", player.audioFramesPlayed(),
+                player.audioFramesLate());
+}
+
 } // namespace
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    bool player = false;
+    for (int i = 1; i < argc; ++i)
+        player = player || std::strcmp(argv[i], "--player") == 0;
+    if (player)
+        setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    // The player's engine asks the client's settings, which need a GUI application.
+    std::unique_ptr<QCoreApplication> app =
+        player ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     int seconds = 60, stall = 3;
     bool sd = false, burst = false, settling = false;
     for (int i = 1; i < argc; ++i) {
@@ -357,6 +534,8 @@ int main(int argc, char **argv)
             burst = true;
         else if (std::strcmp(argv[i], "--settle") == 0)
             settling = true;
+        else if (std::strcmp(argv[i], "--player") == 0)
+            continue;
         else
             seconds = std::atoi(argv[i]);
     }
@@ -366,6 +545,11 @@ int main(int argc, char **argv)
     }
     if (settling) {
         settle(std::getenv("BENCH_LISTENING_REPEATS") ? std::atoi(std::getenv("BENCH_LISTENING_REPEATS")) : 1);
+        return 0;
+    }
+    if (player) {
+        TQ_AppManager::getInstance()->setAllowRGB(0);
+        playerOffsets();
         return 0;
     }
     if (sd || burst) {

@@ -30,6 +30,7 @@
 #include <cmath>
 #include <dlfcn.h>
 #include <mutex>
+#include <random>
 
 namespace {
 
@@ -186,6 +187,7 @@ private slots:
     void pauseSeekAndReplay();
     void soundReachesTheSink();
     void soundButtonShowsWhatPlays();
+    void soundButtonCountsEveryClick();
     void failedStartTips();
     void pageFollowsCodecAndRgbSetting_data();
     void pageFollowsCodecAndRgbSetting();
@@ -456,6 +458,53 @@ void TestMP4PlayerWnd::soundButtonShowsWhatPlays()
     QCOMPARE(p->IsAudioPlaying(), 0);
     w.stopPlay();
     QVERIFY(soundShownOff(w));
+}
+
+// Clicks on the sound button as fast as a user makes them each count, from
+// off and from on: an odd number of them turns the sound over, and the
+// button ends as the engine is. A stopped run's last reports, still queued
+// when the next click started the sound again, turned the button off while
+// the sound started, and the click after that was refused.
+void TestMP4PlayerWnd::soundButtonCountsEveryClick()
+{
+    if (!PrivateSoundServer::available())
+        QSKIP("no sound server program (the test scripts install one)");
+    PrivateSoundServer server;
+    QVERIFY(server.start());
+    ServerAddress address(server.address());
+    TQ_MP4PlayerWnd w;
+    w.show();
+    KMP4Player *p = w.player();
+    QVERIFY(w.playFile(m_alaw.toUtf8().constData()));
+    QTest::mousePress(w.form()->pushButton_start, Qt::LeftButton);
+    QVERIFY(p->isPaused());
+    QPushButton *sound = w.form()->pushButton_audio;
+
+    // A start comes at once after the stop before it, before the stopped
+    // run's reports are told; the window catches up after each start.
+    std::mt19937 random(5);
+    std::uniform_int_distribution<int> gapMs(1, 24);
+    bool on = false;
+    for (const int clicks : {7, 9, 11, 13, 15, 7, 9, 11, 13, 15}) {
+        for (int i = 0; i < clicks; ++i) {
+            QTest::mousePress(sound, Qt::LeftButton);
+            QTest::mouseRelease(sound, Qt::LeftButton);
+            on = !on;
+            if (!on)
+                continue;
+            testsupport::runFor(gapMs(random));
+            QVERIFY(testsupport::waitForQueued(&w));
+            QVERIFY2(soundShownOn(w), qPrintable(QStringLiteral("click %1 of %2 to on").arg(i + 1).arg(clicks)));
+        }
+        const QString round = QStringLiteral("%1 clicks to %2").arg(clicks).arg(on ? "on" : "off");
+        if (on) {
+            QVERIFY2(waitUntil([&] { return p->IsAudioPlaying() == 1; }, kSoundOpensMs), qPrintable(round));
+            QVERIFY(testsupport::waitForQueued(&w)); // its report that it plays
+        }
+        QVERIFY2(on ? soundShownOn(w) : soundShownOff(w), qPrintable(round));
+        QCOMPARE(p->IsAudioPlaying(), on ? 1 : 0);
+    }
+    w.stopPlay();
 }
 
 void TestMP4PlayerWnd::failedStartTips()
