@@ -4,7 +4,11 @@
 //                                       and writes the box's text to stderr;
 //   VELDANOR_SCREENSHOT=<file.png>      saves the main window (or the login
 //                                       dialog) after VELDANOR_SCREENSHOT_DELAY_MS
-//                                       (default 2000) and ends the program.
+//                                       (default 2000) and ends the program;
+//   VELDANOR_SCREENSHOT_LIVE=1          saves it instead once every enrolled
+//                                       camera's tile shows a live picture,
+//                                       after VELDANOR_SCREENSHOT_DELAY_MS at
+//                                       most, and names the cameras without one.
 #pragma once
 
 void installEntryTestSwitches();
