@@ -89,13 +89,17 @@ SHOT=${VELDANOR_SCREENSHOT:-$ROOT/build/screenshots/demo_live_view.png}
 mkdir -p "$(dirname "$SHOT")"
 rm -f "$SHOT"
 export VELDANOR_SCREENSHOT="$SHOT"
-# Auto-play starts 10 s after the window opens; pictures follow within a second or two.
-export VELDANOR_SCREENSHOT_DELAY_MS=${VELDANOR_SCREENSHOT_DELAY_MS:-15000}
+# The screenshot waits for every camera's first live picture. Auto-play plays
+# the cameras online 10, 30 and 60 s after the window opens; on a busy machine
+# some come online only for the later passes. At the bound it is taken anyway
+# and the cameras without a picture are named.
+export VELDANOR_SCREENSHOT_LIVE=1
+export VELDANOR_SCREENSHOT_DELAY_MS=${VELDANOR_SCREENSHOT_DELAY_MS:-80000}
 # Its own runtime directory, so a client the user runs elsewhere does not count as a first copy.
 RUNTIME_DIR=$(mktemp -d)
 echo "No display (or a screenshot asked for): running under Xvfb until the live pictures are in."
 XDG_RUNTIME_DIR="$RUNTIME_DIR" xvfb-run -a -s "-screen 0 1920x1080x24 -nolisten tcp" \
-    timeout 90 "$BIN/veldanor_test_client" "${CLIENT_ARGS[@]}" || true
+    timeout $((VELDANOR_SCREENSHOT_DELAY_MS / 1000 + 60)) "$BIN/veldanor_test_client" "${CLIENT_ARGS[@]}" || true
 if [ ! -s "$SHOT" ]; then
     echo "demo: no screenshot was written" >&2
     exit 1

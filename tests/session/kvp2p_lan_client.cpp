@@ -1,7 +1,9 @@
 // The client of the LAN test, in a process of its own: connects by DID through
 // the session layer, prints each status as "status N", and once online opens
-// the video and prints "frames N" after a few frames have come.
+// the video and prints "frames N" once a few frames have come, or after
+// --frames-timeout without them.
 //   kvp2p_lan_client --servers TEXT --did DID --lan 0|1 [--time-scale N] [--timeout MS]
+//                    [--frames-timeout MS]
 // The password comes from the environment (KVP2P_LAN_PASSWORD).
 #include "session/kvp2p_appsdk.h"
 
@@ -57,7 +59,7 @@ int onEvent(const char *, int, const char *, int, void *)
 int main(int argc, char **argv)
 {
     std::string servers, did;
-    int lan = -1, scale = 1, timeoutMs = 6000;
+    int lan = -1, scale = 1, timeoutMs = 6000, framesTimeoutMs = 3000;
     for (int i = 1; i + 1 < argc; i += 2) {
         const std::string a = argv[i];
         if (a == "--servers")
@@ -70,11 +72,14 @@ int main(int argc, char **argv)
             scale = std::atoi(argv[i + 1]);
         else if (a == "--timeout")
             timeoutMs = std::atoi(argv[i + 1]);
+        else if (a == "--frames-timeout")
+            framesTimeoutMs = std::atoi(argv[i + 1]);
     }
     const char *password = std::getenv("KVP2P_LAN_PASSWORD");
-    if (servers.empty() || did.empty() || (lan != 0 && lan != 1) || !password || timeoutMs <= 0) {
+    if (servers.empty() || did.empty() || (lan != 0 && lan != 1) || !password || timeoutMs <= 0 ||
+        framesTimeoutMs <= 0) {
         std::fprintf(stderr, "usage: kvp2p_lan_client --servers TEXT --did DID --lan 0|1 [--time-scale N] "
-                             "[--timeout MS]\n");
+                             "[--timeout MS] [--frames-timeout MS]\n");
         return 2;
     }
     tessline::setTimeScale(scale);
@@ -105,7 +110,7 @@ int main(int argc, char **argv)
     const char open[16] = {};
     if (online && KVP2P_SendCommand(did.c_str(), 272, open, sizeof(open)) == 0) {
         std::unique_lock<std::mutex> l(seen.m);
-        seen.cv.wait_for(l, std::chrono::milliseconds(3000), [&] { return seen.frames >= 5; });
+        seen.cv.wait_for(l, std::chrono::milliseconds(framesTimeoutMs), [&] { return seen.frames >= 5; });
     }
     {
         std::lock_guard<std::mutex> g(seen.m);

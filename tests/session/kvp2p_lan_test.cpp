@@ -25,6 +25,9 @@ constexpr char kDid[] = "VLDN-000077-LANON";
 // Shortens the client's first detection, which waits for servers that never answer.
 constexpr int kLibraryTimeScale = 10;
 constexpr int kConnectTimeoutMs = testsupport::scaledMs(6000);
+// The device encodes its picture loop when the video first opens, which on a
+// busy machine takes seconds: the client waits for the frames, not for a time.
+constexpr int kFramesWaitMs = testsupport::scaledMs(testsupport::kDefaultWaitMs);
 
 struct ClientReport {
     std::vector<int> statuses;
@@ -36,12 +39,13 @@ struct ClientReport {
 bool runClient(const std::string &ns, const std::string &servers, bool lanSearch, ClientReport *out)
 {
     const std::string log = p2plab::tempPath(std::string("kvp2p-lan-client-") + (lanSearch ? "on" : "off"));
-    const pid_t pid = p2plab::spawnHere(
-        "ip netns exec " + ns + " env KVP2P_LAN_PASSWORD=lan-pw " + KVP2P_LAN_CLIENT_PATH + " --servers " + servers +
-            " --did " + kDid + " --lan " + (lanSearch ? "1" : "0") + " --time-scale " +
-            std::to_string(kLibraryTimeScale) + " --timeout " + std::to_string(kConnectTimeoutMs),
-        log);
-    const int rc = p2plab::waitExit(pid, kConnectTimeoutMs + testsupport::scaledMs(10000));
+    const pid_t pid =
+        p2plab::spawnHere("ip netns exec " + ns + " env KVP2P_LAN_PASSWORD=lan-pw " + KVP2P_LAN_CLIENT_PATH +
+                              " --servers " + servers + " --did " + kDid + " --lan " + (lanSearch ? "1" : "0") +
+                              " --time-scale " + std::to_string(kLibraryTimeScale) + " --timeout " +
+                              std::to_string(kConnectTimeoutMs) + " --frames-timeout " + std::to_string(kFramesWaitMs),
+                          log);
+    const int rc = p2plab::waitExit(pid, kConnectTimeoutMs + kFramesWaitMs + testsupport::scaledMs(10000));
     if (rc == -1)
         p2plab::stopHere(pid);
     std::istringstream lines(p2plab::readFile(log));

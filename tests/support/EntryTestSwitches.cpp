@@ -1,7 +1,13 @@
 #include "EntryTestSwitches.h"
 
+#include "LivePicturesWatch.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_SingleInstance.h"
+#include "device/TQ_Camera.h"
+#include "device/TQ_DeviceManger.h"
+#include "live/TQ_MutiVideoWnd.h"
+#include "live/TQ_RGBVideoPlayer.h"
+#include "live/video/TQVideoWidget.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -57,21 +63,73 @@ void answerBoxes(QMessageBox::StandardButton answer)
     timer->start(100);
 }
 
+void saveScreenshotAndQuit(const QString &path)
+{
+    QWidget *w = windowToShoot();
+    int status = 1;
+    if (w)
+        skipHiddenGlViews(w);
+    if (w && w->grab().save(path)) {
+        std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
+        status = 0;
+    } else {
+        std::fprintf(stderr, "veldanor: no screenshot written to %s\n", qUtf8Printable(path));
+    }
+    std::fflush(stdout);
+    QCoreApplication::exit(status);
+}
+
 void takeScreenshot(const QString &path, int delayMs)
 {
-    QTimer::singleShot(delayMs, qApp, [path]() {
-        QWidget *w = windowToShoot();
-        int status = 1;
-        if (w)
-            skipHiddenGlViews(w);
-        if (w && w->grab().save(path)) {
-            std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
-            status = 0;
-        } else {
-            std::fprintf(stderr, "veldanor: no screenshot written to %s\n", qUtf8Printable(path));
+    QTimer::singleShot(delayMs, qApp, [path]() { saveScreenshotAndQuit(path); });
+}
+
+TQ_MutiVideoWnd *liveGrid()
+{
+    QWidget *main = TQ_AppManager::getMainWidget();
+    return main ? main->findChild<TQ_MutiVideoWnd *>() : nullptr;
+}
+
+// A tile shows a picture once its surface is visible: the tile shows it on
+// the first picture of its video and hides it when the video stops.
+QStringList camerasWithoutLivePicture()
+{
+    const TQ_MutiVideoWnd *grid = liveGrid();
+    QStringList missing;
+    for (TQ_Camera *camera : TQ_DeviceManger::getInstance()->getDeviceList()) {
+        const TQ_RGBVideoPlayer *tile = grid ? grid->findCameraWnd(camera) : nullptr;
+        if (!tile || !tile->surface()->isVisible()) {
+            const TQ_DeviceInfo info = camera->getDeviceInfo();
+            missing << QStringLiteral("%1 (%2)").arg(info.name, info.did);
         }
+    }
+    return missing;
+}
+
+// Waits for every enrolled camera's first live picture, boundMs at most.
+void takeLiveScreenshot(const QString &path, int boundMs)
+{
+    auto *watch = new LivePicturesWatch(camerasWithoutLivePicture, [path](const QStringList &missing) {
+        const int enrolled = TQ_DeviceManger::getInstance()->getDeviceList().size();
+        std::printf("Live pictures from %d of %d cameras\n", enrolled - int(missing.size()), enrolled);
+        if (!missing.isEmpty())
+            std::printf("No live picture from: %s\n", qUtf8Printable(missing.join(QStringLiteral(", "))));
         std::fflush(stdout);
-        QCoreApplication::exit(status);
+        // Not within this call: the watch goes with the application's end.
+        QTimer::singleShot(0, qApp, [path] { saveScreenshotAndQuit(path); });
+    });
+    QObject::connect(qApp, &QCoreApplication::aboutToQuit, [watch] { delete watch; });
+    // Once the event loop runs the main window and its tiles exist.
+    QTimer::singleShot(0, qApp, [watch, boundMs] {
+        if (TQ_MutiVideoWnd *grid = liveGrid()) {
+            for (int i = 0; i < TQ_MutiVideoWnd::kTileCount; ++i) {
+                // Queued after the tile's own connection, which shows the surface.
+                QObject::connect(
+                    grid->tile(i), &TQ_RGBVideoPlayer::sig_showOpenGLWidget, watch->context(),
+                    [watch] { watch->check(); }, Qt::QueuedConnection);
+            }
+        }
+        watch->start(boundMs);
     });
 }
 
@@ -93,6 +151,10 @@ void installEntryTestSwitches()
     if (!shot.isEmpty()) {
         bool ok = false;
         int delay = qEnvironmentVariableIntValue("VELDANOR_SCREENSHOT_DELAY_MS", &ok);
-        takeScreenshot(shot, ok && delay >= 0 ? delay : 2000);
+        delay = ok && delay >= 0 ? delay : 2000;
+        if (qEnvironmentVariableIntValue("VELDANOR_SCREENSHOT_LIVE") == 1)
+            takeLiveScreenshot(shot, delay);
+        else
+            takeScreenshot(shot, delay);
     }
 }

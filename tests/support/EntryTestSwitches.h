@@ -5,6 +5,10 @@
 //   VELDANOR_SCREENSHOT=<file.png>      saves the main window (or the login
 //                                       dialog) after VELDANOR_SCREENSHOT_DELAY_MS
 //                                       (default 2000) and ends the program;
+//   VELDANOR_SCREENSHOT_LIVE=1          saves it instead once every enrolled
+//                                       camera's tile shows a live picture,
+//                                       after VELDANOR_SCREENSHOT_DELAY_MS at
+//                                       most, and names the cameras without one.
 //   VELDANOR_TEST_LOCK_TMP=<folder>     makes the single-copy lock's folder there
 //                                       instead of in /tmp, so that tests running
 //                                       at once keep out only their own copies.
