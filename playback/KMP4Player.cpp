@@ -273,27 +273,31 @@ void KMP4Player::VideoProcess()
         reanchor = reanchor || afterSeek;
         return afterSeek;
     };
-    use.pace = [this, &pacer, &clock, &running, &reanchor, &anchored](const TQ_TakenFrame &frame) {
+    std::int64_t dueMs = 0; // when the frame paced last is due
+    use.pace = [this, &pacer, &clock, &running, &reanchor, &anchored, &dueMs](const TQ_TakenFrame &frame) {
         if (m_reanchorWanted.exchange(false) || reanchor) {
             reanchor = false;
             pacer.reanchor();
             anchored = false;
         }
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
+        dueMs = due;
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);
     };
     // Sound goes to the audio thread when its time has come, as a picture is
     // shown then: handed on when read, it would run ahead of the pictures by
     // as much as the next picture's stamp is ahead of it.
-    use.due = [this, &anchored](const TQ_TakenFrame &frame) {
+    use.due = [this, &anchored, &dueMs](const TQ_TakenFrame &frame) {
         const std::uint32_t stamp = frame.head.timeStamp;
         if (!anchored || static_cast<std::int32_t>(stamp - m_dueTimeStamp.load()) > 0)
             m_dueTimeStamp = stamp;
         anchored = true;
         m_haveDueTimeStamp = true;
-        if (TQ_AudioDecoders::typeForCodec(static_cast<int>(frame.head.codec)) > 0 && frame.length > 0)
+        if (TQ_AudioDecoders::typeForCodec(static_cast<int>(frame.head.codec)) > 0 && frame.length > 0) {
+            m_soundDueLessStamp = dueMs - static_cast<std::int64_t>(stamp);
             queueSound(frame.payload.get(), frame.length);
+        }
         return 0;
     };
     use.deliver = [this](TQ_PictureGroup &&group) { post(std::move(group)); };
@@ -421,7 +425,12 @@ void KMP4Player::AudioProcess(int run)
     if (!TQ_SoundStream::formatSupported(format.sampleRate(), format.channelCount()))
         qCWarning(lcPlayback) << "raw audio format not supported by backend, cannot play audio.";
     // A stop ends an open that still waits for the sound server.
-    TQ_PcmOutput output(m_fileInfo.nAudioSamplerate, [this] { return m_audioWanted.load(); });
+    // Sound goes out when due and keeps its time there: a late write or a
+    // dry spell (a busy machine, a pause, a seek) costs what came late,
+    // never the time of the sound after it.
+    TQ_PcmOutput output(
+        m_fileInfo.nAudioSamplerate, [this] { return m_audioWanted.load(); }, true);
+    const std::shared_ptr<KMP4Clock> clock = m_clock;
     // An output lost on the way (the sound server went away) ends the sound,
     // which then shows off, rather than playing on into nothing.
     const auto running = [this, &output] { return m_audioWanted.load() && output.isOpen(); };
@@ -460,11 +469,12 @@ void KMP4Player::AudioProcess(int run)
         admitted = head.timeStamp;
         return TQ_AudioFrameLoop::Gate::Play;
     };
-    use.play = [this, &output, &admitted](const char *pcm, int length) {
+    use.play = [this, &output, &admitted, &clock](const char *pcm, int length) {
         ++m_audioPlayed;
-        // Handed over when due: pushed as live sound is, it never waits
-        // behind the output and so never falls behind the pictures.
-        output.push(pcm, length);
+        // Handed over when due, and told how late it came after that, it is
+        // heard as long after its picture as all sound before it.
+        const std::int64_t due = static_cast<std::int64_t>(admitted) + m_soundDueLessStamp.load();
+        output.pushInTime(pcm, length, static_cast<int>(std::clamp<std::int64_t>(clock->nowMs() - due, 0, 10000)));
         if (m_soundWritten)
             m_soundWritten(admitted);
     };

@@ -165,6 +165,9 @@ private:
     std::atomic<long long> m_audioLate{0};
     // The stamp of the latest frame whose time has come, since the last anchor.
     std::atomic<std::uint32_t> m_dueTimeStamp{0};
+    // The clock time a sound frame is due at, less its stamp: set as the
+    // frame goes to the audio thread, which learns from it how late it is.
+    std::atomic<std::int64_t> m_soundDueLessStamp{0};
     std::atomic<bool> m_haveDueTimeStamp{false};
 
     // Last, so they are joined before what their bodies use goes away.

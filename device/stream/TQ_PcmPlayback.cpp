@@ -27,10 +27,10 @@ int TQ_DecodedPcmCapacity(int codec, const char *frame, int frameLength)
     return KVAudio_DecodeCapacity(codec - TQ_CODEC_AUDIO_IMA_ADPCM + KVAUDIO_IMA_ADPCM, frame, frameLength);
 }
 
-TQ_PcmOutput::TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening)
+TQ_PcmOutput::TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening, bool keepsTime)
     : m_stream(std::make_unique<TQ_SoundStream>(TQ_SoundStream::Direction::Playback, sampleRate, kQueueMs,
                                                 std::function<void()>(), TQ_SoundStream::kOpenWaitMs,
-                                                std::move(keepOpening))),
+                                                std::move(keepOpening), keepsTime)),
       m_pushOverBytes(std::max(0, sampleRate) / 1000 * kPushOverMs * 2)
 {
     if (!TQ_SoundStream::formatSupported(sampleRate, 1))
@@ -49,6 +49,11 @@ bool TQ_PcmOutput::isOpen() const
 int TQ_PcmOutput::push(const char *pcm, int length)
 {
     return m_stream->push(pcm, length, m_pushOverBytes);
+}
+
+int TQ_PcmOutput::pushInTime(const char *pcm, int length, int lateMs)
+{
+    return m_stream->writeInTime(pcm, length, lateMs, kInTimeAheadMs);
 }
 
 TQ_SoundBacklog::Dropped TQ_PcmOutput::dropped() const

@@ -32,8 +32,14 @@ public:
     // How much a push may go beyond what the server has asked for so far.
     static constexpr int kPushOverMs = 40;
 
-    // Opening waits for the server while keepOpening holds (always, when empty).
-    explicit TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening = {});
+    // Sound that keeps its time (see pushInTime) is heard this long after
+    // its time, besides the sink's own delay: what rides out an audio
+    // thread woken a little late.
+    static constexpr int kInTimeAheadMs = 60;
+
+    // Opening waits for the server while keepOpening holds (always, when
+    // empty). keepsTime: sound goes out by pushInTime only.
+    explicit TQ_PcmOutput(int sampleRate, std::function<bool()> keepOpening = {}, bool keepsTime = false);
     ~TQ_PcmOutput();
     TQ_PcmOutput(const TQ_PcmOutput &) = delete;
     TQ_PcmOutput &operator=(const TQ_PcmOutput &) = delete;
@@ -49,6 +55,12 @@ public:
     // and a backlog that stays (see TQ_SoundBacklog). Returns the bytes
     // kept, less what was dropped meanwhile; -1 once the output has failed.
     int push(const char *pcm, int length);
+    // keepsTime, for sound handed over when due (the player's): plays it as
+    // long after its time as all sound before it, though it comes lateMs
+    // after that time and though the output ran dry or holds older sound
+    // (see TQ_SoundStream::writeInTime). Returns the bytes kept; -1 once the
+    // output has failed.
+    int pushInTime(const char *pcm, int length, int lateMs);
     // Pushed sound dropped so far, and why.
     TQ_SoundBacklog::Dropped dropped() const;
     // Plays all of it, waiting up to waitMs for room while keepGoing holds;

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cstdint>
+#include <cstdlib>
 
 struct TQ_SoundStream::Link {
     pa_threaded_mainloop *loop = nullptr;
@@ -83,8 +85,9 @@ bool TQ_SoundStream::formatSupported(int sampleRate, int channels)
 }
 
 TQ_SoundStream::TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> notify,
-                               int openWaitMs, std::function<bool()> keepWaiting)
-    : m_link(std::make_unique<Link>()), m_notify(std::move(notify)), m_keepWaiting(std::move(keepWaiting))
+                               int openWaitMs, std::function<bool()> keepWaiting, bool keepsTime)
+    : m_link(std::make_unique<Link>()), m_notify(std::move(notify)), m_keepWaiting(std::move(keepWaiting)),
+      m_keepsTime(keepsTime && direction == Direction::Playback)
 {
     open(direction, sampleRate, bufferMs, openWaitMs);
 }
@@ -174,6 +177,11 @@ void TQ_SoundStream::open(Direction direction, int sampleRate, int bufferMs, int
             // the devices' 40 ms frames, so one that comes up to 80 ms late
             // still finds sound playing.
             attr.prebuf = std::max<uint32_t>(static_cast<uint32_t>(pa_frame_size(&spec)), bytes * 3 / 5);
+            // Sound that keeps its time never waits for that: a stream that
+            // waited would start again only once full, and play all that
+            // follows later by how long filling took.
+            if (m_keepsTime)
+                attr.prebuf = 0;
             // The buffer is all the latency there is: the server sets the
             // output's own to fit, where it would otherwise run it deep.
             const auto flags = static_cast<pa_stream_flags_t>(PA_STREAM_ADJUST_LATENCY | PA_STREAM_INTERPOLATE_TIMING |
@@ -261,6 +269,61 @@ int TQ_SoundStream::push(const char *pcm, int length, int overBytes)
         m_backlog->add(pcm, length, nowMs());
         feedLocked(overBytes);
         kept = static_cast<int>(std::max(0LL, std::max(0, length) - (m_backlog->droppedBytes() - dropped)));
+    }
+    pa_threaded_mainloop_unlock(l.loop);
+    return kept;
+}
+
+int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int aheadMs)
+{
+    if (!m_open || !m_keepsTime)
+        return -1;
+    // Within this, the server's own guess of where it plays is good enough:
+    // sound is moved only when it would be heard further off its time.
+    constexpr pa_usec_t kToleranceUsec = 15 * PA_USEC_PER_MSEC;
+    Link &l = *m_link;
+    pa_threaded_mainloop_lock(l.loop);
+    int kept = -1;
+    if (pa_stream_get_state(l.stream) == PA_STREAM_READY) {
+        const pa_sample_spec *spec = pa_stream_get_sample_spec(l.stream);
+        const size_t frameBytes = pa_frame_size(spec);
+        const auto bytesFor = [&](pa_usec_t usec) { return pa_usec_to_bytes(usec, spec) / frameBytes * frameBytes; };
+        length = std::max(0, length) / static_cast<int>(frameBytes) * static_cast<int>(frameBytes);
+        // When it should be heard, from now; and when what is written next
+        // would be: the server's delay to the speaker plus what it holds
+        // (less what it played past the end of what it held, while dry).
+        const std::int64_t wantUsec = static_cast<std::int64_t>(aheadMs - lateMs) * PA_USEC_PER_MSEC;
+        pa_usec_t usec = 0;
+        int negative = 0;
+        const pa_timing_info *timing = pa_stream_get_timing_info(l.stream);
+        std::int64_t offset = 0; // bytes of silence before it (< 0: dropped from its front)
+        pa_seek_mode_t seek = PA_SEEK_RELATIVE;
+        // The library never says a stream that ran dry plays past what it
+        // held (its latency stays at 0 then): such a stream is written from
+        // where the server reads, as is one not yet timed.
+        if (timing && pa_stream_get_latency(l.stream, &usec, &negative) == 0 && !negative &&
+            usec > timing->sink_usec + kToleranceUsec) {
+            const std::int64_t landsUsec =
+                negative ? -static_cast<std::int64_t>(usec) : static_cast<std::int64_t>(usec);
+            const std::int64_t off = wantUsec + static_cast<std::int64_t>(timing->sink_usec) - landsUsec;
+            if (off > static_cast<std::int64_t>(kToleranceUsec) || off < -static_cast<std::int64_t>(kToleranceUsec))
+                offset =
+                    (off < 0 ? -1 : 1) * static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(std::abs(off))));
+        } else {
+            // Not yet told where it plays (just opened): from where it reads,
+            // which the sink's delay follows by itself.
+            seek = PA_SEEK_RELATIVE_ON_READ;
+            offset = (wantUsec < 0 ? -1 : 1) *
+                     static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(std::abs(wantUsec))));
+        }
+        const int skip = offset < 0 ? static_cast<int>(std::min<std::int64_t>(-offset, length)) : 0;
+        if (skip >= length)
+            kept = 0;
+        else
+            kept = pa_stream_write(l.stream, pcm + skip, static_cast<size_t>(length - skip), nullptr,
+                                   std::max<std::int64_t>(0, offset), seek) == 0
+                       ? length - skip
+                       : -1;
     }
     pa_threaded_mainloop_unlock(l.loop);
     return kept;

@@ -37,9 +37,11 @@ public:
     // notify runs on the stream's event thread whenever captured sound comes
     // and when an open stream fails; it must not end the stream. Opening
     // gives up after openWaitMs without an answer, or as soon as keepWaiting
-    // no longer holds (asked every few milliseconds).
+    // no longer holds (asked every few milliseconds). keepsTime (playback):
+    // the server plays on through silence when it runs dry rather than
+    // waiting to fill up again, and sound goes out by writeInTime.
     TQ_SoundStream(Direction direction, int sampleRate, int bufferMs, std::function<void()> notify = {},
-                   int openWaitMs = kOpenWaitMs, std::function<bool()> keepWaiting = {});
+                   int openWaitMs = kOpenWaitMs, std::function<bool()> keepWaiting = {}, bool keepsTime = false);
     ~TQ_SoundStream();
     TQ_SoundStream(const TQ_SoundStream &) = delete;
     TQ_SoundStream &operator=(const TQ_SoundStream &) = delete;
@@ -64,6 +66,13 @@ public:
     // less what the backlog dropped meanwhile; -1 for a capture, or once the
     // stream has failed.
     int push(const char *pcm, int length, int overBytes = 0);
+    // keepsTime playback: writes sound handed over lateMs after its time so
+    // that it is heard aheadMs after that time, by what the server says it
+    // holds: silence goes in front of it when it would come early (the
+    // server ran dry, a pause), its front is dropped when it would come
+    // late (written late). So a late write or a dry spell never moves the
+    // sound that follows. Returns the bytes kept; -1 once the stream failed.
+    int writeInTime(const char *pcm, int length, int lateMs, int aheadMs);
     // How much pushed sound was dropped so far, and why.
     TQ_SoundBacklog::Dropped dropped() const;
     // How many times the server has told the stream something so far (room
@@ -101,6 +110,7 @@ private:
     std::function<void()> m_notify;
     std::function<bool()> m_keepWaiting;
     bool m_open = false;
+    bool m_keepsTime = false;
     std::atomic<bool> m_failed{false};
     QString m_error;
     int m_captureLimit = 0;

@@ -220,6 +220,82 @@ TEST_F(PrivateServerTest, FramesThatComeAFewAtATimePlayWhole)
     EXPECT_GE(h.soundMs, kFrames * 40 - kSlackMs) << h.gaps << " gaps of " << h.gapMs << " ms";
 }
 
+// Sound handed over when due keeps its delay to the speaker: after five
+// frames written together 200 ms late (a busy machine) and after a 300 ms
+// pause (the stream runs dry, as at a seek), each beep is heard as long
+// after its time as before. A stream that waited to fill up again after
+// running dry played on later by however long filling took.
+TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause)
+{
+    SinkRecorder recorder(server);
+    ASSERT_TRUE(recorder.start());
+    const auto heardFrom = std::chrono::steady_clock::now();
+    const QByteArray tone = tonePieceBytes() + tonePieceBytes(); // 40 ms
+    const QByteArray quiet(tone.size(), '\0');
+    constexpr int kFrames = 80;
+    // Frame i's time; frames 22 to 26 are written together 200 ms after
+    // frame 26's, and from frame 50 on everything comes 300 ms later.
+    const auto timeMs = [](int i) { return i < 50 ? i * 40 : i * 40 + 300; };
+    const auto writtenMs = [&](int i) { return i >= 22 && i <= 26 ? timeMs(26) + 200 : timeMs(i); };
+    std::atomic<bool> open{false}, pushed{false}, heard{false};
+    std::vector<double> beepMs; // each beep's time, since heardFrom
+    std::thread pusher([&] {
+        TQ_PcmOutput output(8000, {}, true);
+        open = output.isOpen();
+        const auto start = std::chrono::steady_clock::now();
+        const double startMs = std::chrono::duration<double, std::milli>(start - heardFrom).count();
+        for (int i = 0; open && i < kFrames; ++i) {
+            std::this_thread::sleep_until(start + std::chrono::milliseconds(writtenMs(i)));
+            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                  std::chrono::steady_clock::now() - start - std::chrono::milliseconds(timeMs(i)))
+                                  .count();
+            const bool beep = i % 10 < 2; // 80 ms every 400 ms
+            if (i % 10 == 0)
+                beepMs.push_back(startMs + timeMs(i));
+            output.pushInTime(beep ? tone.constData() : quiet.constData(), tone.size(), static_cast<int>(late));
+        }
+        pushed = true;
+        while (!heard.load())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    const bool allPushed = testsupport::waitUntil([&] {
+        recorder.pump(20);
+        return pushed.load();
+    });
+    recorder.pump(500);
+    heard = true;
+    pusher.join();
+    ASSERT_TRUE(open.load());
+    ASSERT_TRUE(allPushed);
+
+    // Each beep's onset: the first loud sample after 200 ms of quiet.
+    const QByteArray &raw = recorder.raw();
+    const auto *samples = reinterpret_cast<const qint16 *>(raw.constData());
+    std::vector<double> onsets;
+    for (int i = 0, quietRun = 1600; i < raw.size() / 2; ++i) {
+        const bool loud = std::abs(static_cast<int>(samples[i])) > 1000;
+        if (loud && quietRun >= 1600)
+            onsets.push_back(i / 8.0);
+        quietRun = loud ? 0 : quietRun + 1;
+    }
+    // Each beep's delay: to the onset heard next after its time.
+    const auto delayOf = [&](std::size_t b) {
+        const auto at = std::lower_bound(onsets.begin(), onsets.end(), beepMs[b]);
+        return at == onsets.end() ? -1.0 : *at - beepMs[b];
+    };
+    ASSERT_EQ(beepMs.size(), 8u);
+    const double usual = delayOf(1);
+    ASSERT_GE(usual, 0.0);
+    ASSERT_LT(usual, 300.0);
+    constexpr double kSlackMs = 25;
+    EXPECT_NEAR(delayOf(0), usual, kSlackMs) << "the first beep";
+    EXPECT_NEAR(delayOf(2), usual, kSlackMs) << "before the late write";
+    for (std::size_t b = 3; b < 5; ++b)
+        EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", after the late write";
+    for (std::size_t b = 5; b < 8; ++b)
+        EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", after the pause";
+}
+
 // Streams whose server goes away say so: neither is open any more, and an
 // output takes nothing more.
 TEST_F(PrivateServerTest, StreamsWhoseServerGoesAwaySaySo)
