@@ -22,7 +22,10 @@
 // dropped, the gaps, and how long the sink went on playing after the last
 // push (the delay then).
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [seconds=60]
+// --sd-stamps: replays whose sound is stamped on a base of its own (see
+// bench_listening_sd_stamps.cpp).
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--sd-stamps] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -273,11 +276,13 @@ void bursts(int seconds)
 
 } // namespace
 
+void replayStamps(int seconds);
+
 int main(int argc, char **argv)
 {
     QCoreApplication app(argc, argv);
     int seconds = 60, stall = 3;
-    bool sd = false, burst = false;
+    bool sd = false, burst = false, stamps = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
@@ -285,12 +290,18 @@ int main(int argc, char **argv)
             sd = true;
         else if (std::strcmp(argv[i], "--bursts") == 0)
             burst = true;
+        else if (std::strcmp(argv[i], "--sd-stamps") == 0)
+            stamps = true;
         else
             seconds = std::atoi(argv[i]);
     }
     if (!PrivateSoundServer::available()) {
         std::fprintf(stderr, "pulseaudio and pactl are needed\n");
         return 1;
+    }
+    if (stamps) {
+        replayStamps(std::min(seconds, 10));
+        return 0;
     }
     if (sd || burst) {
         if (sd)
