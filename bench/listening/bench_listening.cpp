@@ -34,7 +34,10 @@
 // audio thread was held up 200 ms once (a late write, as a busy machine
 // makes it). The figures hold a constant of the monitor's own delay.
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [seconds=60]
+// --sd-stamps: replays whose sound is stamped on a base of its own (see
+// bench_listening_sd_stamps.cpp).
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -513,6 +516,8 @@ void playerOffsets()
 
 } // namespace
 
+void replayStamps(int seconds);
+
 int main(int argc, char **argv)
 {
     bool player = false;
@@ -524,7 +529,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app =
         player ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     int seconds = 60, stall = 3;
-    bool sd = false, burst = false, settling = false;
+    bool sd = false, burst = false, settling = false, stamps = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
@@ -536,6 +541,8 @@ int main(int argc, char **argv)
             settling = true;
         else if (std::strcmp(argv[i], "--player") == 0)
             continue;
+        else if (std::strcmp(argv[i], "--sd-stamps") == 0)
+            stamps = true;
         else
             seconds = std::atoi(argv[i]);
     }
@@ -550,6 +557,10 @@ int main(int argc, char **argv)
     if (player) {
         TQ_AppManager::getInstance()->setAllowRGB(0);
         playerOffsets();
+        return 0;
+    }
+    if (stamps) {
+        replayStamps(std::min(seconds, 10));
         return 0;
     }
     if (sd || burst) {

@@ -158,6 +158,8 @@ void TQ_SDReplayThreads::pictureShown(std::uint32_t timeStamp)
         const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_shown.timeStamp);
         if (step > 0 && step <= TQ_FramePacer::kMaxDelayMs)
             m_shown.stepMs = step;
+        else if (step != 0)
+            ++m_shown.base;
     }
     m_shown.any = true;
     m_shown.timeStamp = timeStamp;
@@ -178,6 +180,8 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
     const Shown shown = lastShown();
     if (!shown.any || shown.timeStamp == 0)
         return TQ_AudioFrameLoop::Gate::Drop;
+    if (head.timeStamp == 0) // unstamped: no time to be ahead of
+        return TQ_AudioFrameLoop::Gate::Play;
     // Modulo 2^32, so the order holds across a wrap of the stamps.
     const std::int32_t ahead = static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
     if (ahead <= 0)
@@ -190,16 +194,22 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
 // A replay's sound comes in groups, each picture releasing what lies before
 // it: handed over as it is let through, a group at a few pictures a second
 // is more than the output takes. Each frame is handed over at its own time
-// instead, by its stamps. Sound further behind its pictures than a replay's
-// sound comes (two pictures, and some) is late and dropped, so a stall on
-// the way does not leave the sound behind for the rest of the replay.
-bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer)
+// instead, by its stamps. Sound that comes later than usual behind its
+// pictures by more than a replay's sound comes (two pictures, and some) is
+// late and dropped, so a stall on the way does not leave the sound behind
+// for the rest of the replay. How far behind is usual is learnt, not taken
+// from the stamps: a device's sound may be stamped on a base of its own.
+// Unstamped sound has no time to keep and plays as it comes.
+bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer, TQ_SoundLagWatch &lag)
 {
+    if (head.timeStamp == 0)
+        return true;
     const std::int64_t now = TQ_StreamNowMs();
     const Shown shown = lastShown();
-    // Until two pictures were shown, how far behind a replay's sound comes is not known.
     const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
-    if (shown.stepMs > 0 && now - pictureAt > kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs))
+    const std::int64_t lateBy = lag.lateBy(head.timeStamp, shown.base, now - pictureAt, now);
+    // Until two pictures were shown, how far behind a replay's sound comes is not known.
+    if (shown.stepMs > 0 && lag.late(lateBy, kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs)))
         return false;
     const std::int64_t delay = pacer.delayFor(head.timeStamp, now);
     return delay <= 0 || TQ_StreamWait(delay, [this] { return audioRunning(); });
@@ -222,11 +232,12 @@ void TQ_SDReplayThreads::audioProcess()
     // A lost output ends the replay's sound as a missing one does.
     bool lost = false;
     TQ_SoundPacer pacer;
+    TQ_SoundLagWatch lag;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(m_sorter, lane);
     use.running = [this, &lost] { return audioRunning() && !lost; };
     use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
-    use.pace = [this, &pacer](const TQ_StreamFrameHead &head) { return paceSound(head, pacer); };
+    use.pace = [this, &pacer, &lag](const TQ_StreamFrameHead &head) { return paceSound(head, pacer, lag); };
     use.play = [this, &output, &lost](const char *pcm, int length) {
         m_pcmBytes += length;
         if (m_hooks.pcmSink)

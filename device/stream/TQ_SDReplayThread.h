@@ -38,7 +38,8 @@ public:
 
     static constexpr int kVideoBufferBytes = 3 * 1024 * 1024;
     static constexpr int kAudioBufferBytes = 1024 * 1024;
-    // Sound further behind its pictures than this and two pictures' time is late.
+    // Sound later than usual behind its pictures by this and two pictures'
+    // time is late.
     static constexpr int kSoundBehindMs = 500;
 
     // The sorter outlives this object.
@@ -71,15 +72,17 @@ private:
     void videoProcess();
     void audioProcess();
     TQ_AudioFrameLoop::Gate audioGate(const TQ_StreamFrameHead &head) const;
-    bool paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer);
+    bool paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer, TQ_SoundLagWatch &lag);
 
     // The picture shown last: its stamp, when it was due, and how far its
-    // stamp lies after the one before (0 until two were shown).
+    // stamp lies after the one before (0 until two were shown); base counts
+    // the jumps of the pictures' stamps.
     struct Shown {
         bool any = false;
         std::uint32_t timeStamp = 0;
         std::int64_t atMs = 0;
         std::int32_t stepMs = 0;
+        std::uint32_t base = 0;
     };
     void pictureShown(std::uint32_t timeStamp);
     Shown lastShown() const;

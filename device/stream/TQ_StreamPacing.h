@@ -107,6 +107,70 @@ private:
     int m_reanchors = 0;
 };
 
+// How much later than usual sound comes behind its pictures. A device's
+// sound and picture clocks need not share a base (sound may run a constant
+// distance behind, or start again from 0 part-way), so a frame's lag, how
+// long after the pictures' clock reached its stamp it is handed over, counts
+// only beyond the least lag of the last couple of seconds of sound. A jump
+// of the sound's stamps, or a new base of the pictures', starts the measure
+// anew. The window moves on only as sound comes, so a backlog a stall left,
+// taken all at once, is measured against the lag from before the stall;
+// it is dropped down to half the bound, not to its edge, so what follows
+// keeps clear of it.
+class TQ_SoundLagWatch {
+public:
+    static constexpr std::int64_t kWindowMs = 2000;
+    static constexpr int kWindowSteps = 4;
+    static constexpr std::int32_t kMaxStepMs = 999;
+
+    // How much later than usual a frame stamped timeStamp comes with lagMs,
+    // at nowMs; pictureBase changes when the pictures' stamps jumped.
+    std::int64_t lateBy(std::uint32_t timeStamp, std::uint32_t pictureBase, std::int64_t lagMs, std::int64_t nowMs)
+    {
+        const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
+        const bool jumped = !m_any || step < 0 || step > kMaxStepMs || pictureBase != m_pictureBase;
+        m_any = true;
+        m_last = timeStamp;
+        m_pictureBase = pictureBase;
+        if (jumped || nowMs - m_stepStart < 0) {
+            m_catchingUp = false;
+            m_steps = 0;
+            m_nextStep = 0;
+            m_stepStart = nowMs;
+            m_least = lagMs;
+        } else if (nowMs - m_stepStart >= kWindowMs / kWindowSteps) {
+            m_stepLeast[static_cast<std::size_t>(m_nextStep)] = m_least;
+            m_nextStep = (m_nextStep + 1) % kWindowSteps;
+            m_steps = std::min(m_steps + 1, kWindowSteps);
+            m_stepStart = nowMs;
+            m_least = lagMs;
+        }
+        m_least = std::min(m_least, lagMs);
+        std::int64_t usual = m_least;
+        for (int i = 0; i < m_steps; ++i)
+            usual = std::min(usual, m_stepLeast[static_cast<std::size_t>(i)]);
+        return lagMs - usual;
+    }
+    // Whether a frame later than usual by lateByMs is late: beyond boundMs,
+    // or beyond half of it while the frames before it were late.
+    bool late(std::int64_t lateByMs, std::int64_t boundMs)
+    {
+        m_catchingUp = lateByMs > (m_catchingUp ? boundMs / 2 : boundMs);
+        return m_catchingUp;
+    }
+
+private:
+    bool m_any = false;
+    bool m_catchingUp = false;
+    std::uint32_t m_last = 0;
+    std::uint32_t m_pictureBase = 0;
+    std::int64_t m_stepLeast[kWindowSteps] = {};
+    int m_steps = 0; // steps seen, up to kWindowSteps
+    int m_nextStep = 0;
+    std::int64_t m_stepStart = 0;
+    std::int64_t m_least = 0; // in the current step
+};
+
 // Frame rate over windows of three seconds of time stamps.
 class TQ_FpsMeter {
 public:

@@ -152,9 +152,11 @@ protected:
 
 } // namespace
 
-// Live sound is pushed: what the output has no room for is dropped at once,
-// so however long the output stalls and however fast a device's clock runs,
-// no more than the output's own queue waits ahead of the speaker.
+// Live sound is pushed: what the output has no room for waits in front of
+// it, up to what may wait, so a push takes at most that and what the server
+// holds. Once the output is seen to stall (its sink suspended), what waited
+// is dropped and a push keeps nothing, so however long the output stalls no
+// more than its own queue is late when it plays again.
 TEST_F(PrivateServerTest, APushTakesWhatFitsNowAndDropsTheRest)
 {
     TQ_PcmOutput output(8000);
@@ -162,14 +164,25 @@ TEST_F(PrivateServerTest, APushTakesWhatFitsNowAndDropsTheRest)
     ASSERT_TRUE(server.suspendSink(true));
     const QByteArray piece = tonePieceBytes();
     long long taken = 0;
-    // Five seconds of sound.
+    // Until the client hears of the suspension, pushed sound waits.
+    ASSERT_TRUE(testsupport::waitUntil([&] {
+        const int n = output.push(piece.constData(), piece.size());
+        EXPECT_GE(n, 0);
+        taken += std::max(0, n);
+        return output.dropped().stalled > 0;
+    }));
+    EXPECT_GT(taken, 0);
+    constexpr int kBytesPerMs = 16;
+    EXPECT_LE(taken,
+              (TQ_SoundBacklog::kMostMs + TQ_PcmOutput::kQueueMs + TQ_PcmOutput::kPushOverMs + 20) * kBytesPerMs);
+    // Then five seconds of sound: none of it is kept.
+    long long takenStalled = 0;
     for (int i = 0; i < 250; ++i) {
         const int n = output.push(piece.constData(), piece.size());
         ASSERT_GE(n, 0);
-        taken += n;
+        takenStalled += n;
     }
-    EXPECT_GT(taken, 0);
-    EXPECT_LE(taken, (TQ_PcmOutput::kQueueMs + 20) * 16); // 16 bytes a millisecond
+    EXPECT_EQ(takenStalled, 0);
     // Played again, it takes new sound as room comes.
     ASSERT_TRUE(server.suspendSink(false));
     EXPECT_TRUE(testsupport::waitUntil([&] { return output.push(piece.constData(), piece.size()) > 0; }));

@@ -16,6 +16,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -48,8 +49,12 @@ protected:
             frameAt.push_back(clock.elapsed());
         };
         hooks.pcmSink = [this](const QByteArray &pcm) {
+            // An output that holds the thread up once, as a stalled one does.
+            if (const int ms = stallSinkMs.exchange(0))
+                std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             pcmBytes += pcm.size();
             std::lock_guard<std::mutex> l(mutex);
+            soundFirstSample.push_back(firstSample(pcm.constData(), pcm.size()));
             framesAtSound.push_back(static_cast<int>(frames.size()));
             soundAt.push_back(clock.elapsed());
         };
@@ -79,10 +84,68 @@ protected:
     std::vector<std::pair<int, int>> frames;
     QElapsedTimer clock;
     std::vector<qint64> frameAt;
-    std::vector<int> framesAtSound; // pictures shown when each piece of sound played
-    std::vector<qint64> soundAt;    // when each piece of sound was handed over
+    std::vector<int> framesAtSound;       // pictures shown when each piece of sound played
+    std::vector<qint64> soundAt;          // when each piece of sound was handed over
+    std::vector<qint16> soundFirstSample; // which one it was
     std::atomic<long long> pcmBytes{0};
+    std::atomic<int> stallSinkMs{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
+
+    // Replays ms of a recording as a device sends it, in real time: each
+    // picture, then the sound up to it in 40 ms frames (320 bytes, 640 of
+    // PCM), each stamped soundStamp(its time on the pictures' clock) and
+    // filled with soundFill(its number), by which it is known when played.
+    // Returns the sound frames sent.
+    int replay(int fps, int ms, const std::function<std::uint32_t(std::uint32_t)> &soundStamp)
+    {
+        const int interval = 1000 / fps;
+        const std::uint32_t start = 60000;
+        std::uint32_t soundTime = start;
+        int sent = 0;
+        auto began = std::chrono::steady_clock::now();
+        for (int shown = 0; shown * interval <= ms; ++shown) {
+            const std::uint32_t ts = start + static_cast<std::uint32_t>(shown * interval);
+            std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
+            EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
+            // Sound before the first picture is shown is dropped.
+            if (shown == 0) {
+                EXPECT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(ts)); }));
+                began = std::chrono::steady_clock::now();
+            }
+            for (; soundTime <= ts; soundTime += 40, ++sent) {
+                const auto b = block(258, 0, 1, 320, soundStamp(soundTime), soundFill(sent));
+                EXPECT_EQ(sorter.sort(b.data(), static_cast<int>(b.size())), TQ_StreamSorter::Verdict::Queued);
+            }
+        }
+        return sent;
+    }
+    static char soundFill(int frame) { return static_cast<char>(1 + frame % 200); }
+    static qint16 firstSample(const char *pcm, int length)
+    {
+        qint16 s = 0;
+        if (length >= 2)
+            std::memcpy(&s, pcm, 2);
+        return s;
+    }
+    // Which of the first count sound frames were handed over, by the
+    // sample each one's fill decodes to.
+    std::vector<bool> soundPlayed(int count)
+    {
+        TQ_AudioDecoders decoders;
+        std::vector<qint16> firsts;
+        std::vector<char> pcm;
+        for (int k = 0; k < count; ++k) {
+            const std::vector<char> payload(320, soundFill(k));
+            const int length = decoders.decode(258, payload.data(), 320, pcm);
+            firsts.push_back(firstSample(pcm.data(), length));
+        }
+        std::lock_guard<std::mutex> l(mutex);
+        std::vector<bool> played;
+        for (const qint16 first : firsts)
+            played.push_back(std::find(soundFirstSample.begin(), soundFirstSample.end(), first) !=
+                             soundFirstSample.end());
+        return played;
+    }
 };
 
 } // namespace
@@ -351,6 +414,64 @@ TEST_F(ReplayThreads, SoundThatComesLateBeforeTheSecondPicturePlays)
     EXPECT_TRUE(waitUntil([&] { return pcmBytes.load() == 640; }));
     EXPECT_EQ(threads->stopAudio(), 1);
     EXPECT_EQ(threads->stopVideo(), 1);
+}
+
+// A device's sound and picture clocks need not share a base: sound may be
+// stamped a constant distance behind its pictures, not at all, or from 0
+// again part-way. What the gate lets through plays whole whatever its base.
+TEST_F(ReplayThreads, SoundOnAClockOfItsOwnPlaysWhole)
+{
+    const struct Stamping {
+        const char *what;
+        std::function<std::uint32_t(std::uint32_t)> stamp;
+    } stampings[] = {
+        {"stamped 800 ms behind its pictures", [](std::uint32_t t) { return t - 800; }},
+        {"stamped 0", [](std::uint32_t) { return 0u; }},
+        {"stamped from 0 again part-way", [](std::uint32_t t) { return t < 61000 ? t : t - 61000; }},
+    };
+    for (const int fps : {2, 10}) {
+        for (const Stamping &s : stampings) {
+            SCOPED_TRACE(std::to_string(fps) + " fps, sound " + s.what);
+            {
+                std::lock_guard<std::mutex> l(mutex);
+                frames.clear();
+            }
+            pcmBytes = 0;
+            ASSERT_EQ(threads->startVideo(), 1);
+            ASSERT_EQ(threads->startAudio(), 1);
+            const int sent = replay(fps, 2000, s.stamp);
+            waitUntil([&] { return pcmBytes.load() == sent * 640LL; });
+            EXPECT_GE(pcmBytes.load(), sent * 640LL * 95 / 100) << pcmBytes.load() / 640 << " of " << sent << " frames";
+            EXPECT_EQ(threads->stopAudio(), 1);
+            EXPECT_EQ(threads->stopVideo(), 1);
+        }
+    }
+}
+
+// What a stall left behind is still dropped as late when the sound runs on
+// a base of its own: measured against how far behind it came before. The
+// sound then goes on.
+TEST_F(ReplayThreads, SoundLeftBehindByAStallIsDroppedWhateverItsBase)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    std::thread stall([&] {
+        waitUntil([&] { return pcmBytes.load() >= 25 * 640; }); // a second of sound
+        stallSinkMs = 1500;
+    });
+    const int sent = replay(10, 4000, [](std::uint32_t t) { return t - 800; });
+    stall.join();
+    std::vector<bool> played;
+    EXPECT_TRUE(waitUntil([&] {
+        played = soundPlayed(sent);
+        return std::find(played.end() - 25, played.end(), true) != played.end();
+    })) << "nothing of the replay's last second was played";
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+    // Of the 1.5 s the stall left, what was more than 700 ms late, before
+    // sound that played.
+    const auto lastPlayed = std::find(played.rbegin(), played.rend(), true).base();
+    EXPECT_GE(std::count(played.begin(), lastPlayed, false), 10) << "of " << sent << " frames";
 }
 
 // A sound server that goes away while a replay plays ends the replay's

@@ -144,6 +144,41 @@ TEST(SoundPacer, ARunStartedAnewKeepsItsPaceAndStampsWrap)
     EXPECT_EQ(pacer.reanchors(), 1);
 }
 
+// Sound 40 ms a frame, handed over lagMs after the pictures' clock reached
+// its stamps; a second of it on a base 800 ms behind, then the case's frames.
+TEST(SoundLagWatch, LateOnlyBeyondTheUsualLagWhateverTheBase)
+{
+    struct Case {
+        const char *what;
+        std::uint32_t ts;    // of the case's first frame; each next one 40 later
+        std::uint32_t base;  // the pictures'
+        std::int64_t lag;    // of each
+        int frames;          // how many, 40 ms apart on the clock unless backlog
+        bool backlog;        // all at once, as after a stall
+        std::int64_t lateBy; // of the last
+    } cases[] = {
+        {"on its usual lag", 61000, 0, 800, 1, false, 0},
+        {"a stall's backlog", 61000, 0, 2000, 10, true, 1200},
+        {"stamped from 0 again", 40, 0, 60760, 1, false, 0},
+        {"a new base of the pictures", 61000, 1, 3600800, 1, false, 0},
+        {"a lag that stays is the usual one after a while", 61000, 0, 1800,
+         static_cast<int>(2 * TQ_SoundLagWatch::kWindowMs / 40), false, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQ_SoundLagWatch watch;
+        std::int64_t now = 0;
+        std::uint32_t ts = 60000;
+        for (; ts < 61000; ts += 40, now += 40)
+            EXPECT_LE(watch.lateBy(ts, 0, 800 + (ts % 80 == 0 ? 30 : 0), now), 30);
+        std::int64_t lateBy = -1;
+        ts = c.ts;
+        for (int i = 0; i < c.frames; ++i, ts += 40, now += c.backlog ? 0 : 40)
+            lateBy = watch.lateBy(ts, c.base, c.backlog ? c.lag - 40 * i : c.lag, now);
+        EXPECT_EQ(lateBy, c.backlog ? c.lateBy - 40 * (c.frames - 1) : c.lateBy);
+    }
+}
+
 TEST(FpsMeter, AWindowGoesOnAcrossTheWrap)
 {
     TQ_FpsMeter meter;
