@@ -29,7 +29,9 @@ uint64_t readBe(const uint8_t *p, int n)
 
 // The end of the last whole top-level box, where a fragment (moof) counts
 // only together with its whole media data (mdat). A file cut off while
-// being written reads back up to there.
+// being written reads back up to there. Media data cut off outside a
+// fragment (a file with its index in front, cut) counts to the file's end:
+// the index finds the samples it still holds.
 int64_t lastCompleteBoxEnd(FILE *f, int64_t fileSize)
 {
     int64_t pos = 0, validEnd = 0;
@@ -51,13 +53,15 @@ int64_t lastCompleteBoxEnd(FILE *f, int64_t fileSize)
         } else if (size == 0) {
             size = fileSize - pos; // runs to the end of the file
         }
-        if (size < header || size > fileSize - pos)
-            break;
         for (int i = 4; i < 8; ++i)
             if (head[i] < 0x20 || head[i] > 0x7E)
                 return validEnd; // not a box: stop at what was sound
         const bool moof = std::memcmp(head + 4, "moof", 4) == 0;
         const bool mdat = std::memcmp(head + 4, "mdat", 4) == 0;
+        if (size >= header && size > fileSize - pos && mdat && !openFragment)
+            return fileSize;
+        if (size < header || size > fileSize - pos)
+            break;
         pos += size;
         if (moof) {
             openFragment = true;

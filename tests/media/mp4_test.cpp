@@ -649,6 +649,65 @@ TEST(Mp4Reader, TruncatedFilesReadAsFarAsTheyAreWhole)
     }
 }
 
+// A file with its index in front (as ffmpeg's faststart writes it) cut off
+// (a download broken off, a copy interrupted) plays what its data holds:
+// every sample that lies whole before the cut, each track from its start,
+// then the end, also after a seek back to the start.
+TEST(Mp4Reader, ACutFileWithItsIndexInFrontPlaysWhatItHolds)
+{
+    const std::string plain = tempPath("cut_plain.mp4"), whole = tempPath("cut_whole.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(plain, 4));
+    ASSERT_TRUE(remuxMp4(plain, whole, "-movflags +faststart"));
+    const auto bytes = readBytes(whole);
+    std::vector<Written> wholeFrames;
+    {
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, whole.c_str(), &info), 0);
+        wholeFrames = readAll(r.handle);
+    }
+    const auto videoSamples = mp4Samples(whole, true), audioSamples = mp4Samples(whole, false);
+    ASSERT_EQ(videoSamples.size(), 100u);
+    ASSERT_EQ(track(wholeFrames, true).size(), 100u);
+    const auto midSample = videoSamples[50].first + videoSamples[50].second / 2;
+    const struct {
+        const char *name;
+        size_t size;
+        size_t minPictures; // the first key frame is large: fewer than the share
+    } cases[] = {
+        {"cut at 30 %", bytes.size() * 30 / 100, 5},
+        {"cut at 60 %", bytes.size() * 60 / 100, 40},
+        {"cut at 95 %", bytes.size() * 95 / 100, 90},
+        {"cut in the middle of picture 51", size_t(midSample), 50},
+    };
+    const auto within = [](const std::vector<std::pair<int64_t, int64_t>> &samples, size_t size) {
+        size_t n = 0;
+        while (n < samples.size() && samples[n].first + samples[n].second <= int64_t(size))
+            ++n;
+        return n;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = tempPath("cut.mp4");
+        writeBytes(cut, bytes.data(), c.size);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, cut.c_str(), &info), 0);
+        for (const int second : {-1, 0}) { // as opened, then sought to the start
+            SCOPED_TRACE(second);
+            if (second >= 0) {
+                ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+            }
+            const auto got = readAll(r.handle);
+            std::vector<char> buffer(1 << 20);
+            EXPECT_EQ(KVMP4Read_ReadOneFrame(r.handle, buffer.data(), int(buffer.size())), KVMP4_ERR_END_OF_FILE);
+            EXPECT_EQ(track(got, true).size(), within(videoSamples, c.size));
+            EXPECT_EQ(track(got, false).size(), within(audioSamples, c.size));
+            expectPrefix(got, wholeFrames, c.minPictures);
+        }
+    }
+}
+
 TEST(Mp4Reader, BadFilesAndCallsAreRefused)
 {
     Reader r;

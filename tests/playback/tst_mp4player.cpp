@@ -634,10 +634,12 @@ void TestMP4Player::damagedFilesShowWhatTheyHold_data()
     QTest::addColumn<int>("pictures");   // at least
     QTest::addColumn<int>("strays");     // shown out of their own time, at most
     QTest::newRow("one picture an hour on") << QString::fromStdString(anHourOnPicture(40)) << 100 << 100 << 1;
+    QTest::newRow("index in front, cut at 60 %") << QStringLiteral("-movflags +faststart") << 60 << 40 << 0;
 }
 
 // An MP4 ffmpeg wrote, damaged: one stamp an hour off costs at most its own
-// picture.
+// picture, and a file cut off shows the pictures its data holds, each at
+// its own time, then ends.
 void TestMP4Player::damagedFilesShowWhatTheyHold()
 {
     QFETCH(QString, damage);
