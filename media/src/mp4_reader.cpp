@@ -29,7 +29,9 @@ uint64_t readBe(const uint8_t *p, int n)
 
 // The end of the last whole top-level box, where a fragment (moof) counts
 // only together with its whole media data (mdat). A file cut off while
-// being written reads back up to there.
+// being written reads back up to there. Media data cut off outside a
+// fragment (a file with its index in front, cut) counts to the file's end:
+// the index finds the samples it still holds.
 int64_t lastCompleteBoxEnd(FILE *f, int64_t fileSize)
 {
     int64_t pos = 0, validEnd = 0;
@@ -51,13 +53,15 @@ int64_t lastCompleteBoxEnd(FILE *f, int64_t fileSize)
         } else if (size == 0) {
             size = fileSize - pos; // runs to the end of the file
         }
-        if (size < header || size > fileSize - pos)
-            break;
         for (int i = 4; i < 8; ++i)
             if (head[i] < 0x20 || head[i] > 0x7E)
                 return validEnd; // not a box: stop at what was sound
         const bool moof = std::memcmp(head + 4, "moof", 4) == 0;
         const bool mdat = std::memcmp(head + 4, "mdat", 4) == 0;
+        if (size >= header && size > fileSize - pos && mdat && !openFragment)
+            return fileSize;
+        if (size < header || size > fileSize - pos)
+            break;
         pos += size;
         if (moof) {
             openFragment = true;
@@ -137,6 +141,8 @@ private:
     struct Queued {
         std::unique_ptr<AVPacket, PacketDeleter> packet;
         int64_t dueUs;
+        int64_t stampUs;     // its presentation time
+        bool farOff = false; // its stamp lies far from its track's time
     };
     bool buildPayload(const AVPacket *pkt, bool video);
     bool trackDurationMs(int64_t &durationMs) const;
@@ -158,6 +164,7 @@ private:
     std::deque<Queued> queued_[2];
     int64_t queuedBytes_ = 0;
     int64_t trackDueUs_[2] = {INT64_MIN, INT64_MIN};
+    int64_t lastStampUs_[2] = {INT64_MIN, INT64_MIN}; // of the track's last frame read
     bool ended_ = false;
     std::unique_ptr<AVPacket, PacketDeleter> handedOut_;
 };
@@ -192,6 +199,7 @@ void Mp4Reader::clearQueued()
         q.clear();
     queuedBytes_ = 0;
     trackDueUs_[0] = trackDueUs_[1] = INT64_MIN;
+    lastStampUs_[0] = lastStampUs_[1] = INT64_MIN;
     ended_ = false;
     handedOut_.reset();
 }
@@ -476,6 +484,8 @@ int Mp4Reader::largestFrame() const
 // A frame is due at the latest presentation time its track has reached, the
 // time a player pacing by the stamps holds until; with reordered pictures
 // (B-frames) that keeps sound ahead of the picture that waits for a later time.
+// One stamp far off (an hour) moves neither: taken as the track's time, every
+// later frame would wait for it.
 AVPacket *Mp4Reader::nextInTimeOrder()
 {
     // Beyond these a track's frames go out without waiting for the other's:
@@ -483,13 +493,18 @@ AVPacket *Mp4Reader::nextInTimeOrder()
     constexpr int64_t kLookAheadUs = 4 * 1000000;
     constexpr int64_t kLookAheadBytes = 4 * int64_t(KVMP4_MAX_FRAME_SIZE);
     constexpr size_t kLookAheadFrames = 2048;
+    // Further from its track's time than pictures are ever reordered: a
+    // frame this far off, with the next one back near that time, holds a
+    // wrong stamp.
+    constexpr int64_t kOutlierUs = 10 * 1000000;
     const bool used[2] = {videoIndex_ >= 0, audioIndex_ >= 0};
     for (;;) {
         bool waiting = false; // a used track has nothing queued
         bool spent = queuedBytes_ > kLookAheadBytes;
         for (int t = 0; t < 2; ++t) {
             const std::deque<Queued> &q = queued_[t];
-            waiting = waiting || (used[t] && q.empty());
+            // A frame far off its track's time waits for the next one.
+            waiting = waiting || (used[t] && (q.empty() || q.back().farOff));
             spent =
                 spent || q.size() > kLookAheadFrames || (!q.empty() && q.back().dueUs - q.front().dueUs > kLookAheadUs);
         }
@@ -507,12 +522,36 @@ AVPacket *Mp4Reader::nextInTimeOrder()
             continue;
         const AVStream *st = fc_->streams[pkt->stream_index];
         const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        if (pts != AV_NOPTS_VALUE) {
-            const int64_t us = av_rescale_q(pts, st->time_base, AV_TIME_BASE_Q);
-            trackDueUs_[t] = std::max(trackDueUs_[t], us);
+        const int64_t us = pts != AV_NOPTS_VALUE ? av_rescale_q(pts, st->time_base, AV_TIME_BASE_Q) : INT64_MIN;
+        int64_t &trackUs = trackDueUs_[t];
+        const auto near = [&trackUs](int64_t at) {
+            int64_t off = 0;
+            return at != INT64_MIN && (trackUs == INT64_MIN || (!__builtin_sub_overflow(at, trackUs, &off) &&
+                                                                off <= kOutlierUs && off >= -kOutlierUs));
+        };
+        std::deque<Queued> &q = queued_[t];
+        if (!q.empty() && q.back().farOff) {
+            // The frame before lay far off; this one tells whether its track
+            // went there too (a cut in the recording) or it alone did. Then
+            // it goes out in its place, stamped as the earlier of its
+            // neighbours: a reordered picture is due as the decoder gives it.
+            Queued &prev = q.back();
+            prev.farOff = false;
+            if (near(us)) {
+                prev.stampUs = std::min(lastStampUs_[t], us);
+                prev.packet->pts = av_rescale_q(prev.stampUs, AV_TIME_BASE_Q, st->time_base);
+            } else if (us != INT64_MIN) {
+                trackUs = std::max(trackUs, prev.stampUs);
+                prev.dueUs = trackUs;
+            }
+        }
+        const bool farOff = us != INT64_MIN && !near(us);
+        if (us != INT64_MIN && !farOff) {
+            trackUs = std::max(trackUs, us);
+            lastStampUs_[t] = us;
         }
         queuedBytes_ += pkt->size;
-        queued_[t].push_back(Queued{std::move(pkt), trackDueUs_[t]});
+        q.push_back(Queued{std::move(pkt), trackUs, us, farOff});
     }
     // The earliest head; on a tie the picture first, so its sound follows it.
     int take = -1;

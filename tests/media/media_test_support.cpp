@@ -57,6 +57,23 @@ bool writeFile(const std::string &path, const std::vector<EncodedFrame> &frames)
     return bool(out);
 }
 
+std::vector<std::pair<int64_t, int64_t>> mp4Samples(const std::string &path, bool video)
+{
+    std::vector<std::pair<int64_t, int64_t>> samples;
+    AVFormatContext *fc = nullptr;
+    if (avformat_open_input(&fc, path.c_str(), nullptr, nullptr) < 0)
+        return samples;
+    const int index = av_find_best_stream(fc, video ? AVMEDIA_TYPE_VIDEO : AVMEDIA_TYPE_AUDIO, -1, -1, nullptr, 0);
+    if (index >= 0) {
+        AVStream *st = fc->streams[index];
+        for (int i = 0; i < avformat_index_get_entries_count(st); ++i)
+            if (const AVIndexEntry *e = avformat_index_get_entry(st, i))
+                samples.emplace_back(e->pos, e->size);
+    }
+    avformat_close_input(&fc);
+    return samples;
+}
+
 std::string md5Hex(const uint8_t *data, size_t size)
 {
     uint8_t sum[16];

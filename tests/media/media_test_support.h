@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace mediatest {
@@ -24,6 +25,10 @@ bool writeFile(const std::string &path, const std::vector<EncodedFrame> &frames)
 
 // The access units of a raw H.264 (Annex B) file, as FFmpeg's parser splits them.
 std::vector<EncodedFrame> readAccessUnits(const std::string &path);
+
+// Where the samples of an MP4 file's first video (or audio) track lie, by
+// its index, in decode order: offset and size.
+std::vector<std::pair<int64_t, int64_t>> mp4Samples(const std::string &path, bool video);
 
 std::string md5Hex(const uint8_t *data, size_t size);
 

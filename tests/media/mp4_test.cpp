@@ -424,6 +424,82 @@ TEST(Mp4Reader, FramesComeInTimeOrderAcrossTracks)
     }
 }
 
+namespace {
+
+// How far (ms) a frame came behind the time the other track had reached, by
+// the frames' own stamps, after the first frame's (the priming of AAC may
+// put sound before zero).
+int64_t worstBehind(const std::vector<Written> &frames)
+{
+    int64_t due[2] = {INT64_MIN, INT64_MIN}, latest = INT64_MIN, worst = 0;
+    for (const auto &f : frames) {
+        const int64_t at = int32_t(f.timeMs - frames.front().timeMs);
+        int64_t &own = due[f.codec <= 2 ? 0 : 1];
+        own = std::max(own, at);
+        worst = std::max(worst, latest - own);
+        latest = std::max(latest, own);
+    }
+    return worst;
+}
+
+} // namespace
+
+// One picture stamped an hour on (a composition offset an hour too large)
+// costs at most that picture: every other frame comes with its own stamp, in
+// time order across the tracks, where the track's latest stamp made every
+// later picture due an hour on, after all the sound. A recording that goes on
+// an hour later, both tracks, is in order there too.
+TEST(Mp4Reader, OneStampAnHourOffCostsAtMostItsOwnPicture)
+{
+    const std::string plain = tempPath("stray_plain.mp4"), theirs = tempPath("stray_ffmpeg.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(plain, 4));
+    ASSERT_TRUE(remuxMp4(plain, theirs, anHourOnPicture(40)));
+    std::vector<Written> plainFrames;
+    {
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, plain.c_str(), &info), 0);
+        plainFrames = readAll(r.handle);
+    }
+    auto resumed = makeRecording(2, 258, 8000, 100);
+    for (auto &f : resumed)
+        if (f.timeMs >= kBaseMs + 2000)
+            f.timeMs += 3600000;
+    const std::string ours = tempPath("resumed_ours.mp4");
+    ASSERT_TRUE(writeRecording(ours, resumed, 2, 258, 8000));
+    const struct {
+        const char *name;
+        std::string path;
+        std::vector<Written> want;
+        size_t stray; // the picture (in decode order) whose stamp is off
+    } cases[] = {
+        {"an MP4 ffmpeg wrote, its 41st picture an hour on", theirs, plainFrames, 40},
+        {"our recording, resumed an hour later", ours, resumed, SIZE_MAX},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, c.path.c_str(), &info), 0);
+        const auto got = readAll(r.handle);
+        const auto pictures = track(got, true), wantPictures = track(c.want, true);
+        const auto sound = track(got, false), wantSound = track(c.want, false);
+        ASSERT_EQ(pictures.size(), wantPictures.size());
+        ASSERT_EQ(sound.size(), wantSound.size());
+        for (size_t i = 0; i < pictures.size(); ++i)
+            if (i != c.stray)
+                expectSameFrame(pictures[i], wantPictures[i], i);
+        for (size_t i = 0; i < sound.size(); ++i)
+            expectSameFrame(sound[i], wantSound[i], i);
+        std::vector<Written> kept; // all but the stray picture
+        size_t picture = 0;
+        for (const auto &f : got)
+            if (f.codec > 2 || picture++ != c.stray)
+                kept.push_back(f);
+        EXPECT_EQ(worstBehind(kept), 0) << "a frame came this many ms behind the other track";
+    }
+}
+
 // A file from elsewhere keeps no device time: its frames are stamped from a
 // second in, so its first picture does not read as unstamped (0) and the
 // lead-in of its AAC, before the file's start, stays before that picture
@@ -570,6 +646,65 @@ TEST(Mp4Reader, TruncatedFilesReadAsFarAsTheyAreWhole)
             continue;
         }
         expectPrefix(readAll(r.handle), frames, fraction >= 0.5 ? 25 : 0);
+    }
+}
+
+// A file with its index in front (as ffmpeg's faststart writes it) cut off
+// (a download broken off, a copy interrupted) plays what its data holds:
+// every sample that lies whole before the cut, each track from its start,
+// then the end, also after a seek back to the start.
+TEST(Mp4Reader, ACutFileWithItsIndexInFrontPlaysWhatItHolds)
+{
+    const std::string plain = tempPath("cut_plain.mp4"), whole = tempPath("cut_whole.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(plain, 4));
+    ASSERT_TRUE(remuxMp4(plain, whole, "-movflags +faststart"));
+    const auto bytes = readBytes(whole);
+    std::vector<Written> wholeFrames;
+    {
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, whole.c_str(), &info), 0);
+        wholeFrames = readAll(r.handle);
+    }
+    const auto videoSamples = mp4Samples(whole, true), audioSamples = mp4Samples(whole, false);
+    ASSERT_EQ(videoSamples.size(), 100u);
+    ASSERT_EQ(track(wholeFrames, true).size(), 100u);
+    const auto midSample = videoSamples[50].first + videoSamples[50].second / 2;
+    const struct {
+        const char *name;
+        size_t size;
+        size_t minPictures; // the first key frame is large: fewer than the share
+    } cases[] = {
+        {"cut at 30 %", bytes.size() * 30 / 100, 5},
+        {"cut at 60 %", bytes.size() * 60 / 100, 40},
+        {"cut at 95 %", bytes.size() * 95 / 100, 90},
+        {"cut in the middle of picture 51", size_t(midSample), 50},
+    };
+    const auto within = [](const std::vector<std::pair<int64_t, int64_t>> &samples, size_t size) {
+        size_t n = 0;
+        while (n < samples.size() && samples[n].first + samples[n].second <= int64_t(size))
+            ++n;
+        return n;
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string cut = tempPath("cut.mp4");
+        writeBytes(cut, bytes.data(), c.size);
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, cut.c_str(), &info), 0);
+        for (const int second : {-1, 0}) { // as opened, then sought to the start
+            SCOPED_TRACE(second);
+            if (second >= 0) {
+                ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+            }
+            const auto got = readAll(r.handle);
+            std::vector<char> buffer(1 << 20);
+            EXPECT_EQ(KVMP4Read_ReadOneFrame(r.handle, buffer.data(), int(buffer.size())), KVMP4_ERR_END_OF_FILE);
+            EXPECT_EQ(track(got, true).size(), within(videoSamples, c.size));
+            EXPECT_EQ(track(got, false).size(), within(audioSamples, c.size));
+            expectPrefix(got, wholeFrames, c.minPictures);
+        }
     }
 }
 

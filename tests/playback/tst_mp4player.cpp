@@ -218,6 +218,8 @@ private slots:
     void soundKeepsTimeWithThePictures();
     void everyPictureIsShownAtItsOwnTime_data();
     void everyPictureIsShownAtItsOwnTime();
+    void damagedFilesShowWhatTheyHold_data();
+    void damagedFilesShowWhatTheyHold();
     void soundPlaysFromTheFilesStart_data();
     void soundPlaysFromTheFilesStart();
     void soundComesBackAfterItsOutputFailed_data();
@@ -623,6 +625,63 @@ void TestMP4Player::everyPictureIsShownAtItsOwnTime()
         QVERIFY2(step == 40, qPrintable(QStringLiteral("picture %1 is %2 ms after the one before").arg(i).arg(step)));
         QCOMPARE(shown[i].second - shown[0].second, step * static_cast<std::int64_t>(i));
     }
+}
+
+void TestMP4Player::damagedFilesShowWhatTheyHold_data()
+{
+    QTest::addColumn<QString>("damage"); // how ffmpeg copies the file
+    QTest::addColumn<int>("cutPercent"); // of the copy kept; 100: all
+    QTest::addColumn<int>("pictures");   // at least
+    QTest::addColumn<int>("strays");     // shown out of their own time, at most
+    QTest::newRow("one picture an hour on") << QString::fromStdString(anHourOnPicture(40)) << 100 << 100 << 1;
+    QTest::newRow("index in front, cut at 60 %") << QStringLiteral("-movflags +faststart") << 60 << 40 << 0;
+}
+
+// An MP4 ffmpeg wrote, damaged: one stamp an hour off costs at most its own
+// picture, and a file cut off shows the pictures its data holds, each at
+// its own time, then ends.
+void TestMP4Player::damagedFilesShowWhatTheyHold()
+{
+    QFETCH(QString, damage);
+    QFETCH(int, cutPercent);
+    QFETCH(int, pictures);
+    QFETCH(int, strays);
+    const QString plain = tempFile(QStringLiteral("damaged-plain.mp4"));
+    const QString path = tempFile(QStringLiteral("damaged.mp4"));
+    QVERIFY(writeOrdinaryMp4(plain.toStdString(), 4));
+    QVERIFY(remuxMp4(plain.toStdString(), path.toStdString(), damage.toStdString()));
+    {
+        QFile file(path);
+        QVERIFY(file.resize(file.size() * cutPercent / 100));
+    }
+    const std::size_t handed = stampsOf(path, true).size();
+
+    KMP4Player player;
+    auto clock = std::make_shared<LockstepClock>(this, player);
+    player.setClock(clock);
+    std::vector<std::pair<std::uint32_t, std::int64_t>> shown; // stamp, clock time
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
+            [&](const QByteArray &, int, int, int, int stamp) { shown.emplace_back(stamp, clock->nowMs()); });
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    player.StopVideo();
+
+    QVERIFY2(static_cast<int>(shown.size()) >= pictures, qPrintable(QString::number(shown.size())));
+    QCOMPARE(shown.size(), handed);
+    QCOMPARE(player.pacingReanchors(), 0);
+    // A picture is shown at its own time when the clock has moved on from
+    // the first picture's as far as its stamp, and that is later than the
+    // one before.
+    int off = 0;
+    for (std::size_t i = 1; i < shown.size(); ++i) {
+        const std::int64_t step = static_cast<std::int32_t>(shown[i].first - shown[i - 1].first);
+        const std::int64_t since = static_cast<std::int32_t>(shown[i].first - shown[0].first);
+        if (step <= 0 || shown[i].second - shown[0].second != since)
+            ++off;
+    }
+    QVERIFY2(off <= strays, qPrintable(QStringLiteral("%1 pictures out of their own time").arg(off)));
 }
 
 void TestMP4Player::soundPlaysFromTheFilesStart_data()

@@ -20,6 +20,22 @@ inline bool writeOrdinaryMp4(const std::string &path, int seconds, const std::st
     return std::system(command.c_str()) == 0;
 }
 
+// Copies an MP4 through ffmpeg as it is, with the options given (where the
+// index goes, a filter of the stamps); false when ffmpeg failed.
+inline bool remuxMp4(const std::string &from, const std::string &to, const std::string &options)
+{
+    const std::string command =
+        "timeout 120 ffmpeg -nostdin -v error -y -i '" + from + "' -c copy " + options + " '" + to + "'";
+    return std::system(command.c_str()) == 0;
+}
+
+// The remuxMp4 options that put the picture `index` (in decode order) an
+// hour late: its composition offset an hour too large.
+inline std::string anHourOnPicture(int index)
+{
+    return "-bsf:v 'setts=pts=if(eq(N\\," + std::to_string(index) + ")\\,PTS+3600/TB\\,PTS)'";
+}
+
 struct Mp4Frame {
     TQ_StreamFrameHead head{};
     std::vector<char> payload;
