@@ -33,7 +33,9 @@ void TQ_SDReplayThreads::emitStatus(int kind, int status)
 }
 
 // A start is reported only while the lane runs and a stop only by whoever
-// cleared the flag, so no late start report follows a stop's.
+// clears the flag, so no late start report follows a stop's. The stop is
+// reported before the flag clears: whoever reads the lane off (the player
+// window polls it) finds its stop report made.
 void TQ_SDReplayThreads::reportStarted(TQ_StreamSorter::Lane lane, int kind)
 {
     QMutexLocker l(&m_report);
@@ -44,9 +46,10 @@ void TQ_SDReplayThreads::reportStarted(TQ_StreamSorter::Lane lane, int kind)
 bool TQ_SDReplayThreads::reportStopped(TQ_StreamSorter::Lane lane, int kind)
 {
     QMutexLocker l(&m_report);
-    if (!m_sorter.stopRunning(lane))
+    if (!m_sorter.isRunning(lane))
         return false;
     emitStatus(kind, 0);
+    m_sorter.stopRunning(lane);
     return true;
 }
 

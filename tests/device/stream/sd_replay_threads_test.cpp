@@ -40,8 +40,14 @@ protected:
     {
         TQ_SDReplayThreads::Hooks hooks;
         hooks.status = [this](int kind, int status) {
+            // Whether the lane still read on when its stop was reported.
+            const bool on = kind == kVideo   ? sorter.isRunning(TQ_StreamSorter::SDVideo)
+                            : kind == kAudio ? sorter.isRunning(TQ_StreamSorter::SDAudio)
+                                             : false;
             std::lock_guard<std::mutex> l(mutex);
             statuses.emplace_back(kind, status);
+            if (status == 0 && (kind == kVideo || kind == kAudio))
+                onAtStop.push_back(on);
         };
         hooks.frame = [this](int type, const QByteArray &, int, int, int ts, int, int) {
             std::lock_guard<std::mutex> l(mutex);
@@ -81,6 +87,7 @@ protected:
     TQ_StreamSorter sorter{[] { return true; }};
     std::mutex mutex;
     std::vector<Status> statuses;
+    std::vector<bool> onAtStop; // for each stop report of a lane
     std::vector<std::pair<int, int>> frames;
     QElapsedTimer clock;
     std::vector<qint64> frameAt;
@@ -310,6 +317,45 @@ TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
     EXPECT_EQ(threads->stopVideo(), 1);
 }
 
+// The player window polls whether the replay runs: whoever reads a lane off
+// finds its stop report made, however the lane ended.
+TEST_F(ReplayThreads, ALaneReadsOffOnlyOnceItsStopIsReported)
+{
+    const struct End {
+        const char *how;
+        int kind;
+        std::function<void()> end;
+    } ends[] = {
+        {"sound buffer gone", kAudio, [&] { sorter.deleteBuffer(TQ_StreamSorter::SDAudio); }},
+        {"sound stopped", kAudio, [&] { EXPECT_EQ(threads->stopAudio(), 1); }},
+        {"picture buffer gone", kVideo, [&] { sorter.deleteBuffer(TQ_StreamSorter::SDVideo); }},
+        {"pictures stopped", kVideo,
+         [&] {
+             EXPECT_EQ(threads->stopAudio(), 1);
+             EXPECT_EQ(threads->stopVideo(), 1);
+         }},
+    };
+    int round = 0;
+    for (const End &e : ends) {
+        SCOPED_TRACE(e.how);
+        ++round;
+        ASSERT_EQ(threads->startVideo(), 1);
+        ASSERT_EQ(threads->startAudio(), 1);
+        ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == round && count({kAudio, 1}) == round; }));
+        const int before = count({e.kind, 0});
+        e.end();
+        ASSERT_TRUE(waitUntil(
+            [&] { return !sorter.isRunning(e.kind == kVideo ? TQ_StreamSorter::SDVideo : TQ_StreamSorter::SDAudio); }));
+        EXPECT_EQ(count({e.kind, 0}), before + 1) << "read off before its stop was reported";
+        threads->stopAudio();
+        threads->stopVideo();
+    }
+    std::lock_guard<std::mutex> l(mutex);
+    ASSERT_EQ(onAtStop.size(), 8u);
+    for (std::size_t i = 0; i < onAtStop.size(); ++i)
+        EXPECT_TRUE(onAtStop[i]) << "stop report " << i << " came after its lane read off";
+}
+
 TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
 {
     ASSERT_EQ(threads->startVideo(), 1);
@@ -486,6 +532,7 @@ TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
     TQ_StreamSorter sorter{[] { return true; }};
     std::mutex mutex;
     std::vector<Status> statuses;
+    std::vector<bool> onAtStop; // for each stop report of a lane
     TQ_SDReplayThreads::Hooks hooks;
     hooks.status = [&](int kind, int status) {
         std::lock_guard<std::mutex> l(mutex);
