@@ -413,6 +413,7 @@ TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
         {
             std::lock_guard<std::mutex> l(mutex);
             soundAt.clear();
+            frames.clear();
         }
         pcmBytes = 0;
         ASSERT_EQ(threads->startVideo(), 1);
@@ -421,11 +422,16 @@ TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
         const std::uint32_t start = 60000;
         std::uint32_t soundTs = start;
         int soundFrames = 0;
-        const auto began = std::chrono::steady_clock::now();
+        auto began = std::chrono::steady_clock::now();
         for (int shown = 0; shown * interval <= 2500; ++shown) {
             const std::uint32_t ts = start + static_cast<std::uint32_t>(shown * interval);
             std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
             ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
+            // Sound before the first picture is shown is dropped.
+            if (shown == 0) {
+                ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(ts)); }));
+                began = std::chrono::steady_clock::now();
+            }
             for (; soundTs + static_cast<std::uint32_t>(interval) <= ts; soundTs += 40, ++soundFrames)
                 ASSERT_EQ(send(258, 0, 1, 320, soundTs), TQ_StreamSorter::Verdict::Queued); // 40 ms
         }
