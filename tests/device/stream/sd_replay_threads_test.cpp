@@ -40,14 +40,11 @@ protected:
     {
         TQ_SDReplayThreads::Hooks hooks;
         hooks.status = [this](int kind, int status) {
-            // Whether the lane still read on when its stop was reported.
-            const bool on = kind == kVideo   ? sorter.isRunning(TQ_StreamSorter::SDVideo)
-                            : kind == kAudio ? sorter.isRunning(TQ_StreamSorter::SDAudio)
-                                             : false;
+            // A receiver that takes its time over a stop report.
+            if (status == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(slowStopReportMs.load()));
             std::lock_guard<std::mutex> l(mutex);
             statuses.emplace_back(kind, status);
-            if (status == 0 && (kind == kVideo || kind == kAudio))
-                onAtStop.push_back(on);
         };
         hooks.frame = [this](int type, const QByteArray &, int, int, int ts, int, int) {
             std::lock_guard<std::mutex> l(mutex);
@@ -87,7 +84,6 @@ protected:
     TQ_StreamSorter sorter{[] { return true; }};
     std::mutex mutex;
     std::vector<Status> statuses;
-    std::vector<bool> onAtStop; // for each stop report of a lane
     std::vector<std::pair<int, int>> frames;
     QElapsedTimer clock;
     std::vector<qint64> frameAt;
@@ -96,6 +92,7 @@ protected:
     std::vector<qint16> soundFirstSample; // which one it was
     std::atomic<long long> pcmBytes{0};
     std::atomic<int> stallSinkMs{0};
+    std::atomic<int> slowStopReportMs{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 
     // Replays ms of a recording as a device sends it, in real time: each
@@ -335,6 +332,7 @@ TEST_F(ReplayThreads, ALaneReadsOffOnlyOnceItsStopIsReported)
              EXPECT_EQ(threads->stopVideo(), 1);
          }},
     };
+    slowStopReportMs = 50;
     int round = 0;
     for (const End &e : ends) {
         SCOPED_TRACE(e.how);
@@ -344,16 +342,11 @@ TEST_F(ReplayThreads, ALaneReadsOffOnlyOnceItsStopIsReported)
         ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == round && count({kAudio, 1}) == round; }));
         const int before = count({e.kind, 0});
         e.end();
-        ASSERT_TRUE(waitUntil(
-            [&] { return !sorter.isRunning(e.kind == kVideo ? TQ_StreamSorter::SDVideo : TQ_StreamSorter::SDAudio); }));
+        ASSERT_TRUE(waitUntil([&] { return !(e.kind == kVideo ? threads->videoRunning() : threads->audioRunning()); }));
         EXPECT_EQ(count({e.kind, 0}), before + 1) << "read off before its stop was reported";
         threads->stopAudio();
         threads->stopVideo();
     }
-    std::lock_guard<std::mutex> l(mutex);
-    ASSERT_EQ(onAtStop.size(), 8u);
-    for (std::size_t i = 0; i < onAtStop.size(); ++i)
-        EXPECT_TRUE(onAtStop[i]) << "stop report " << i << " came after its lane read off";
 }
 
 TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
@@ -538,7 +531,6 @@ TEST(ReplaySound, ALostSoundServerEndsTheReplaysSound)
     TQ_StreamSorter sorter{[] { return true; }};
     std::mutex mutex;
     std::vector<Status> statuses;
-    std::vector<bool> onAtStop; // for each stop report of a lane
     TQ_SDReplayThreads::Hooks hooks;
     hooks.status = [&](int kind, int status) {
         std::lock_guard<std::mutex> l(mutex);
