@@ -33,7 +33,8 @@ void TQ_SDReplayThreads::emitStatus(int kind, int status)
 }
 
 // A start is reported only while the lane runs and a stop only by whoever
-// cleared the flag, so no late start report follows a stop's.
+// clears the flag, so no late start report follows a stop's. Both happen
+// under the report lock, which readers of the flag take too.
 void TQ_SDReplayThreads::reportStarted(TQ_StreamSorter::Lane lane, int kind)
 {
     QMutexLocker l(&m_report);
@@ -130,7 +131,7 @@ void TQ_SDReplayThreads::videoProcess()
     TQ_VideoFrameLoop::Use use;
     use.kinds = kReplayKinds;
     use.source = TQ_LaneSource(m_sorter, lane);
-    use.running = [this] { return videoRunning(); };
+    use.running = [this] { return m_sorter.isRunning(TQ_StreamSorter::SDVideo); };
     use.allowRGB = m_hooks.allowRGB;
     use.due = [this](const TQ_TakenFrame &frame) {
         pictureShown(frame.head.timeStamp);
@@ -212,7 +213,7 @@ bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer
     if (shown.stepMs > 0 && lag.late(lateBy, kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs)))
         return false;
     const std::int64_t delay = pacer.delayFor(head.timeStamp, now);
-    return delay <= 0 || TQ_StreamWait(delay, [this] { return audioRunning(); });
+    return delay <= 0 || TQ_StreamWait(delay, [this] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); });
 }
 
 void TQ_SDReplayThreads::audioProcess()
@@ -223,7 +224,7 @@ void TQ_SDReplayThreads::audioProcess()
     std::unique_ptr<TQ_PcmOutput> output;
     if (!m_hooks.pcmSink) {
         output = std::make_unique<TQ_PcmOutput>(m_hooks.sampleRate ? m_hooks.sampleRate() : 8000,
-                                                [this] { return audioRunning(); });
+                                                [this] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); });
         if (!output->isOpen()) {
             reportStopped(lane, TQ_StatusKinds::KindSDAudio);
             return;
@@ -235,7 +236,7 @@ void TQ_SDReplayThreads::audioProcess()
     TQ_SoundLagWatch lag;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(m_sorter, lane);
-    use.running = [this, &lost] { return audioRunning() && !lost; };
+    use.running = [this, &lost] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio) && !lost; };
     use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
     use.pace = [this, &pacer, &lag](const TQ_StreamFrameHead &head) { return paceSound(head, pacer, lag); };
     use.play = [this, &output, &lost](const char *pcm, int length) {

@@ -57,8 +57,10 @@ public:
     int stopAudio();
     // Replaces the sound's destination before the audio thread starts.
     void setPcmSink(std::function<void(const QByteArray &pcm)> sink) { m_hooks.pcmSink = std::move(sink); }
-    bool videoRunning() const { return m_sorter.isRunning(TQ_StreamSorter::SDVideo); }
-    bool audioRunning() const { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); }
+    // Read between reports, never during one: a lane reads off exactly when
+    // its stop was reported.
+    bool videoRunning() const { return reported(TQ_StreamSorter::SDVideo); }
+    bool audioRunning() const { return reported(TQ_StreamSorter::SDAudio); }
     std::int64_t pcmBytesPlayed() const { return m_pcmBytes.load(); }
 
 private:
@@ -66,6 +68,11 @@ private:
     int createSDAudioBuf() { return m_sorter.createBuffer(TQ_StreamSorter::SDAudio, kAudioBufferBytes); }
     int startLane(TQ_StreamSorter::Lane lane, TQ_StreamThread *thread, std::function<void()> body);
     int stopLane(TQ_StreamSorter::Lane lane, int kind, TQ_StreamThread *thread);
+    bool reported(TQ_StreamSorter::Lane lane) const
+    {
+        QMutexLocker l(&m_report);
+        return m_sorter.isRunning(lane);
+    }
     void emitStatus(int kind, int status);
     void reportStarted(TQ_StreamSorter::Lane lane, int kind);
     bool reportStopped(TQ_StreamSorter::Lane lane, int kind);
@@ -91,7 +98,7 @@ private:
     Hooks m_hooks;
     // Starts and stops come from the GUI and the message thread alike.
     QRecursiveMutex m_control;
-    QRecursiveMutex m_report; // start and stop reports, in order
+    mutable QRecursiveMutex m_report; // start and stop reports, in order
     mutable std::mutex m_shownMutex;
     Shown m_shown;
     std::atomic<std::int64_t> m_pcmBytes{0};

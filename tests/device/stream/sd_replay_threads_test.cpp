@@ -40,6 +40,9 @@ protected:
     {
         TQ_SDReplayThreads::Hooks hooks;
         hooks.status = [this](int kind, int status) {
+            // A receiver that takes its time over a stop report.
+            if (status == 0)
+                std::this_thread::sleep_for(std::chrono::milliseconds(slowStopReportMs.load()));
             std::lock_guard<std::mutex> l(mutex);
             statuses.emplace_back(kind, status);
         };
@@ -89,6 +92,7 @@ protected:
     std::vector<qint16> soundFirstSample; // which one it was
     std::atomic<long long> pcmBytes{0};
     std::atomic<int> stallSinkMs{0};
+    std::atomic<int> slowStopReportMs{0};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 
     // Replays ms of a recording as a device sends it, in real time: each
@@ -310,6 +314,41 @@ TEST_F(ReplayThreads, ABufferThatGoesAwayEndsItsThread)
     EXPECT_EQ(threads->stopVideo(), 1);
 }
 
+// The player window polls whether the replay runs: whoever reads a lane off
+// finds its stop report made, however the lane ended.
+TEST_F(ReplayThreads, ALaneReadsOffOnlyOnceItsStopIsReported)
+{
+    const struct End {
+        const char *how;
+        int kind;
+        std::function<void()> end;
+    } ends[] = {
+        {"sound buffer gone", kAudio, [&] { sorter.deleteBuffer(TQ_StreamSorter::SDAudio); }},
+        {"sound stopped", kAudio, [&] { EXPECT_EQ(threads->stopAudio(), 1); }},
+        {"picture buffer gone", kVideo, [&] { sorter.deleteBuffer(TQ_StreamSorter::SDVideo); }},
+        {"pictures stopped", kVideo,
+         [&] {
+             EXPECT_EQ(threads->stopAudio(), 1);
+             EXPECT_EQ(threads->stopVideo(), 1);
+         }},
+    };
+    slowStopReportMs = 50;
+    int round = 0;
+    for (const End &e : ends) {
+        SCOPED_TRACE(e.how);
+        ++round;
+        ASSERT_EQ(threads->startVideo(), 1);
+        ASSERT_EQ(threads->startAudio(), 1);
+        ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == round && count({kAudio, 1}) == round; }));
+        const int before = count({e.kind, 0});
+        e.end();
+        ASSERT_TRUE(waitUntil([&] { return !(e.kind == kVideo ? threads->videoRunning() : threads->audioRunning()); }));
+        EXPECT_EQ(count({e.kind, 0}), before + 1) << "read off before its stop was reported";
+        threads->stopAudio();
+        threads->stopVideo();
+    }
+}
+
 TEST_F(ReplayThreads, AStopEndsAPacingWaitAtOnce)
 {
     ASSERT_EQ(threads->startVideo(), 1);
@@ -367,6 +406,7 @@ TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
         {
             std::lock_guard<std::mutex> l(mutex);
             soundAt.clear();
+            frames.clear();
         }
         pcmBytes = 0;
         ASSERT_EQ(threads->startVideo(), 1);
@@ -375,11 +415,16 @@ TEST_F(ReplayThreads, SoundOfAFewPicturesASecondIsHandedOverAtItsOwnPace)
         const std::uint32_t start = 60000;
         std::uint32_t soundTs = start;
         int soundFrames = 0;
-        const auto began = std::chrono::steady_clock::now();
+        auto began = std::chrono::steady_clock::now();
         for (int shown = 0; shown * interval <= 2500; ++shown) {
             const std::uint32_t ts = start + static_cast<std::uint32_t>(shown * interval);
             std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
             ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
+            // Sound before the first picture is shown is dropped.
+            if (shown == 0) {
+                ASSERT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(ts)); }));
+                began = std::chrono::steady_clock::now();
+            }
             for (; soundTs + static_cast<std::uint32_t>(interval) <= ts; soundTs += 40, ++soundFrames)
                 ASSERT_EQ(send(258, 0, 1, 320, soundTs), TQ_StreamSorter::Verdict::Queued); // 40 ms
         }
