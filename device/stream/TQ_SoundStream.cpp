@@ -303,9 +303,8 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
         // where the server reads, as is one not yet timed.
         if (timing && pa_stream_get_latency(l.stream, &usec, &negative) == 0 && !negative &&
             usec > timing->sink_usec + kToleranceUsec) {
-            const std::int64_t landsUsec =
-                negative ? -static_cast<std::int64_t>(usec) : static_cast<std::int64_t>(usec);
-            const std::int64_t off = wantUsec + static_cast<std::int64_t>(timing->sink_usec) - landsUsec;
+            const std::int64_t off =
+                wantUsec + static_cast<std::int64_t>(timing->sink_usec) - static_cast<std::int64_t>(usec);
             if (off > static_cast<std::int64_t>(kToleranceUsec) || off < -static_cast<std::int64_t>(kToleranceUsec))
                 offset =
                     (off < 0 ? -1 : 1) * static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(std::abs(off))));
