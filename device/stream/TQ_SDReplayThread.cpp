@@ -173,21 +173,27 @@ TQ_SDReplayThreads::Shown TQ_SDReplayThreads::lastShown() const
     return m_shown;
 }
 
-// Sound is never played ahead of the pictures. A frame a little ahead of the
-// picture on screen waits for it (a replay sent ahead of time is paced);
-// one far ahead, or before any picture, is dropped.
+// Sound is never played ahead of the pictures. A frame ahead of the picture
+// on screen waits for it when it is little ahead of a picture that came,
+// shown or still waiting for its time (a replay sent ahead of time, or a
+// picture thread that started or stalled late and shows the replay that
+// much later); one far ahead, or before any picture came, is dropped.
 TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &head) const
 {
     const Shown shown = lastShown();
-    if (!shown.any || shown.timeStamp == 0)
+    std::uint32_t came = 0;
+    const bool anyCame = m_sorter.lastQueuedStamp(TQ_StreamSorter::SDVideo, &came) && came != 0;
+    const bool anyShown = shown.any && shown.timeStamp != 0;
+    if (!anyShown && (!anyCame || head.timeStamp == 0))
         return TQ_AudioFrameLoop::Gate::Drop;
     if (head.timeStamp == 0) // unstamped: no time to be ahead of
         return TQ_AudioFrameLoop::Gate::Play;
     // Modulo 2^32, so the order holds across a wrap of the stamps.
-    const std::int32_t ahead = static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
-    if (ahead <= 0)
+    const auto ahead = [&head](std::uint32_t picture) { return static_cast<std::int32_t>(head.timeStamp - picture); };
+    if (anyShown && ahead(shown.timeStamp) <= 0)
         return TQ_AudioFrameLoop::Gate::Play;
-    if (ahead <= TQ_FramePacer::kMaxDelayMs)
+    if ((anyShown && ahead(shown.timeStamp) <= TQ_FramePacer::kMaxDelayMs) ||
+        (anyCame && ahead(came) <= TQ_FramePacer::kMaxDelayMs))
         return TQ_AudioFrameLoop::Gate::Hold;
     return TQ_AudioFrameLoop::Gate::Drop;
 }

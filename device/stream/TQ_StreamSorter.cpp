@@ -102,8 +102,17 @@ TQ_StreamSorter::Verdict TQ_StreamSorter::queue(Lane lane, const TQ_StreamFrameH
         }
         return Verdict::Overflow;
     }
+    if (head.length > 0)
+        s.lastQueued = std::uint64_t{1} << 32 | head.timeStamp;
     ++m_counters.queued;
     return Verdict::Queued;
+}
+
+bool TQ_StreamSorter::lastQueuedStamp(Lane lane, std::uint32_t *timeStamp) const
+{
+    const std::uint64_t last = m_lanes[lane].lastQueued.load();
+    *timeStamp = static_cast<std::uint32_t>(last);
+    return last != 0;
 }
 
 int TQ_StreamSorter::createBuffer(Lane lane, int capacity)
@@ -118,6 +127,7 @@ int TQ_StreamSorter::createBuffer(Lane lane, int capacity)
         return 0;
     }
     s.buffer = buf;
+    s.lastQueued = 0;
     return 1;
 }
 

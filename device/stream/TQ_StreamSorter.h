@@ -10,6 +10,7 @@
 
 #include <array>
 #include <atomic>
+#include <cstdint>
 #include <functional>
 
 class TQ_StreamSorter {
@@ -63,6 +64,9 @@ public:
     char *takeFrame(Lane lane, int *length, TQ_StreamFrameHead *head, bool *gone = nullptr);
     // Raw bytes (the talk PCM path).
     int bufferedBytes(Lane lane) const;
+    // The stamp of the last frame with a payload queued since the lane's
+    // buffer was made, taken out or not; false when none came.
+    bool lastQueuedStamp(Lane lane, std::uint32_t *timeStamp) const;
 
     const Counters &counters() const { return m_counters; }
 
@@ -72,6 +76,8 @@ private:
         TQ_StreamBufTool *buffer = nullptr;
         bool keySeen = false;
         std::atomic<int> running{0};
+        // 1 << 32 | stamp once a frame with a payload was queued, else 0.
+        std::atomic<std::uint64_t> lastQueued{0};
     };
     Verdict queue(Lane lane, const TQ_StreamFrameHead &head, const char *block, int n);
 

@@ -43,6 +43,11 @@ protected:
             // A receiver that takes its time over a stop report.
             if (status == 0)
                 std::this_thread::sleep_for(std::chrono::milliseconds(slowStopReportMs.load()));
+            // A receiver that holds the picture thread up over the end report.
+            if (kind == TQ_StatusKinds::KindSDReplayEnd) {
+                holdingPictures = true;
+                std::this_thread::sleep_for(std::chrono::milliseconds(slowEndReportMs.load()));
+            }
             std::lock_guard<std::mutex> l(mutex);
             statuses.emplace_back(kind, status);
         };
@@ -93,6 +98,8 @@ protected:
     std::atomic<long long> pcmBytes{0};
     std::atomic<int> stallSinkMs{0};
     std::atomic<int> slowStopReportMs{0};
+    std::atomic<int> slowEndReportMs{0};
+    std::atomic<bool> holdingPictures{false};
     std::unique_ptr<TQ_SDReplayThreads> threads;
 
     // Replays ms of a recording as a device sends it, in real time: each
@@ -100,7 +107,8 @@ protected:
     // PCM), each stamped soundStamp(its time on the pictures' clock) and
     // filled with soundFill(its number), by which it is known when played.
     // Returns the sound frames sent.
-    int replay(int fps, int ms, const std::function<std::uint32_t(std::uint32_t)> &soundStamp)
+    int replay(int fps, int ms, const std::function<std::uint32_t(std::uint32_t)> &soundStamp,
+               bool untilFirstShown = true)
     {
         const int interval = 1000 / fps;
         const std::uint32_t start = 60000;
@@ -112,7 +120,7 @@ protected:
             std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
             EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
             // Sound before the first picture is shown is dropped.
-            if (shown == 0) {
+            if (shown == 0 && untilFirstShown) {
                 EXPECT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(ts)); }));
                 began = std::chrono::steady_clock::now();
             }
@@ -131,9 +139,8 @@ protected:
             std::memcpy(&s, pcm, 2);
         return s;
     }
-    // Which of the first count sound frames were handed over, by the
-    // sample each one's fill decodes to.
-    std::vector<bool> soundPlayed(int count)
+    // The first sample each of the first count sound frames decodes to.
+    static std::vector<qint16> soundFirsts(int count)
     {
         TQ_AudioDecoders decoders;
         std::vector<qint16> firsts;
@@ -143,6 +150,13 @@ protected:
             const int length = decoders.decode(258, payload.data(), 320, pcm);
             firsts.push_back(firstSample(pcm.data(), length));
         }
+        return firsts;
+    }
+    // Which of the first count sound frames were handed over, by the
+    // sample each one's fill decodes to.
+    std::vector<bool> soundPlayed(int count)
+    {
+        const std::vector<qint16> firsts = soundFirsts(count);
         std::lock_guard<std::mutex> l(mutex);
         std::vector<bool> played;
         for (const qint16 first : firsts)
@@ -517,6 +531,42 @@ TEST_F(ReplayThreads, SoundLeftBehindByAStallIsDroppedWhateverItsBase)
     // sound that played.
     const auto lastPlayed = std::find(played.rbegin(), played.rend(), true).base();
     EXPECT_GE(std::count(played.begin(), lastPlayed, false), 10) << "of " << sent << " frames";
+}
+
+// A picture thread held up before its first picture shows the replay that
+// late from its first picture on. The sound that comes meanwhile, and all
+// that comes with later pictures, waits for its picture instead of being
+// dropped as far ahead of the one on screen. Only the first frame, due with
+// the first picture, may wait longer than any frame may and be dropped.
+TEST_F(ReplayThreads, SoundWaitsForThePicturesOfAPictureThreadHeldUpBeforeItsFirst)
+{
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    ASSERT_TRUE(waitUntil([&] { return count({kVideo, 1}) == 1 && count({kAudio, 1}) == 1; }));
+    // An unstamped end mark, whose report is taken slowly, holds the
+    // picture thread up before any picture, the sound thread running.
+    slowEndReportMs = 1300;
+    ASSERT_EQ(send(TQ_CODEC_JPEG, 0, 1, 0, 0), TQ_StreamSorter::Verdict::Queued);
+    ASSERT_TRUE(waitUntil([&] { return holdingPictures.load(); }));
+    const int sent = replay(
+        5, 2000, [](std::uint32_t t) { return t; }, false);
+    std::vector<bool> played;
+    EXPECT_TRUE(waitUntil([&] {
+        played = soundPlayed(sent);
+        return std::find(played.begin() + 1, played.end(), false) == played.end();
+    })) << std::count(played.begin() + 1, played.end(), true)
+        << " of the " << sent - 1 << " frames after the first";
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+    // Never ahead of the pictures: sound frame k, 40 k ms after the first
+    // picture, is handed over once the picture at or before it was shown.
+    const std::vector<qint16> firsts = soundFirsts(sent);
+    std::lock_guard<std::mutex> l(mutex);
+    ASSERT_EQ(soundFirstSample.size(), framesAtSound.size());
+    for (std::size_t i = 0; i < soundFirstSample.size(); ++i) {
+        const auto k = std::find(firsts.begin(), firsts.end(), soundFirstSample[i]) - firsts.begin();
+        EXPECT_GE(framesAtSound[i], static_cast<int>(k * 40 / 200 + 1)) << "sound frame " << k;
+    }
 }
 
 // A sound server that goes away while a replay plays ends the replay's
