@@ -932,6 +932,9 @@ void TestTiles::arrowReleaseStopsThePressedCamera()
     QVERIFY(cams.start(2));
     TQ_Camera *pressed = cams.at(0);
     emulator::EmulatedDevice *dev = cams.device(0);
+    // A camera repeats a held arrow only once its status said its series:
+    // until then it counts as one that moves on by itself.
+    QVERIFY(waitUntil([&] { return pressed->getDeviceSeries() == TQ_DeviceSeries::M; }));
     TQ_RGBVideoPlayer tile(0);
     tile.setCamera(pressed);
     tile.slot_topWidgetButtonPressed(2); // left, held
