@@ -234,8 +234,28 @@ private slots:
     void largeFramesPlayOrAreSkipped();
 
 private:
+    // Each picture shown: its stamp and the clock's time then.
+    using Shown = std::vector<std::pair<std::uint32_t, std::int64_t>>;
+    // Plays the file to its end on a clock that moves only as the player
+    // waits, and records every picture shown.
+    void playToItsEnd(KMP4Player &player, const QString &path, Shown *shown);
+
     QString m_h264;
 };
+
+void TestMP4Player::playToItsEnd(KMP4Player &player, const QString &path, Shown *shown)
+{
+    auto clock = std::make_shared<LockstepClock>(this, player);
+    player.setClock(clock);
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this, [shown, clock](const QByteArray &, int, int, int, int stamp) {
+        shown->emplace_back(stamp, clock->nowMs());
+    });
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    player.StopVideo();
+}
 
 void TestMP4Player::initTestCase()
 {
@@ -606,16 +626,10 @@ void TestMP4Player::everyPictureIsShownAtItsOwnTime()
     const int frames = 100;
 
     KMP4Player player;
-    auto clock = std::make_shared<LockstepClock>(this, player);
-    player.setClock(clock);
-    std::vector<std::pair<std::uint32_t, std::int64_t>> shown; // stamp, clock time
-    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
-            [&](const QByteArray &, int, int, int, int stamp) { shown.emplace_back(stamp, clock->nowMs()); });
-    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
-    QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
-    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
-    player.StopVideo();
+    Shown shown;
+    playToItsEnd(player, path, &shown);
+    if (QTest::currentTestFailed())
+        return;
 
     QCOMPARE(static_cast<int>(shown.size()), frames);
     QCOMPARE(player.picturesReplaced(), 0);
@@ -657,16 +671,10 @@ void TestMP4Player::damagedFilesShowWhatTheyHold()
     const std::size_t handed = stampsOf(path, true).size();
 
     KMP4Player player;
-    auto clock = std::make_shared<LockstepClock>(this, player);
-    player.setClock(clock);
-    std::vector<std::pair<std::uint32_t, std::int64_t>> shown; // stamp, clock time
-    connect(&player, &KMP4Player::sig_oneFrameYUV, this,
-            [&](const QByteArray &, int, int, int, int stamp) { shown.emplace_back(stamp, clock->nowMs()); });
-    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
-    QVERIFY(player.StartVideo(path.toUtf8().constData()));
-    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
-    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
-    player.StopVideo();
+    Shown shown;
+    playToItsEnd(player, path, &shown);
+    if (QTest::currentTestFailed())
+        return;
 
     QVERIFY2(static_cast<int>(shown.size()) >= pictures, qPrintable(QString::number(shown.size())));
     QCOMPARE(shown.size(), handed);
