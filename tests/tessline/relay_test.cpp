@@ -200,24 +200,30 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
     const std::vector<std::uint8_t> data = {0xF1, 0xE0, 0x00, 0x00};
     device.send(data, relay_);
     stranger.send({0xF1, 0xE1, 0x00, 0x00}, relay_);
-    const auto start = std::chrono::steady_clock::now();
-    int readies = 0, deviceReadies = 0;
-    bool forwarded = false, leaked = false;
-    while (std::chrono::steady_clock::now() - start < std::chrono::milliseconds(30 * 100 / kServerTimeScale)) {
+    // Until the relay gives up on the silent client and closes: its idle
+    // waits are counted on the library's clock, which a loaded machine
+    // stretches, so the whole run is read rather than a stretch of time.
+    int readiesAfterData = 0, deviceReadies = 0;
+    bool forwarded = false, leaked = false, closed = false;
+    const auto end = std::chrono::steady_clock::now() +
+                     std::chrono::milliseconds(testsupport::scaledMs(testsupport::kDefaultWaitMs));
+    while (!closed && std::chrono::steady_clock::now() < end) {
         const std::vector<std::uint8_t> d = client.receive(2);
-        readies += typeOf(d) == tessline::MSG_RLY_RDY;
+        // What the relay sent after the device's datagram, in order: idle
+        // waits are counted from there.
+        readiesAfterData += forwarded && typeOf(d) == tessline::MSG_RLY_RDY;
         forwarded |= d == data;
         leaked |= typeOf(d) == 0xE1;
+        closed = typeOf(d) == tessline::MSG_CLOSE;
         deviceReadies += typeOf(device.receive(2)) == tessline::MSG_RLY_RDY;
     }
+    ASSERT_TRUE(closed);
     EXPECT_TRUE(forwarded);
     EXPECT_FALSE(leaked);
-    // About one every 5 idle waits of 100 ms (scaled) over 30 waits; the first at pairing.
-    EXPECT_GE(readies, 4);
-    EXPECT_LE(readies, 8);
+    // One every fifth of the 50 idle waits after which the relay gives up.
+    EXPECT_EQ(readiesAfterData, 10);
     // The device was heard: only the ready message of the pairing.
     EXPECT_LE(deviceReadies, 1);
-    EXPECT_EQ(tessline::relayState(), tessline::RelayForwarding);
 }
 
 TEST_F(RelayWire, FailedPairingSendsNoReady)
