@@ -874,10 +874,14 @@ TEST_F(ProcessTest, CountsOurOwnProgramThatHidesItsExecutable)
     if (::geteuid() != 0)
         GTEST_SKIP() << "running as another user than the test's takes root";
     ::chmod(m_root.c_str(), 0755);
-    const std::string program = copyProbe("a");
+    // A name of this run's own: another copy of this test running at the
+    // same time starts hidden programs by their bare name too, which our
+    // PATH would lead to ours.
+    const std::string name = "probe-" + m_root.substr(m_root.size() - 6);
+    const std::string program = copyProbe("a", name);
     const std::string other = copyProbe("a", "other");
-    const std::string sameName = copyProbe("b");
-    const std::string capable = copyProbe("caps");
+    const std::string sameName = copyProbe("b", name);
+    const std::string capable = copyProbe("caps", name);
     // Every probe writes its report beside itself, also as "nobody".
     for (const char *folder : {"a", "b", "caps"})
         ::chmod((m_root + "/" + folder).c_str(), 0777);
@@ -895,15 +899,15 @@ TEST_F(ProcessTest, CountsOurOwnProgramThatHidesItsExecutable)
     };
     const Case cases[] = {
         {"not dumpable, started by its path", program, program, true, true, true, program, true},
-        {"not dumpable, started by a relative name", program, "./a/probe", true, true, true, program, true},
-        {"not dumpable, started by its name on PATH", program, "probe", true, true, true, program, true},
+        {"not dumpable, started by a relative name", program, "./a/" + name, true, true, true, program, true},
+        {"not dumpable, started by its name on PATH", program, name, true, true, true, program, true},
         {"with file capabilities", capable, capable, false, true, true, capable, true},
         // What it shows names another program.
         {"a program of its name in another folder", sameName, sameName, true, true, true, program, false},
-        {"a relative name leading to another folder", sameName, "./b/probe", true, true, true, program, false},
+        {"a relative name leading to another folder", sameName, "./b/" + name, true, true, true, program, false},
         {"another program calling itself by its path", other, program, true, true, true, program, false},
-        {"a name not on PATH", program, "probe", true, true, true, capable, false},
-        {"another folder's program of its name started there by its name", sameName, "./probe", true, true, true,
+        {"a name not on PATH", program, name, true, true, true, capable, false},
+        {"another folder's program of its name started there by its name", sameName, "./" + name, true, true, true,
          program, false},
         // Another user's, either way.
         {"the test user's, seen by nobody", program, program, true, false, true, program, false},
