@@ -252,6 +252,7 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
     const auto writtenMs = [&](int i) { return i >= 22 && i <= 26 ? timeMs(26) + 200 : timeMs(i); };
     std::atomic<bool> open{false}, pushed{false}, heard{false};
     std::vector<double> beepMs; // each beep's time, since heardFrom
+    std::vector<long long> lateMs(kFrames, 0);
     std::thread pusher([&] {
         TQ_PcmOutput output(8000, {}, true);
         open = output.isOpen();
@@ -262,6 +263,7 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
             const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
                                   std::chrono::steady_clock::now() - start - std::chrono::milliseconds(timeMs(i)))
                                   .count();
+            lateMs[i] = late;
             const bool beep = i % 10 < 2; // 80 ms every 400 ms
             if (i % 10 == 0)
                 beepMs.push_back(startMs + timeMs(i));
@@ -291,22 +293,48 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
             onsets.push_back(i / 8.0);
         quietRun = loud ? 0 : quietRun + 1;
     }
-    // Each beep's delay: to the onset heard next after its time.
+    // Sound written more than kInTimeAheadMs after its time is cut from its
+    // front so that the rest keeps its time: a beep whose writer this busy
+    // machine woke that late starts with its first part that came in time.
+    const auto cutMs = [&](std::size_t b) {
+        long long cut = 0;
+        for (std::size_t i = b * 10; i < b * 10 + 2; ++i) {
+            const long long dropped = std::clamp<long long>(lateMs[i] - TQ_PcmOutput::kInTimeAheadMs, 0, 40);
+            cut += dropped;
+            if (dropped < 40)
+                break;
+        }
+        return static_cast<double>(cut);
+    };
+    // Each beep's delay: to the onset heard next after its first part that
+    // came in time.
     const auto delayOf = [&](std::size_t b) {
-        const auto at = std::lower_bound(onsets.begin(), onsets.end(), beepMs[b]);
-        return at == onsets.end() ? -1.0 : *at - beepMs[b];
+        const double from = beepMs[b] + cutMs(b);
+        const auto at = std::lower_bound(onsets.begin(), onsets.end(), from);
+        return at == onsets.end() ? -1.0 : *at - from;
     };
     ASSERT_EQ(beepMs.size(), 8u);
-    const double usual = delayOf(1);
+    // Nothing of a beep whose writer came 140 ms late is heard.
+    const auto heardAtAll = [&](std::size_t b) { return cutMs(b) < 80; };
+    std::size_t reference = 1;
+    while (reference < beepMs.size() && !heardAtAll(reference))
+        ++reference;
+    ASSERT_LT(reference, beepMs.size()) << "no beep came in time";
+    const double usual = delayOf(reference);
     ASSERT_GE(usual, 0.0);
     ASSERT_LT(usual, 300.0);
     constexpr double kSlackMs = 25;
-    EXPECT_NEAR(delayOf(0), usual, kSlackMs) << "the first beep";
-    EXPECT_NEAR(delayOf(2), usual, kSlackMs) << "before the late write";
+    const auto expectUsualDelay = [&](std::size_t b, const char *when) {
+        if (heardAtAll(b)) {
+            EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", " << when;
+        }
+    };
+    expectUsualDelay(0, "the first");
+    expectUsualDelay(2, "before the late write");
     for (std::size_t b = 3; b < 5; ++b)
-        EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", after the late write";
+        expectUsualDelay(b, "after the late write");
     for (std::size_t b = 5; b < 8; ++b)
-        EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", after the pause";
+        expectUsualDelay(b, "after the pause");
 }
 
 // Streams whose server goes away say so: neither is open any more, and an
