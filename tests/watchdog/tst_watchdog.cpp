@@ -208,6 +208,17 @@ private:
         return pid;
     }
 
+    // Why a WatchDog that holds the folder may have started nothing.
+    static QString keeperState(QProcess &watchdog, QString &said)
+    {
+        said += QString::fromLocal8Bit(watchdog.readAllStandardError());
+        const QString state =
+            watchdog.state() == QProcess::NotRunning
+                ? QStringLiteral("ended (status %1, code %2)").arg(int(watchdog.exitStatus())).arg(watchdog.exitCode())
+                : QStringLiteral("runs as %1").arg(watchdog.processId());
+        return QStringLiteral("the WatchDog that stayed started nothing; it %1 and said: %2").arg(state, said);
+    }
+
     int startProbe(const QString &path)
     {
         if (platform::startDetached(path.toStdString(), QFileInfo(path).absolutePath().toStdString()) !=
@@ -1398,7 +1409,8 @@ private slots:
         watchdog.start(m_programFolder + QStringLiteral("/WatchDog"), QStringList());
         QVERIFY(watchdog.waitForStarted(10000));
         const int first = waitForProbe(probe);
-        QVERIFY2(first > 0, "the first pass did not start the program");
+        QString said; // its channels go to the log
+        QVERIFY2(first > 0, qPrintable("the first pass did not start the program: " + keeperState(watchdog, said)));
         QVERIFY2(clock.elapsed() >= 1800, "the first pass ran before its 2 s");
 
         killProbe(first);
@@ -1463,7 +1475,8 @@ private slots:
         watchdogs[second].kill(); // its box waits for an answer
         QVERIFY(watchdogs[second].waitForFinished(10000));
         QProcess &first = watchdogs[1 - second];
-        QVERIFY(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000));
+        QVERIFY2(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000),
+                 qPrintable(keeperState(first, said[1 - second])));
         const QList<int> started = runs();
         QCOMPARE(started.size(), 1);
         QVERIFY(startsOf(script).size() <= 1);
@@ -1559,7 +1572,8 @@ private slots:
             qPrintable(said[second]));
         watchdogs[second].kill(); // its box waits for an answer
         QVERIFY(watchdogs[second].waitForFinished(10000));
-        QVERIFY(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000));
+        QVERIFY2(testsupport::waitUntil([&] { return !runs().isEmpty(); }, 10000),
+                 qPrintable(keeperState(watchdogs[1 - second], said[1 - second])));
         QCOMPARE(runs().size(), 1);
         QVERIFY(startsOf(script).size() <= 1);
         watchdogs[1 - second].kill();
