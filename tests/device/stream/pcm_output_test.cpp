@@ -252,7 +252,8 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
     const auto writtenMs = [&](int i) { return i >= 22 && i <= 26 ? timeMs(26) + 200 : timeMs(i); };
     std::atomic<bool> open{false}, pushed{false}, heard{false};
     std::vector<double> beepMs; // each beep's time, since heardFrom
-    std::vector<long long> lateMs(kFrames, 0);
+    // How late each frame was when it was handed over, and when that ended.
+    std::vector<long long> lateMs(kFrames, 0), doneLateMs(kFrames, 0);
     std::thread pusher([&] {
         TQ_PcmOutput output(8000, {}, true);
         open = output.isOpen();
@@ -268,6 +269,9 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
             if (i % 10 == 0)
                 beepMs.push_back(startMs + timeMs(i));
             output.pushInTime(beep ? tone.constData() : quiet.constData(), tone.size(), static_cast<int>(late));
+            doneLateMs[i] = std::chrono::duration_cast<std::chrono::milliseconds>(
+                                std::chrono::steady_clock::now() - start - std::chrono::milliseconds(timeMs(i)))
+                                .count();
         }
         pushed = true;
         while (!heard.load())
@@ -295,29 +299,29 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
     }
     // Sound written more than kInTimeAheadMs after its time is cut from its
     // front so that the rest keeps its time: a beep whose writer this busy
-    // machine woke that late starts with its first part that came in time.
-    const auto cutMs = [&](std::size_t b) {
+    // machine held up that long starts with its first part that came in
+    // time. The write is known to have been between the two times noted.
+    const auto cutMs = [&](std::size_t b, const std::vector<long long> &late) {
         long long cut = 0;
         for (std::size_t i = b * 10; i < b * 10 + 2; ++i) {
-            const long long dropped = std::clamp<long long>(lateMs[i] - TQ_PcmOutput::kInTimeAheadMs, 0, 40);
+            const long long dropped = std::clamp<long long>(late[i] - TQ_PcmOutput::kInTimeAheadMs, 0, 40);
             cut += dropped;
             if (dropped < 40)
                 break;
         }
         return static_cast<double>(cut);
     };
-    // Each beep's delay: to the onset heard next after its first part that
-    // came in time.
+    const auto leastCut = [&](std::size_t b) { return cutMs(b, lateMs); };
+    const auto mostCut = [&](std::size_t b) { return cutMs(b, doneLateMs); };
+    // Each beep's delay: to the onset heard next after its least cut.
     const auto delayOf = [&](std::size_t b) {
-        const double from = beepMs[b] + cutMs(b);
-        const auto at = std::lower_bound(onsets.begin(), onsets.end(), from);
-        return at == onsets.end() ? -1.0 : *at - from;
+        const auto at = std::lower_bound(onsets.begin(), onsets.end(), beepMs[b] + leastCut(b));
+        return at == onsets.end() ? -1.0 : *at - beepMs[b];
     };
     ASSERT_EQ(beepMs.size(), 8u);
-    // Nothing of a beep whose writer came 140 ms late is heard.
-    const auto heardAtAll = [&](std::size_t b) { return cutMs(b) < 80; };
+    // The usual delay, of a beep that nothing was cut from.
     std::size_t reference = 1;
-    while (reference < beepMs.size() && !heardAtAll(reference))
+    while (reference < beepMs.size() && mostCut(reference) > 0)
         ++reference;
     ASSERT_LT(reference, beepMs.size()) << "no beep came in time";
     const double usual = delayOf(reference);
@@ -325,9 +329,10 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
     ASSERT_LT(usual, 300.0);
     constexpr double kSlackMs = 25;
     const auto expectUsualDelay = [&](std::size_t b, const char *when) {
-        if (heardAtAll(b)) {
-            EXPECT_NEAR(delayOf(b), usual, kSlackMs) << "beep " << b << ", " << when;
-        }
+        if (mostCut(b) >= 80)
+            return; // nothing of it may have come in time
+        EXPECT_GE(delayOf(b), usual + leastCut(b) - kSlackMs) << "beep " << b << ", " << when;
+        EXPECT_LE(delayOf(b), usual + mostCut(b) + kSlackMs) << "beep " << b << ", " << when;
     };
     expectUsualDelay(0, "the first");
     expectUsualDelay(2, "before the late write");
