@@ -205,6 +205,7 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
     // stretches, so the whole run is read rather than a stretch of time.
     int readiesAfterData = 0, deviceReadies = 0;
     bool forwarded = false, leaked = false, closed = false;
+    std::uint8_t whileForwarding = tessline::RelayIdle;
     const auto end = std::chrono::steady_clock::now() +
                      std::chrono::milliseconds(testsupport::scaledMs(testsupport::kDefaultWaitMs));
     while (!closed && std::chrono::steady_clock::now() < end) {
@@ -212,6 +213,8 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
         // What the relay sent after the device's datagram, in order: idle
         // waits are counted from there.
         readiesAfterData += forwarded && typeOf(d) == tessline::MSG_RLY_RDY;
+        if (d == data && !forwarded)
+            whileForwarding = tessline::relayState();
         forwarded |= d == data;
         leaked |= typeOf(d) == 0xE1;
         closed = typeOf(d) == tessline::MSG_CLOSE;
@@ -219,6 +222,7 @@ TEST_F(RelayWire, SilentPartyGetsReadyEveryFifthIdleWait)
     }
     ASSERT_TRUE(closed);
     EXPECT_TRUE(forwarded);
+    EXPECT_EQ(whileForwarding, tessline::RelayForwarding);
     EXPECT_FALSE(leaked);
     // One every fifth of the 50 idle waits after which the relay gives up.
     EXPECT_EQ(readiesAfterData, 10);

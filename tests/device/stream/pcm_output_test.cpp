@@ -259,19 +259,21 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
         open = output.isOpen();
         const auto start = std::chrono::steady_clock::now();
         const double startMs = std::chrono::duration<double, std::milli>(start - heardFrom).count();
+        // How late frame i is now.
+        const auto lateNow = [&](int i) {
+            return std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start -
+                                                                         std::chrono::milliseconds(timeMs(i)))
+                .count();
+        };
         for (int i = 0; open && i < kFrames; ++i) {
             std::this_thread::sleep_until(start + std::chrono::milliseconds(writtenMs(i)));
-            const auto late = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                  std::chrono::steady_clock::now() - start - std::chrono::milliseconds(timeMs(i)))
-                                  .count();
+            const auto late = lateNow(i);
             lateMs[i] = late;
             const bool beep = i % 10 < 2; // 80 ms every 400 ms
             if (i % 10 == 0)
                 beepMs.push_back(startMs + timeMs(i));
             output.pushInTime(beep ? tone.constData() : quiet.constData(), tone.size(), static_cast<int>(late));
-            doneLateMs[i] = std::chrono::duration_cast<std::chrono::milliseconds>(
-                                std::chrono::steady_clock::now() - start - std::chrono::milliseconds(timeMs(i)))
-                                .count();
+            doneLateMs[i] = lateNow(i);
         }
         pushed = true;
         while (!heard.load())
