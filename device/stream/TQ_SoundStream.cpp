@@ -281,6 +281,9 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
     // Within this, the server's own guess of where it plays is good enough:
     // sound is moved only when it would be heard further off its time.
     constexpr pa_usec_t kToleranceUsec = 15 * PA_USEC_PER_MSEC;
+    // How far ahead of where a dry stream's server reads sound must come to
+    // be placed by the stream's clock: more than a busy server takes late.
+    constexpr pa_usec_t kDryLeadUsec = 30 * PA_USEC_PER_MSEC;
     Link &l = *m_link;
     pa_threaded_mainloop_lock(l.loop);
     int kept = -1;
@@ -289,39 +292,59 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
         const size_t frameBytes = pa_frame_size(spec);
         const auto bytesFor = [&](pa_usec_t usec) { return pa_usec_to_bytes(usec, spec) / frameBytes * frameBytes; };
         length = std::max(0, length) / static_cast<int>(frameBytes) * static_cast<int>(frameBytes);
-        // When it should be heard, from now; and when what is written next
-        // would be: the server's delay to the speaker plus what it holds
-        // (less what it played past the end of what it held, while dry).
+        // When it should be heard, from now.
         const std::int64_t wantUsec = static_cast<std::int64_t>(aheadMs - lateMs) * PA_USEC_PER_MSEC;
-        pa_usec_t usec = 0;
-        int negative = 0;
         const pa_timing_info *timing = pa_stream_get_timing_info(l.stream);
-        std::int64_t offset = 0; // bytes of silence before it (< 0: dropped from its front)
+        pa_usec_t heardUsec = 0;
+        std::int64_t gapUsec = 0;  // silence before it
+        std::int64_t dropUsec = 0; // dropped from its front, as too late
         pa_seek_mode_t seek = PA_SEEK_RELATIVE;
-        // The library never says a stream that ran dry plays past what it
-        // held (its latency stays at 0 then): such a stream is written from
-        // where the server reads, as is one not yet timed.
-        if (timing && pa_stream_get_latency(l.stream, &usec, &negative) == 0 && !negative &&
-            usec > timing->sink_usec + kToleranceUsec) {
-            const std::int64_t off =
-                wantUsec + static_cast<std::int64_t>(timing->sink_usec) - static_cast<std::int64_t>(usec);
-            if (off > static_cast<std::int64_t>(kToleranceUsec) || off < -static_cast<std::int64_t>(kToleranceUsec))
-                offset =
-                    (off < 0 ? -1 : 1) * static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(std::abs(off))));
-        } else {
-            // Not yet told where it plays (just opened): from where it reads,
-            // which the sink's delay follows by itself.
-            seek = PA_SEEK_RELATIVE_ON_READ;
-            offset = (wantUsec < 0 ? -1 : 1) *
-                     static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(std::abs(wantUsec))));
+        // Placed on the stream's own clock, not by when the server takes the
+        // write: a server that takes it late (a busy machine) would play it
+        // late by as much, and keep that delay. A stream that ran dry, where
+        // the server already reads past the end of what it was given, is
+        // placed so only when the sound comes well ahead of where it reads:
+        // there a write the server takes late would land behind it and be
+        // lost, so such sound goes from where the server reads then.
+        bool fromWhereItReads = true;
+        if (timing && timing->playing && !timing->write_index_corrupt && timing->write_index >= 0 &&
+            pa_stream_get_time(l.stream, &heardUsec) == 0) {
+            // What the server holds ahead of what is heard now; less than its
+            // delay to the speaker when it ran dry and read on past the end
+            // of what it was given (with nothing to wait for, it plays on
+            // through silence).
+            const std::int64_t heldUsec =
+                static_cast<std::int64_t>(pa_bytes_to_usec(static_cast<std::uint64_t>(timing->write_index), spec)) -
+                static_cast<std::int64_t>(heardUsec);
+            const std::int64_t sinkUsec = static_cast<std::int64_t>(timing->sink_usec);
+            // Where it goes, from the end of what was written.
+            const std::int64_t atUsec = wantUsec + sinkUsec - heldUsec;
+            if (heldUsec < sinkUsec) {
+                fromWhereItReads = wantUsec < static_cast<std::int64_t>(kDryLeadUsec);
+                gapUsec = atUsec;
+            } else {
+                fromWhereItReads = false;
+                if (atUsec > static_cast<std::int64_t>(kToleranceUsec))
+                    gapUsec = atUsec;
+                else if (atUsec < -static_cast<std::int64_t>(kToleranceUsec))
+                    dropUsec = -atUsec;
+            }
         }
-        const int skip = offset < 0 ? static_cast<int>(std::min<std::int64_t>(-offset, length)) : 0;
+        if (fromWhereItReads) {
+            // Also when not yet told where it plays (just opened, or not
+            // playing): the sink's delay follows from there by itself.
+            seek = PA_SEEK_RELATIVE_ON_READ;
+            gapUsec = std::max<std::int64_t>(0, wantUsec);
+            dropUsec = std::max<std::int64_t>(0, -wantUsec);
+        }
+        const std::int64_t skip =
+            std::min<std::int64_t>(static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(dropUsec))), length);
         if (skip >= length)
             kept = 0;
         else
             kept = pa_stream_write(l.stream, pcm + skip, static_cast<size_t>(length - skip), nullptr,
-                                   std::max<std::int64_t>(0, offset), seek) == 0
-                       ? length - skip
+                                   static_cast<std::int64_t>(bytesFor(static_cast<pa_usec_t>(gapUsec))), seek) == 0
+                       ? length - static_cast<int>(skip)
                        : -1;
     }
     pa_threaded_mainloop_unlock(l.loop);

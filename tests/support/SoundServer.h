@@ -8,23 +8,29 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QTemporaryDir>
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <optional>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -58,28 +64,38 @@ inline double dominantFrequency(const std::vector<qint16> &s, int rate)
     return best;
 }
 
+// Sets an environment variable while it lives, and puts back what was there.
+class EnvironmentValue {
+public:
+    EnvironmentValue(const char *name, const std::string &value) : m_name(name)
+    {
+        if (const char *old = std::getenv(name))
+            m_old = old, m_had = true;
+        setenv(name, value.c_str(), 1);
+    }
+    ~EnvironmentValue()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+    EnvironmentValue(const EnvironmentValue &) = delete;
+    EnvironmentValue &operator=(const EnvironmentValue &) = delete;
+
+private:
+    const char *m_name;
+    std::string m_old;
+    bool m_had = false;
+};
+
 // Points the sound client of this process at another server while it lives.
 class ServerAddress {
 public:
-    explicit ServerAddress(const QString &address)
-    {
-        if (const char *old = std::getenv("PULSE_SERVER"))
-            m_old = old, m_had = true;
-        setenv("PULSE_SERVER", address.toLocal8Bit().constData(), 1);
-    }
-    ~ServerAddress()
-    {
-        if (m_had)
-            setenv("PULSE_SERVER", m_old.c_str(), 1);
-        else
-            unsetenv("PULSE_SERVER");
-    }
-    ServerAddress(const ServerAddress &) = delete;
-    ServerAddress &operator=(const ServerAddress &) = delete;
+    explicit ServerAddress(const QString &address) : m_value("PULSE_SERVER", address.toLocal8Bit().toStdString()) {}
 
 private:
-    std::string m_old;
-    bool m_had = false;
+    EnvironmentValue m_value;
 };
 
 // A local socket that takes connections into its backlog and never answers.
@@ -342,4 +358,143 @@ private:
     QByteArray m_raw;
     QElapsedTimer m_clock;
     std::vector<std::pair<qint64, int>> m_arrived; // ms, bytes so far
+};
+
+// A way to a private server along which what this process's sound clients
+// send can be held up for a while, as a busy server reads it late while its
+// sink plays on. Clients of this process point at it while it lives, and
+// share no memory with the server then: everything goes along the socket.
+class HeldLink {
+public:
+    explicit HeldLink(const PrivateSoundServer &server)
+        : m_serverPath(server.address().mid(QStringLiteral("unix:").size()).toLocal8Bit())
+    {
+        const QString config = m_dir.filePath(QStringLiteral("client.conf"));
+        QFile file(config);
+        const bool configured = file.open(QIODevice::WriteOnly) && file.write("enable-shm = no\n") > 0;
+        file.close();
+        m_config = std::make_unique<EnvironmentValue>("PULSE_CLIENTCONFIG", config.toLocal8Bit().toStdString());
+        m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        const sockaddr_un at = addressOf(m_dir.filePath(QStringLiteral("held")).toLocal8Bit());
+        if (!configured || m_listen < 0 || bind(m_listen, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 ||
+            listen(m_listen, 8) != 0 || pipe2(m_wake, O_CLOEXEC) != 0)
+            return;
+        m_address = std::make_unique<ServerAddress>(QStringLiteral("unix:") + QString::fromLocal8Bit(at.sun_path));
+        m_thread = std::thread([this] { run(); });
+    }
+    ~HeldLink()
+    {
+        if (m_thread.joinable()) {
+            m_stop = true;
+            (void)::write(m_wake[1], "x", 1);
+            m_thread.join();
+        }
+        for (int fd : {m_listen, m_wake[0], m_wake[1]})
+            if (fd >= 0)
+                close(fd);
+    }
+    HeldLink(const HeldLink &) = delete;
+    HeldLink &operator=(const HeldLink &) = delete;
+
+    bool ready() const { return m_thread.joinable(); }
+    // Nothing the clients send from now on reaches the server for ms.
+    void hold(int ms)
+    {
+        m_heldUntil =
+            std::chrono::steady_clock::now().time_since_epoch().count() +
+            std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(ms)).count();
+        (void)::write(m_wake[1], "x", 1);
+    }
+
+private:
+    static sockaddr_un addressOf(const QByteArray &path)
+    {
+        sockaddr_un address{};
+        address.sun_family = AF_UNIX;
+        std::memcpy(address.sun_path, path.constData(),
+                    std::min<std::size_t>(static_cast<std::size_t>(path.size()), sizeof address.sun_path - 1));
+        return address;
+    }
+    // Moves what one end has to the other; false once either end is gone.
+    static bool pass(int from, int to)
+    {
+        char buffer[65536];
+        const ssize_t n = ::recv(from, buffer, sizeof buffer, 0);
+        for (ssize_t done = 0; n > 0 && done < n;) {
+            // An end that went away is an end, not a signal that ends the test.
+            const ssize_t w = ::send(to, buffer + done, static_cast<std::size_t>(n - done), MSG_NOSIGNAL);
+            if (w <= 0)
+                return false;
+            done += w;
+        }
+        return n > 0;
+    }
+    void run()
+    {
+        struct Pair {
+            int client, server;
+        };
+        std::vector<Pair> pairs;
+        while (!m_stop) {
+            const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
+            const long long heldFor = m_heldUntil.load() - now;
+            const bool held = heldFor > 0;
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            for (const Pair &p : pairs) {
+                fds.push_back({p.client, static_cast<short>(held ? 0 : POLLIN), 0});
+                fds.push_back({p.server, POLLIN, 0});
+            }
+            const int timeoutMs = held ? static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(
+                                                              std::chrono::steady_clock::duration(heldFor))
+                                                              .count()) +
+                                             1
+                                       : -1;
+            if (poll(fds.data(), fds.size(), timeoutMs) < 0)
+                continue;
+            if (fds[1].revents) {
+                char drained[16];
+                (void)::read(m_wake[0], drained, sizeof drained);
+            }
+            const std::size_t polled = pairs.size();
+            if (fds[0].revents & POLLIN) {
+                const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+                const int server = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+                const sockaddr_un at = addressOf(m_serverPath);
+                if (client >= 0 && server >= 0 &&
+                    ::connect(server, reinterpret_cast<const sockaddr *>(&at), sizeof at) == 0) {
+                    pairs.push_back({client, server});
+                } else {
+                    for (int fd : {client, server})
+                        if (fd >= 0)
+                            close(fd);
+                }
+            }
+            for (std::size_t i = 0; i < polled; ++i) {
+                const pollfd &c = fds[2 + 2 * i], &v = fds[3 + 2 * i];
+                const bool open = (!c.revents || pass(pairs[i].client, pairs[i].server)) &&
+                                  (!v.revents || pass(pairs[i].server, pairs[i].client));
+                if (!open) {
+                    close(pairs[i].client);
+                    close(pairs[i].server);
+                    pairs[i].client = pairs[i].server = -1;
+                }
+            }
+            pairs.erase(std::remove_if(pairs.begin(), pairs.end(), [](const Pair &p) { return p.client < 0; }),
+                        pairs.end());
+        }
+        for (const Pair &p : pairs) {
+            close(p.client);
+            close(p.server);
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_serverPath;
+    std::unique_ptr<EnvironmentValue> m_config;
+    std::unique_ptr<ServerAddress> m_address;
+    int m_listen = -1;
+    int m_wake[2] = {-1, -1};
+    std::atomic<bool> m_stop{false};
+    std::atomic<long long> m_heldUntil{0};
+    std::thread m_thread;
 };

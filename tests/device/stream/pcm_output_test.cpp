@@ -235,11 +235,15 @@ TEST_F(PrivateServerTest, FramesThatComeAFewAtATimePlayWhole)
 
 // Sound handed over when due keeps its delay to the speaker: after five
 // frames written together 200 ms late (a busy machine) and after a 300 ms
-// pause (the stream runs dry, as at a seek), each beep is heard as long
-// after its time as before. A stream that waited to fill up again after
-// running dry played on later by however long filling took.
+// pause (the stream runs dry, as at a seek) whose first sound the server
+// takes 45 ms late (a busy machine again), each beep is heard as long after
+// its time as before. A stream that waited to fill up again after running
+// dry played on later by however long filling took; one placed by when the
+// server took the sound, by however late it took it.
 TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause)
 {
+    HeldLink link(server);
+    ASSERT_TRUE(link.ready());
     SinkRecorder recorder(server);
     ASSERT_TRUE(recorder.start());
     const auto heardFrom = std::chrono::steady_clock::now();
@@ -272,6 +276,8 @@ TEST_F(PrivateServerTest, SoundThatKeepsTimeKeepsItsDelayAfterALateWriteOrAPause
             const bool beep = i % 10 < 2; // 80 ms every 400 ms
             if (i % 10 == 0)
                 beepMs.push_back(startMs + timeMs(i));
+            if (i == 50)
+                link.hold(45);
             output.pushInTime(beep ? tone.constData() : quiet.constData(), tone.size(), static_cast<int>(late));
             doneLateMs[i] = lateNow(i);
         }
