@@ -6,6 +6,8 @@
 
 #include "TestWait.h"
 
+#include "platform/udp.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
@@ -15,7 +17,6 @@
 #include <QStringList>
 #include <QTemporaryDir>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/un.h>
@@ -377,7 +378,7 @@ public:
         m_listen = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
         const sockaddr_un at = addressOf(m_dir.filePath(QStringLiteral("held")).toLocal8Bit());
         if (!configured || m_listen < 0 || bind(m_listen, reinterpret_cast<const sockaddr *>(&at), sizeof at) != 0 ||
-            listen(m_listen, 8) != 0 || pipe2(m_wake, O_CLOEXEC) != 0)
+            listen(m_listen, 8) != 0 || !m_waker.valid())
             return;
         m_address = std::make_unique<ServerAddress>(QStringLiteral("unix:") + QString::fromLocal8Bit(at.sun_path));
         m_thread = std::thread([this] { run(); });
@@ -386,12 +387,11 @@ public:
     {
         if (m_thread.joinable()) {
             m_stop = true;
-            (void)::write(m_wake[1], "x", 1);
+            m_waker.wake();
             m_thread.join();
         }
-        for (int fd : {m_listen, m_wake[0], m_wake[1]})
-            if (fd >= 0)
-                close(fd);
+        if (m_listen >= 0)
+            close(m_listen);
     }
     HeldLink(const HeldLink &) = delete;
     HeldLink &operator=(const HeldLink &) = delete;
@@ -403,7 +403,7 @@ public:
         m_heldUntil =
             std::chrono::steady_clock::now().time_since_epoch().count() +
             std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::milliseconds(ms)).count();
-        (void)::write(m_wake[1], "x", 1);
+        m_waker.wake();
     }
 
 private:
@@ -439,7 +439,7 @@ private:
             const auto now = std::chrono::steady_clock::now().time_since_epoch().count();
             const long long heldFor = m_heldUntil.load() - now;
             const bool held = heldFor > 0;
-            std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_wake[0], POLLIN, 0}};
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}, {m_waker.fd(), POLLIN, 0}};
             for (const Pair &p : pairs) {
                 fds.push_back({p.client, static_cast<short>(held ? 0 : POLLIN), 0});
                 fds.push_back({p.server, POLLIN, 0});
@@ -451,10 +451,8 @@ private:
                                        : -1;
             if (poll(fds.data(), fds.size(), timeoutMs) < 0)
                 continue;
-            if (fds[1].revents) {
-                char drained[16];
-                (void)::read(m_wake[0], drained, sizeof drained);
-            }
+            if (fds[1].revents)
+                m_waker.reset();
             const std::size_t polled = pairs.size();
             if (fds[0].revents & POLLIN) {
                 const int client = accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
@@ -493,7 +491,7 @@ private:
     std::unique_ptr<EnvironmentValue> m_config;
     std::unique_ptr<ServerAddress> m_address;
     int m_listen = -1;
-    int m_wake[2] = {-1, -1};
+    platform::Waker m_waker;
     std::atomic<bool> m_stop{false};
     std::atomic<long long> m_heldUntil{0};
     std::thread m_thread;
