@@ -441,6 +441,8 @@ void TestMP4Player::pauseAndSeekTakeANewAnchor()
 // the start they are later than the video and are dropped, not played.
 void TestMP4Player::queuedLaterAudioIsDroppedAfterAJumpBack()
 {
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
     QtMessageWatch timers(QStringLiteral("Timers can"));
     RecordingSpec spec;
     spec.frames = 250;
@@ -548,6 +550,8 @@ void TestMP4Player::soundKeepsTimeWithThePictures_data()
 void TestMP4Player::soundKeepsTimeWithThePictures()
 {
     QFETCH(bool, ours);
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
     const QString path = tempFile(ours ? QStringLiteral("sync-ours.mp4") : QStringLiteral("sync-ffmpeg.mp4"));
     QVERIFY(writeTestFile(path, ours, 4));
 
