@@ -1,6 +1,7 @@
 #include "EntryTestSwitches.h"
 
 #include "LivePicturesWatch.h"
+#include "VisibleGrab.h"
 #include "app/TQ_AppManager.h"
 #include "app/TQ_SingleInstance.h"
 #include "device/TQ_Camera.h"
@@ -12,7 +13,6 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
-#include <QOpenGLWidget>
 #include <QPixmap>
 #include <QTimer>
 #include <QWidget>
@@ -33,17 +33,6 @@ QWidget *windowToShoot()
             return w;
     }
     return nullptr;
-}
-
-// A grab sends the resize events still owed to every widget of the window,
-// hidden ones too: each hidden GL view (a grid holds 36) would make its
-// context and frame buffer only to be thrown away, which under a sanitizer
-// on a busy machine took most of a minute. Hidden widgets are not drawn.
-void skipHiddenGlViews(QWidget *window)
-{
-    for (QOpenGLWidget *view : window->findChildren<QOpenGLWidget *>())
-        if (!view->isVisibleTo(window))
-            view->setAttribute(Qt::WA_PendingResizeEvent, false);
 }
 
 void answerBoxes(QMessageBox::StandardButton answer)
@@ -67,9 +56,7 @@ void saveScreenshotAndQuit(const QString &path)
 {
     QWidget *w = windowToShoot();
     int status = 1;
-    if (w)
-        skipHiddenGlViews(w);
-    if (w && w->grab().save(path)) {
+    if (w && grabVisible(w).save(path)) {
         std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
         status = 0;
     } else {
