@@ -267,9 +267,10 @@ private slots:
         third.setProcessEnvironment(env);
         // "//min" hides the window only until the login-or-show step shows it again.
         third.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList{QStringLiteral("//min")});
-        QVERIFY(third.waitForFinished(90000));
+        const bool thirdEnded = third.waitForFinished(90000);
         const QString out = QString::fromUtf8(third.readAllStandardOutput());
         const QString thirdErr = QString::fromUtf8(third.readAllStandardError());
+        QVERIFY2(thirdEnded, qPrintable(out + thirdErr));
         QVERIFY2(!thirdErr.contains(QLatin1String("answered box")), qPrintable(thirdErr));
         QVERIFY2(out.contains(QLatin1String("Screenshot of MainWidget saved")), qPrintable(out + thirdErr));
         QCOMPARE(third.exitCode(), 0);
