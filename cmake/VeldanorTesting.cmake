@@ -92,12 +92,17 @@ function(veldanor_test_program name optimised out)
 endfunction()
 
 set(VELDANOR_OWN_DISPLAY ${CMAKE_CURRENT_LIST_DIR}/own-display.sh)
+set(VELDANOR_QTEST_PART ${CMAKE_CURRENT_LIST_DIR}/qtest-part.sh)
 
-# veldanor_qttest(name SOURCES ... LIBS ... [LABELS ...] [OPTIMISED])
+# veldanor_qttest(name SOURCES ... LIBS ... [LABELS ...] [OPTIMISED] [PARTS n])
 # One Qt Test program run as one CTest entry with a data directory of its own;
-# screenshots go to the build tree.
+# screenshots go to the build tree. A program with PARTS n runs as n entries,
+# name_part1 to name_partn, each with every n-th of its test functions and
+# the program's bound, for a program whose whole run under the sanitizers on
+# two busy cores comes near its bound; its functions must not lean on one
+# another.
 function(veldanor_qttest name)
-    cmake_parse_arguments(T "OPTIMISED" "TIMEOUT" "SOURCES;LIBS;LABELS" ${ARGN})
+    cmake_parse_arguments(T "OPTIMISED" "TIMEOUT;PARTS" "SOURCES;LIBS;LABELS" ${ARGN})
     if(NOT T_TIMEOUT)
         set(T_TIMEOUT 120)
     endif()
@@ -110,14 +115,26 @@ function(veldanor_qttest name)
     if(NOT wanted)
         return()
     endif()
-    # Each GUI program gets its own X server: parallel tests share no pointer.
-    add_test(NAME ${name} COMMAND ${VELDANOR_OWN_DATA_DIR} ${VELDANOR_TEST_DATA_ROOT}/${name} ${VELDANOR_OWN_DISPLAY}
-                                   $<TARGET_FILE:${name}>)
-    # A whole program lasts longer than a GoogleTest case: a fresh build,
-    # with no timings of its own yet, starts the programs first, so the
-    # longest do not finish alone at the end of a run on few cores.
-    set_tests_properties(${name} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
-        ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    if(NOT T_PARTS OR T_PARTS LESS 2)
+        set(T_PARTS 1)
+    endif()
+    foreach(k RANGE 1 ${T_PARTS})
+        if(T_PARTS EQUAL 1)
+            set(entry ${name})
+            set(part)
+        else()
+            set(entry ${name}_part${k})
+            set(part ${VELDANOR_QTEST_PART} ${k} ${T_PARTS})
+        endif()
+        # Each GUI program gets its own X server: parallel tests share no pointer.
+        add_test(NAME ${entry} COMMAND ${VELDANOR_OWN_DATA_DIR} ${VELDANOR_TEST_DATA_ROOT}/${entry} ${VELDANOR_OWN_DISPLAY}
+                                       ${part} $<TARGET_FILE:${name}>)
+        # A whole program lasts longer than a GoogleTest case: a fresh build,
+        # with no timings of its own yet, starts the programs first, so the
+        # longest do not finish alone at the end of a run on few cores.
+        set_tests_properties(${entry} PROPERTIES TIMEOUT ${T_TIMEOUT} COST ${T_TIMEOUT} LABELS "gui;${T_LABELS}"
+            ENVIRONMENT "VELDANOR_SCREENSHOT_DIR=${CMAKE_BINARY_DIR}/screenshots;VELDANOR_TEST_TMP=${CMAKE_BINARY_DIR}/test-tmp")
+    endforeach()
 endfunction()
 
 # veldanor_build_paths(<target> <MACRO> <program or library target> ...)
