@@ -559,24 +559,51 @@ TEST_F(Channel, AnIdleSessionSendsWhatItIsGivenAtItsNextPass)
         }
         return false;
     };
+    // Gives the work while the send thread sleeps with its keep-alive's pass
+    // at least kAheadMs away, and returns that pass (0 when it never slept so).
+    // A thread woken for the work sends it before that pass; one that slept
+    // through sends it there. The lock keeps the thread as it was seen until
+    // the work is given; the session's lock lets its owner take it again.
+    constexpr std::uint64_t kAheadMs = 700;
+    std::uint64_t given = 0;
+    auto giveWhileIdle = [&](const std::function<void()> &give) {
+        std::uint64_t pass = 0;
+        waitFor(
+            [&] {
+                std::lock_guard<platform::CriticalSection> lock(sessionMutex());
+                const Session &s = gSession[h];
+                given = nowMs();
+                if (!s.sendIdle || s.sendPassAt < given + kAheadMs)
+                    return false;
+                pass = s.sendPassAt;
+                give();
+                return true;
+            },
+            3000);
+        return pass;
+    };
+    auto late = [&](std::uint64_t pass) {
+        return ::testing::Message() << (nowMs() - given) << " ms after it was given, the keep-alive's pass "
+                                    << (pass - given) << " ms after";
+    };
     constexpr int kRounds = 5;
     const std::uint64_t start = nowMs();
     for (int round = 0; round < kRounds; ++round) {
         sleepFor(300);
-        std::uint64_t given = nowMs();
-        ASSERT_EQ(Tessline_Write(h, 3, "x", 1), 1);
+        std::uint64_t pass = giveWhileIdle([&] { ASSERT_EQ(Tessline_Write(h, 3, "x", 1), 1); });
+        ASSERT_NE(pass, 0u) << "round " << round;
         ASSERT_TRUE(next([&](const Bytes &d) { return isPacket(d, 3, round); })) << "round " << round;
-        EXPECT_LE(nowMs() - given, 300u) << "round " << round;
+        EXPECT_LT(nowMs(), pass) << "round " << round << ": the write came " << late(pass);
         const std::uint16_t sent = static_cast<std::uint16_t>(round);
         sendDrwAck(peer.sock.fd(), peer.session, 3, &sent, 1);
         ASSERT_TRUE(waitFor([&] { return pendingWrite(3) == 0u; }, 2000)) << "round " << round;
 
         sleepFor(300);
-        given = nowMs();
-        peer.data(4, static_cast<std::uint16_t>(round), "y");
+        pass = giveWhileIdle([&] { peer.data(4, static_cast<std::uint16_t>(round), "y"); });
+        ASSERT_NE(pass, 0u) << "round " << round;
         ASSERT_TRUE(next([&](const Bytes &d) { return ackedOn(d, 4) == std::vector<int>{round}; }))
             << "round " << round;
-        EXPECT_LE(nowMs() - given, 300u) << "round " << round;
+        EXPECT_LT(nowMs(), pass) << "round " << round << ": the acknowledgement came " << late(pass);
     }
     const auto seconds = static_cast<int>((nowMs() - start) / 1000);
     // The send thread's one a second, and the receiver's: on the first empty
