@@ -10,6 +10,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+constexpr int kBatch = 64;
+
 struct Pending {
     Clock::time_point due;
     std::uint64_t order; // keeps equal due times in arrival order
@@ -95,8 +97,10 @@ void UdpForwarder::run(std::uint32_t seed, platform::Ipv4Endpoint sideB)
         for (int side = 0; side < 2; ++side) {
             if (!(ready & (1u << side)))
                 continue;
-            // Everything waiting on this socket, so a burst does not wait a round each.
-            for (;;) {
+            // A batch a round, so a burst does not wait a round a datagram; yet
+            // not all that waits: a side that sends faster than this thread
+            // takes it in would hold up the other side and all forwarding.
+            for (int taken = 0; taken < kBatch; ++taken) {
                 const platform::ReceivedDatagram got =
                     platform::udpReceive(sockets_[side], buffer.data(), buffer.size());
                 if (got.length < 0)

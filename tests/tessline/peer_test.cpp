@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildPaths.h"
+#include <atomic>
 #include <chrono>
 #include <csignal>
 #include <map>
@@ -14,6 +15,7 @@
 #include <sstream>
 #include <string>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -173,4 +175,49 @@ TEST(PeerProcesses, EightChannelsThroughLossAndReordering)
     std::printf("from client: %llu received, %llu dropped, %llu duplicated\n",
                 static_cast<unsigned long long>(fromA.received), static_cast<unsigned long long>(fromA.dropped),
                 static_cast<unsigned long long>(fromA.duplicated));
+}
+
+// Peers that hear nothing resend all they have in flight every 200 ms, faster
+// than a relay slowed by a busy machine takes it in. The relay must go on
+// forwarding the other way meanwhile, as a network would: had it first taken
+// in all that waits on one side, both peers would hear nothing and time out.
+TEST(UdpForwarderTest, ASideThatFloodsDoesNotHoldUpTheOther)
+{
+    UdpForwarder forwarder({}, {}, 1);
+    ASSERT_TRUE(forwarder.valid());
+    LoopbackSocket a;
+    LoopbackSocket b;
+    const std::vector<std::uint8_t> hello{1};
+    a.send(hello, forwarder.facing(UdpForwarder::A));
+    b.send(hello, forwarder.facing(UdpForwarder::B));
+    ASSERT_FALSE(b.receive(2000).empty());
+    ASSERT_FALSE(a.receive(2000).empty());
+
+    std::atomic<bool> stop{false};
+    std::vector<std::thread> flood;
+    for (int t = 0; t < 4; ++t)
+        flood.emplace_back([&] {
+            const std::vector<std::uint8_t> bytes(1000, 0xAB);
+            while (!stop)
+                a.send(bytes, forwarder.facing(UdpForwarder::A));
+        });
+    // Once the flood fills the relay's side A, what B sends still comes through.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    int through = 0;
+    for (int k = 0; k < 20; ++k) {
+        const std::vector<std::uint8_t> mark{2, static_cast<std::uint8_t>(k)};
+        b.send(mark, forwarder.facing(UdpForwarder::B));
+        for (std::vector<std::uint8_t> d = a.receive(1000); !d.empty(); d = a.receive(0)) {
+            if (d.size() == 2 && d[0] == 2)
+                ++through;
+            if (through > k)
+                break;
+        }
+        if (through <= k)
+            break;
+    }
+    stop = true;
+    for (std::thread &t : flood)
+        t.join();
+    EXPECT_EQ(through, 20);
 }
