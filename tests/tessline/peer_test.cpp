@@ -194,15 +194,20 @@ TEST(UdpForwarderTest, ASideThatFloodsDoesNotHoldUpTheOther)
     ASSERT_FALSE(a.receive(2000).empty());
 
     std::atomic<bool> stop{false};
+    std::atomic<int> flooded{0};
     std::vector<std::thread> flood;
     for (int t = 0; t < 4; ++t)
         flood.emplace_back([&] {
             const std::vector<std::uint8_t> bytes(1000, 0xAB);
-            while (!stop)
+            while (!stop) {
                 a.send(bytes, forwarder.facing(UdpForwarder::A));
+                ++flooded;
+            }
         });
-    // Once the flood fills the relay's side A, what B sends still comes through.
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    // Once the flood is under way, what B sends still comes through.
+    const auto floodBound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (flooded < 4000 && std::chrono::steady_clock::now() < floodBound)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
     int through = 0;
     for (int k = 0; k < 20; ++k) {
         const std::vector<std::uint8_t> mark{2, static_cast<std::uint8_t>(k)};
