@@ -187,11 +187,18 @@ TEST(UdpForwarderTest, ASideThatFloodsDoesNotHoldUpTheOther)
     ASSERT_TRUE(forwarder.valid());
     LoopbackSocket a;
     LoopbackSocket b;
+    // The relay learns each side from its first datagram and drops what comes
+    // for a side it does not know yet: both say hello until each hears one.
     const std::vector<std::uint8_t> hello{1};
-    a.send(hello, forwarder.facing(UdpForwarder::A));
-    b.send(hello, forwarder.facing(UdpForwarder::B));
-    ASSERT_FALSE(b.receive(2000).empty());
-    ASSERT_FALSE(a.receive(2000).empty());
+    bool aHeard = false;
+    bool bHeard = false;
+    for (int k = 0; k < 100 && !(aHeard && bHeard); ++k) {
+        a.send(hello, forwarder.facing(UdpForwarder::A));
+        b.send(hello, forwarder.facing(UdpForwarder::B));
+        bHeard = bHeard || !b.receive(100).empty();
+        aHeard = aHeard || !a.receive(100).empty();
+    }
+    ASSERT_TRUE(aHeard && bHeard);
 
     std::atomic<bool> stop{false};
     std::atomic<int> flooded{0};
