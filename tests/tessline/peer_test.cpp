@@ -219,7 +219,8 @@ TEST(UdpForwarderTest, ASideThatFloodsDoesNotHoldUpTheOther)
     for (int k = 0; k < 20; ++k) {
         const std::vector<std::uint8_t> mark{2, static_cast<std::uint8_t>(k)};
         b.send(mark, forwarder.facing(UdpForwarder::B));
-        for (std::vector<std::uint8_t> d = a.receive(1000); !d.empty(); d = a.receive(0)) {
+        // A late hello may come first.
+        for (std::vector<std::uint8_t> d = a.receive(1000); !d.empty(); d = a.receive(1000)) {
             if (d.size() == 2 && d[0] == 2)
                 ++through;
             if (through > k)
