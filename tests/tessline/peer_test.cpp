@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "BuildPaths.h"
+#include "TestWait.h"
 #include <atomic>
 #include <chrono>
 #include <csignal>
@@ -212,9 +213,7 @@ TEST(UdpForwarderTest, ASideThatFloodsDoesNotHoldUpTheOther)
             }
         });
     // Once the flood is under way, what B sends still comes through.
-    const auto floodBound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (flooded < 4000 && std::chrono::steady_clock::now() < floodBound)
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    (void)testsupport::waitUntil([&] { return flooded >= 4000; }, 10000);
     int through = 0;
     for (int k = 0; k < 20; ++k) {
         const std::vector<std::uint8_t> mark{2, static_cast<std::uint8_t>(k)};
