@@ -485,12 +485,19 @@ void TestAddDevice::duplicateIsRefused()
     // By address: the same address and port.
     dlg.slot_tabBarClicked(1);
     edit(&dlg, "lineEdit_edit_cameraName")->setText(QStringLiteral("second"));
-    edit(&dlg, "lineEdit_edit_DID")->setText(QStringLiteral("10.77.0.93"));
+    edit(&dlg, "lineEdit_edit_DID")->setText(QStringLiteral("10.77.0.94"));
     edit(&dlg, "lineEdit_edit_Port")->setText(QStringLiteral("8080"));
     edit(&dlg, "lineEdit_edit_username")->setText(QStringLiteral("admin"));
+    {
+        ModalAnswer answer(QMessageBox::Cancel);
+        child<QPushButton>(&dlg, "pushButton_edit_add")->click();
+        QVERIFY(waitUntil([&] { return !answer.texts().isEmpty(); }, scaledMs(2000)));
+    }
+    QCOMPARE(registry->getDeviceCount(), count + 1);
+    clearTip();
     child<QPushButton>(&dlg, "pushButton_edit_add")->click();
     QCOMPARE(lastTip(), QStringLiteral("Save failed for the device already exists!"));
-    QCOMPARE(registry->getDeviceCount(), count);
+    QCOMPARE(registry->getDeviceCount(), count + 1);
 
     // Ok on the question closes the dialog.
     edit(&dlg, "lineEdit_edit_Port")->setText(QStringLiteral("8090"));
