@@ -1,11 +1,20 @@
 // The test client's screenshot: a grab makes no GL context for a view that is
-// hidden, and leaves the views to get their sizes once shown.
+// hidden, and leaves the views to get their sizes once shown. And the GL
+// driver, as the test programs set it up, leaves no thread of low priority for
+// a program's end to wait on.
+#include "KeepGlDriver.h"
 #include "VisibleGrab.h"
 
+#include <QDir>
+#include <QFile>
 #include <QOpenGLWidget>
 #include <QResizeEvent>
 #include <QVBoxLayout>
 #include <QtTest>
+
+#include <cerrno>
+#include <sched.h>
+#include <sys/resource.h>
 
 namespace {
 
@@ -77,7 +86,43 @@ private slots:
         QTRY_COMPARE(tile->view->size(), QSize(176, 146));
         QTRY_VERIFY(tile->view->context());
     }
+
+    // With the driver's shader cache off, a GL view leaves no thread of lower
+    // priority behind for the program's end to wait on.
+    void aGlViewLeavesNoThreadOfLowerPriority()
+    {
+        QOpenGLWidget view;
+        view.resize(64, 64);
+        view.show();
+        QTRY_VERIFY(view.context() && view.context()->isValid());
+        view.grabFramebuffer();
+        const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        QVERIFY(!tasks.isEmpty());
+        for (const QString &task : tasks) {
+            const pid_t tid = task.toInt();
+            QFile comm(QStringLiteral("/proc/self/task/%1/comm").arg(task));
+            const QByteArray name = comm.open(QIODevice::ReadOnly) ? comm.readAll().trimmed() : QByteArray("?");
+            errno = 0;
+            const int nice = getpriority(PRIO_PROCESS, static_cast<id_t>(tid));
+            const int policy = sched_getscheduler(tid);
+            if (errno == ESRCH || policy < 0)
+                continue; // ended meanwhile
+            QVERIFY2(nice <= 0 && policy == SCHED_OTHER,
+                     qPrintable(QStringLiteral("thread %1 runs at nice %2, policy %3")
+                                    .arg(QString::fromUtf8(name))
+                                    .arg(nice)
+                                    .arg(policy)));
+        }
+    }
 };
 
-QTEST_MAIN(VisibleGrabTest)
+int main(int argc, char **argv)
+{
+    switchOffGlShaderCache();
+    QApplication app(argc, argv);
+    app.setAttribute(Qt::AA_Use96Dpi, true);
+    VisibleGrabTest tc;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&tc, argc, argv);
+}
 #include "tst_visible_grab.moc"

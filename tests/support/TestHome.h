@@ -2,6 +2,7 @@
 // under the build tree, so nothing touches the real user's files.
 #pragma once
 
+#include "KeepGlDriver.h"
 #include "app/TQ_Resources.h"
 
 #include <QByteArray>
@@ -26,6 +27,7 @@ inline QString useTemporaryHome(const char *name)
     setenv("XDG_DATA_HOME", (home + "/.local/share").constData(), 1);
     setenv("XDG_CACHE_HOME", (home + "/.cache").constData(), 1);
     setenv("VELDANOR_DATA_DIR", (home + "/data").constData(), 1);
+    switchOffGlShaderCache(); // it would live in this fresh home
     return base;
 }
 
