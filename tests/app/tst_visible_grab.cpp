@@ -15,6 +15,7 @@
 #include <cerrno>
 #include <sched.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 namespace {
 
@@ -88,7 +89,7 @@ private slots:
     }
 
     // With the driver's shader cache off, a GL view leaves no thread of lower
-    // priority behind for the program's end to wait on.
+    // priority than the program's own behind for the program's end to wait on.
     void aGlViewLeavesNoThreadOfLowerPriority()
     {
         QOpenGLWidget view;
@@ -96,6 +97,8 @@ private slots:
         view.show();
         QTRY_VERIFY(view.context() && view.context()->isValid());
         view.grabFramebuffer();
+        const int ownNice = getpriority(PRIO_PROCESS, static_cast<id_t>(getpid()));
+        const int ownPolicy = sched_getscheduler(getpid());
         const QStringList tasks = QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         QVERIFY(!tasks.isEmpty());
         for (const QString &task : tasks) {
@@ -107,11 +110,14 @@ private slots:
             const int policy = sched_getscheduler(tid);
             if (errno == ESRCH || policy < 0)
                 continue; // ended meanwhile
-            QVERIFY2(nice <= 0 && policy == SCHED_OTHER,
-                     qPrintable(QStringLiteral("thread %1 runs at nice %2, policy %3")
-                                    .arg(QString::fromUtf8(name))
-                                    .arg(nice)
-                                    .arg(policy)));
+            QVERIFY2(
+                nice <= ownNice && policy == ownPolicy,
+                qPrintable(QStringLiteral("thread %1 runs at nice %2, policy %3; the program at nice %4, policy %5")
+                               .arg(QString::fromUtf8(name))
+                               .arg(nice)
+                               .arg(policy)
+                               .arg(ownNice)
+                               .arg(ownPolicy)));
         }
     }
 };
