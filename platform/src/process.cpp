@@ -26,22 +26,24 @@ namespace {
 
 // Files of other processes are read only up to these bounds: a process
 // chooses its own command line, and a long one must not slow every check.
-const size_t kMaxStatBytes = 4096;        // numbers and a name of at most 64 bytes
-const size_t kMaxStatusBytes = 4096;      // "Uid:" comes within the first dozen lines
-const size_t kMaxCommandLineBytes = 8192; // the interpreter, its options and a script's path
-const size_t kMaxScriptHeadBytes = 256;   // as much of a "#!" line as the kernel takes
-const size_t kMaxCommNameBytes = 15;      // the kernel keeps this much of an executed file's name
+const size_t kMaxStatBytes = 4096;         // numbers and a name of at most 64 bytes
+const size_t kMaxStatusBytes = 4096;       // "Uid:" comes within the first dozen lines
+const size_t kMaxCommandLineBytes = 8192;  // the interpreter, its options and a script's path
+const size_t kMaxScriptHeadBytes = 256;    // as much of a "#!" line as the kernel takes
+const size_t kMaxCommNameBytes = 15;       // the kernel keeps this much of an executed file's name
+const size_t kMaxEnvironmentBytes = 65536; // PWD comes with a shell's variables
 
-// Where a shell keeps the script it runs: above the descriptors it leaves to
-// the script's redirections (the lowest free one from 10), or as high as it
-// goes (the highest free one below 256), or, with those taken by what it
-// inherited, just above or below them (the lowest free one).
+// Where a shell keeps the script it runs, looked at first so that a shell's
+// own script, or another it runs, is found in a few steps: above the
+// descriptors it leaves to the script's redirections (the lowest free one
+// from 10), or as high as it goes (the highest free one below 256), or,
+// with those taken by what it inherited, just above or below them.
 const int kFirstShellDescriptor = 10;
 const int kShellDescriptorLimit = 256;
 const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
-// Descriptors of one process read beyond those places, where its script may
-// sit in a gap among descriptors it inherited.
-const size_t kMaxLooseDescriptors = 1024;
+// Descriptors of one process read at most, those places included: its
+// script may sit anywhere among descriptors it inherited.
+const size_t kMaxDescriptorsEach = 1100;
 
 // At most maxBytes of a file; what could be read when it fails midway.
 std::string readBounded(const std::string &path, size_t maxBytes)
@@ -275,32 +277,6 @@ std::vector<std::string> commandLineOf(const std::string &pidDir)
     return out;
 }
 
-// The script a shell was given: its first argument that is neither an option
-// nor an option's value ("-o pipefail", "--rcfile FILE"); none after -c or
-// -s, with which the shell takes its commands from elsewhere (`elsewhere`
-// then says so).
-const std::string *shellScriptOf(const std::vector<std::string> &args, bool *elsewhere)
-{
-    for (size_t i = 0; i < args.size(); ++i) {
-        const std::string &arg = args[i];
-        if (arg == "--" || arg == "-")
-            return i + 1 < args.size() ? &args[i + 1] : nullptr;
-        if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '+'))
-            return &arg;
-        if (arg[1] == '-') {
-            if (arg == "--rcfile" || arg == "--init-file")
-                ++i;
-            continue;
-        }
-        if (arg[0] == '-' && arg.find_first_of("cs", 1) != std::string::npos) {
-            *elsewhere = true;
-            return nullptr;
-        }
-        i += static_cast<size_t>(std::count(arg.begin(), arg.end(), 'o') + std::count(arg.begin(), arg.end(), 'O'));
-    }
-    return nullptr;
-}
-
 // Whether a relative path ("../app/bin/prog", "bin/prog") may lead to target
 // from a folder we cannot read: the part after its leading "./" and "../"
 // ends target's path with at least one folder of it. A bare name ("./prog")
@@ -358,43 +334,6 @@ long highestDescriptor(int fds)
     return low;
 }
 
-// The number of the process's descriptors numbered from `from` up to but
-// not including `below`, with its descriptor folder open as fds; stops
-// counting at `below`.
-long countDescriptors(int fds, long from, long below)
-{
-    alignas(8) char entries[512];
-    long count = 0;
-    if (::lseek(fds, from + 2, SEEK_SET) != from + 2)
-        return 0;
-    for (ssize_t got; (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
-        for (ssize_t at = 0; at < got;) {
-            const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
-            at += entry->d_reclen;
-            if (std::strtol(entry->d_name, nullptr, 10) >= below)
-                return count;
-            ++count;
-        }
-    }
-    return count;
-}
-
-// Whether the process's descriptor `place` is open for reading only and kept
-// from the programs it starts, as a shell opens the script it reads (and
-// the copies it keeps of descriptors it redirects for a while); `below`
-// counts when it is not kept: opened when every descriptor from 3 up to it
-// was taken, as a shell that inherited that many keeps its script.
-bool readOnlyAndKept(const std::string &pidDir, int fds, long place)
-{
-    const std::string info = readBounded(pidDir + "/fdinfo/" + std::to_string(place), 256);
-    const auto line = info.find("flags:");
-    if (line == std::string::npos)
-        return false;
-    const unsigned long flags = std::strtoul(info.c_str() + line + 6, nullptr, 8);
-    return (flags & O_ACCMODE) == O_RDONLY &&
-           ((flags & O_CLOEXEC) != 0 || countDescriptors(fds, STDERR_FILENO + 1, place) == place - 3);
-}
-
 // "a//x", "./a/./x" and "b/../a/x" as "a/x": a relative name without its
 // empty, "." and ".." parts, as far as they can be told without its folder.
 std::string plainRelative(const std::string &relative)
@@ -416,13 +355,210 @@ std::string plainRelative(const std::string &relative)
     return out;
 }
 
-// What the descriptor `place` of the process (its descriptor folder open as
-// fds) holds, for a shell given its script by a relative name whose plain
-// form is `name`: the script as the shell's own (through the script's own
-// path: another link of the same file is another program), another file
-// the name may lead to, or neither.
+// How an interpreter reads its command line: which of its arguments is the
+// script it runs, if any.
+enum class Grammar { Shell, Python, Perl, Other };
+
+Grammar grammarOf(const std::string &program)
+{
+    for (const char *shell :
+         {"sh", "bash", "rbash", "dash", "ash", "hush", "zsh", "ksh", "ksh93", "mksh", "lksh", "pdksh", "yash"}) {
+        if (isNamedAs(program, shell))
+            return Grammar::Shell;
+    }
+    if (isNamedAs(program, "python") || isNamedAs(program, "python3") || isNamedAs(program, "python2"))
+        return Grammar::Python;
+    if (isNamedAs(program, "perl"))
+        return Grammar::Perl;
+    return Grammar::Other;
+}
+
+// The word after args[i], if any.
+const std::string *nextOf(const std::vector<std::string> &args, size_t i)
+{
+    return i + 1 < args.size() ? &args[i + 1] : nullptr;
+}
+
+// A shell's script: its first argument that is no option nor an option's
+// value ("-o pipefail", "+O extglob", "--rcfile FILE"); none with -c or -s
+// (commands from a string or standard input), nor without any argument.
+// Letters of one option word are read one by one ("-ec", "-xo pipefail").
+const std::string *shellScriptOf(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "--" || arg == "-")
+            return nextOf(args, i);
+        if (arg.size() < 2 || (arg[0] != '-' && arg[0] != '+'))
+            return &arg;
+        if (arg.compare(0, 2, "--") == 0) {
+            if (arg == "--rcfile" || arg == "--init-file" || arg == "--emulate")
+                ++i;
+            continue;
+        }
+        size_t values = 0;
+        for (size_t at = 1; at < arg.size(); ++at) {
+            if (arg[0] == '-' && (arg[at] == 'c' || arg[at] == 's'))
+                return nullptr;
+            if (arg[at] == 'o' || arg[at] == 'O')
+                ++values;
+        }
+        i += values;
+    }
+    return nullptr;
+}
+
+// Python's script: none with -c, -m or "-" (a command, a module, standard
+// input); -W and -X take a value, in the word or the next one; every other
+// letter is a flag ("-Es", "-I -s").
+const std::string *pythonScriptOf(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-")
+            return nullptr;
+        if (arg == "--")
+            return nextOf(args, i);
+        if (arg.size() < 2 || arg[0] != '-')
+            return &arg;
+        if (arg.compare(0, 2, "--") == 0) {
+            if (arg == "--check-hash-based-pycs")
+                ++i;
+            continue;
+        }
+        for (size_t at = 1; at < arg.size(); ++at) {
+            if (arg[at] == 'c' || arg[at] == 'm')
+                return nullptr;
+            if (arg[at] == 'W' || arg[at] == 'X') {
+                i += at + 1 == arg.size() ? 1 : 0;
+                break;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Perl's script: none with -e or -E (the program on the command line) or
+// "-"; -M, -m, -I, -x, -i, -d, -D, -C, -F and -V carry their value in the
+// rest of the word (-I also in the next word), -l and -0 take the digits
+// after them; every other letter is a flag ("-Mstrict", "-wl").
+const std::string *perlScriptOf(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string &arg = args[i];
+        if (arg == "-")
+            return nullptr;
+        if (arg == "--")
+            return nextOf(args, i);
+        if (arg.size() < 2 || arg[0] != '-')
+            return &arg;
+        for (size_t at = 1; at < arg.size(); ++at) {
+            const char letter = arg[at];
+            if (letter == 'e' || letter == 'E')
+                return nullptr;
+            if (std::string("MmIxidDCFV").find(letter) != std::string::npos) {
+                i += letter == 'I' && at + 1 == arg.size() ? 1 : 0;
+                break;
+            }
+            if (letter == 'l' || letter == '0') {
+                const char *digits = letter == 'l' ? "01234567" : "0123456789abcdefABCDEFxX";
+                const auto end = arg.find_first_not_of(digits, at + 1);
+                if (end == std::string::npos)
+                    break;
+                at = end - 1;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// Any other program: its first word that is no option.
+const std::string *firstWordOf(const std::vector<std::string> &args)
+{
+    for (size_t i = 0; i < args.size(); ++i) {
+        if (args[i] == "--")
+            return nextOf(args, i);
+        if (args[i].empty() || args[i][0] != '-')
+            return &args[i];
+    }
+    return nullptr;
+}
+
+const std::string *scriptOf(Grammar grammar, const std::vector<std::string> &args)
+{
+    switch (grammar) {
+    case Grammar::Shell:
+        return shellScriptOf(args);
+    case Grammar::Python:
+        return pythonScriptOf(args);
+    case Grammar::Perl:
+        return perlScriptOf(args);
+    case Grammar::Other:
+        break;
+    }
+    return firstWordOf(args);
+}
+
+// The script argument of an interpreter run as `program` with the command
+// line `words` (its own name first), as its own grammar reads them: a
+// multi-call program ("busybox sh x") by the applet it runs, the options the
+// script's first line hands over skipped as a whole first, as the kernel
+// passes them in one word ("#!/bin/bash -e -o pipefail"). Empty for none.
+std::string scriptArgumentOf(const std::string &program, const std::vector<std::string> &words,
+                             const ScriptRunner &runner)
+{
+    if (words.empty())
+        return {};
+    std::string name = fileNameOf(program);
+    size_t from = 1;
+    if (name == "busybox") {
+        name = fileNameOf(words[0]);
+        if (name == "busybox" && words.size() > 1)
+            name = words[from++];
+    }
+    std::vector<std::string> args(words.begin() + static_cast<long>(from), words.end());
+    if (!runner.options.empty() && args.size() > runner.options.size() &&
+        std::equal(runner.options.begin(), runner.options.end(), args.begin()))
+        args.erase(args.begin(), args.begin() + static_cast<long>(runner.options.size()));
+    const std::string *given = scriptOf(grammarOf(name), args);
+    return given ? *given : std::string();
+}
+
+// Whether a relative name can name target: its last part is target's name,
+// or it leads to target from one of target's folders ("./link" beside it,
+// "la/run" through a link to its folder).
+bool mayName(const std::string &given, const std::string &target)
+{
+    if (fileNameOf(plainRelative(given)) == fileNameOf(target))
+        return true;
+    if (given.empty() || given[0] == '/')
+        return false;
+    for (std::string folder = folderOf(target); !folder.empty(); folder = folderOf(folder)) {
+        if (resolved(folder + "/" + given) == target)
+            return true;
+        if (folder == "/")
+            break;
+    }
+    return false;
+}
+
+// Whether the process's descriptor `entry` is open for reading only: a file
+// it writes is never its script.
+bool readOnly(const std::string &pidDir, const std::string &entry)
+{
+    const std::string info = readBounded(pidDir + "/fdinfo/" + entry, 256);
+    const auto line = info.find("flags:");
+    return line != std::string::npos &&
+           (std::strtoul(info.c_str() + line + 6, nullptr, 8) & O_ACCMODE) == static_cast<unsigned long>(O_RDONLY);
+}
+
 enum class Holds { Nothing, TheScript, ANamesake };
 
+// What the descriptor `place` of the process holds: the script through its
+// own path (or the path it had before it was saved over by a rename: shown
+// as deleted) for reading, another file of the script argument's last part
+// `name` for reading (a script of its own, which it then runs), or neither.
+// Through another link the script is another folder's program.
 Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string &script, const struct stat &file,
               const std::string &name)
 {
@@ -432,36 +568,44 @@ Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string 
     if (n <= 0 || static_cast<size_t>(n) >= link.size())
         return Holds::Nothing;
     link.resize(static_cast<size_t>(n));
+    static const std::string deleted = " (deleted)";
     struct stat st {};
-    if (link == script)
-        return ::fstatat(fds, entry.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino &&
-                       readOnlyAndKept(pidDir, fds, place)
-                   ? Holds::TheScript
-                   : Holds::Nothing;
-    const bool named = !name.empty() && link.size() > name.size() &&
-                       link.compare(link.size() - name.size(), name.size(), name) == 0 &&
-                       link[link.size() - name.size() - 1] == '/';
-    return named ? Holds::ANamesake : Holds::Nothing;
+    if (link == script) {
+        if (::fstatat(fds, entry.c_str(), &st, 0) == 0 && st.st_dev == file.st_dev && st.st_ino == file.st_ino &&
+            readOnly(pidDir, entry))
+            return Holds::TheScript;
+        // A namesake's check below would take the script for another file.
+        return Holds::Nothing;
+    }
+    if (link.size() == script.size() + deleted.size() && link.compare(0, script.size(), script) == 0 &&
+        link.compare(script.size(), deleted.size(), deleted) == 0)
+        return readOnly(pidDir, entry) ? Holds::TheScript : Holds::Nothing;
+    if (link.size() > deleted.size() && link.compare(link.size() - deleted.size(), deleted.size(), deleted) == 0)
+        link.resize(link.size() - deleted.size());
+    if (link.empty() || link[0] != '/' || fileNameOf(link) != name)
+        return Holds::Nothing;
+    return readOnly(pidDir, entry) ? Holds::ANamesake : Holds::Nothing;
 }
 
-// Whether the shell in pidDir, given its script by the relative name
-// `relative`, which need not lead anywhere from the folder it is in now,
-// holds the script as its own on a descriptor above the standard ones: in
-// one of the few places a shell keeps its script, or, where its descriptors
-// leave gaps among those it inherited, wherever else its first descriptors
-// lie. It does not when it also keeps another file of that name as a script
-// (it runs that one, and reads ours as data); files it writes, a log or a
-// lock of the script's name, are never its script. Each process is read up
-// to its own bound, so one that holds thousands never hides another.
-bool readsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &relative)
+// Whether the process in pidDir, given its script by the name `given` that
+// does not lead to the script from the folder it is in now, holds the script
+// open for reading on any descriptor (TheScript), or another file of the
+// name's last part (ANamesake: a script of its own that it runs, while it
+// may read ours). The places
+// where interpreters keep a script are looked at first (the lowest free
+// descriptor from 10, the highest below 256, the ends of its table), then
+// the rest in order, up to a bound for each process, so one that holds
+// thousands never hides another. A process whose descriptors we may not
+// read counts: what cannot be told must not start a second copy.
+Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &given)
 {
     struct stat file {};
     if (::stat(script.c_str(), &file) != 0)
-        return false;
+        return Holds::Nothing;
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
-        return false;
-    const std::string name = plainRelative(relative);
+        return errno == EACCES || errno == EPERM ? Holds::TheScript : Holds::Nothing;
+    const std::string name = fileNameOf(plainRelative(given));
     const long top = highestDescriptor(fds);
     const long bottom = firstDescriptorFrom(fds, STDERR_FILENO + 1);
     std::vector<long> places;
@@ -474,98 +618,106 @@ bool readsAsItsScript(const std::string &pidDir, const std::string &script, cons
     std::sort(places.begin(), places.end());
     places.erase(std::unique(places.begin(), places.end()), places.end());
     bool ours = false;
-    std::vector<long> namesakes;
+    bool namesake = false;
+    size_t budget = kMaxDescriptorsEach;
     const auto look = [&](long place) {
         const Holds holds = holdsAt(pidDir, fds, place, script, file, name);
         ours = ours || holds == Holds::TheScript;
-        if (holds == Holds::ANamesake)
-            namesakes.push_back(place);
+        namesake = namesake || holds == Holds::ANamesake;
+        --budget;
     };
     for (const long place : places) {
-        if (place > STDERR_FILENO && place <= top)
+        if (place > STDERR_FILENO && place <= top && !namesake)
             look(place);
     }
-    // Gaps between its lowest and highest descriptor above the standard
-    // ones: the rest of them, in the order the folder lists them, as far as
-    // this process's bound reaches. Without gaps its script is at a place.
-    struct stat folder {};
-    const bool counted = ::fstat(fds, &folder) == 0 && folder.st_size > 0;
-    const bool gaps =
-        bottom >= 0 && (!counted || static_cast<long>(folder.st_size) - countDescriptors(fds, 0, STDERR_FILENO + 1) <
-                                        top - bottom + 1);
-    if (!ours && gaps && ::lseek(fds, bottom + 2, SEEK_SET) >= 0) {
+    // The rest, listed first and read once the listing is done: a look
+    // moves the folder's offset.
+    std::vector<long> rest;
+    if (!namesake && bottom >= 0 && ::lseek(fds, bottom + 2, SEEK_SET) >= 0) {
         alignas(8) char entries[4096];
-        std::vector<long> loose;
-        size_t budget = kMaxLooseDescriptors;
-        for (ssize_t got; budget > 0 && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
-            for (ssize_t at = 0; at < got && budget > 0; --budget) {
+        for (ssize_t got;
+             rest.size() < budget && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < got && rest.size() < budget;) {
                 const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
                 at += entry->d_reclen;
                 const long place = std::strtol(entry->d_name, nullptr, 10);
                 if (!std::binary_search(places.begin(), places.end(), place))
-                    loose.push_back(place);
+                    rest.push_back(place);
             }
         }
-        // Read once the listing is done: a look moves the folder's offset.
-        for (size_t i = 0; i < loose.size() && !ours; ++i)
-            look(loose[i]);
     }
-    const bool another = ours && std::any_of(namesakes.begin(), namesakes.end(),
-                                             [&](long place) { return readOnlyAndKept(pidDir, fds, place); });
+    for (size_t i = 0; i < rest.size() && !namesake; ++i)
+        look(rest[i]);
     ::close(fds);
-    return ours && !another;
+    return namesake ? Holds::ANamesake : ours ? Holds::TheScript : Holds::Nothing;
 }
 
-// Whether the process in pidDir, one that may run the script, runs it: its
-// first argument after its options names it ("/bin/sh -e /opt/a/run.sh",
-// "python3 run.sh" in /opt/a), the options the script's first line hands
-// over skipped as a whole ("bash -e -o pipefail run.sh"); never when -c or -s
-// make it take its commands from elsewhere. A relative name that no longer
-// leads there (the script changed folder), however it is spelled, still
-// counts when the shell holds the script as its own.
-bool runsScript(const std::string &pidDir, const std::string &script, const ScriptRunner &runner)
+// The folder a process was started in as its environment says (PWD, which
+// a shell sets), read up to a bound; empty when not told.
+std::string startFolderOf(const std::string &pidDir)
 {
-    std::vector<std::string> args = commandLineOf(pidDir);
-    if (args.empty())
-        return false;
-    args.erase(args.begin());
-    const auto named = [&](size_t from) -> const std::string * {
-        for (size_t i = from; i < args.size(); ++i) {
-            if (args[i] == "--rcfile" || args[i] == "--init-file")
-                ++i; // a file it reads before its commands
-            else if (!args[i].empty() && args[i][0] != '-')
-                return &args[i];
-        }
-        return nullptr;
-    };
-    const auto leadsTo = [&](const std::string *arg) {
-        return arg && resolved((*arg)[0] == '/' ? *arg : pidDir + "/cwd/" + *arg) == script;
-    };
-    const bool lineOptionsFirst = !runner.options.empty() && args.size() > runner.options.size() &&
-                                  std::equal(runner.options.begin(), runner.options.end(), args.begin());
-    if (lineOptionsFirst && leadsTo(named(runner.options.size())))
-        return true;
-    bool elsewhere = false;
-    const std::string *given = shellScriptOf(args, &elsewhere);
-    if (elsewhere)
-        return false;
-    if (leadsTo(named(0)) || leadsTo(given))
-        return true;
-    if (!given || given->empty())
-        return false;
-    // A full path does not depend on the folder the shell is in.
-    if ((*given)[0] == '/')
-        return false;
-    return readsAsItsScript(pidDir, script, *given);
+    const std::string env = readBounded(pidDir + "/environ", kMaxEnvironmentBytes);
+    for (size_t at = 0; at < env.size();) {
+        const size_t end = std::min(env.find('\0', at), env.size());
+        if (env.compare(at, 4, "PWD=") == 0 && end > at + 4 && env[at + 4] == '/')
+            return env.substr(at + 4, end - at - 4);
+        at = end + 1;
+    }
+    return {};
 }
 
-// Whether a process of ours whose executable we may not read (it made itself
-// not dumpable, or runs with file capabilities) runs target, from what it
-// still shows: the program its command line names leads to target (a bare
-// name through our PATH, a relative one as far as its folders can be told
-// without its working folder), and the name the kernel kept of the file it
-// executed is that program's.
-bool showsAsRunning(const std::string &pidDir, const std::string &target, uid_t self)
+// Whether `given`, a process's script argument, is the script: it leads
+// there from the process's folder; or, where it leads nowhere (the process
+// changed folder) or to another file that is no link of the script, it may
+// name the script and the process holds the script as its own, or, holding
+// no file of that name, leads there from the folder it was started in. A link of
+// the script in another folder run from there is that folder's program.
+bool namesScript(const std::string &pidDir, const std::string &script, const std::string &given)
+{
+    if (given.empty())
+        return false;
+    const std::string leadsTo = resolved(given[0] == '/' ? given : pidDir + "/cwd/" + given);
+    if (leadsTo == script)
+        return true;
+    struct stat there {};
+    struct stat file {};
+    if (!leadsTo.empty() && ::stat(leadsTo.c_str(), &there) == 0 && ::stat(script.c_str(), &file) == 0 &&
+        there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+        return false;
+    if (!mayName(given, script))
+        return false;
+    const Holds holds = holdsAsItsScript(pidDir, script, given);
+    if (holds == Holds::ANamesake)
+        return false;
+    // From the folder it was started in, where its environment tells it, a
+    // relative name leads to the script, or to another file it was started
+    // on (and holds ours only as data); interpreters that read their script
+    // whole and close it (python, perl) hold nothing, so only this tells.
+    const std::string folder = given[0] == '/' ? std::string() : startFolderOf(pidDir);
+    const std::string startedOn = folder.empty() ? std::string() : resolved(folder + "/" + given);
+    if (!startedOn.empty() && startedOn != script)
+        return false;
+    return holds == Holds::TheScript || startedOn == script;
+}
+
+// Whether the process in pidDir, an interpreter that may run the script,
+// runs it: the argument its own grammar takes for its script names it.
+bool runsScript(const std::string &pidDir, const std::string &exe, const std::string &script,
+                const ScriptRunner &runner)
+{
+    return namesScript(pidDir, script, scriptArgumentOf(exe, commandLineOf(pidDir), runner));
+}
+
+// Whether a process of ours whose executable, folder and descriptors we may
+// not read (it made itself not dumpable, or runs with file capabilities)
+// runs target, from what it still shows: the name the kernel kept of the
+// file it executed is its command line's program's, and that program is
+// target (an absolute name, a bare one through our PATH, a relative one
+// whose folders end target's path or that is target's name alone, as
+// "./prog" or "nohup ./prog" start it: its folder cannot tell). An
+// interpreter of a script runs it when its script argument is the script's
+// path or name.
+bool showsAsRunning(const std::string &pidDir, const std::string &target, const ScriptRunner &runner, uid_t self)
 {
     if (!runsAs(pidDir, self))
         return false;
@@ -575,9 +727,22 @@ bool showsAsRunning(const std::string &pidDir, const std::string &target, uid_t 
     const std::vector<std::string> words = commandLineOf(pidDir);
     if (words.empty() || words[0].empty() || stat.name != fileNameOf(words[0]).substr(0, kMaxCommNameBytes))
         return false;
-    const std::string &program = words[0];
-    if (program[0] == '/' || program.find('/') == std::string::npos)
-        return onPath(program) == target;
+    const std::string program = words[0];
+    const bool bare = program.find('/') == std::string::npos;
+    if (program[0] == '/' || bare) {
+        const std::string found = onPath(program);
+        if (found == target)
+            return true;
+        if (!mayRun(runner, found.empty() ? program : found))
+            return false;
+        const std::string given = scriptArgumentOf(found.empty() ? program : found, words, runner);
+        return !given.empty() && (given[0] == '/' ? resolved(given) == target : mayName(given, target));
+    }
+    std::string rest = program;
+    while (rest.compare(0, 2, "./") == 0 || rest.compare(0, 3, "../") == 0)
+        rest.erase(0, rest[1] == '/' ? 2 : 3);
+    if (rest == fileNameOf(target))
+        return true;
     return mayLeadTo(program, target);
 }
 
@@ -666,14 +831,14 @@ bool isRunningFrom(const std::string &path)
         if (exe.empty()) {
             // Refused, not gone: a process of ours that hides its executable.
             if (error == EACCES || error == EPERM)
-                found = showsAsRunning(dir, target, self);
+                found = showsAsRunning(dir, target, runner, self);
             return !found;
         }
         if (exe != target && !mayRun(runner, exe))
             return true;
         if (!runsAs(dir, self) || isZombie(dir))
             return true;
-        found = exe == target || runsScript(dir, target, runner);
+        found = exe == target || runsScript(dir, exe, target, runner);
         return !found;
     });
     return found;

@@ -902,13 +902,17 @@ TEST_F(ProcessTest, CountsOurOwnProgramThatHidesItsExecutable)
         {"not dumpable, started by a relative name", program, "./a/" + name, true, true, true, program, true},
         {"not dumpable, started by its name on PATH", program, name, true, true, true, program, true},
         {"with file capabilities", capable, capable, false, true, true, capable, true},
+        // By its name alone ("./prog", "nohup ./prog"), its folder cannot be
+        // read: it counts, and so does another folder's program of its name
+        // started there alike, which nothing it shows tells apart.
+        {"not dumpable, started as ./name", program, "./" + name, true, true, true, program, true},
+        {"another folder's program of its name started there by its name", sameName, "./" + name, true, true, true,
+         program, true},
         // What it shows names another program.
         {"a program of its name in another folder", sameName, sameName, true, true, true, program, false},
         {"a relative name leading to another folder", sameName, "./b/" + name, true, true, true, program, false},
         {"another program calling itself by its path", other, program, true, true, true, program, false},
         {"a name not on PATH", program, name, true, true, true, capable, false},
-        {"another folder's program of its name started there by its name", sameName, "./" + name, true, true, true,
-         program, false},
         // Another user's, either way.
         {"the test user's, seen by nobody", program, program, true, false, true, program, false},
         {"nobody's, seen by the test user", program, program, true, true, false, program, false},

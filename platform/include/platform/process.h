@@ -19,34 +19,39 @@ std::vector<ProcessInfo> listProcesses();
 // True when a process of the caller's own user (real and effective) that is
 // not a zombie runs from exactly this file; other users' processes are
 // skipped before anything else of them is read. The path is resolved through
-// links first, as the kernel reports resolved paths. A process of our own
-// whose executable cannot be read (not dumpable, or with file capabilities)
-// counts when its command line names the program (absolute, through our PATH,
-// or relative with the folders it names ending the program's path, since its
-// working folder cannot be read either) and the kernel's name for it is that
-// program's. A "#!" script runs as its interpreter: for one, a process also
-// counts when its executable is the script's interpreter, the program that
+// links first, as the kernel reports resolved paths.
+// A "#!" script runs as its interpreter: the "#!" program, the program that
 // "#!/usr/bin/env" names there (on our PATH), or any file of that program's
 // name, bare or with a version ("python3.11" for "python3", as a version
-// manager's shim or another wrapper execs it), and
-// - the first argument after it that is no option ("-e") names the script
-//   (relative names taken from the process's working folder), the options
-//   of the script's first line skipped as a whole when they come first
-//   ("bash -e -o pipefail run.sh" for "#!/usr/bin/env -S bash -e -o
-//   pipefail"), or
-// - its script argument, found as a shell reads its options ("bash -o
-//   pipefail run.sh"), is the script's full path, or a relative name that
-//   may lead to the script from some folder while the process reads the
-//   script as a shell reads the one it runs: from a descriptor of its own
-//   (not a standard one), through the script's own path (another link of
-//   the file is another program), with no other file that the name may
-//   lead to in the few places where a shell keeps its script ("sh
-//   ./run.sh" after the script changed folder).
-// A program that only reads or shows the file (tail -f, an editor, a loop
-// reading it on its standard input, "python3 -c" opening it) never counts.
-// Only the first few KiB of a command line and a dozen descriptors of a
-// process are read, however many it has; more only while an allowance of
-// about a thousand for the whole check lasts.
+// manager's shim or another wrapper execs it). Such a process runs the
+// script when its script argument names it:
+// - which argument is the script is read by the interpreter's own grammar,
+//   the options of the script's first line skipped as a whole when they come
+//   first: shells (sh, bash, dash, zsh, ksh, mksh, busybox sh) take none
+//   with -c, -s or no argument, read "-o"/"-O"/"+o"/"+O", "--rcfile" and
+//   "--init-file" with a value and option words letter by letter; python
+//   takes none with -c, -m or "-", reads -W and -X with a value; perl takes
+//   none with -e or -E, and -M, -I and the like carry their value; any other
+//   program's script is its first word that is no option;
+// - the argument names the script when it leads there from the process's
+//   folder; where it leads nowhere (the process changed folder) or to another
+//   file that is no link of the script, when its last part is the script's
+//   name (or it leads to the script from one of the script's folders) and
+//   the process holds the script, through the script's own path (also as
+//   deleted, once saved over by a rename), open for reading on any
+//   descriptor, and no other file of that name (a script of its own that
+//   reads ours). Files it writes (a log or lock of the script's name) are
+//   never its script; a link of the script in another folder run from there
+//   is that folder's program.
+// A process of ours whose executable, folder and descriptors cannot be read
+// (not dumpable, or with file capabilities) counts when the kernel's name
+// for it is its command line's program's and that program names the file:
+// its full path, a bare name through our PATH, a relative one whose folders
+// end the file's path or that is the file's name alone ("./prog"); or, for
+// an interpreter, its script argument is the script's path or name. What
+// cannot be told counts: a second copy is the worse harm.
+// Only the first few KiB of a command line and about a thousand descriptors
+// of each process are read, however many it has.
 bool isRunningFrom(const std::string &path);
 
 // One process, told apart from a later one that gets the same pid.
