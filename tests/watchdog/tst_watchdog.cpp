@@ -1429,6 +1429,99 @@ private slots:
         QVERIFY(isAlive(second));
     }
 
+    // A program its user started by hand, in any form its interpreter takes
+    // or hidden from other processes, is not started a second time by the
+    // WatchDog, which keeps starting a listed program that is not running.
+    // Run as root, the WatchDog runs without capabilities, as a user's does.
+    void aProgramStartedByHandIsNotStartedAgain_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<QStringList>("command"); // run in the program's folder
+        QTest::addRow("perl -Mstrict x.pl")
+            << QStringLiteral("x.pl")
+            << QByteArray("#!/usr/bin/perl\nuse strict;\nopen(my $f, '>>', \"$0.starts\") or die;\n"
+                          "print $f \"$$\\n\"; close $f;\nsleep 60;\n")
+            << QStringList{QStringLiteral("/usr/bin/perl"), QStringLiteral("-Mstrict"), QStringLiteral("x.pl")};
+        QTest::addRow("python3 -s x.py")
+            << QStringLiteral("x.py")
+            << QByteArray("#!/usr/bin/python3\nimport os, sys, time\nwith open(sys.argv[0] + '.starts', 'a') as f:\n"
+                          "    f.write('%d\\n' % os.getpid())\ntime.sleep(60)\n")
+            << QStringList{QStringLiteral("/usr/bin/python3"), QStringLiteral("-s"), QStringLiteral("x.py")};
+        QTest::addRow("zsh job.zsh that changes folder")
+            << QStringLiteral("job.zsh")
+            << QByteArray("#!/usr/bin/zsh\necho $$ >> \"$0.starts\"\ncd /\n"
+                          "i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n")
+            << QStringList{QStringLiteral("/usr/bin/zsh"), QStringLiteral("job.zsh")};
+        QTest::addRow("./prog that is not dumpable")
+            << QStringLiteral("prog") << QByteArray()
+            << QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec ./prog hide")};
+    }
+
+    void aProgramStartedByHandIsNotStartedAgain()
+    {
+        QFETCH(QString, name);
+        QFETCH(QByteArray, text);
+        QFETCH(QStringList, command);
+        if (!QFileInfo::exists(command.first()))
+            QSKIP(qPrintable(command.first() + QStringLiteral(" is not installed here")));
+        const QString folder = m_root + QStringLiteral("/apps/by hand");
+        const QString program = folder + QLatin1Char('/') + name;
+        QDir().mkpath(folder);
+        if (text.isEmpty())
+            QVERIFY(QFile::copy(QString::fromUtf8(PROBE_PATH), program));
+        else
+            writeFile(program, text, kProgramMode);
+        QFile(program).setPermissions(kProgramMode);
+        // Its copies: those that noted their start, or, for the program,
+        // the live processes of its name.
+        const auto copies = [&] {
+            if (!text.isEmpty())
+                return startsOf(program).size();
+            int count = 0;
+            for (const platform::ProcessInfo &p : platform::listProcesses()) {
+                const QByteArray stat = readFile(QStringLiteral("/proc/%1/stat").arg(p.pid));
+                if (!p.zombie && stat.contains("(" + QFile::encodeName(name) + ")")) {
+                    ++count;
+                    if (!m_probes.contains(p.pid))
+                        m_probes << p.pid;
+                }
+            }
+            return count;
+        };
+        QProcess byHand;
+        byHand.setWorkingDirectory(folder);
+        byHand.start(command.first(), command.mid(1));
+        QVERIFY(byHand.waitForStarted(5000));
+        m_probes << int(byHand.processId());
+        QTRY_COMPARE_WITH_TIMEOUT(copies(), 1, 10000);
+        // A listed program that is not running shows the WatchDog's passes.
+        const QString probe = probeCopy(QStringLiteral("control"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=2\n[processes]\n1=" + name.toUtf8() + "," +
+                    program.toUtf8() + "\n2=probe," + probe.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode);
+        QProcess watchdog;
+        watchdog.setProcessChannelMode(QProcess::ForwardedChannels);
+        const QString watchdogPath = m_programFolder + QStringLiteral("/WatchDog");
+        if (::geteuid() == 0)
+            watchdog.start(QStringLiteral("setpriv"), QStringList{QStringLiteral("--bounding-set=-all"),
+                                                                  QStringLiteral("--inh-caps=-all"), watchdogPath});
+        else
+            watchdog.start(watchdogPath, QStringList());
+        QVERIFY(watchdog.waitForStarted(10000));
+        const int first = waitForProbe(probe);
+        QString said;
+        QVERIFY2(first > 0, qPrintable("the first pass did not start the control: " + keeperState(watchdog, said)));
+        // A later pass, once the control was ended.
+        killProbe(first);
+        QVERIFY2(waitForProbe(probe, first) > 0, "the killed control was not started again");
+        QCOMPARE(copies(), 1);
+        watchdog.terminate();
+        QVERIFY(watchdog.waitForFinished(10000));
+        byHand.kill();
+        byHand.waitForFinished(5000);
+    }
+
     // Started together, as the session's autostart and a start from the menu
     // do: one of them says so and quits, the other starts each program once.
     // Killed, the one left holds the folder no longer.
