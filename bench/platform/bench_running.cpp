@@ -4,7 +4,10 @@
 // interpreter with a long command line, as any local user can leave them;
 // last with our own shells that each hold many descriptors and run another
 // script, first of another name, then of the same name, so every one of them
-// is looked at closely.
+// is looked at closely: as many as asked of as many descriptors, 200 of
+// about 1,090, the same with gaps among them (every 60th closed on exec),
+// and 200 of about 1,090 that changed folder, so their script's name leads
+// nowhere.
 // Prints the median and the slowest check of each case. The other user's
 // processes need root (to start them as "nobody"); without it that case is
 // left out.
@@ -38,7 +41,7 @@ const size_t kArgBytes = 128 * 1024 - 1; // the kernel's limit for one argument,
 class Crowd {
 public:
     Crowd(int count, const std::vector<std::string> &argv, bool asNobody, const std::string &folder = "/",
-          int descriptors = 0)
+          int descriptors = 0, int gapEvery = 0)
         : m_argv(argv)
     {
         int fds[2];
@@ -56,8 +59,8 @@ public:
                     ::_exit(126);
                 if (::dup2(fds[0], 0) < 0 || ::chdir(folder.c_str()) != 0)
                     ::_exit(126);
-                for (int fd = 0; fd < descriptors; ++fd)
-                    ::open("/dev/null", O_RDONLY);
+                for (int fd = 1; fd <= descriptors; ++fd)
+                    ::open("/dev/null", gapEvery > 0 && fd % gapEvery == 0 ? O_RDONLY | O_CLOEXEC : O_RDONLY);
                 ::execv("/bin/sh", const_cast<char *const *>(args.data()));
                 ::_exit(127);
             }
@@ -168,6 +171,10 @@ int main(int argc, char **argv)
         std::ofstream(other + name) << "#!/bin/sh\nread x\n";
         ::chmod((other + name).c_str(), 0755);
     }
+    const std::string away = std::string(folder) + "/away";
+    ::mkdir(away.c_str(), 0755);
+    std::ofstream(away + "/run.sh") << "#!/bin/sh\ncd /\nread x\n";
+    ::chmod((away + "/run.sh").c_str(), 0755);
 
     std::printf("one check of a script that is not running, %d checks per case\n", checks);
     std::printf("%-68s %10s %10s\n", "case", "median ms", "slowest ms");
@@ -197,6 +204,22 @@ int main(int argc, char **argv)
         else
             std::printf("our own shells running another %s did not start\n", name);
     }
+    struct Many {
+        const char *what;
+        std::string folder;
+        int gapEvery;
+    };
+    for (const Many &many : {Many{"our own shells running another run.sh, 200 of 1090 descriptors", other, 0},
+                             Many{"the same with gaps (every 60th closed on exec)", other, 60},
+                             Many{"200 of 1090 descriptors that changed folder", away, 0}}) {
+        Crowd holders(200, {"sh", "./run.sh"}, false, many.folder, 1090, many.gapEvery);
+        if (holders.ready())
+            report(many.what, timeChecks(script, checks));
+        else
+            std::printf("%s: did not start\n", many.what);
+    }
+    ::unlink((away + "/run.sh").c_str());
+    ::rmdir(away.c_str());
     ::unlink((other + "/run.sh").c_str());
     ::unlink((other + "/wait.sh").c_str());
     ::rmdir(other.c_str());

@@ -630,24 +630,21 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
         if (place > STDERR_FILENO && place <= top && !namesake)
             look(place);
     }
-    // The rest, listed first and read once the listing is done: a look
-    // moves the folder's offset.
-    std::vector<long> rest;
+    // The rest in order, a listing's chunk at a time, until another file of
+    // the name shows or the bound is reached.
     if (!namesake && bottom >= 0 && ::lseek(fds, bottom + 2, SEEK_SET) >= 0) {
         alignas(8) char entries[4096];
         for (ssize_t got;
-             rest.size() < budget && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
-            for (ssize_t at = 0; at < got && rest.size() < budget;) {
+             budget > 0 && !namesake && (got = ::syscall(SYS_getdents64, fds, entries, sizeof entries)) > 0;) {
+            for (ssize_t at = 0; at < got && budget > 0 && !namesake;) {
                 const auto *entry = reinterpret_cast<const struct dirent64 *>(entries + at);
                 at += entry->d_reclen;
                 const long place = std::strtol(entry->d_name, nullptr, 10);
                 if (!std::binary_search(places.begin(), places.end(), place))
-                    rest.push_back(place);
+                    look(place);
             }
         }
     }
-    for (size_t i = 0; i < rest.size() && !namesake; ++i)
-        look(rest[i]);
     ::close(fds);
     return namesake ? Holds::ANamesake : ours ? Holds::TheScript : Holds::Nothing;
 }
