@@ -1453,9 +1453,10 @@ private slots:
             << QByteArray("#!/usr/bin/zsh\necho $$ >> \"$0.starts\"\ncd /\n"
                           "i=0\nwhile [ $i -lt 60 ]; do sleep 1; i=$((i + 1)); done\n")
             << QStringList{QStringLiteral("/usr/bin/zsh"), QStringLiteral("job.zsh")};
+        // Named for this run alone: its copies are counted by name.
         QTest::addRow("./prog that is not dumpable")
-            << QStringLiteral("prog") << QByteArray()
-            << QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec ./prog hide")};
+            << QStringLiteral("prog-{run}") << QByteArray()
+            << QStringList{QStringLiteral("/bin/sh"), QStringLiteral("-c"), QStringLiteral("exec ./prog-{run} hide")};
     }
 
     void aProgramStartedByHandIsNotStartedAgain()
@@ -1465,6 +1466,10 @@ private slots:
         QFETCH(QStringList, command);
         if (!QFileInfo::exists(command.first()))
             QSKIP(qPrintable(command.first() + QStringLiteral(" is not installed here")));
+        const QString run = m_root.right(6);
+        name.replace(QStringLiteral("{run}"), run);
+        for (QString &word : command)
+            word.replace(QStringLiteral("{run}"), run);
         const QString folder = m_root + QStringLiteral("/apps/by hand");
         const QString program = folder + QLatin1Char('/') + name;
         QDir().mkpath(folder);
@@ -1516,6 +1521,7 @@ private slots:
         killProbe(first);
         QVERIFY2(waitForProbe(probe, first) > 0, "the killed control was not started again");
         QCOMPARE(copies(), 1);
+        QCOMPARE(byHand.state(), QProcess::Running); // the one started by hand
         watchdog.terminate();
         QVERIFY(watchdog.waitForFinished(10000));
         byHand.kill();
