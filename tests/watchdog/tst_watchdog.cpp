@@ -1514,7 +1514,9 @@ private slots:
         else
             watchdog.start(watchdogPath, QStringList());
         QVERIFY(watchdog.waitForStarted(10000));
-        const int first = waitForProbe(probe);
+        // The WatchDog's own start comes first: under the sanitizers beside
+        // busy cores it has taken more than 30 s.
+        const int first = waitForProbe(probe, 0, 20000);
         QString said;
         QVERIFY2(first > 0, qPrintable("the first pass did not start the control: " + keeperState(watchdog, said)));
         // A later pass, once the control was ended.
