@@ -280,7 +280,13 @@ void KMP4Player::VideoProcess()
             pacer.reanchor();
             anchored = false;
         }
+        const int reanchors = pacer.reanchors();
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
+        // A jump of the stamps, later or earlier, gives the position anew:
+        // kept at the later side of a jump back, all sound after it would
+        // count as late.
+        if (pacer.reanchors() != reanchors)
+            anchored = false;
         dueMs = due;
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);

@@ -37,7 +37,12 @@
 // --sd-stamps: replays whose sound is stamped on a base of its own (see
 // bench_listening_sd_stamps.cpp).
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [seconds=60]
+// --player-steady: the player's holes in a steady tone, and files with
+// pictures stamped far off (see bench_listening_player_steady.cpp); the
+// seconds (at most 90) are the steady file's.
+//
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [--player-steady]
+//        [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -517,12 +522,16 @@ void playerOffsets()
 } // namespace
 
 void replayStamps(int seconds);
+void playerSteady(int seconds);
 
 int main(int argc, char **argv)
 {
-    bool player = false;
-    for (int i = 1; i < argc; ++i)
+    bool player = false, steady = false;
+    for (int i = 1; i < argc; ++i) {
         player = player || std::strcmp(argv[i], "--player") == 0;
+        steady = steady || std::strcmp(argv[i], "--player-steady") == 0;
+    }
+    player = player || steady;
     if (player)
         setenv("QT_QPA_PLATFORM", "offscreen", 1);
     // The player's engine asks the client's settings, which need a GUI application.
@@ -539,7 +548,7 @@ int main(int argc, char **argv)
             burst = true;
         else if (std::strcmp(argv[i], "--settle") == 0)
             settling = true;
-        else if (std::strcmp(argv[i], "--player") == 0)
+        else if (std::strcmp(argv[i], "--player") == 0 || std::strcmp(argv[i], "--player-steady") == 0)
             continue;
         else if (std::strcmp(argv[i], "--sd-stamps") == 0)
             stamps = true;
@@ -556,7 +565,10 @@ int main(int argc, char **argv)
     }
     if (player) {
         TQ_AppManager::getInstance()->setAllowRGB(0);
-        playerOffsets();
+        if (steady)
+            playerSteady(std::min(seconds, 90));
+        else
+            playerOffsets();
         return 0;
     }
     if (stamps) {

@@ -146,7 +146,10 @@ private:
     };
     bool buildPayload(const AVPacket *pkt, bool video);
     bool trackDurationMs(int64_t &durationMs) const;
+    int64_t fileStartUs() const;
     AVPacket *nextInTimeOrder();
+    void settleFarRun(int t, int64_t stampUs);
+    void followFarRun(int t);
     void clearQueued();
 
     LimitedFile file_;
@@ -165,6 +168,13 @@ private:
     int64_t queuedBytes_ = 0;
     int64_t trackDueUs_[2] = {INT64_MIN, INT64_MIN};
     int64_t lastStampUs_[2] = {INT64_MIN, INT64_MIN}; // of the track's last frame read
+    // Where a track without a time yet is judged from, when the other has
+    // none either: the file's start, or the time sought.
+    int64_t startUs_ = 0;
+    // The frames last queued per track that lie far off its time, together,
+    // and the latest stamp among them.
+    size_t farRun_[2] = {0, 0};
+    int64_t farRunLatestUs_[2] = {INT64_MIN, INT64_MIN};
     bool ended_ = false;
     std::unique_ptr<AVPacket, PacketDeleter> handedOut_;
 };
@@ -191,6 +201,7 @@ void Mp4Reader::close()
     parameterSets_.clear();
     baseMs_ = 0;
     clearQueued();
+    startUs_ = 0;
 }
 
 void Mp4Reader::clearQueued()
@@ -200,6 +211,8 @@ void Mp4Reader::clearQueued()
     queuedBytes_ = 0;
     trackDueUs_[0] = trackDueUs_[1] = INT64_MIN;
     lastStampUs_[0] = lastStampUs_[1] = INT64_MIN;
+    farRun_[0] = farRun_[1] = 0;
+    farRunLatestUs_[0] = farRunLatestUs_[1] = INT64_MIN;
     ended_ = false;
     handedOut_.reset();
 }
@@ -290,6 +303,7 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
         close();
         return KVMP4_ERR_OPEN_FAILED;
     }
+    startUs_ = fileStartUs();
 
     const AVCodecParameters *vpar = videoIndex_ >= 0 ? fc_->streams[videoIndex_]->codecpar : nullptr;
     const AVCodecParameters *apar = audioIndex_ >= 0 ? fc_->streams[audioIndex_]->codecpar : nullptr;
@@ -385,22 +399,55 @@ int Mp4Reader::seek(int second)
     if (!fc_ || second < 0)
         return 0;
     // The other track follows the one sought to the same time; to start from
-    // the very first frame, seek the track that starts first.
+    // the very first frame, seek the track whose first sample comes first.
+    // A track starts at its first sample by decode time: its start time
+    // follows the first picture's stamp, however far off.
+    const auto startOf = [](AVStream *st) {
+        const AVIndexEntry *first =
+            avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+        return first ? first->timestamp : st->start_time;
+    };
     int index = videoIndex_ >= 0 ? videoIndex_ : audioIndex_;
     if (second == 0 && videoIndex_ >= 0 && audioIndex_ >= 0) {
-        const AVStream *v = fc_->streams[videoIndex_], *a = fc_->streams[audioIndex_];
-        if (v->start_time != AV_NOPTS_VALUE && a->start_time != AV_NOPTS_VALUE &&
-            av_compare_ts(a->start_time, a->time_base, v->start_time, v->time_base) < 0)
+        AVStream *v = fc_->streams[videoIndex_], *a = fc_->streams[audioIndex_];
+        const int64_t vStart = startOf(v), aStart = startOf(a);
+        if (vStart != AV_NOPTS_VALUE && aStart != AV_NOPTS_VALUE &&
+            av_compare_ts(aStart, a->time_base, vStart, v->time_base) < 0)
             index = audioIndex_;
     }
-    const AVStream *st = fc_->streams[index];
-    const int64_t target = second == 0 && st->start_time != AV_NOPTS_VALUE
-                               ? st->start_time
+    AVStream *st = fc_->streams[index];
+    const int64_t start = startOf(st);
+    const int64_t target = second == 0 && start != AV_NOPTS_VALUE
+                               ? start
                                : av_rescale_q(int64_t(second) * 1000, AVRational{1, 1000}, st->time_base);
     if (av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) < 0)
         return 0;
     clearQueued();
+    const int64_t targetUs = av_rescale_q(target, st->time_base, AV_TIME_BASE_Q);
+    startUs_ = second == 0 || targetUs == INT64_MIN ? fileStartUs() : targetUs;
     return 1;
+}
+
+// Where the file's time starts: the earliest first sample of the used
+// tracks by their decode times, which a composition offset far off leaves
+// alone (the demuxer's start time takes the first picture's).
+int64_t Mp4Reader::fileStartUs() const
+{
+    int64_t start = INT64_MAX;
+    for (int index : {videoIndex_, audioIndex_}) {
+        if (index < 0)
+            continue;
+        AVStream *st = fc_->streams[index];
+        if (st->time_base.num <= 0 || st->time_base.den <= 0 || avformat_index_get_entries_count(st) <= 0)
+            continue;
+        const AVIndexEntry *first = avformat_index_get_entry(st, 0);
+        const int64_t us = first ? av_rescale_q(first->timestamp, st->time_base, AV_TIME_BASE_Q) : INT64_MIN;
+        if (us != INT64_MIN)
+            start = std::min(start, us);
+    }
+    if (start != INT64_MAX)
+        return start;
+    return fc_->start_time != AV_NOPTS_VALUE ? fc_->start_time : 0;
 }
 
 // The frame as the writer got it: H.264 in Annex B, AAC with its ADTS header.
@@ -476,6 +523,60 @@ int Mp4Reader::largestFrame() const
     return int(std::min<int64_t>(need + TQ_STREAM_FRAME_HEAD_SIZE, INT_MAX));
 }
 
+// Further from its track's time than pictures are ever reordered: a frame
+// this far off holds a wrong stamp, unless its track goes on from there.
+constexpr int64_t kOutlierUs = 10 * 1000000;
+// Frames in a row that go on from a far time make it the track's time (a
+// cut in the recording, either way); fewer that come back hold wrong stamps.
+constexpr size_t kJumpFrames = 4;
+
+bool near(int64_t at, int64_t from)
+{
+    int64_t off = 0;
+    return !__builtin_sub_overflow(at, from, &off) && off <= kOutlierUs && off >= -kOutlierUs;
+}
+
+// The frames far off at the back of a track's queue held wrong stamps: they
+// go out in their place, stamped as the earlier of their neighbours (a
+// reordered picture is due as the decoder gives it), the track's last frame
+// or, before it has one, the time it was judged from.
+void Mp4Reader::settleFarRun(int t, int64_t stampUs)
+{
+    std::deque<Queued> &q = queued_[t];
+    const AVStream *st = fc_->streams[t == 0 ? videoIndex_ : audioIndex_];
+    for (size_t i = q.size() - farRun_[t]; i < q.size(); ++i) {
+        Queued &f = q[i];
+        f.farOff = false;
+        f.stampUs = stampUs;
+        f.dueUs = std::max(f.dueUs, stampUs);
+        f.packet->pts = av_rescale_q(stampUs, AV_TIME_BASE_Q, st->time_base);
+    }
+    farRun_[t] = 0;
+    farRunLatestUs_[t] = INT64_MIN;
+}
+
+// The frames far off at the back of a track's queue are where the track
+// went: its time goes on from theirs, earlier or later, each of them due at
+// the latest stamp up to it, and no frame queued before them later than the
+// first.
+void Mp4Reader::followFarRun(int t)
+{
+    std::deque<Queued> &q = queued_[t];
+    int64_t &trackUs = trackDueUs_[t];
+    const size_t from = q.size() - farRun_[t];
+    trackUs = INT64_MIN;
+    for (size_t i = from; i < q.size(); ++i) {
+        trackUs = std::max(trackUs, q[i].stampUs);
+        q[i].farOff = false;
+        q[i].dueUs = trackUs;
+        lastStampUs_[t] = q[i].stampUs;
+    }
+    for (size_t i = 0; i < from; ++i)
+        q[i].dueUs = std::min(q[i].dueUs, q[from].dueUs);
+    farRun_[t] = 0;
+    farRunLatestUs_[t] = INT64_MIN;
+}
+
 // A file holds each fragment's pictures, then its sound: read in the file's
 // order, every second's sound would come after its pictures. The frames go
 // out by the time they are due instead, each track in its own order: the
@@ -484,8 +585,10 @@ int Mp4Reader::largestFrame() const
 // A frame is due at the latest presentation time its track has reached, the
 // time a player pacing by the stamps holds until; with reordered pictures
 // (B-frames) that keeps sound ahead of the picture that waits for a later time.
-// One stamp far off (an hour) moves neither: taken as the track's time, every
-// later frame would wait for it.
+// A few stamps far off (an hour) move neither: taken as the track's time,
+// every later frame would wait for them. A track's first frames are judged
+// by the other track's time, or the file's start: the first frame is no
+// more sure of its stamp than any other.
 AVPacket *Mp4Reader::nextInTimeOrder()
 {
     // Beyond these a track's frames go out without waiting for the other's:
@@ -493,18 +596,14 @@ AVPacket *Mp4Reader::nextInTimeOrder()
     constexpr int64_t kLookAheadUs = 4 * 1000000;
     constexpr int64_t kLookAheadBytes = 4 * int64_t(KVMP4_MAX_FRAME_SIZE);
     constexpr size_t kLookAheadFrames = 2048;
-    // Further from its track's time than pictures are ever reordered: a
-    // frame this far off, with the next one back near that time, holds a
-    // wrong stamp.
-    constexpr int64_t kOutlierUs = 10 * 1000000;
     const bool used[2] = {videoIndex_ >= 0, audioIndex_ >= 0};
     for (;;) {
         bool waiting = false; // a used track has nothing queued
         bool spent = queuedBytes_ > kLookAheadBytes;
         for (int t = 0; t < 2; ++t) {
             const std::deque<Queued> &q = queued_[t];
-            // A frame far off its track's time waits for the next one.
-            waiting = waiting || (used[t] && (q.empty() || q.back().farOff));
+            // Frames far off their track's time wait for the next one.
+            waiting = waiting || (used[t] && (q.empty() || farRun_[t] > 0));
             spent =
                 spent || q.size() > kLookAheadFrames || (!q.empty() && q.back().dueUs - q.front().dueUs > kLookAheadUs);
         }
@@ -524,34 +623,35 @@ AVPacket *Mp4Reader::nextInTimeOrder()
         const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
         const int64_t us = pts != AV_NOPTS_VALUE ? av_rescale_q(pts, st->time_base, AV_TIME_BASE_Q) : INT64_MIN;
         int64_t &trackUs = trackDueUs_[t];
-        const auto near = [&trackUs](int64_t at) {
-            int64_t off = 0;
-            return at != INT64_MIN && (trackUs == INT64_MIN || (!__builtin_sub_overflow(at, trackUs, &off) &&
-                                                                off <= kOutlierUs && off >= -kOutlierUs));
-        };
-        std::deque<Queued> &q = queued_[t];
-        if (!q.empty() && q.back().farOff) {
-            // The frame before lay far off; this one tells whether its track
-            // went there too (a cut in the recording) or it alone did. Then
-            // it goes out in its place, stamped as the earlier of its
-            // neighbours: a reordered picture is due as the decoder gives it.
-            Queued &prev = q.back();
-            prev.farOff = false;
-            if (near(us)) {
-                prev.stampUs = std::min(lastStampUs_[t], us);
-                prev.packet->pts = av_rescale_q(prev.stampUs, AV_TIME_BASE_Q, st->time_base);
-            } else if (us != INT64_MIN) {
-                trackUs = std::max(trackUs, prev.stampUs);
-                prev.dueUs = trackUs;
+        const int64_t otherUs = trackDueUs_[1 - t];
+        const int64_t fromUs = trackUs != INT64_MIN ? trackUs : otherUs != INT64_MIN ? otherUs : startUs_;
+        bool farOff = us != INT64_MIN && !near(us, fromUs);
+        if (farRun_[t] > 0 && us != INT64_MIN) {
+            // This frame tells whether the track went where the frames
+            // before it lay (a cut in the recording) or they alone did.
+            if (!farOff || !near(us, farRunLatestUs_[t])) {
+                const int64_t before = lastStampUs_[t] != INT64_MIN ? lastStampUs_[t] : fromUs;
+                settleFarRun(t, farOff ? before : std::min(before, us));
+            } else if (farRun_[t] + 1 >= kJumpFrames) {
+                followFarRun(t);
+                farOff = false;
             }
+        } else if (farRun_[t] > 0) {
+            // An unstamped frame tells nothing: those before go as they are.
+            for (size_t i = queued_[t].size() - farRun_[t]; i < queued_[t].size(); ++i)
+                queued_[t][i].farOff = false;
+            farRun_[t] = 0;
+            farRunLatestUs_[t] = INT64_MIN;
         }
-        const bool farOff = us != INT64_MIN && !near(us);
-        if (us != INT64_MIN && !farOff) {
-            trackUs = std::max(trackUs, us);
+        if (farOff) {
+            ++farRun_[t];
+            farRunLatestUs_[t] = std::max(farRunLatestUs_[t], us);
+        } else if (us != INT64_MIN) {
+            trackUs = trackUs == INT64_MIN ? us : std::max(trackUs, us);
             lastStampUs_[t] = us;
         }
         queuedBytes_ += pkt->size;
-        q.push_back(Queued{std::move(pkt), trackUs, us, farOff});
+        queued_[t].push_back(Queued{std::move(pkt), trackUs, us, farOff});
     }
     // The earliest head; on a tie the picture first, so its sound follows it.
     int take = -1;
@@ -560,6 +660,10 @@ AVPacket *Mp4Reader::nextInTimeOrder()
             take = t;
     if (take < 0)
         return nullptr;
+    // A frame far off that goes out before the next one came (the look-ahead
+    // spent, the file's end) goes as it is.
+    if (queued_[take].front().farOff && farRun_[take] > 0 && --farRun_[take] == 0)
+        farRunLatestUs_[take] = INT64_MIN;
     handedOut_ = std::move(queued_[take].front().packet);
     queued_[take].pop_front();
     queuedBytes_ -= handedOut_->size;

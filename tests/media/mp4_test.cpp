@@ -500,6 +500,83 @@ TEST(Mp4Reader, OneStampAnHourOffCostsAtMostItsOwnPicture)
     }
 }
 
+// Pictures stamped far off at a file's start, or a few together, cost at
+// most their own pictures: every other frame comes with its own stamp, in
+// time order across the tracks, as opened and sought to the start. The
+// track's first picture took its stamp as the track's time, and two far
+// pictures together moved it there for good, so every later picture came
+// after all the sound. Four together are a cut the track follows, there and
+// back.
+TEST(Mp4Reader, AFewStampsFarOffCostAtMostTheirOwnPictures)
+{
+    const std::string plain = tempPath("far_plain.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(plain, 4));
+    std::vector<Written> plainFrames;
+    {
+        Reader r;
+        TQ_MP4FileInfo info{};
+        ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, plain.c_str(), &info), 0);
+        plainFrames = readAll(r.handle);
+    }
+    const auto wantPictures = track(plainFrames, true), wantSound = track(plainFrames, false);
+    const struct {
+        const char *name;
+        int from, count, seconds; // the pictures moved (in decode order), and how far
+        bool inTime;              // the moved pictures come stamped within the file's time
+        int64_t behindMs;         // the most any other frame may come behind the other track
+    } cases[] = {
+        {"its first picture an hour on", 0, 1, 3600, true, 0},
+        {"its first picture 20 s on", 0, 1, 20, true, 0},
+        {"its first two pictures an hour on", 0, 2, 3600, true, 0},
+        {"its first three pictures an hour on", 0, 3, 3600, true, 0},
+        {"two adjacent pictures an hour on", 40, 2, 3600, true, 0},
+        {"three adjacent pictures an hour on", 40, 3, 3600, true, 0},
+        {"two adjacent pictures 20 s back", 40, 2, -20, true, 0},
+        // The track's time comes back with the pictures after the cut, not
+        // from where their reordered neighbours had taken it: a picture's
+        // step.
+        {"four adjacent pictures an hour on, a cut there and back", 40, 4, 3600, false, 40},
+    };
+    // Each case on its own: one that fails stops only itself.
+    for (const auto &c : cases)
+        [&] {
+            SCOPED_TRACE(c.name);
+            const std::string path = tempPath("far_moved.mp4");
+            ASSERT_TRUE(remuxMp4(plain, path, picturesMoved(c.from, c.count, c.seconds)));
+            Reader r;
+            TQ_MP4FileInfo info{};
+            ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
+            for (const bool sought : {false, true}) {
+                SCOPED_TRACE(sought ? "sought to the start" : "as opened");
+                if (sought) {
+                    ASSERT_EQ(KVMP4Read_Seek(r.handle, 0), 1);
+                }
+                const auto got = readAll(r.handle);
+                const auto pictures = track(got, true), sound = track(got, false);
+                ASSERT_EQ(pictures.size(), wantPictures.size());
+                ASSERT_EQ(sound.size(), wantSound.size());
+                const auto moved = [&c](size_t i) { return i >= size_t(c.from) && i < size_t(c.from + c.count); };
+                for (size_t i = 0; i < pictures.size(); ++i) {
+                    if (!moved(i)) {
+                        expectSameFrame(pictures[i], wantPictures[i], i);
+                    } else if (c.inTime) {
+                        EXPECT_TRUE(pictures[i].timeMs >= wantSound.front().timeMs &&
+                                    pictures[i].timeMs <= wantPictures.back().timeMs + 1000)
+                            << "picture " << i << " at " << pictures[i].timeMs;
+                    }
+                }
+                for (size_t i = 0; i < sound.size(); ++i)
+                    expectSameFrame(sound[i], wantSound[i], i);
+                std::vector<Written> kept; // all but the moved pictures
+                size_t picture = 0;
+                for (const auto &f : got)
+                    if (f.codec > 2 || !moved(picture++))
+                        kept.push_back(f);
+                EXPECT_LE(worstBehind(kept), c.behindMs) << "a frame came this many ms behind the other track";
+            }
+        }();
+}
+
 // A file from elsewhere keeps no device time: its frames are stamped from a
 // second in, so its first picture does not read as unstamped (0) and the
 // lead-in of its AAC, before the file's start, stays before that picture

@@ -220,6 +220,8 @@ private slots:
     void everyPictureIsShownAtItsOwnTime();
     void damagedFilesShowWhatTheyHold_data();
     void damagedFilesShowWhatTheyHold();
+    void picturesStampedFarOffKeepTheirSound_data();
+    void picturesStampedFarOffKeepTheirSound();
     void soundPlaysFromTheFilesStart_data();
     void soundPlaysFromTheFilesStart();
     void soundComesBackAfterItsOutputFailed_data();
@@ -234,6 +236,7 @@ private slots:
     void largeFramesPlayOrAreSkipped();
 
 private:
+    bool m_farPlainWritten = false;
     // Each picture shown: its stamp and the clock's time then.
     using Shown = std::vector<std::pair<std::uint32_t, std::int64_t>>;
     // Plays the file to its end on a clock that moves only as the player
@@ -694,6 +697,95 @@ void TestMP4Player::damagedFilesShowWhatTheyHold()
             ++off;
     }
     QVERIFY2(off <= strays, qPrintable(QStringLiteral("%1 pictures out of their own time").arg(off)));
+}
+
+void TestMP4Player::picturesStampedFarOffKeepTheirSound_data()
+{
+    QTest::addColumn<int>("from"); // the first picture moved, in decode order
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("seconds"); // how far
+    QTest::addColumn<int>("late");    // sound frames dropped as late, at most
+    QTest::newRow("its first picture an hour on") << 0 << 1 << 3600 << 0;
+    QTest::newRow("its first two pictures an hour on") << 0 << 2 << 3600 << 0;
+    QTest::newRow("two adjacent pictures an hour on") << 20 << 2 << 3600 << 0;
+    QTest::newRow("three adjacent pictures an hour on") << 20 << 3 << 3600 << 0;
+    // A cut there and back: what sound comes between costs as much.
+    QTest::newRow("four adjacent pictures an hour on") << 20 << 4 << 3600 << 2;
+}
+
+// An MP4 ffmpeg wrote, its first picture or a few together stamped far off:
+// every other picture is shown with its sound, none after sound far ahead of
+// it, and the sound plays on. Such files held every picture behind the whole
+// file's sound, and after a cut back all sound counted as late.
+void TestMP4Player::picturesStampedFarOffKeepTheirSound()
+{
+    QFETCH(int, from);
+    QFETCH(int, count);
+    QFETCH(int, seconds);
+    QFETCH(int, late);
+    if (!soundServerAnswers())
+        QSKIP("no sound server answers (the test scripts start one)");
+    const QString plain = tempFile(QStringLiteral("far-plain.mp4"));
+    const QString path = tempFile(QStringLiteral("far.mp4"));
+    if (!m_farPlainWritten) // once for all rows
+        QVERIFY(writeOrdinaryMp4(plain.toStdString(), 2));
+    m_farPlainWritten = true;
+    QVERIFY(remuxMp4(plain.toStdString(), path.toStdString(), picturesMoved(from, count, seconds)));
+    const std::size_t handed = stampsOf(path, true).size();
+
+    KMP4Player player;
+    player.setClock(std::make_shared<LockstepClock>(this, player));
+    // In the order they happened: the latest sound stamp written when each
+    // picture was shown, and that picture's stamp.
+    std::mutex mutex;
+    bool haveSound = false;
+    std::uint32_t soundStamp = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> shown; // picture, latest sound
+    player.setSoundWritten([&](std::uint32_t stamp) {
+        std::lock_guard<std::mutex> l(mutex);
+        if (!haveSound || static_cast<std::int32_t>(stamp - soundStamp) > 0)
+            soundStamp = stamp;
+        haveSound = true;
+    });
+    connect(&player, &KMP4Player::sig_oneFrameYUV, this, [&](const QByteArray &, int, int, int, int stamp) {
+        std::lock_guard<std::mutex> l(mutex);
+        shown.emplace_back(static_cast<std::uint32_t>(stamp), haveSound ? soundStamp : stamp);
+    });
+    QVERIFY(player.GetTheFileInfo(path.toUtf8().constData()));
+    QVERIFY(player.StartAudio());
+    QVERIFY(waitUntil([&] { return player.IsAudioPlaying() == 1; }, kSoundOpensMs));
+    QSignalSpy finished(&player, &KMP4Player::sig_videoStreamFinished);
+    QVERIFY(player.StartVideo(path.toUtf8().constData()));
+    QVERIFY(waitUntil([&] { return finished.size() == 1; }, kFileEndsMs));
+    QVERIFY(testsupport::waitForQueued(&player)); // the last picture
+    QVERIFY(player.StopAudio());
+    player.StopVideo();
+
+    std::lock_guard<std::mutex> l(mutex);
+    QCOMPARE(shown.size(), handed);
+    // Sound comes in frames of 128 ms, and reordered pictures are shown after
+    // sound as far as the latest picture read.
+    constexpr std::int32_t kAheadMs = 300;
+    int ahead = 0;
+    std::int32_t most = 0;
+    for (const auto &[picture, sound] : shown) {
+        const std::int32_t by = static_cast<std::int32_t>(sound - picture);
+        most = std::max(most, by);
+        if (by > kAheadMs)
+            ++ahead;
+    }
+    const QString figures = QStringLiteral("%1 of %2 pictures shown after sound over %3 ms ahead, at most %4 ms; "
+                                           "%5 sound frames played, %6 dropped as late, %7 as ahead")
+                                .arg(ahead)
+                                .arg(shown.size())
+                                .arg(kAheadMs)
+                                .arg(most)
+                                .arg(player.audioFramesPlayed())
+                                .arg(player.audioFramesLate())
+                                .arg(player.audioFramesDropped());
+    qInfo("%s", qPrintable(figures));
+    QVERIFY2(ahead <= count, qPrintable(figures));
+    QVERIFY2(player.audioFramesLate() <= late, qPrintable(figures));
 }
 
 void TestMP4Player::soundPlaysFromTheFilesStart_data()

@@ -36,6 +36,15 @@ inline std::string anHourOnPicture(int index)
     return "-bsf:v 'setts=pts=if(eq(N\\," + std::to_string(index) + ")\\,PTS+3600/TB\\,PTS)'";
 }
 
+// The remuxMp4 options that move `count` pictures from `index` on (in decode
+// order) by `seconds`, earlier when negative: their composition offsets that
+// far off.
+inline std::string picturesMoved(int index, int count, int seconds)
+{
+    return "-bsf:v 'setts=pts=if(between(N\\," + std::to_string(index) + "\\," + std::to_string(index + count - 1) +
+           ")\\,PTS" + (seconds < 0 ? "" : "+") + std::to_string(seconds) + "/TB\\,PTS)'";
+}
+
 struct Mp4Frame {
     TQ_StreamFrameHead head{};
     std::vector<char> payload;
