@@ -171,6 +171,63 @@ private:
     std::int64_t m_least = 0; // in the current step
 };
 
+// The picture a replay showed last: its stamp, when it was due, and how far
+// its stamp lies after the one before (0 until two were shown); base counts
+// the jumps of the pictures' stamps: a step back, or one longer than
+// kMaxStepMs, is a jump.
+struct TQ_ShownPicture {
+    static constexpr std::int32_t kMaxStepMs = 999;
+
+    bool any = false;
+    std::uint32_t timeStamp = 0;
+    std::int64_t atMs = 0;
+    std::int32_t stepMs = 0;
+    std::uint32_t base = 0;
+
+    void shown(std::uint32_t stamp, std::int64_t nowMs)
+    {
+        if (any) {
+            const std::int32_t step = static_cast<std::int32_t>(stamp - timeStamp);
+            if (step > 0 && step <= kMaxStepMs)
+                stepMs = step;
+            else if (step != 0)
+                ++base;
+        }
+        any = true;
+        timeStamp = stamp;
+        atMs = nowMs;
+    }
+};
+
+// A replay's sound comes in groups, each picture releasing what lies before
+// it; each frame is handed over at its own time by its stamps, and sound
+// later than usual behind its pictures is dropped (see TQ_SoundLagWatch).
+class TQ_ReplaySoundTiming {
+public:
+    static constexpr std::int64_t kDrop = -1;
+
+    // Milliseconds to wait before handing over a frame stamped timeStamp,
+    // taken at nowMs with shown on screen; kDrop when it is late: later than
+    // usual by more than behindMs and two pictures' time, or by a lag that
+    // stayed. Until two pictures were shown, how far behind a replay's sound
+    // comes is not known, and nothing is late.
+    std::int64_t delayFor(std::uint32_t timeStamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
+                          std::int64_t behindMs)
+    {
+        if (timeStamp == 0)
+            return 0;
+        const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(timeStamp - shown.timeStamp);
+        const std::int64_t lateBy = m_lag.lateBy(timeStamp, shown.base, nowMs - pictureAt, nowMs);
+        if (shown.stepMs > 0 && m_lag.late(lateBy, behindMs + 2 * static_cast<std::int64_t>(shown.stepMs)))
+            return kDrop;
+        return m_pacer.delayFor(timeStamp, nowMs);
+    }
+
+private:
+    TQ_SoundPacer m_pacer;
+    TQ_SoundLagWatch m_lag;
+};
+
 // Frame rate over windows of three seconds of time stamps.
 class TQ_FpsMeter {
 public:
