@@ -193,10 +193,12 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
 // it: handed over as it is let through, a group at a few pictures a second
 // is more than the output takes. Each frame is handed over at its own time
 // instead, by its stamps. Sound that comes later than usual behind its
-// pictures by more than a replay's sound comes (two pictures, and some) is
-// late and dropped, so a stall on the way does not leave the sound behind
-// for the rest of the replay. How far behind is usual is learnt, not taken
-// from the stamps: a device's sound may be stamped on a base of its own.
+// pictures by more than a replay's sound comes (two pictures, and some), or
+// by a little more that stays a second, is late and dropped back to the
+// usual lag, so a stall or a busy moment on the way does not leave the
+// sound behind for the rest of the replay. How far behind is usual is
+// learnt, not taken from the stamps: a device's sound may be stamped on a
+// base of its own.
 // Unstamped sound has no time to keep and plays as it comes.
 bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_ReplaySoundTiming &timing)
 {
