@@ -187,7 +187,9 @@ public:
             m_lateSince = -1;
         else if (m_lateSince < 0)
             m_lateSince = m_lastNow;
-        const bool stayed = m_lateSince >= 0 && m_lastNow - m_lateSince >= kStayMs;
+        // Until a second of sound tells the usual lag (after a start or a
+        // new base), nothing has stayed.
+        const bool stayed = m_steps >= 2 && m_lateSince >= 0 && m_lastNow - m_lateSince >= kStayMs;
         m_catchingUp = lateByMs > (m_catchingUp || stayed ? kCatchUpToMs : boundMs);
         return m_catchingUp;
     }

@@ -591,7 +591,9 @@ void ReplayThreads::expectTheLagBackAfterAHold(int holdMs,
     const qint64 after = soundLagBetween(ms - 1000, ms + 200);
     ASSERT_GE(before, 0);
     ASSERT_GE(after, 0) << "no sound in the replay's last second";
-    EXPECT_LE(after, before + 100 + kLateSlackMs) << "behind its pictures by " << before << " ms before the hold";
+    // A lag a busy moment adds below what is shed as staying may remain.
+    EXPECT_LE(after, before + TQ_SoundLagWatch::kStayAboveMs + 50 + kLateSlackMs)
+        << "behind its pictures by " << before << " ms before the hold";
 }
 
 TEST_F(ReplayThreads, TheSoundComesBackToItsLagAfterAHold)
