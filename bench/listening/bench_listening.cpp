@@ -36,13 +36,15 @@
 //
 // --sd-stamps: replays whose sound is stamped on a base of its own (see
 // bench_listening_sd_stamps.cpp).
+// --sd-hold: replays whose sound thread is held up once (see
+// bench_listening_sd_hold.cpp).
 //
 // --player-steady: the player's holes in a steady tone, and files with
 // pictures stamped far off (see bench_listening_player_steady.cpp); the
 // seconds (at most 90) are the steady file's.
 //
-// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [--player-steady]
-//        [seconds=60]
+// Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [--sd-hold]
+//        [--player-steady] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -523,6 +525,7 @@ void playerOffsets()
 
 void replayStamps(int seconds);
 void playerSteady(int seconds);
+void replayHolds();
 
 int main(int argc, char **argv)
 {
@@ -538,7 +541,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app =
         player ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     int seconds = 60, stall = 3;
-    bool sd = false, burst = false, settling = false, stamps = false;
+    bool sd = false, burst = false, settling = false, stamps = false, holds = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
@@ -552,8 +555,14 @@ int main(int argc, char **argv)
             continue;
         else if (std::strcmp(argv[i], "--sd-stamps") == 0)
             stamps = true;
+        else if (std::strcmp(argv[i], "--sd-hold") == 0)
+            holds = true;
         else
             seconds = std::atoi(argv[i]);
+    }
+    if (holds) {
+        replayHolds();
+        return 0;
     }
     if (!PrivateSoundServer::available()) {
         std::fprintf(stderr, "pulseaudio and pactl are needed\n");

@@ -155,16 +155,7 @@ void TQ_SDReplayThreads::videoProcess()
 void TQ_SDReplayThreads::pictureShown(std::uint32_t timeStamp)
 {
     std::lock_guard<std::mutex> l(m_shownMutex);
-    if (m_shown.any) {
-        const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_shown.timeStamp);
-        if (step > 0 && step <= TQ_FramePacer::kMaxDelayMs)
-            m_shown.stepMs = step;
-        else if (step != 0)
-            ++m_shown.base;
-    }
-    m_shown.any = true;
-    m_shown.timeStamp = timeStamp;
-    m_shown.atMs = TQ_StreamNowMs();
+    m_shown.shown(timeStamp, TQ_StreamNowMs());
 }
 
 TQ_SDReplayThreads::Shown TQ_SDReplayThreads::lastShown() const
@@ -202,23 +193,18 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
 // it: handed over as it is let through, a group at a few pictures a second
 // is more than the output takes. Each frame is handed over at its own time
 // instead, by its stamps. Sound that comes later than usual behind its
-// pictures by more than a replay's sound comes (two pictures, and some) is
-// late and dropped, so a stall on the way does not leave the sound behind
-// for the rest of the replay. How far behind is usual is learnt, not taken
-// from the stamps: a device's sound may be stamped on a base of its own.
+// pictures by more than a replay's sound comes (two pictures, and some), or
+// by a little more that stays a second, is late and dropped back to the
+// usual lag, so a stall or a busy moment on the way does not leave the
+// sound behind for the rest of the replay. How far behind is usual is
+// learnt, not taken from the stamps: a device's sound may be stamped on a
+// base of its own.
 // Unstamped sound has no time to keep and plays as it comes.
-bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer, TQ_SoundLagWatch &lag)
+bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_ReplaySoundTiming &timing)
 {
-    if (head.timeStamp == 0)
-        return true;
-    const std::int64_t now = TQ_StreamNowMs();
-    const Shown shown = lastShown();
-    const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(head.timeStamp - shown.timeStamp);
-    const std::int64_t lateBy = lag.lateBy(head.timeStamp, shown.base, now - pictureAt, now);
-    // Until two pictures were shown, how far behind a replay's sound comes is not known.
-    if (shown.stepMs > 0 && lag.late(lateBy, kSoundBehindMs + 2 * static_cast<std::int64_t>(shown.stepMs)))
+    const std::int64_t delay = timing.delayFor(head.timeStamp, lastShown(), TQ_StreamNowMs(), kSoundBehindMs);
+    if (delay == TQ_ReplaySoundTiming::kDrop)
         return false;
-    const std::int64_t delay = pacer.delayFor(head.timeStamp, now);
     return delay <= 0 || TQ_StreamWait(delay, [this] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); });
 }
 
@@ -238,13 +224,12 @@ void TQ_SDReplayThreads::audioProcess()
     }
     // A lost output ends the replay's sound as a missing one does.
     bool lost = false;
-    TQ_SoundPacer pacer;
-    TQ_SoundLagWatch lag;
+    TQ_ReplaySoundTiming timing;
     TQ_AudioFrameLoop::Use use;
     use.source = TQ_LaneSource(m_sorter, lane);
     use.running = [this, &lost] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio) && !lost; };
     use.gate = [this](const TQ_StreamFrameHead &head) { return audioGate(head); };
-    use.pace = [this, &pacer, &lag](const TQ_StreamFrameHead &head) { return paceSound(head, pacer, lag); };
+    use.pace = [this, &timing](const TQ_StreamFrameHead &head) { return paceSound(head, timing); };
     use.play = [this, &output, &lost](const char *pcm, int length) {
         m_pcmBytes += length;
         if (m_hooks.pcmSink)

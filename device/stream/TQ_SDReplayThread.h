@@ -79,18 +79,9 @@ private:
     void videoProcess();
     void audioProcess();
     TQ_AudioFrameLoop::Gate audioGate(const TQ_StreamFrameHead &head) const;
-    bool paceSound(const TQ_StreamFrameHead &head, TQ_SoundPacer &pacer, TQ_SoundLagWatch &lag);
+    bool paceSound(const TQ_StreamFrameHead &head, TQ_ReplaySoundTiming &timing);
 
-    // The picture shown last: its stamp, when it was due, and how far its
-    // stamp lies after the one before (0 until two were shown); base counts
-    // the jumps of the pictures' stamps.
-    struct Shown {
-        bool any = false;
-        std::uint32_t timeStamp = 0;
-        std::int64_t atMs = 0;
-        std::int32_t stepMs = 0;
-        std::uint32_t base = 0;
-    };
+    using Shown = TQ_ShownPicture;
     void pictureShown(std::uint32_t timeStamp);
     Shown lastShown() const;
 

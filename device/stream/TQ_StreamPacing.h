@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
+#include <cstdlib>
 #include <deque>
 #include <optional>
 #include <utility>
@@ -111,64 +112,188 @@ private:
 // sound and picture clocks need not share a base (sound may run a constant
 // distance behind, or start again from 0 part-way), so a frame's lag, how
 // long after the pictures' clock reached its stamp it is handed over, counts
-// only beyond the least lag of the last couple of seconds of sound. A jump
-// of the sound's stamps, or a new base of the pictures', starts the measure
-// anew. The window moves on only as sound comes, so a backlog a stall left,
-// taken all at once, is measured against the lag from before the stall;
-// it is dropped down to half the bound, not to its edge, so what follows
-// keeps clear of it.
+// only beyond the least lag of the last couple of seconds of sound. The
+// window moves on only as sound comes, so a backlog a stall left, taken all
+// at once, is measured against the lag from before the stall.
+// A jump of the sound's stamps, or a new base of the pictures', shifts the
+// lag by the jump. Where the sound goes on as before it, the measure starts
+// anew from the frame after it; a jump inside a backlog carries the lag on
+// from the frame before (what time passed since, less a frame's step), so
+// the backlog is not learnt as the usual lag. A frame whose lag fits the
+// usual one despite a jump (sound that paused) is taken as it is.
 class TQ_SoundLagWatch {
 public:
     static constexpr std::int64_t kWindowMs = 2000;
     static constexpr int kWindowSteps = 4;
     static constexpr std::int32_t kMaxStepMs = 999;
+    // A lag beyond the usual one by more than this that stays for kStayMs is
+    // no burst but a backlog that stays: it is shed.
+    static constexpr std::int64_t kStayAboveMs = 150;
+    static constexpr std::int64_t kStayMs = 1000;
+    // Late sound is dropped until what follows comes back within this of
+    // the usual lag: a frame's jitter.
+    static constexpr std::int64_t kCatchUpToMs = 40;
 
     // How much later than usual a frame stamped timeStamp comes with lagMs,
     // at nowMs; pictureBase changes when the pictures' stamps jumped.
     std::int64_t lateBy(std::uint32_t timeStamp, std::uint32_t pictureBase, std::int64_t lagMs, std::int64_t nowMs)
     {
         const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
-        const bool jumped = !m_any || step < 0 || step > kMaxStepMs || pictureBase != m_pictureBase;
+        const bool jumped = m_any && (step < 0 || step > kMaxStepMs || pictureBase != m_pictureBase);
+        if (m_any && !jumped && step > 0)
+            m_frameStep = step;
+        bool restart = !m_any || nowMs - m_stepStart < 0;
+        std::int64_t lag = lagMs - m_offset;
+        if (jumped && !restart && std::abs(lag - usual()) > kStayAboveMs) {
+            const std::int64_t carried = m_lastLag + (nowMs - m_lastNow) - m_frameStep;
+            if (carried - usual() > kCatchUpToMs) {
+                m_offset = lagMs - carried;
+                lag = carried;
+            } else {
+                restart = true;
+            }
+        }
         m_any = true;
         m_last = timeStamp;
         m_pictureBase = pictureBase;
-        if (jumped || nowMs - m_stepStart < 0) {
+        m_lastNow = nowMs;
+        if (restart) {
             m_catchingUp = false;
+            m_lateSince = -1;
+            m_offset = 0;
+            lag = lagMs;
             m_steps = 0;
             m_nextStep = 0;
             m_stepStart = nowMs;
-            m_least = lagMs;
+            m_least = lag;
         } else if (nowMs - m_stepStart >= kWindowMs / kWindowSteps) {
             m_stepLeast[static_cast<std::size_t>(m_nextStep)] = m_least;
             m_nextStep = (m_nextStep + 1) % kWindowSteps;
             m_steps = std::min(m_steps + 1, kWindowSteps);
             m_stepStart = nowMs;
-            m_least = lagMs;
+            m_least = lag;
         }
-        m_least = std::min(m_least, lagMs);
-        std::int64_t usual = m_least;
-        for (int i = 0; i < m_steps; ++i)
-            usual = std::min(usual, m_stepLeast[static_cast<std::size_t>(i)]);
-        return lagMs - usual;
+        m_lastLag = lag;
+        m_least = std::min(m_least, lag);
+        return lag - usual();
     }
-    // Whether a frame later than usual by lateByMs is late: beyond boundMs,
-    // or beyond half of it while the frames before it were late.
+    // Whether a frame later than usual by lateByMs is late: beyond boundMs
+    // (more than a burst brings), or beyond kStayAboveMs all through the
+    // last kStayMs; once late, frames are until one comes back within
+    // kCatchUpToMs of the usual lag.
     bool late(std::int64_t lateByMs, std::int64_t boundMs)
     {
-        m_catchingUp = lateByMs > (m_catchingUp ? boundMs / 2 : boundMs);
+        if (lateByMs <= kStayAboveMs)
+            m_lateSince = -1;
+        else if (m_lateSince < 0)
+            m_lateSince = m_lastNow;
+        // Until a second of sound tells the usual lag (after a start or a
+        // new base), nothing has stayed.
+        const bool stayed = m_steps >= 2 && m_lateSince >= 0 && m_lastNow - m_lateSince >= kStayMs;
+        m_catchingUp = lateByMs > (m_catchingUp || stayed ? kCatchUpToMs : boundMs);
         return m_catchingUp;
     }
 
 private:
+    // The least lag the sound kept for a step of the window and the step
+    // after it: a frame that came early once (a picture's sound of a single
+    // frame, ahead of the groups that follow) is no lag the sound can keep.
+    std::int64_t usual() const
+    {
+        if (m_steps == 0)
+            return m_least;
+        std::int64_t least = INT64_MAX;
+        int i = (m_nextStep + kWindowSteps - m_steps) % kWindowSteps;
+        for (int n = 0; n < m_steps; ++n, i = (i + 1) % kWindowSteps) {
+            const std::int64_t next =
+                n + 1 < m_steps ? m_stepLeast[static_cast<std::size_t>((i + 1) % kWindowSteps)] : m_least;
+            least = std::min(least, std::max(m_stepLeast[static_cast<std::size_t>(i)], next));
+        }
+        return least;
+    }
+
     bool m_any = false;
     bool m_catchingUp = false;
     std::uint32_t m_last = 0;
     std::uint32_t m_pictureBase = 0;
+    std::int32_t m_frameStep = 0; // between the sound's stamps, as they go
+    std::int64_t m_offset = 0;    // the jumps carried across, taken from each lag
+    std::int64_t m_lastLag = 0;
+    std::int64_t m_lastNow = 0;
+    std::int64_t m_lateSince = -1; // since when frames come later than usual
     std::int64_t m_stepLeast[kWindowSteps] = {};
     int m_steps = 0; // steps seen, up to kWindowSteps
     int m_nextStep = 0;
     std::int64_t m_stepStart = 0;
     std::int64_t m_least = 0; // in the current step
+};
+
+// The picture a replay showed last: its stamp, when it was due, and how far
+// its stamp lies after the one before (0 until two were shown); base counts
+// the jumps of the pictures' stamps. Pictures may come a second or two
+// apart (cameras that record a picture a second or fewer): a step back, or
+// one longer than kMaxStepMs, is a jump.
+struct TQ_ShownPicture {
+    static constexpr std::int32_t kMaxStepMs = 3000;
+
+    bool any = false;
+    std::uint32_t timeStamp = 0;
+    std::int64_t atMs = 0;
+    std::int32_t stepMs = 0;
+    std::uint32_t base = 0;
+
+    void shown(std::uint32_t stamp, std::int64_t nowMs)
+    {
+        if (any) {
+            const std::int32_t step = static_cast<std::int32_t>(stamp - timeStamp);
+            if (step > 0 && step <= kMaxStepMs)
+                stepMs = step;
+            else if (step != 0)
+                ++base;
+        }
+        any = true;
+        timeStamp = stamp;
+        atMs = nowMs;
+    }
+};
+
+// A replay's sound comes in groups, each picture releasing what lies before
+// it; each frame is handed over at its own time by its stamps, and sound
+// later than usual behind its pictures is dropped (see TQ_SoundLagWatch).
+class TQ_ReplaySoundTiming {
+public:
+    static constexpr std::int64_t kDrop = -1;
+
+    // Milliseconds to wait before handing over a frame stamped timeStamp,
+    // taken at nowMs with shown on screen; kDrop when it is late: later than
+    // usual by more than behindMs and two pictures' time, or by a lag that
+    // stayed. Until two pictures were shown, how far behind a replay's sound
+    // comes is not known, and nothing is late. Sound after sound dropped as
+    // late starts a run of its own, or it would wait for the time of the
+    // run that was late.
+    std::int64_t delayFor(std::uint32_t timeStamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
+                          std::int64_t behindMs)
+    {
+        if (timeStamp == 0)
+            return 0;
+        if (shown.stepMs > 0) {
+            const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(timeStamp - shown.timeStamp);
+            const std::int64_t lateBy = m_lag.lateBy(timeStamp, shown.base, nowMs - pictureAt, nowMs);
+            if (m_lag.late(lateBy, behindMs + 2 * static_cast<std::int64_t>(shown.stepMs))) {
+                m_dropped = true;
+                return kDrop;
+            }
+        }
+        if (m_dropped)
+            m_pacer = TQ_SoundPacer();
+        m_dropped = false;
+        return m_pacer.delayFor(timeStamp, nowMs);
+    }
+
+private:
+    TQ_SoundPacer m_pacer;
+    TQ_SoundLagWatch m_lag;
+    bool m_dropped = false;
 };
 
 // Frame rate over windows of three seconds of time stamps.

@@ -106,9 +106,10 @@ protected:
     // picture, then the sound up to it in 40 ms frames (320 bytes, 640 of
     // PCM), each stamped soundStamp(its time on the pictures' clock) and
     // filled with soundFill(its number), by which it is known when played.
-    // Returns the sound frames sent.
+    // Returns the sound frames sent. The pictures are stamped
+    // pictureStamp(their time), by default their time.
     int replay(int fps, int ms, const std::function<std::uint32_t(std::uint32_t)> &soundStamp,
-               bool untilFirstShown = true)
+               bool untilFirstShown = true, const std::function<std::uint32_t(std::uint32_t)> &pictureStamp = {})
     {
         const int interval = 1000 / fps;
         const std::uint32_t start = 60000;
@@ -118,12 +119,15 @@ protected:
         for (int shown = 0; shown * interval <= ms; ++shown) {
             const std::uint32_t ts = start + static_cast<std::uint32_t>(shown * interval);
             std::this_thread::sleep_until(began + std::chrono::milliseconds(shown * interval));
-            EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, ts), TQ_StreamSorter::Verdict::Queued);
+            const std::uint32_t pictureTs = pictureStamp ? pictureStamp(ts) : ts;
+            EXPECT_EQ(send(TQ_CODEC_JPEG, 0, 1, 8, pictureTs), TQ_StreamSorter::Verdict::Queued);
             // Sound before the first picture is shown is dropped.
             if (shown == 0 && untilFirstShown) {
-                EXPECT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(ts)); }));
+                EXPECT_TRUE(waitUntil([&] { return sawFrame(TQ_FrameKind::ReplayJpeg, static_cast<int>(pictureTs)); }));
                 began = std::chrono::steady_clock::now();
             }
+            if (shown == 0)
+                replayBegan = clock.elapsed();
             for (; soundTime <= ts; soundTime += 40, ++sent) {
                 const auto b = block(258, 0, 1, 320, soundStamp(soundTime), soundFill(sent));
                 EXPECT_EQ(sorter.sort(b.data(), static_cast<int>(b.size())), TQ_StreamSorter::Verdict::Queued);
@@ -132,6 +136,29 @@ protected:
         return sent;
     }
     static char soundFill(int frame) { return static_cast<char>(1 + frame % 200); }
+    void expectTheLagBackAfterAHold(int holdMs, const std::function<std::uint32_t(std::uint32_t)> &soundStamp,
+                                    const std::function<std::uint32_t(std::uint32_t)> &pictureStamp = {});
+    // When the replay's first picture was sent, on the fixture's clock.
+    std::atomic<qint64> replayBegan{0};
+    // The median of how far behind its pictures the sound handed over from
+    // fromMs to toMs after the replay began came: sound frame k is due with
+    // the picture sent 40 k ms after the first (at most 200 frames).
+    qint64 soundLagBetween(qint64 fromMs, qint64 toMs)
+    {
+        const std::vector<qint16> firsts = soundFirsts(200);
+        std::lock_guard<std::mutex> l(mutex);
+        std::vector<qint64> lags;
+        for (std::size_t i = 0; i < soundAt.size(); ++i) {
+            const qint64 at = soundAt[i] - replayBegan;
+            const auto k = std::find(firsts.begin(), firsts.end(), soundFirstSample[i]) - firsts.begin();
+            if (at >= fromMs && at < toMs)
+                lags.push_back(at - 40 * k);
+        }
+        if (lags.empty())
+            return -1;
+        std::nth_element(lags.begin(), lags.begin() + static_cast<std::ptrdiff_t>(lags.size() / 2), lags.end());
+        return lags[lags.size() / 2];
+    }
     static qint16 firstSample(const char *pcm, int length)
     {
         qint16 s = 0;
@@ -531,6 +558,68 @@ TEST_F(ReplayThreads, SoundLeftBehindByAStallIsDroppedWhateverItsBase)
     // sound that played.
     const auto lastPlayed = std::find(played.rbegin(), played.rend(), true).base();
     EXPECT_GE(std::count(played.begin(), lastPlayed, false), 10) << "of " << sent << " frames";
+}
+
+// A sound thread held up holdMs about a second into a replay at ten
+// pictures a second: what the hold left behind is not kept for the rest of
+// the replay. A few seconds after it the sound comes as far behind its
+// pictures as before it.
+void ReplayThreads::expectTheLagBackAfterAHold(int holdMs,
+                                               const std::function<std::uint32_t(std::uint32_t)> &soundStamp,
+                                               const std::function<std::uint32_t(std::uint32_t)> &pictureStamp)
+{
+    {
+        std::lock_guard<std::mutex> l(mutex);
+        soundAt.clear();
+        soundFirstSample.clear();
+        framesAtSound.clear();
+    }
+    pcmBytes = 0;
+    ASSERT_EQ(threads->startVideo(), 1);
+    ASSERT_EQ(threads->startAudio(), 1);
+    std::thread stall([&] {
+        waitUntil([&] { return pcmBytes.load() >= 25 * 640; }); // a second of sound
+        stallSinkMs = holdMs;
+    });
+    const int ms = holdMs + 4500;
+    const int sent = replay(10, ms, soundStamp, true, pictureStamp);
+    stall.join();
+    waitUntil([&] { return pcmBytes.load() >= (sent - 1) * 640LL; }, 500);
+    EXPECT_EQ(threads->stopAudio(), 1);
+    EXPECT_EQ(threads->stopVideo(), 1);
+    const qint64 before = soundLagBetween(200, 1000);
+    const qint64 after = soundLagBetween(ms - 1000, ms + 200);
+    ASSERT_GE(before, 0);
+    ASSERT_GE(after, 0) << "no sound in the replay's last second";
+    // A lag a busy moment adds below what is shed as staying may remain.
+    EXPECT_LE(after, before + TQ_SoundLagWatch::kStayAboveMs + 50 + kLateSlackMs)
+        << "behind its pictures by " << before << " ms before the hold";
+}
+
+TEST_F(ReplayThreads, TheSoundComesBackToItsLagAfterAHold)
+{
+    for (const int holdMs : {800, 1500}) {
+        SCOPED_TRACE(holdMs);
+        expectTheLagBackAfterAHold(holdMs, [](std::uint32_t t) { return t; });
+    }
+}
+
+// The stamps jump while the sound thread is held 1.5 s: the sound's alone
+// 5 s back, or the pictures' and the sound's together 60 s on (a replay that
+// crosses into the next recording).
+TEST_F(ReplayThreads, AJumpOfTheStampsDuringAHoldKeepsNoBacklog)
+{
+    const std::uint32_t jumpAt = 61700; // in the hold, from about 1 s to 2.5 s
+    const auto back = [jumpAt](std::uint32_t t) { return t >= jumpAt ? t - 5000 : t; };
+    const auto on = [jumpAt](std::uint32_t t) { return t >= jumpAt ? t + 60000 : t; };
+    {
+        SCOPED_TRACE("the sound's stamps 5 s back");
+        expectTheLagBackAfterAHold(1500, back);
+    }
+    {
+        SCOPED_TRACE("both 60 s on");
+        expectTheLagBackAfterAHold(1500, on, on);
+    }
 }
 
 // A picture thread held up before its first picture shows the replay that
