@@ -264,6 +264,40 @@ private slots:
         QVERIFY(!QFile::exists(QStringLiteral("/guard-nowhere.lock")));
     }
 
+    // The client without a lock folder says so in a box and runs: watching
+    // the cameras matters more than keeping a second copy out.
+    void withoutAUsableLockFolderTheClientSaysSoAndRuns()
+    {
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        const QString home = m_dir.path() + QStringLiteral("/no-home");
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_HOME"), home);
+        const QString shot = m_dir.path() + QStringLiteral("/unguarded.png");
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
+        // Its time runs from the start: the box, answered within 100 ms of
+        // showing, goes first, and the screenshot shows the main window.
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("3000"));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        const bool ended = client.waitForFinished(90000);
+        const QString out = QString::fromUtf8(client.readAllStandardOutput());
+        const QString err = QString::fromUtf8(client.readAllStandardError());
+        if (!ended) {
+            client.kill();
+            client.waitForFinished(10000);
+        }
+        QVERIFY2(ended, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("answered box: The lock that keeps a second copy of this program out "
+                                             "cannot be taken (%1: the home folder is missing). This copy runs, but "
+                                             "a second one started now would not be kept out.")
+                                  .arg(home)),
+                 qPrintable(out + err));
+        QVERIFY2(out.contains(QLatin1String("Screenshot of MainWidget saved")), qPrintable(out + err));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QVERIFY(!QFile::exists(QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock")));
+    }
+
     void secondCopyAsksAndEndsWithZero_data()
     {
         QTest::addColumn<QString>("answer");
