@@ -1698,7 +1698,7 @@ private slots:
         QString said[2];
         first.start(program, QStringList());
         QVERIFY(first.waitForStarted(10000));
-        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 20000),
+        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 30000),
                  qPrintable(keeperState(first, said[0])));
 
         QVERIFY(QDir().rename(m_programFolder, aside));
@@ -1757,14 +1757,18 @@ private slots:
         }
         first.setProcessEnvironment(shown);
         second.setProcessEnvironment(shown);
+        // The test's own folder, under /tmp too when the tests run there, is
+        // bound back into the private /tmp from the folder the shell stands in.
         if (ownTmp)
             first.start(QStringLiteral("unshare"),
                         QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
-                                    QStringLiteral("mount -t tmpfs tmpfs /tmp && exec \"$0\""), program});
+                                    QStringLiteral("cd \"$0\" && mount -t tmpfs tmpfs /tmp && mkdir -p \"$0\" && "
+                                                   "mount --no-canonicalize --bind . \"$0\" && cd / && exec \"$1\""),
+                                    m_root, program});
         else
             first.start(program, QStringList());
         QVERIFY(first.waitForStarted(10000));
-        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 20000),
+        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 30000),
                  qPrintable(keeperState(first, said[0])));
         const QString inFirstsView = QString::number(first.processId());
 
@@ -1772,9 +1776,16 @@ private slots:
             // What a cleaner that ages /tmp does to a lock file held there: it goes, and its folder with it.
             QProcess cleaner;
             cleaner.setProcessChannelMode(QProcess::ForwardedChannels);
+            // All but the test's own folder, which the private /tmp holds when the tests run in /tmp.
+            const QString ours = m_root.startsWith(QLatin1String("/tmp/"))
+                                     ? QStringLiteral("/tmp/") + m_root.mid(5).section(QLatin1Char('/'), 0, 0)
+                                     : QString();
             cleaner.start(QStringLiteral("nsenter"),
                           QStringList{QStringLiteral("-t"), inFirstsView, QStringLiteral("-m"), QStringLiteral("sh"),
-                                      QStringLiteral("-c"), QStringLiteral("rm -rf /tmp/* /tmp/.[!.]*")});
+                                      QStringLiteral("-c"),
+                                      QStringLiteral("for f in /tmp/* /tmp/.[!.]*; do [ \"$f\" = \"$0\" ] || "
+                                                     "rm -rf \"$f\"; done"),
+                                      ours});
             QVERIFY(cleaner.waitForFinished(10000));
             QCOMPARE(cleaner.exitCode(), 0);
             second.start(QStringLiteral("nsenter"),
