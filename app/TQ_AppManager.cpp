@@ -254,6 +254,14 @@ int TQ_AppManager::showAlreadyRunningBox()
     return showQuestionBox(tx(QT_TRANSLATE_NOOP("TQ_AppManager", "This program is running already.")));
 }
 
+int TQ_AppManager::showNoSingleCopyLockBox(const QString &why)
+{
+    return showCriticalBox(tx(QT_TRANSLATE_NOOP("TQ_AppManager", "The lock that keeps a second copy of this program "
+                                                                 "out cannot be taken (%1). This copy runs, but a "
+                                                                 "second one started now would not be kept out."))
+                               .arg(why));
+}
+
 bool TQ_AppManager::showStoreFallbackBox(const TQ_DBManager *db)
 {
     if (!db || db->fallback() == TQ_DBManager::Fallback::None)

@@ -57,6 +57,9 @@ public:
     static int showCriticalBox(const QString &text);
     static int showQuestionBox(const QString &text);
     static int showAlreadyRunningBox();
+    // Tells that the single-copy lock could not be taken and why, and that
+    // this copy runs without it.
+    static int showNoSingleCopyLockBox(const QString &why);
     // Tells, when the store runs in memory only, which file could not be used
     // and that nothing will be saved; false when there was nothing to tell.
     static bool showStoreFallbackBox(const TQ_DBManager *db);

@@ -30,7 +30,10 @@ int runClient(int argc, char *argv[], const std::function<void()> &afterStart)
             TQ_AppManager::showAlreadyRunningBox();
             return 0;
         case TQ_SingleInstance::Result::Failed:
-            return -1;
+            // Cameras unwatched are the greater harm than a second copy that
+            // is not kept out: this copy runs, and says so.
+            TQ_AppManager::showNoSingleCopyLockBox(guard.problem());
+            break;
         case TQ_SingleInstance::Result::Acquired:
             break;
         }

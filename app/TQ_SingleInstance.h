@@ -19,19 +19,24 @@ public:
     TQ_SingleInstance(const TQ_SingleInstance &) = delete;
     TQ_SingleInstance &operator=(const TQ_SingleInstance &) = delete;
 
+    // Failed when there is no folder for the lock or the file cannot be
+    // locked; problem() then says what is wrong. Never a file outside the folder.
     Result acquire();
     void release();
     QString lockFilePath() const { return m_path; }
+    QString problem() const { return m_problem; }
 
-    // The user's lock folder (platform::userLockFolder), the same whatever the
-    // environment; empty when the user has no folder of their own for it.
-    static QString lockDirectory();
-    // The shared temporary folder the lock folder is made in, "/tmp" unless
-    // the tests' build of the program gives its own.
-    static void setSharedFolder(const QString &folder);
+    // The user's lock folder on this machine (platform::userLockFolder), the
+    // same whatever the environment; empty when it cannot be used, `refused`
+    // then getting why.
+    static QString lockDirectory(QString *refused = nullptr);
+    // The home folder the lock folder is made in: the user's, from the user
+    // database, unless the tests' build of the program gives its own.
+    static void setHomeFolder(const QString &folder);
 
 private:
-    QString m_path;
+    QString m_problem; // before m_path, which the constructor fills it with
+    QString m_path;    // empty without a folder
     platform::InstanceLock m_lock;
 };
 

@@ -1081,6 +1081,10 @@ End: %3</source>
         <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
         <translation>无法创建数据库 %1。现在更改的设备和设置不会被保存。</translation>
     </message>
+    <message>
+        <source>The lock that keeps a second copy of this program out cannot be taken (%1). This copy runs, but a second one started now would not be kept out.</source>
+        <translation>无法取得防止本程序第二个副本运行的锁 (%1)。本副本照常运行，但现在启动的第二个副本将不会被阻止。</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_AudioSetWnd</name>

@@ -1081,6 +1081,10 @@ Fin : %3</translation>
         <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
         <translation>La base de données %1 ne peut pas être créée. Les appareils et réglages modifiés maintenant ne seront pas enregistrés.</translation>
     </message>
+    <message>
+        <source>The lock that keeps a second copy of this program out cannot be taken (%1). This copy runs, but a second one started now would not be kept out.</source>
+        <translation>Le verrou qui empêche une deuxième copie de ce programme ne peut pas être pris (%1). Cette copie fonctionne, mais une deuxième lancée maintenant ne serait pas empêchée.</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_AudioSetWnd</name>

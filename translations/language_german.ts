@@ -1081,6 +1081,10 @@ Ende: %3</translation>
         <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
         <translation>Die Datenbank %1 kann nicht angelegt werden. Jetzt geänderte Geräte und Einstellungen werden nicht gespeichert.</translation>
     </message>
+    <message>
+        <source>The lock that keeps a second copy of this program out cannot be taken (%1). This copy runs, but a second one started now would not be kept out.</source>
+        <translation>Die Sperre, die eine zweite Kopie dieses Programms fernhält, kann nicht gesetzt werden (%1). Diese Kopie läuft, aber eine jetzt gestartete zweite würde nicht ferngehalten.</translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_AudioSetWnd</name>

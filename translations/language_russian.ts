@@ -1079,6 +1079,10 @@ End: %3</source>
         <source>The database %1 cannot be created. Devices and settings changed now will not be saved.</source>
         <translation type="unfinished"></translation>
     </message>
+    <message>
+        <source>The lock that keeps a second copy of this program out cannot be taken (%1). This copy runs, but a second one started now would not be kept out.</source>
+        <translation type="unfinished"></translation>
+    </message>
 </context>
 <context>
     <name>TQ_DAS_AudioSetWnd</name>

@@ -98,15 +98,16 @@ QString desktopEntryText(const QString &program, const QString &folder)
         .arg(escapeString(quoteArgument(program)), escapeString(folder));
 }
 
-QString lockFileName(const QString &programFolder)
+QStringList lockFileNames(const QString &programFolder)
 {
+    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(programFolder), QCryptographicHash::Sha256);
+    QStringList names{QStringLiteral("path-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)))};
     struct stat st {};
     if (::stat(QFile::encodeName(programFolder).constData(), &st) == 0 && S_ISDIR(st.st_mode))
-        return QStringLiteral("WatchDog-%1-%2.lock")
-            .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
-            .arg(static_cast<qulonglong>(st.st_ino), 0, 16);
-    const QByteArray digest = QCryptographicHash::hash(QFile::encodeName(programFolder), QCryptographicHash::Sha256);
-    return QStringLiteral("WatchDog-%1.lock").arg(QString::fromLatin1(digest.toHex().left(32)));
+        names << QStringLiteral("folder-%1-%2.lock")
+                     .arg(static_cast<qulonglong>(st.st_dev), 0, 16)
+                     .arg(static_cast<qulonglong>(st.st_ino), 0, 16);
+    return names;
 }
 
 } // namespace watchdog

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace watchdog {
 
@@ -30,10 +31,12 @@ QString appNameOf(const QString &path);
 // The contents of the autostart entry that starts `program` in `folder`.
 QString desktopEntryText(const QString &program, const QString &folder);
 
-// The name of the lock file that one WatchDog of a program folder holds:
-// the folder's own, by the folder itself (its device and inode), so that every
-// path to it, through a link or a bind mount too, gives the same name; by
-// its path only when it cannot be looked at.
-QString lockFileName(const QString &programFolder);
+// The names of the lock files that one WatchDog of a program folder holds,
+// in the order every WatchDog takes them: one by the folder's path, which an
+// update that puts a new folder in the old one's place keeps, and one by the
+// folder itself (its device and inode), which every other path to it keeps,
+// through a link or a bind mount; that one only when the folder can be
+// looked at. A WatchDog that meets either held keeps out.
+QStringList lockFileNames(const QString &programFolder);
 
 } // namespace watchdog

@@ -24,7 +24,7 @@ bool ownPrivateFolder(const std::string &path, std::string *why)
         // The umask may have taken bits away; it never adds any.
         ::chmod(path.c_str(), 0700);
     } else if (errno != EEXIST) {
-        *why = std::strerror(errno);
+        *why = std::string("it cannot be made (") + std::strerror(errno) + ")";
         return false;
     }
     struct stat st {};
@@ -94,30 +94,76 @@ Held *heldByUs(dev_t dev, ino_t ino)
 
 } // namespace
 
-UserLockFolder userLockFolder(const std::string &name, const std::string &shared, const std::string &home)
+UserLockFolder userLockFolder(const std::string &name, const std::string &home, const std::string &machine)
 {
     UserLockFolder out;
-    const std::string leaf = "/" + name + "-" + std::to_string(::geteuid());
-    std::string why;
-    const std::string first = shared + leaf;
-    if (ownPrivateFolder(first, &why)) {
-        out.path = first;
-        return out;
-    }
-    out.refused = first + ": " + why;
     const std::string userHome = home.empty() ? homeOfUser() : home;
     if (userHome.empty() || userHome[0] != '/') {
-        out.refused += "; the user has no home folder";
+        out.refused = "the user database gives no home folder";
         return out;
     }
-    const std::string cache = userHome + "/.cache";
-    ::mkdir(cache.c_str(), 0700);
-    const std::string second = cache + leaf;
-    if (ownPrivateFolder(second, &why))
-        out.path = second;
-    else
-        out.refused += "; " + second + ": " + why;
+    struct stat st {};
+    if (::stat(userHome.c_str(), &st) != 0) {
+        out.refused = userHome + ": the home folder " +
+                      (errno == ENOENT ? std::string("is missing")
+                                       : "cannot be looked at (" + std::string(std::strerror(errno)) + ")");
+        return out;
+    }
+    if (!S_ISDIR(st.st_mode)) {
+        out.refused = userHome + ": the home folder is not a folder";
+        return out;
+    }
+    // The state folder of the user's home, made as the user's programs make
+    // it; unlike ~/.cache no cleaner empties it.
+    std::string path;
+    for (const char *part : {"/.local", "/.local/state"}) {
+        path = userHome + part;
+        if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+            out.refused = path + ": it cannot be made (" + std::strerror(errno) + ")";
+            return out;
+        }
+    }
+    std::string why;
+    for (const std::string &part : {name, machine.empty() ? machineName() : machine}) {
+        path += "/" + part;
+        if (!ownPrivateFolder(path, &why)) {
+            out.refused = path + ": " + why;
+            return out;
+        }
+    }
+    out.path = path;
     return out;
+}
+
+std::string machineName(const std::string &idFile)
+{
+    // Read like any file we load: no link followed, no wait on a pipe, a bound.
+    const int fd = ::open(idFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd >= 0) {
+        char text[65];
+        struct stat st {};
+        ssize_t got = -1;
+        if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            got = ::read(fd, text, sizeof text);
+        ::close(fd);
+        std::string id = got > 0 ? std::string(text, static_cast<std::size_t>(got)) : std::string();
+        if (!id.empty() && id.back() == '\n')
+            id.pop_back();
+        const bool hex =
+            std::all_of(id.begin(), id.end(), [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); });
+        if (id.size() == 32 && hex)
+            return id;
+    }
+    char host[256] = {};
+    if (::gethostname(host, sizeof host - 1) != 0)
+        host[0] = '\0';
+    std::string name = "host-";
+    for (const char *c = host; *c; ++c) {
+        const bool plain = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || (*c >= '0' && *c <= '9') ||
+                           *c == '-' || *c == '.' || *c == '_';
+        name += plain ? *c : '_';
+    }
+    return name;
 }
 
 InstanceLock::InstanceLock(std::string path) : m_path(std::move(path)) {}
@@ -224,6 +270,33 @@ void InstanceLock::release()
     ::close(m_fd);
     m_fd = -1;
     m_holder = 0;
+}
+
+InstanceLock::Result acquireAll(const std::vector<InstanceLock *> &locks, int *error, std::size_t *failedAt)
+{
+    InstanceLock::Result result = InstanceLock::Result::Acquired;
+    for (std::size_t i = 0; i < locks.size(); ++i) {
+        int err = 0;
+        switch (locks[i]->acquire(&err)) {
+        case InstanceLock::Result::Acquired:
+            break;
+        case InstanceLock::Result::AlreadyRunning:
+            // Held elsewhere: what was taken goes, so no one is kept out by a copy that quits.
+            for (std::size_t j = 0; j < i; ++j)
+                locks[j]->release();
+            return InstanceLock::Result::AlreadyRunning;
+        case InstanceLock::Result::Failed:
+            if (result == InstanceLock::Result::Acquired) {
+                result = InstanceLock::Result::Failed;
+                if (error)
+                    *error = err;
+                if (failedAt)
+                    *failedAt = i;
+            }
+            break;
+        }
+    }
+    return result;
 }
 
 } // namespace platform

@@ -187,7 +187,7 @@ int main(int argc, char **argv)
         qputenv("PULSE_SERVER", "unix:" + runtime + "/pulse/native");
     QFile::setPermissions(home, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
     qputenv("XDG_RUNTIME_DIR", QFile::encodeName(home));
-    qputenv("VELDANOR_TEST_LOCK_TMP", QFile::encodeName(home));
+    qputenv("VELDANOR_TEST_LOCK_HOME", QFile::encodeName(home));
     // The question before quitting is answered yes.
     qputenv("VELDANOR_TEST_ANSWER_BOX", "ok");
 

@@ -7,6 +7,7 @@
 #include "app/TQ_Entry.h"
 #include "app/TQ_LoginPassword.h"
 #include "app/TQ_SingleInstance.h"
+#include "platform/instance.h"
 #include "store/TQ_DBManager.h"
 
 #include <QApplication>
@@ -48,14 +49,18 @@ class TestEntry : public QObject {
         env.insert(QStringLiteral("VELDANOR_DATA_DIR"), m_dir.path() + QStringLiteral("/data"));
         env.insert(QStringLiteral("XDG_RUNTIME_DIR"), m_dir.path());
         env.insert(QStringLiteral("HOME"), m_dir.path());
-        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_TMP"), m_dir.path());
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_HOME"), m_dir.path());
         env.remove(QStringLiteral("VELDANOR_SCREENSHOT"));
         if (!answer.isEmpty())
             env.insert(QStringLiteral("VELDANOR_TEST_ANSWER_BOX"), answer);
         return env;
     }
-    // The user's lock folder, made in the test's own stand-in for /tmp.
-    QString lockFolder() const { return m_dir.path() + QStringLiteral("/veldanor-%1").arg(::geteuid()); }
+    // The user's lock folder on this machine, made in the test's own stand-in for the home.
+    QString lockFolder() const
+    {
+        return m_dir.path() + QStringLiteral("/.local/state/veldanor/") +
+               QString::fromStdString(platform::machineName());
+    }
     QString lockPath() const
     {
         return lockFolder() + QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
@@ -66,7 +71,7 @@ private slots:
     {
         QVERIFY(m_dir.isValid());
         QVERIFY(QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).isExecutable());
-        TQ_SingleInstance::setSharedFolder(m_dir.path());
+        TQ_SingleInstance::setHomeFolder(m_dir.path());
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
@@ -223,6 +228,74 @@ private slots:
         QVERIFY(first.waitForFinished(10000));
         QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
         QCOMPARE(lockOwner(sharedLock), QString::number(QCoreApplication::applicationPid()));
+    }
+
+    // Without a folder of the user's own for the lock, the guard says what is
+    // wrong and names no file: never one in the root folder.
+    void guardWithoutAUsableFolderSaysWhy_data()
+    {
+        QTest::addColumn<QString>("home"); // below the test's folder
+        QTest::addColumn<QString>("why");  // the reason after the home's path
+        QTest::newRow("no home") << "no-home"
+                                 << ": the home folder is missing";
+        QTest::newRow("a file for a home") << "file-home"
+                                           << ": the home folder is not a folder";
+        QTest::newRow("the lock folder a link") << "link-home"
+                                                << "/.local/state/veldanor: it is a link";
+    }
+
+    void guardWithoutAUsableFolderSaysWhy()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, why);
+        const QString path = m_dir.path() + QLatin1Char('/') + home;
+        QFile(m_dir.path() + QStringLiteral("/file-home")).open(QIODevice::WriteOnly);
+        QDir().mkpath(m_dir.path() + QStringLiteral("/link-home/.local/state"));
+        QDir().mkpath(m_dir.path() + QStringLiteral("/elsewhere"));
+        QFile::link(m_dir.path() + QStringLiteral("/elsewhere"),
+                    m_dir.path() + QStringLiteral("/link-home/.local/state/veldanor"));
+        TQ_SingleInstance::setHomeFolder(path);
+        TQ_SingleInstance guard(QStringLiteral("guard-nowhere"));
+        const TQ_SingleInstance::Result result = guard.acquire();
+        TQ_SingleInstance::setHomeFolder(m_dir.path());
+        QCOMPARE(result, TQ_SingleInstance::Result::Failed);
+        QCOMPARE(guard.lockFilePath(), QString());
+        QCOMPARE(guard.problem(), path + why);
+        QVERIFY(!QFile::exists(QStringLiteral("/guard-nowhere.lock")));
+    }
+
+    // The client without a lock folder says so in a box and runs: watching
+    // the cameras matters more than keeping a second copy out.
+    void withoutAUsableLockFolderTheClientSaysSoAndRuns()
+    {
+        QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
+        const QString home = m_dir.path() + QStringLiteral("/no-home");
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_HOME"), home);
+        const QString shot = m_dir.path() + QStringLiteral("/unguarded.png");
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
+        // Its time runs from the start: the box, answered within 100 ms of
+        // showing, goes first, and the screenshot shows the main window.
+        env.insert(QStringLiteral("VELDANOR_SCREENSHOT_DELAY_MS"), QStringLiteral("3000"));
+        QProcess client;
+        client.setProcessEnvironment(env);
+        client.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        const bool ended = client.waitForFinished(90000);
+        const QString out = QString::fromUtf8(client.readAllStandardOutput());
+        const QString err = QString::fromUtf8(client.readAllStandardError());
+        if (!ended) {
+            client.kill();
+            client.waitForFinished(10000);
+        }
+        QVERIFY2(ended, qPrintable(out + err));
+        QVERIFY2(err.contains(QStringLiteral("answered box: The lock that keeps a second copy of this program out "
+                                             "cannot be taken (%1: the home folder is missing). This copy runs, but "
+                                             "a second one started now would not be kept out.")
+                                  .arg(home)),
+                 qPrintable(out + err));
+        QVERIFY2(out.contains(QLatin1String("Screenshot of MainWidget saved")), qPrintable(out + err));
+        QCOMPARE(client.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(client.exitCode(), 0);
+        QVERIFY(!QFile::exists(QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock")));
     }
 
     void secondCopyAsksAndEndsWithZero_data()

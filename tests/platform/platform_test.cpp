@@ -7,7 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -17,9 +19,11 @@
 #include <functional>
 #include <future>
 #include <memory>
+#include <pwd.h>
 #include <spawn.h>
 #include <sstream>
 #include <sys/stat.h>
+#include <sys/types.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -344,8 +348,9 @@ TEST_F(InstanceLockTest, AForkedChildHoldsNothing)
     EXPECT_EQ(third.acquire(), Result::AlreadyRunning);
 }
 
-// One folder for every process of the user, whatever $XDG_RUNTIME_DIR says:
-// set by the session, unset under cron, another value, a shared folder.
+// One folder for every process of the user, whatever its environment says:
+// $XDG_RUNTIME_DIR set by the session, unset under cron, another value, a
+// shared folder; $HOME, $TMPDIR and $XDG_STATE_HOME of another session.
 TEST(PlatformInstanceLock, TheFolderIsTheSameWhateverTheEnvironment)
 {
     const std::string base =
@@ -357,16 +362,22 @@ TEST(PlatformInstanceLock, TheFolderIsTheSameWhateverTheEnvironment)
     ::chmod((base + "/run").c_str(), 0700);
     std::filesystem::create_directories(base + "/open");
     ::chmod((base + "/open").c_str(), 01777);
-    const char *was = std::getenv("XDG_RUNTIME_DIR");
-    const std::string saved = was ? was : "";
-    const std::string expected = base + "/shared/app-" + std::to_string(::geteuid());
+    const std::vector<const char *> names = {"XDG_RUNTIME_DIR", "HOME", "TMPDIR", "XDG_STATE_HOME"};
+    std::vector<std::pair<bool, std::string>> saved;
+    for (const char *name : names) {
+        const char *was = std::getenv(name);
+        saved.emplace_back(was != nullptr, was ? was : "");
+    }
+    const std::string expected = base + "/home/.local/state/app/" + platform::machineName();
     const std::vector<const char *> runtimes = {nullptr, "/run", "/open", "/missing"};
     for (const char *runtime : runtimes) {
-        if (runtime)
-            ::setenv("XDG_RUNTIME_DIR", (base + runtime).c_str(), 1);
-        else
-            ::unsetenv("XDG_RUNTIME_DIR");
-        const platform::UserLockFolder folder = platform::userLockFolder("app", base + "/shared", base + "/home");
+        for (const char *name : names) {
+            if (runtime)
+                ::setenv(name, (base + runtime).c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+        const platform::UserLockFolder folder = platform::userLockFolder("app", base + "/home");
         EXPECT_EQ(folder.path, expected) << (runtime ? runtime : "unset");
         EXPECT_EQ(folder.refused, "");
     }
@@ -375,21 +386,56 @@ TEST(PlatformInstanceLock, TheFolderIsTheSameWhateverTheEnvironment)
     EXPECT_TRUE(S_ISDIR(st.st_mode));
     EXPECT_EQ(st.st_mode & 07777, 0700u);
     EXPECT_EQ(st.st_uid, ::geteuid());
-    if (was)
-        ::setenv("XDG_RUNTIME_DIR", saved.c_str(), 1);
-    else
-        ::unsetenv("XDG_RUNTIME_DIR");
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (saved[i].first)
+            ::setenv(names[i], saved[i].second.c_str(), 1);
+        else
+            ::unsetenv(names[i]);
+    }
     std::filesystem::remove_all(base);
 }
 
-// A folder of the lock's name that is not the user's own, 0700 and no link
-// is passed over for the user's own in the home folder, and said; with
-// neither there is no folder, never a shared one.
-TEST(PlatformInstanceLock, AFolderNotTheUsersOwnIsPassedOverAndSaid)
+// Without a home given, the home is the one of the user database, whatever
+// $HOME says, and the folder lies in its state folder: not in /tmp, where a
+// cleaner ages it, another user makes it first or a sandbox shows another,
+// and not in ~/.cache, which cleaners empty.
+TEST(PlatformInstanceLock, TheFolderIsInTheStateFolderOfTheUsersHome)
+{
+    std::vector<char> buffer(16384);
+    struct passwd entry {};
+    struct passwd *found = nullptr;
+    ASSERT_EQ(::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found), 0);
+    ASSERT_NE(found, nullptr);
+    const std::string home = found->pw_dir;
+    struct stat st {};
+    if (::stat(home.c_str(), &st) != 0 || ::access(home.c_str(), W_OK) != 0)
+        GTEST_SKIP() << "the user's home " << home << " is not there to write in";
+    const std::string name = "veldanor-lock-test-" + std::to_string(::getpid());
+    const char *was = std::getenv("HOME");
+    const std::string saved = was ? was : "";
+    const std::string elsewhere =
+        std::filesystem::temp_directory_path().string() + "/lock-home-" + std::to_string(::getpid());
+    std::filesystem::create_directories(elsewhere);
+    ::setenv("HOME", elsewhere.c_str(), 1);
+    const platform::UserLockFolder folder = platform::userLockFolder(name);
+    if (was)
+        ::setenv("HOME", saved.c_str(), 1);
+    else
+        ::unsetenv("HOME");
+    EXPECT_EQ(folder.path, home + "/.local/state/" + name + "/" + platform::machineName());
+    EXPECT_EQ(folder.refused, "");
+    EXPECT_TRUE(std::filesystem::is_directory(folder.path));
+    std::filesystem::remove_all(home + "/.local/state/" + name);
+    std::filesystem::remove_all(elsewhere);
+}
+
+// The folder and the folder of its machine are used only when they are the
+// user's own, mode 0700 and no link; otherwise there is no folder, never a
+// shared one, and the reason names it.
+TEST(PlatformInstanceLock, AFolderNotTheUsersOwnIsRefusedAndSaid)
 {
     const std::string base =
         std::filesystem::temp_directory_path().string() + "/lock-own-" + std::to_string(::getpid());
-    const std::string uid = std::to_string(::geteuid());
     const uid_t other = ::geteuid() == 0 ? 65534 : 0; // nobody, or root for a user
     struct Case {
         const char *name;
@@ -412,35 +458,241 @@ TEST(PlatformInstanceLock, AFolderNotTheUsersOwnIsPassedOverAndSaid)
         {"a link to a folder of ours",
          [&](const std::string &p) {
              std::filesystem::create_directories(base + "/ours");
+             ::chmod((base + "/ours").c_str(), 0700);
              ASSERT_EQ(::symlink((base + "/ours").c_str(), p.c_str()), 0);
          },
          "it is a link"},
         {"a file", [](const std::string &p) { std::ofstream(p) << "x"; }, "it is not a folder"},
     };
-    for (const Case &c : cases) {
-        std::filesystem::remove_all(base);
-        std::filesystem::create_directories(base + "/shared");
-        std::filesystem::create_directories(base + "/home");
-        const std::string taken = base + "/shared/app-" + uid;
-        if (::geteuid() != 0 && std::string(c.name) == "another user's")
-            continue; // only root can give a folder away
-        c.make(taken);
-        platform::UserLockFolder folder = platform::userLockFolder("app", base + "/shared", base + "/home");
-        EXPECT_EQ(folder.path, base + "/home/.cache/app-" + uid) << c.name;
-        EXPECT_EQ(folder.refused, taken + ": " + c.why) << c.name;
-        struct stat st {};
-        ASSERT_EQ(::lstat(folder.path.c_str(), &st), 0) << c.name;
-        EXPECT_EQ(st.st_mode & 07777, 0700u) << c.name;
-
-        // The home's taken as well: no folder rather than one another can hold.
-        std::filesystem::remove_all(folder.path);
-        c.make(base + "/home/.cache/app-" + uid);
-        folder = platform::userLockFolder("app", base + "/shared", base + "/home");
-        EXPECT_EQ(folder.path, "") << c.name;
-        EXPECT_EQ(folder.refused, taken + ": " + c.why + "; " + base + "/home/.cache/app-" + uid + ": " + c.why)
-            << c.name;
+    const std::string state = base + "/home/.local/state";
+    for (const std::string &taken : {state + "/app", state + "/app/this-machine"}) {
+        for (const Case &c : cases) {
+            if (::geteuid() != 0 && std::string(c.name) == "another user's")
+                continue; // only root can give a folder away
+            std::filesystem::remove_all(base);
+            std::filesystem::create_directories(base + "/home");
+            ASSERT_EQ(platform::userLockFolder("app", base + "/home", "this-machine").path,
+                      state + "/app/this-machine");
+            std::filesystem::remove_all(taken);
+            c.make(taken);
+            const platform::UserLockFolder folder = platform::userLockFolder("app", base + "/home", "this-machine");
+            EXPECT_EQ(folder.path, "") << c.name << " " << taken;
+            EXPECT_EQ(folder.refused, taken + ": " + c.why) << c.name;
+        }
     }
     std::filesystem::remove_all(base);
+}
+
+// What stops the folder is named: a missing home, a home that is a file,
+// and parts that cannot be made in a home the user cannot write (not
+// "No such file or directory" from a folder below them).
+TEST(PlatformInstanceLock, TheReasonSaysWhatIsWrong)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-why-" + std::to_string(::getpid());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/locked/.local");
+    std::ofstream(base + "/file") << "x";
+    EXPECT_EQ(platform::userLockFolder("app", base + "/missing").refused,
+              base + "/missing: the home folder is missing");
+    EXPECT_EQ(platform::userLockFolder("app", base + "/file").refused, base + "/file: the home folder is not a folder");
+    EXPECT_EQ(platform::userLockFolder("app", "relative").refused, "the user database gives no home folder");
+
+    // Not writable: as another user than root, who may write anywhere.
+    ::chmod((base + "/locked/.local").c_str(), 0555);
+    ::chmod((base + "/locked").c_str(), 0555);
+    std::filesystem::create_directories(base + "/bare");
+    ::chmod((base + "/bare").c_str(), 0555);
+    ::chmod(base.c_str(), 0755);
+    int out[2];
+    ASSERT_EQ(::pipe(out), 0);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::close(out[0]);
+        if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0))
+            ::_exit(3);
+        std::string said = platform::userLockFolder("app", base + "/bare").refused + "\n" +
+                           platform::userLockFolder("app", base + "/locked").refused + "\n";
+        ::_exit(::write(out[1], said.data(), said.size()) == static_cast<ssize_t>(said.size()) ? 0 : 4);
+    }
+    ::close(out[1]);
+    std::string said;
+    char chunk[512];
+    for (ssize_t got; (got = ::read(out[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, static_cast<std::size_t>(got));
+    ::close(out[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    ASSERT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(said, base + "/bare/.local: it cannot be made (Permission denied)\n" + base +
+                        "/locked/.local/state: it cannot be made (Permission denied)\n");
+    ::chmod((base + "/locked/.local").c_str(), 0755);
+    ::chmod((base + "/locked").c_str(), 0755);
+    ::chmod((base + "/bare").c_str(), 0755);
+    std::filesystem::remove_all(base);
+}
+
+// The folder is named by machine: a home shared by several machines keeps
+// out only this machine's copy, and every start of one machine meets the same.
+TEST(PlatformInstanceLock, AHomeSharedByMachinesKeepsOutOnlyThisMachinesCopy)
+{
+    using Result = platform::InstanceLock::Result;
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-machines-" + std::to_string(::getpid());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base + "/home");
+    const std::string here = platform::userLockFolder("app", base + "/home").path;
+    EXPECT_EQ(here, base + "/home/.local/state/app/" + platform::machineName());
+    EXPECT_EQ(platform::userLockFolder("app", base + "/home", platform::machineName()).path, here);
+    const std::string there = platform::userLockFolder("app", base + "/home", "another-machine").path;
+    EXPECT_EQ(there, base + "/home/.local/state/app/another-machine");
+    platform::InstanceLock ours(here + "/copy.lock");
+    platform::InstanceLock again(here + "/copy.lock");
+    platform::InstanceLock theirs(there + "/copy.lock");
+    EXPECT_EQ(ours.acquire(), Result::Acquired);
+    EXPECT_EQ(again.acquire(), Result::AlreadyRunning);
+    EXPECT_EQ(theirs.acquire(), Result::Acquired);
+    ours.release();
+    theirs.release();
+    std::filesystem::remove_all(base);
+}
+
+// The machine's name is its id when the file holds one, else its host name;
+// the file is read without following a link or waiting on a pipe.
+TEST(PlatformInstanceLock, TheMachineIsNamedByItsIdElseItsHostName)
+{
+    const std::string base = std::filesystem::temp_directory_path().string() + "/lock-id-" + std::to_string(::getpid());
+    std::filesystem::remove_all(base);
+    std::filesystem::create_directories(base);
+    char host[256] = {};
+    ASSERT_EQ(::gethostname(host, sizeof host - 1), 0);
+    std::string byHost = "host-";
+    for (const char *c = host; *c; ++c)
+        byHost += (std::isalnum(static_cast<unsigned char>(*c)) || *c == '-' || *c == '.' || *c == '_') ? *c : '_';
+    const std::string id = "0123456789abcdef0123456789abcdef";
+    struct Case {
+        const char *name;
+        std::string text; // the file's text; "-": no file
+        std::string expected;
+    };
+    const std::vector<Case> cases = {
+        {"an id and a line end", id + "\n", id},
+        {"an id", id, id},
+        {"no file", "-", byHost},
+        {"empty", "", byHost},
+        {"not yet made at boot", "uninitialized\n", byHost},
+        {"too short", id.substr(1) + "\n", byHost},
+        {"upper case", "0123456789ABCDEF0123456789ABCDEF\n", byHost},
+        {"more after it", id + "\n" + id + "\n", byHost},
+    };
+    for (const Case &c : cases) {
+        const std::string path = base + "/id";
+        std::filesystem::remove(path);
+        if (c.text != "-")
+            std::ofstream(path) << c.text;
+        EXPECT_EQ(platform::machineName(path), c.expected) << c.name;
+    }
+    std::ofstream(base + "/real") << id << "\n";
+    std::filesystem::remove(base + "/id");
+    ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/id").c_str()), 0);
+    EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a link";
+    std::filesystem::remove(base + "/id");
+    ASSERT_EQ(::mkfifo((base + "/id").c_str(), 0600), 0);
+    EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a pipe";
+    std::filesystem::remove_all(base);
+}
+
+// Two locks taken in one order, let go when the second is held elsewhere:
+// the one that lost holds nothing; a lock that cannot be made keeps the rest.
+TEST_F(InstanceLockTest, AllOrNoneOfSeveralLocks)
+{
+    using Result = platform::InstanceLock::Result;
+    platform::InstanceLock holder(m_dir + "/b.lock");
+    ASSERT_EQ(holder.acquire(), Result::Acquired);
+    platform::InstanceLock a(m_dir + "/a.lock");
+    platform::InstanceLock b(m_dir + "/b.lock");
+    EXPECT_EQ(platform::acquireAll({&a, &b}), Result::AlreadyRunning);
+    EXPECT_FALSE(a.isHeld());
+    EXPECT_FALSE(std::filesystem::exists(m_dir + "/a.lock"));
+    platform::InstanceLock aElsewhere(m_dir + "/a.lock");
+    EXPECT_EQ(aElsewhere.acquire(), Result::Acquired);
+    aElsewhere.release();
+    holder.release();
+    EXPECT_EQ(platform::acquireAll({&a, &b}), Result::Acquired);
+    EXPECT_TRUE(a.isHeld() && b.isHeld());
+    a.release();
+    b.release();
+
+    platform::InstanceLock nowhere(m_dir + "/missing/c.lock");
+    int error = 0;
+    std::size_t failedAt = 9;
+    EXPECT_EQ(platform::acquireAll({&a, &nowhere, &b}, &error, &failedAt), Result::Failed);
+    EXPECT_EQ(error, ENOENT);
+    EXPECT_EQ(failedAt, 1u);
+    EXPECT_TRUE(a.isHeld() && b.isHeld());
+}
+
+// Two processes started together whose lock lists share a file (the same
+// path, the same folder, or both): in every round one gets all and the other
+// none; never both, never neither.
+TEST_F(InstanceLockTest, OfTwoStartedTogetherExactlyOneRuns)
+{
+    using Result = platform::InstanceLock::Result;
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> pairs = {
+        {{"path-x", "folder-1"}, {"path-x", "folder-2"}}, // a folder put in place of another
+        {{"path-x", "folder-1"}, {"path-y", "folder-1"}}, // a bind mount
+        {{"path-x", "folder-1"}, {"path-x", "folder-1"}}, // the same folder
+    };
+    constexpr int kRounds = 30;
+    for (int round = 0; round < kRounds; ++round) {
+        const auto &pair = pairs[static_cast<std::size_t>(round) % pairs.size()];
+        int go[2], said[2], end[2];
+        ASSERT_EQ(::pipe(go), 0);
+        ASSERT_EQ(::pipe(said), 0);
+        ASSERT_EQ(::pipe(end), 0);
+        pid_t children[2];
+        for (int i = 0; i < 2; ++i) {
+            const std::vector<std::string> &names = i == 0 ? pair.first : pair.second;
+            children[i] = ::fork();
+            ASSERT_GE(children[i], 0);
+            if (children[i] == 0) {
+                ::close(go[1]);
+                ::close(said[0]);
+                ::close(end[1]);
+                platform::InstanceLock first(m_dir + "/" + names[0] + ".lock");
+                platform::InstanceLock second(m_dir + "/" + names[1] + ".lock");
+                char byte = 0;
+                if (::read(go[0], &byte, 1) != 0) // all start when the pipe closes
+                    ::_exit(3);
+                const Result r = platform::acquireAll({&first, &second});
+                byte = r == Result::Acquired ? 'A' : r == Result::AlreadyRunning ? 'R' : 'F';
+                if (::write(said[1], &byte, 1) != 1)
+                    ::_exit(4);
+                while (::read(end[0], &byte, 1) > 0) {
+                }
+                ::_exit(0);
+            }
+        }
+        ::close(go[0]);
+        ::close(said[1]);
+        ::close(end[0]);
+        ::close(go[1]);
+        std::string results;
+        char byte = 0;
+        while (results.size() < 2 && ::read(said[0], &byte, 1) == 1)
+            results += byte;
+        ::close(end[1]);
+        ::close(said[0]);
+        for (pid_t child : children) {
+            int status = 0;
+            ASSERT_EQ(::waitpid(child, &status, 0), child);
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+        }
+        std::sort(results.begin(), results.end());
+        ASSERT_EQ(results, "AR") << "round " << round;
+    }
 }
 
 } // namespace

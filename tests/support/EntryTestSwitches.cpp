@@ -130,9 +130,9 @@ void installEntryTestSwitches()
     else if (answer == QLatin1String("cancel"))
         answerBoxes(QMessageBox::Cancel);
 
-    const QString locks = qEnvironmentVariable("VELDANOR_TEST_LOCK_TMP");
+    const QString locks = qEnvironmentVariable("VELDANOR_TEST_LOCK_HOME");
     if (!locks.isEmpty())
-        TQ_SingleInstance::setSharedFolder(locks);
+        TQ_SingleInstance::setHomeFolder(locks);
 
     const QString shot = qEnvironmentVariable("VELDANOR_SCREENSHOT");
     if (!shot.isEmpty()) {

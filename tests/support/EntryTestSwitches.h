@@ -9,9 +9,9 @@
 //                                       camera's tile shows a live picture,
 //                                       after VELDANOR_SCREENSHOT_DELAY_MS at
 //                                       most, and names the cameras without one.
-//   VELDANOR_TEST_LOCK_TMP=<folder>     makes the single-copy lock's folder there
-//                                       instead of in /tmp, so that tests running
-//                                       at once keep out only their own copies.
+//   VELDANOR_TEST_LOCK_HOME=<folder>    makes the single-copy lock's folder in that
+//                                       home instead of the user's, so that tests
+//                                       running at once keep out only their own copies.
 #pragma once
 
 void installEntryTestSwitches();

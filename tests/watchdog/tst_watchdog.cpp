@@ -5,7 +5,9 @@
 #include "ProbeReport.h" // parentOf, zombieChildrenOf
 #include "Screenshot.h"
 #include "TestWait.h"
+#include "WatchDogRules.h"
 
+#include "platform/instance.h"
 #include "platform/process.h"
 
 #include <QCheckBox>
@@ -169,7 +171,8 @@ private:
     QString m_config;
     QString m_autostart; // the autostart entry's path
     std::unique_ptr<QTemporaryDir> m_dir;
-    QList<int> m_probes; // processes to end when the test ends
+    QList<int> m_probes;         // processes to end when the test ends
+    QStringList m_lockedFolders; // program folders whose WatchDogs may have left lock files
 
     QString probeCopy(const QString &folder, const QString &name = QStringLiteral("probe"))
     {
@@ -289,6 +292,101 @@ private:
         return pids;
     }
 
+    // A WatchDog killed leaves its lock files in the user's home: those of the
+    // test's folders that no one holds go with the test.
+    void removeLeftLocks()
+    {
+        const platform::UserLockFolder place = platform::userLockFolder("WatchDog");
+        if (place.path.empty())
+            return;
+        m_lockedFolders << m_programFolder;
+        for (const QString &folder : qAsConst(m_lockedFolders)) {
+            for (const QString &name : watchdog::lockFileNames(folder)) {
+                platform::InstanceLock left(place.path + '/' + QFile::encodeName(name).toStdString());
+                if (left.acquire() == platform::InstanceLock::Result::Acquired)
+                    left.release();
+            }
+        }
+        m_lockedFolders.clear();
+    }
+
+    // The live copies of a script, each ended with the test.
+    QList<int> copiesRunning(const QString &script)
+    {
+        const QList<int> pids = scriptRunnersOf(script);
+        for (int pid : pids) {
+            if (!m_probes.contains(pid))
+                m_probes << pid;
+        }
+        return pids;
+    }
+
+    // Ends the script `times` times: each time the WatchDog left starts it
+    // again, and nothing else does within two of its passes.
+    void oneCopyAfterEachEnd(const QString &script, int times)
+    {
+        for (int i = 0; i < times; ++i) {
+            const QList<int> before = copiesRunning(script);
+            QCOMPARE(before.size(), 1);
+            killProbe(before.constFirst());
+            QVERIFY2(testsupport::waitUntil(
+                         [&] {
+                             const QList<int> now = copiesRunning(script);
+                             return !now.isEmpty() && now != before;
+                         },
+                         10000),
+                     qPrintable(QStringLiteral("not started again after end %1").arg(i + 1)));
+            testsupport::runFor(2000); // a second WatchDog's pass, each second, would start another
+            QVERIFY2(copiesRunning(script).size() == 1,
+                     qPrintable(QStringLiteral("%1 copies after end %2").arg(copiesRunning(script).size()).arg(i + 1)));
+        }
+    }
+
+    // Waits for the second WatchDog to say it quits; when it does not, the
+    // program is ended once to show how many copies the two then start.
+    void expectKeptOut(QProcess &second, QString &said, const QString &script, const QString &folder)
+    {
+        const auto keptOut = [&] {
+            said += QString::fromLocal8Bit(second.readAllStandardError());
+            return said.contains(QLatin1String("already runs"));
+        };
+        testsupport::waitUntil([&] { return keptOut() || second.state() == QProcess::NotRunning; }, 20000);
+        keptOut();
+        const QString message =
+            QStringLiteral("WatchDog already runs for the programs of %1. This copy quits.").arg(folder);
+        if (!said.contains(message)) {
+            const QList<int> running = copiesRunning(script);
+            if (!running.isEmpty())
+                killProbe(running.constFirst());
+            testsupport::waitUntil([&] { return copiesRunning(script).size() >= 2; }, 5000);
+            QFAIL(
+                qPrintable(QStringLiteral("the second WatchDog was not kept out (%1 copies after an end); it said: %2")
+                               .arg(copiesRunning(script).size())
+                               .arg(said)));
+        }
+        second.kill(); // its box waits for an answer
+        QVERIFY(second.waitForFinished(10000));
+    }
+
+    // Whether this test may make mount namespaces of its own (root, and a
+    // system that allows it).
+    static QString noMountNamespace()
+    {
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::MergedChannels);
+        probe.start(QStringLiteral("unshare"),
+                    QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                QStringLiteral("mount -t tmpfs tmpfs /tmp")});
+        if (!probe.waitForFinished(10000)) {
+            probe.kill();
+            probe.waitForFinished(10000);
+            return QStringLiteral("unshare did not end");
+        }
+        if (probe.exitStatus() == QProcess::NormalExit && probe.exitCode() == 0)
+            return QString();
+        return QString::fromLocal8Bit(probe.readAll()).trimmed();
+    }
+
 private slots:
     void init()
     {
@@ -315,6 +413,7 @@ private slots:
         for (int pid : qAsConst(m_probes))
             ::kill(pid, SIGKILL);
         m_probes.clear();
+        removeLeftLocks();
         m_dir.reset();
     }
 
@@ -1628,6 +1727,8 @@ private slots:
                                    m_root + (runtime == QLatin1String("=") ? QStringLiteral("/run") : "/" + runtime));
         const QString program = m_programFolder + QStringLiteral("/WatchDog");
         const QString alias = m_root + QStringLiteral("/alias");
+        if (bound)
+            m_lockedFolders << alias;
         QProcess watchdogs[2];
         QString said[2];
         for (int i = 0; i < 2; ++i)
@@ -1679,6 +1780,137 @@ private slots:
         QVERIFY(startsOf(script).size() <= 1);
         watchdogs[1 - second].kill();
         QVERIFY(watchdogs[1 - second].waitForFinished(10000));
+    }
+
+    // An update moves the program folder aside and puts a new one in its
+    // place while the WatchDog runs: a WatchDog started from the new folder
+    // says so and quits, and after every end the program runs once.
+    void aFolderPutInPlaceOfTheWatchedOneKeepsASecondWatchDogOut()
+    {
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        const QByteArray config =
+            "[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n";
+        writeConfig(config);
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        const QString aside = m_programFolder + QStringLiteral(".old");
+        m_lockedFolders << aside;
+        QProcess first;
+        QString said[2];
+        first.start(program, QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 30000),
+                 qPrintable(keeperState(first, said[0])));
+
+        QVERIFY(QDir().rename(m_programFolder, aside));
+        QVERIFY(QDir().mkpath(m_programFolder));
+        QFile(m_programFolder).setPermissions(kProgramMode);
+        QVERIFY(QFile::copy(QString::fromUtf8(WATCHDOG_PATH), program));
+        QFile(program).setPermissions(kProgramMode);
+        writeConfig(config);
+        QProcess second;
+        second.start(program, QStringList());
+        QVERIFY(second.waitForStarted(10000));
+        expectKeptOut(second, said[1], script, m_programFolder);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(first.state(), QProcess::Running);
+        oneCopyAfterEachEnd(script, 3);
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    // The lock is in the user's home: a WatchDog that sees a private /tmp (a
+    // service's, a sandbox's) and one that sees the machine's meet it, a
+    // cleaner that empties /tmp while it is held lets no second one in, and
+    // neither does a start with another $TMPDIR, $HOME and $XDG_RUNTIME_DIR.
+    void noTemporaryFolderLetsASecondWatchDogIn_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("the first sees a private /tmp") << "private";
+        QTest::newRow("a cleaner empties /tmp while it runs") << "cleaned";
+        QTest::newRow("another TMPDIR, HOME and XDG_RUNTIME_DIR") << "environment";
+    }
+
+    void noTemporaryFolderLetsASecondWatchDogIn()
+    {
+        QFETCH(QString, how);
+        const bool ownTmp = how != QLatin1String("environment");
+        if (ownTmp) {
+            const QString why = noMountNamespace();
+            if (!why.isEmpty())
+                QSKIP(qPrintable(QStringLiteral("no mount namespace of its own here: %1").arg(why)));
+        }
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        QProcess first;
+        QProcess second;
+        QString said[2];
+        // The display's key file may lie in /tmp, which a private /tmp hides.
+        QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
+        const QString key = shown.value(QStringLiteral("XAUTHORITY"));
+        if (!key.isEmpty()) {
+            const QString copy = m_root + QStringLiteral("/Xauthority");
+            QVERIFY(QFile::copy(key, copy));
+            shown.insert(QStringLiteral("XAUTHORITY"), copy);
+        }
+        first.setProcessEnvironment(shown);
+        second.setProcessEnvironment(shown);
+        // The test's own folder, under /tmp too when the tests run there, is
+        // bound back into the private /tmp from the folder the shell stands in.
+        if (ownTmp)
+            first.start(QStringLiteral("unshare"),
+                        QStringList{QStringLiteral("-m"), QStringLiteral("sh"), QStringLiteral("-c"),
+                                    QStringLiteral("cd \"$0\" && mount -t tmpfs tmpfs /tmp && mkdir -p \"$0\" && "
+                                                   "mount --no-canonicalize --bind . \"$0\" && cd / && exec \"$1\""),
+                                    m_root, program});
+        else
+            first.start(program, QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        QVERIFY2(testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 30000),
+                 qPrintable(keeperState(first, said[0])));
+        const QString inFirstsView = QString::number(first.processId());
+
+        if (how == QLatin1String("cleaned")) {
+            // What a cleaner that ages /tmp does to a lock file held there: it goes, and its folder with it.
+            QProcess cleaner;
+            cleaner.setProcessChannelMode(QProcess::ForwardedChannels);
+            // All but the test's own folder, which the private /tmp holds when the tests run in /tmp.
+            const QString ours = m_root.startsWith(QLatin1String("/tmp/"))
+                                     ? QStringLiteral("/tmp/") + m_root.mid(5).section(QLatin1Char('/'), 0, 0)
+                                     : QString();
+            cleaner.start(QStringLiteral("nsenter"),
+                          QStringList{QStringLiteral("-t"), inFirstsView, QStringLiteral("-m"), QStringLiteral("sh"),
+                                      QStringLiteral("-c"),
+                                      QStringLiteral("for f in /tmp/* /tmp/.[!.]*; do [ \"$f\" = \"$0\" ] || "
+                                                     "rm -rf \"$f\"; done"),
+                                      ours});
+            QVERIFY(cleaner.waitForFinished(10000));
+            QCOMPARE(cleaner.exitCode(), 0);
+            second.start(QStringLiteral("nsenter"),
+                         QStringList{QStringLiteral("-t"), inFirstsView, QStringLiteral("-m"), program});
+        } else {
+            if (how == QLatin1String("environment")) {
+                QProcessEnvironment env = shown;
+                for (const char *name : {"TMPDIR", "HOME", "XDG_RUNTIME_DIR", "XDG_STATE_HOME"}) {
+                    const QString folder = m_root + QStringLiteral("/other-") + QString::fromLatin1(name).toLower();
+                    QVERIFY(QDir().mkpath(folder));
+                    env.insert(QLatin1String(name), folder);
+                }
+                second.setProcessEnvironment(env);
+            }
+            second.start(program, QStringList());
+        }
+        QVERIFY(second.waitForStarted(10000));
+        expectKeptOut(second, said[1], script, m_programFolder);
+        if (QTest::currentTestFailed())
+            return;
+        QCOMPARE(first.state(), QProcess::Running);
+        oneCopyAfterEachEnd(script, 1);
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
     }
 
     // A file gone at closing holds no hand edit: the list is saved to it and

@@ -4,24 +4,35 @@
 // file names the holder's process id.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <sys/types.h>
+#include <vector>
 
 namespace platform {
 
-// The folder for a user's lock files of `name`, one for every process of the
-// user whatever its environment ($XDG_RUNTIME_DIR, $TMPDIR and $HOME are not
-// read, as a session, cron and a remote shell set them differently):
-// `<shared>/<name>-<uid>`, else `<home>/.cache/<name>-<uid>` with the home
-// folder from the user database. A folder is used only when it is the user's
-// own, mode 0700 and not a link, and is made so when missing; in a shared
-// folder another user could make one of the name first.
+// The folder for a user's lock files of `name` on this machine:
+// `<home>/.local/state/<name>/<machine>`, with the home folder from the user
+// database. It is one place for every process of the user, whatever its
+// environment ($HOME, $XDG_*, $TMPDIR are not read: a session, cron, a remote
+// shell and a sandbox set them differently), that a private /tmp does not
+// hide and that no cleaner ages (unlike /tmp or ~/.cache). Named by machine,
+// a home shared by several machines keeps out only this machine's copy.
+// The parents are made when missing (mode 0700); the two last parts are used
+// only when they are the user's own, mode 0700 and not links, and are made so.
+// `home` and `machine` stand in for the user's and this machine's (tests).
 struct UserLockFolder {
-    std::string path;    // empty when neither folder can be used
-    std::string refused; // each folder passed over and why, for a warning
+    std::string path;    // empty when the folder cannot be used
+    std::string refused; // why it cannot be used, naming what is wrong
 };
-UserLockFolder userLockFolder(const std::string &name, const std::string &shared = "/tmp",
-                              const std::string &home = std::string());
+UserLockFolder userLockFolder(const std::string &name, const std::string &home = std::string(),
+                              const std::string &machine = std::string());
+
+// This machine's name for lock folders: the 32 hex digits of `idFile` (the
+// system's machine id, kept over reboots and host renames), else "host-" and
+// the host name when the file is missing or holds no such id (a container
+// may have none). The file is read without following a link, up to 64 bytes.
+std::string machineName(const std::string &idFile = "/etc/machine-id");
 
 class InstanceLock {
 public:
@@ -53,5 +64,14 @@ private:
     dev_t m_dev = 0;
     ino_t m_ino = 0;
 };
+
+// Takes each lock in the order given, without waiting. Acquired when all are
+// held. AlreadyRunning when one is held elsewhere: those taken before it are
+// let go, so of two processes whose lists share a file and keep one order
+// never both run, and the one that lost holds nothing that keeps the other
+// out. Failed when one cannot be taken for another reason: the others are
+// taken and kept, `error` gets its errno and `failedAt` its index.
+InstanceLock::Result acquireAll(const std::vector<InstanceLock *> &locks, int *error = nullptr,
+                                std::size_t *failedAt = nullptr);
 
 } // namespace platform
