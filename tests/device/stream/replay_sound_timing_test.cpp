@@ -16,7 +16,8 @@
 #include <string>
 #include <vector>
 
-namespace {
+// Named, not anonymous: a unity build compiles this file with other stream tests.
+namespace replay_sound_timing {
 
 constexpr int kFrameMs = 40;
 constexpr std::uint32_t kStart = 60000;
@@ -139,8 +140,6 @@ void expectBackAfterTheHold(const Replay &r, const Outcome &o)
     EXPECT_LE(o.dropped * kFrameMs, r.holdMs + 200) << "of " << o.sent << " frames";
 }
 
-} // namespace
-
 TEST(ReplaySoundTiming, HandsOverAllOfASteadyReplayAtAnyRate)
 {
     for (const double fps : kRates) {
@@ -228,3 +227,5 @@ TEST(ReplaySoundTiming, TheLagComesBackAfterAHoldAtAnyRate)
             expectBackAfterTheHold(r, play(r));
         }
 }
+
+} // namespace replay_sound_timing
