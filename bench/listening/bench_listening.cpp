@@ -373,9 +373,12 @@ std::int64_t steadyMs()
         .count();
 }
 
+} // namespace
+
 // A recording of ours: 320x240 H.264 and A-law at 25 frames a second, its
-// sound silent but for 80 ms of a 1 kHz tone at the start of each second.
-bool writeBeepRecording(const std::string &path, int seconds)
+// sound silent but for a 1 kHz tone in the first toneFrames of each second's
+// 25 (2: a beep of 80 ms; 25: a steady tone).
+bool writeToneRecording(const std::string &path, int seconds, int toneFrames)
 {
     media::VideoEncoder encoder;
     media::VideoEncoderConfig config;
@@ -406,7 +409,7 @@ bool writeBeepRecording(const std::string &path, int seconds)
             break;
         KVMP4Write_WriteVideoFrame(writer, reinterpret_cast<const char *>(frame.data()), static_cast<int>(frame.size()),
                                    stamp, key ? 1 : 0);
-        if (i % 25 < 2)
+        if (i % 25 < toneFrames)
             media::fillTone(pcm.data(), pcm.size(), 8000, 1000.0, 12000.0, &phase);
         else
             std::fill(pcm.begin(), pcm.end(), 0);
@@ -422,11 +425,13 @@ bool writeBeepRecording(const std::string &path, int seconds)
     return true;
 }
 
+namespace {
+
 // How long after its picture each beep of the player's sound is heard.
 void playerOffsets()
 {
     const std::string path = QDir::tempPath().toStdString() + "/bench-listening-beeps.mp4";
-    if (!writeBeepRecording(path, 40)) {
+    if (!writeToneRecording(path, 40, 2)) {
         std::printf("player: the recording could not be written\n");
         return;
     }

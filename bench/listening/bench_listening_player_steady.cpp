@@ -33,6 +33,9 @@
 
 #include <unistd.h>
 
+// In bench_listening.cpp.
+bool writeToneRecording(const std::string &path, int seconds, int toneFrames);
+
 namespace {
 
 // A file of this run's own: runs side by side do not share files.
@@ -41,55 +44,10 @@ std::string tempName(const char *what)
     return QDir::tempPath().toStdString() + "/bench-listening-" + what + "-" + std::to_string(getpid()) + ".mp4";
 }
 
-// Ours: 320x240 H.264 and A-law of a steady tone, 25 frames a second.
-bool writeToneRecording(const std::string &path, int seconds)
-{
-    media::VideoEncoder encoder;
-    media::VideoEncoderConfig config;
-    config.codec = media::VideoCodec::H264;
-    config.width = 320;
-    config.height = 240;
-    config.fps = 25;
-    config.keyInterval = 25;
-    if (!encoder.open(config))
-        return false;
-    int writer = 0;
-    KVMP4Write_Create(&writer);
-    if (KVMP4Write_OpenMp4File(writer, path.c_str(), 320, 240, TQ_CODEC_H264, 8000, 1, TQ_CODEC_AUDIO_G711A) < 0) {
-        KVMP4Write_Release(&writer);
-        return false;
-    }
-    int audio = 0;
-    KVAudio_Create(TQ_CODEC_AUDIO_G711A - 255, &audio);
-    std::vector<std::uint8_t> picture(320 * 240 * 3 / 2), frame;
-    std::vector<std::int16_t> pcm(320);
-    std::vector<char> encoded(8192);
-    double phase = 0;
-    for (int i = 0; i < seconds * 25; ++i) {
-        const int stamp = 1000000 + i * 40;
-        media::fillTestPattern(picture.data(), 320, 240, i);
-        bool key = false;
-        if (!encoder.encode(picture.data(), picture.size(), frame, key, i % 25 == 0))
-            break;
-        KVMP4Write_WriteVideoFrame(writer, reinterpret_cast<const char *>(frame.data()), static_cast<int>(frame.size()),
-                                   stamp, key ? 1 : 0);
-        media::fillTone(pcm.data(), pcm.size(), 8000, 1000.0, 12000.0, &phase);
-        int out = static_cast<int>(encoded.size());
-        const int n = KVAudio_Encode(audio, reinterpret_cast<const char *>(pcm.data()),
-                                     static_cast<int>(pcm.size() * 2), encoded.data(), &out);
-        if (n > 0)
-            KVMP4Write_WriteAudioFrame(writer, encoded.data(), n, stamp);
-    }
-    KVAudio_Destroy(&audio);
-    KVMP4Write_CloseMp4File(writer);
-    KVMP4Write_Release(&writer);
-    return true;
-}
-
 void steadyHoles(int seconds)
 {
     const std::string path = tempName("steady");
-    if (!writeToneRecording(path, seconds)) {
+    if (!writeToneRecording(path, seconds, 25)) {
         std::printf("player steady: the recording could not be written\n");
         return;
     }
