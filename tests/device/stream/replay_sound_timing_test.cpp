@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -200,11 +201,10 @@ TEST(ReplaySoundTiming, AJumpOfTheStampsInsideABacklogDoesNotKeepIt)
         }
 }
 
-// At a picture a second or fewer a picture's step is no jump: late sound is
-// judged late there too.
-TEST(ReplaySoundTiming, AHoldAddsNoLagForGoodAtAPictureASecondOrFewer)
+// Each hold of kHolds at each of these rates: the sound comes back to its lag.
+void expectEveryHoldLeftBehind(std::initializer_list<double> rates)
 {
-    for (const double fps : {1.0, 0.5})
+    for (const double fps : rates)
         for (const int hold : kHolds) {
             SCOPED_TRACE(named(fps, hold));
             Replay r;
@@ -214,18 +214,18 @@ TEST(ReplaySoundTiming, AHoldAddsNoLagForGoodAtAPictureASecondOrFewer)
         }
 }
 
+// At a picture a second or fewer a picture's step is no jump: late sound is
+// judged late there too.
+TEST(ReplaySoundTiming, AHoldAddsNoLagForGoodAtAPictureASecondOrFewer)
+{
+    expectEveryHoldLeftBehind({1.0, 0.5});
+}
+
 // What a hold leaves behind is dropped down to the usual lag, not to half
 // the bound, and a lag below the bound that stays is shed.
 TEST(ReplaySoundTiming, TheLagComesBackAfterAHoldAtAnyRate)
 {
-    for (const double fps : {10.0, 2.0})
-        for (const int hold : kHolds) {
-            SCOPED_TRACE(named(fps, hold));
-            Replay r;
-            r.fps = fps;
-            r.holdMs = hold;
-            expectBackAfterTheHold(r, play(r));
-        }
+    expectEveryHoldLeftBehind({10.0, 2.0});
 }
 
 } // namespace replay_sound_timing
