@@ -26,25 +26,15 @@
 #include <thread>
 #include <vector>
 
+// In bench_listening_sd_stamps.cpp.
+std::vector<char> frameBlock(std::uint32_t codec, const std::vector<char> &payload, std::uint32_t ts);
+
 namespace {
 
 constexpr int kFrameMs = 40;
 constexpr std::uint32_t kStart = 60000;
 constexpr int kBeforeMs = 4000; // the hold comes this long into the replay
 constexpr int kAfterMs = 11000; // the replay goes on this long after it, and two pictures
-
-std::vector<char> block(std::uint32_t codec, const std::vector<char> &payload, std::uint32_t ts)
-{
-    TQ_StreamFrameHead h{};
-    h.codec = codec;
-    h.source = 1; // the SD card
-    h.length = static_cast<std::uint32_t>(payload.size());
-    h.timeStamp = ts;
-    std::vector<char> b(TQ_STREAM_FRAME_HEAD_SIZE);
-    TQ_StreamFrameHead_Write(&h, reinterpret_cast<unsigned char *>(b.data()));
-    b.insert(b.end(), payload.begin(), payload.end());
-    return b;
-}
 
 std::vector<char> pictureJpeg()
 {
@@ -138,11 +128,11 @@ public:
                 m_holdAsked = true;
                 m_holdNow = true;
             }
-            const auto p = block(TQ_CODEC_JPEG, picture, kStart + t);
+            const auto p = frameBlock(TQ_CODEC_JPEG, picture, kStart + t);
             m_sorter.sort(p.data(), static_cast<int>(p.size()));
             for (; soundTime <= t; soundTime += kFrameMs, ++sent) {
                 const std::uint32_t back = m_run.stepBack && static_cast<int>(t) >= stepBackAt ? 5000 : 0;
-                const auto s = block(TQ_CODEC_AUDIO_G711A, soundFrame(sent), kStart + soundTime - back);
+                const auto s = frameBlock(TQ_CODEC_AUDIO_G711A, soundFrame(sent), kStart + soundTime - back);
                 m_sorter.sort(s.data(), static_cast<int>(s.size()));
             }
         }

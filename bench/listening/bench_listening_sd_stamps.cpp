@@ -23,8 +23,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
-
+// An SD-card frame as the session hands it over: its header, then its payload.
 std::vector<char> frameBlock(std::uint32_t codec, const std::vector<char> &payload, std::uint32_t ts)
 {
     TQ_StreamFrameHead h{};
@@ -37,6 +36,8 @@ std::vector<char> frameBlock(std::uint32_t codec, const std::vector<char> &paylo
     b.insert(b.end(), payload.begin(), payload.end());
     return b;
 }
+
+namespace {
 
 // 40 ms of the tone, G.711 A-law.
 std::vector<char> toneFrameG711()
