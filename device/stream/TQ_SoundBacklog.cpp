@@ -83,6 +83,12 @@ void TQ_SoundBacklog::playing(bool on, std::int64_t nowMs)
         playsAgain(nowMs);
         return;
     }
+    // Dry soon after a cut: the level was below what the output needs, and
+    // is learnt again.
+    if (m_cutAt >= 0 && nowMs - m_cutAt <= kCutRanDryMs) {
+        m_steady = -1;
+        m_cutAt = -1;
+    }
     m_owed = 0;
     m_step.steady = false;
     stopped(nowMs);
@@ -153,8 +159,10 @@ void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
     }
     if (!steady || m_steady < 0) {
         // Until a steady level is known, only what waits here is surplus.
-        if (steady && m_held >= 0)
+        if (steady && m_held >= 0) {
             m_steady = whole;
+            m_cutAt = -1;
+        }
         if (waited > bytesFor(kShedAboveMs))
             shed(waited);
         return;
@@ -169,6 +177,7 @@ void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
     // since the window began.
     const Step &last = m_stepLeast[static_cast<std::size_t>((m_nextStep + kWindowSteps - 1) % kWindowSteps)];
     shed(last.leastWhole - m_steady);
+    m_cutAt = nowMs;
 }
 
 void TQ_SoundBacklog::shed(int bytes)

@@ -1,7 +1,8 @@
 // The sound that waits in front of an output, against a model of the output:
 // a server that holds 95 ms (or 150, as the live output), is given up to
 // 40 ms beyond its asking, plays once 90 ms are in, stops when it runs dry
-// and says what it holds. Frames of 40 ms come as a
+// and says what it holds; the sink behind it may play some way ahead of the
+// speaker, as far as the programs on it ask for. Frames of 40 ms come as a
 // device's sound comes over a link: late, in groups, after a pause, faster
 // than the output plays; or the output stalls.
 #include "stream/TQ_SoundBacklog.h"
@@ -34,17 +35,25 @@ public:
         feed(backlog, nowMs, kOverMs);
     }
     // One millisecond of the output: it plays (or stalls), asks and is fed.
+    // The sink takes from the server what keeps it sinkMs ahead of the
+    // speaker: once the server has nothing left to give, it ran dry.
     void step(TQ_SoundBacklog &backlog, std::int64_t nowMs)
     {
         if (!stalled) {
-            if (m_playing && m_held > 0) {
-                m_held -= std::min(m_held, kBytesPerMs);
-                ++playedMs;
-                if (m_held == 0) {
+            if (m_playing) {
+                const int want = std::max(0, (sinkMs + 1) * kBytesPerMs - m_sink);
+                const int n = std::min(want, m_held);
+                m_held -= n;
+                m_sink += n;
+                if (want > 0 && m_held == 0) {
                     m_playing = false;
                     ++runsDry;
                     backlog.playing(false, nowMs);
                 }
+            }
+            if (m_sink > 0) {
+                m_sink -= std::min(m_sink, kBytesPerMs);
+                ++playedMs;
             }
             if (!m_playing && m_held >= kStartMs * kBytesPerMs) {
                 m_playing = true;
@@ -55,8 +64,9 @@ public:
         if ((!stalled || fillsWhileStalled) && nowMs % 10 == 0)
             feed(backlog, nowMs, 0);
     }
-    // What is queued ahead of the speaker: the server's and the backlog's.
-    int delayMs(const TQ_SoundBacklog &backlog) const { return m_held / kBytesPerMs + backlog.waitingMs(); }
+    // What is queued ahead of the speaker: the server's, the sink's and the
+    // backlog's.
+    int delayMs(const TQ_SoundBacklog &backlog) const { return (m_held + m_sink) / kBytesPerMs + backlog.waitingMs(); }
 
     bool stalled = false;
     // A stalled output still asks to be filled, as a suspended sink's
@@ -64,6 +74,9 @@ public:
     bool fillsWhileStalled = false;
     long long playedMs = 0;
     int runsDry = 0;
+    // How far ahead of the speaker the sink plays: less while another
+    // program on it asks for a small latency.
+    int sinkMs = 0;
 
 private:
     void feed(TQ_SoundBacklog &backlog, std::int64_t nowMs, int overMs)
@@ -73,10 +86,11 @@ private:
             room += overMs * kBytesPerMs;
         const int n = std::min(room, backlog.size());
         m_held += n;
-        backlog.took(n, nowMs, stalled && fillsWhileStalled, m_held);
+        backlog.took(n, nowMs, stalled && fillsWhileStalled, m_held + m_sink);
     }
     const int m_holdMs;
     int m_held = 0;
+    int m_sink = 0;
     bool m_playing = false;
 };
 
@@ -354,5 +368,60 @@ TEST(SoundBacklog, TheLiveOutputRidesOutJitterAndAFastClockNearItsLevel)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(around(c.arrivals, 2000, 2000).droppedMs, 0);
+    }
+}
+
+// Another program playing beside listening at a small latency makes the sink
+// play that little ahead while it plays, and as far ahead as before once it
+// has stopped; sound lost on the way leaves the output holding less until
+// it runs dry. Frames come late by up to a frame, and once, after all that,
+// a few come late enough for the output to run dry. The level follows the
+// output down, and up again: once the output plays again, no sound is cut
+// and it does not run dry while frames come.
+TEST(SoundBacklog, TheSteadyLevelFollowsTheOutputUpAsWellAsDown)
+{
+    constexpr std::int64_t kLostAtMs = 5000, kBesideToMs = 15000, kLateFromMs = 20000, kEndMs = 45000;
+    constexpr std::int64_t kSettledMs = kLateFromMs + 3000;
+    constexpr int kOwnSinkMs = 60, kBesideSinkMs = 5, kLateFrames = 5;
+    struct Case {
+        const char *what;
+        std::int64_t besideFromMs; // up to 15 s; from 15 s: never
+        int lostFrames;
+    } cases[] = {
+        {"started while another program played", 0, 0},
+        {"sound lost while another program played", 5000, 2},
+        {"sound lost on the way", kBesideToMs, 2},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::int64_t> arrivals = jitter(kFrameMs, static_cast<int>(kEndMs / 1000));
+        const auto at = [&](std::int64_t ms) { return arrivals.begin() + ms / kFrameMs; };
+        std::fill(at(kLateFromMs), at(kLateFromMs) + kLateFrames, kLateFromMs + (kLateFrames + 1) * kFrameMs);
+        arrivals.erase(at(kLostAtMs), at(kLostAtMs) + c.lostFrames);
+        TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+        ModelOutput output(kLiveHoldMs);
+        long long cutWhenSettled = -1;
+        int dryWhenSettled = -1, mostBeforeMs = 0, mostAfterMs = 0;
+        std::size_t next = 0;
+        for (std::int64_t t = 0; t <= arrivals.back(); ++t) {
+            output.sinkMs = t >= c.besideFromMs && t < kBesideToMs ? kBesideSinkMs : kOwnSinkMs;
+            output.step(backlog, t);
+            for (; next < arrivals.size() && arrivals[next] <= t; ++next)
+                output.push(backlog, t);
+            if (t >= 2000 && t < kLostAtMs)
+                mostBeforeMs = std::max(mostBeforeMs, output.delayMs(backlog));
+            if (t >= kSettledMs)
+                mostAfterMs = std::max(mostAfterMs, output.delayMs(backlog));
+            if (t == kSettledMs) {
+                cutWhenSettled = backlog.dropped().stayed;
+                dryWhenSettled = output.runsDry;
+            }
+        }
+        EXPECT_EQ((backlog.dropped().stayed - cutWhenSettled) / kBytesPerMs, 0)
+            << "ms cut once settled, of " << backlog.dropped().stayed / kBytesPerMs;
+        EXPECT_EQ(output.runsDry - dryWhenSettled, 0) << "times dry once settled, of " << output.runsDry;
+        EXPECT_EQ(backlog.dropped().beyondMost + backlog.dropped().stalled, 0);
+        // Back up to the level before, not beyond it.
+        EXPECT_LE(mostAfterMs, mostBeforeMs + kFrameMs) << "before " << mostBeforeMs;
     }
 }
