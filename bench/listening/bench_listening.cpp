@@ -43,8 +43,11 @@
 // pictures stamped far off (see bench_listening_player_steady.cpp); the
 // seconds (at most 90) are the steady file's.
 //
+// --neighbour: listening while another program plays on the same sink and
+// after it stopped (see bench_listening_neighbour.cpp).
+//
 // Usage: bench_listening [--stall S=3] [--sd] [--bursts] [--settle] [--player] [--sd-stamps] [--sd-hold]
-//        [--player-steady] [seconds=60]
+//        [--player-steady] [--neighbour] [seconds=60]
 // Run it beside busy loops (`yes > /dev/null`) to see a busy machine.
 #include "EmulatedCamera.h"
 #include "SoundServer.h"
@@ -531,6 +534,7 @@ void playerOffsets()
 void replayStamps(int seconds);
 void playerSteady(int seconds);
 void replayHolds();
+void neighbour(int runs);
 
 int main(int argc, char **argv)
 {
@@ -546,7 +550,7 @@ int main(int argc, char **argv)
     std::unique_ptr<QCoreApplication> app =
         player ? std::make_unique<QApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
     int seconds = 60, stall = 3;
-    bool sd = false, burst = false, settling = false, stamps = false, holds = false;
+    bool sd = false, burst = false, settling = false, stamps = false, holds = false, neighbouring = false;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--stall") == 0 && i + 1 < argc)
             stall = std::atoi(argv[++i]);
@@ -562,6 +566,8 @@ int main(int argc, char **argv)
             stamps = true;
         else if (std::strcmp(argv[i], "--sd-hold") == 0)
             holds = true;
+        else if (std::strcmp(argv[i], "--neighbour") == 0)
+            neighbouring = true;
         else
             seconds = std::atoi(argv[i]);
     }
@@ -572,6 +578,10 @@ int main(int argc, char **argv)
     if (!PrivateSoundServer::available()) {
         std::fprintf(stderr, "pulseaudio and pactl are needed\n");
         return 1;
+    }
+    if (neighbouring) {
+        neighbour(std::getenv("BENCH_LISTENING_REPEATS") ? std::atoi(std::getenv("BENCH_LISTENING_REPEATS")) : 1);
+        return 0;
     }
     if (settling) {
         settle(std::getenv("BENCH_LISTENING_REPEATS") ? std::atoi(std::getenv("BENCH_LISTENING_REPEATS")) : 1);
