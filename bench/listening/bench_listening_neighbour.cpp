@@ -78,9 +78,9 @@ void neighbourRun(int run)
         return dropped;
     };
     std::vector<Stretch> stretches{
-        {"alone", startMs, startMs + kAloneMs},
-        {"beside the other", startMs + kAloneMs, startMs + kAloneMs + kWithMs},
-        {"after it stopped", startMs + kAloneMs + kWithMs, startMs + kAloneMs + kWithMs + kAfterMs}};
+        {"alone", startMs, startMs + kAloneMs, 0, 0, {}},
+        {"beside the other", startMs + kAloneMs, startMs + kAloneMs + kWithMs, 0, 0, {}},
+        {"after it stopped", startMs + kAloneMs + kWithMs, startMs + kAloneMs + kWithMs + kAfterMs, 0, 0, {}}};
     QProcess neighbour;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("PULSE_SERVER"), server.address());
