@@ -83,12 +83,13 @@ void TQ_SoundBacklog::playing(bool on, std::int64_t nowMs)
         playsAgain(nowMs);
         return;
     }
-    // Dry soon after a cut: the level was below what the output needs, and
-    // is learnt again.
-    if (m_cutAt >= 0 && nowMs - m_cutAt <= kCutRanDryMs) {
-        m_steady = -1;
-        m_cutAt = -1;
-    }
+    // Dry soon after a cut: the level cut to was below what the output
+    // needs. It goes back up towards where the output played before the
+    // cut, by no more than a cut of a stay would take: a busy moment can run
+    // the output dry as well, and must not keep a surplus for good.
+    if (m_cutAt >= 0 && nowMs - m_cutAt <= kCutRanDryMs)
+        m_steady = std::max(m_steady, std::min(m_beforeCut, m_steady + bytesFor(kShedAboveMs)));
+    m_cutAt = -1;
     m_owed = 0;
     m_step.steady = false;
     stopped(nowMs);
@@ -151,24 +152,28 @@ void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
     // What stayed all through the window was never needed to ride out a
     // late frame: it only holds the sound back.
     int waited = m_bytes.size(), whole = wholeBytes();
+    // The level falls only as far as every step of the window went below it:
+    // a frame late for a moment is what the level is there to ride out, not
+    // a lower level.
+    int lowAllThrough = 0;
     bool steady = true;
     for (const Step &step : m_stepLeast) {
         waited = std::min(waited, step.leastWaiting);
         whole = std::min(whole, step.leastWhole);
+        lowAllThrough = std::max(lowAllThrough, step.leastWhole);
         steady = steady && step.steady;
     }
     if (!steady || m_steady < 0) {
         // Until a steady level is known, only what waits here is surplus.
-        if (steady && m_held >= 0) {
+        if (steady && m_held >= 0)
             m_steady = whole;
-            m_cutAt = -1;
-        }
         if (waited > bytesFor(kShedAboveMs))
             shed(waited);
         return;
     }
-    m_steady = std::min(m_steady, whole);
-    const int allowed = bytesFor(m_afterStop ? kShedAfterStopMs : kShedAboveMs);
+    m_steady = std::min(m_steady, lowAllThrough);
+    const bool afterStop = m_afterStop;
+    const int allowed = bytesFor(afterStop ? kShedAfterStopMs : kShedAboveMs);
     m_afterStop = false;
     if (whole - m_steady <= allowed)
         return;
@@ -177,7 +182,9 @@ void TQ_SoundBacklog::watchLevel(std::int64_t nowMs)
     // since the window began.
     const Step &last = m_stepLeast[static_cast<std::size_t>((m_nextStep + kWindowSteps - 1) % kWindowSteps)];
     shed(last.leastWhole - m_steady);
-    m_cutAt = nowMs;
+    // What comes in after a stop is sound beyond its time, whatever follows.
+    m_cutAt = afterStop ? -1 : nowMs;
+    m_beforeCut = whole;
 }
 
 void TQ_SoundBacklog::shed(int bytes)

@@ -8,11 +8,11 @@
 // what it holds has that counted too: a burst or a stall can leave the
 // output itself fuller than frames coming steadily kept it, and then the
 // whole delay is cut back to that steady level, the part the output holds
-// from the sound that comes next. The level follows the output down as soon
-// as the delay is lower; a cut after which the output runs dry shows the
-// output needs more than that level (the sink asks for more once another
-// program on it has stopped, sound lost on the way had lowered it), so the
-// level is learnt again from what the output holds once it plays again.
+// from the sound that comes next. The level follows the output down where
+// the delay was lower all through a window. A cut after which the output
+// runs dry shows the output needs more than that level (the sink plays
+// further ahead once another program on it has stopped), and the level
+// goes back up towards where the output played before the cut.
 // No locking: its owner keeps it under the lock its output is written under.
 // Times are milliseconds of one monotonic clock, passed in.
 #pragma once
@@ -44,8 +44,8 @@ public:
     static constexpr int kStoppedMs = 500;
     static constexpr int kShedAfterStopMs = 10;
     // An output that runs dry this soon after a surplus was cut went dry for
-    // want of what was cut.
-    static constexpr int kCutRanDryMs = 1000;
+    // want of what was cut: the output plays it out over a window or so.
+    static constexpr int kCutRanDryMs = 2000;
 
     // bytesPerSecond: of the PCM it holds; frameBytes: one sample of every
     // channel, the unit everything is cut in.
@@ -109,11 +109,14 @@ private:
     // Surplus that is in the output already, where it cannot be cut: it
     // goes from the sound that comes next.
     int m_owed = 0;
-    // The least whole delay a window kept in which frames came and the
-    // output played throughout; -1: none yet.
+    // The whole delay the output keeps by itself while frames come and it
+    // plays throughout; -1: none yet.
     int m_steady = -1;
-    // When a surplus over that level was last cut; -1: not since it was learnt.
+    // When a surplus over that level was last cut, not after a stop (-1:
+    // not since the output last ran dry), and the least whole delay of the
+    // window before it.
     std::int64_t m_cutAt = -1;
+    int m_beforeCut = 0;
 
     // Per step of the window: the least that waited here, the least whole
     // delay, and whether the step tells the output's steady level.

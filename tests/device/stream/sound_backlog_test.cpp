@@ -387,16 +387,22 @@ TEST(SoundBacklog, TheSteadyLevelFollowsTheOutputUpAsWellAsDown)
         const char *what;
         std::int64_t besideFromMs; // up to 15 s; from 15 s: never
         int lostFrames;
+        int oneLateEvery; // frames; 0: none
     } cases[] = {
-        {"started while another program played", 0, 0},
-        {"sound lost while another program played", 5000, 2},
-        {"sound lost on the way", kBesideToMs, 2},
+        {"started while another program played", 0, 0, 0},
+        {"sound lost while another program played", 5000, 2, 0},
+        {"sound lost on the way", kBesideToMs, 2, 0},
+        {"a frame now and then 90 ms late", kBesideToMs, 0, 53},
+        {"another program played, and a frame now and then 90 ms late", 5000, 0, 53},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         std::vector<std::int64_t> arrivals = jitter(kFrameMs, static_cast<int>(kEndMs / 1000));
         const auto at = [&](std::int64_t ms) { return arrivals.begin() + ms / kFrameMs; };
         std::fill(at(kLateFromMs), at(kLateFromMs) + kLateFrames, kLateFromMs + (kLateFrames + 1) * kFrameMs);
+        for (std::size_t i = 1; c.oneLateEvery > 0 && i < arrivals.size(); i += c.oneLateEvery)
+            for (std::size_t j = i; j < arrivals.size() && arrivals[j] < arrivals[i] + 90; ++j)
+                arrivals[j] = std::max(arrivals[j], arrivals[i] + 90);
         arrivals.erase(at(kLostAtMs), at(kLostAtMs) + c.lostFrames);
         TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
         ModelOutput output(kLiveHoldMs);
@@ -424,4 +430,39 @@ TEST(SoundBacklog, TheSteadyLevelFollowsTheOutputUpAsWellAsDown)
         // Back up to the level before, not beyond it.
         EXPECT_LE(mostAfterMs, mostBeforeMs + kFrameMs) << "before " << mostBeforeMs;
     }
+}
+
+// The output says it holds more from some moment on, and holds it for good:
+// the sink plays further ahead once another program on it has stopped. The
+// first window of it looks like a surplus and is cut, but the output, short
+// of what was cut, runs dry: from then on the level is what the output held
+// before the cut, and nothing more is cut.
+TEST(SoundBacklog, AnOutputThatRunsDryAfterACutKeepsWhatItHeldBefore)
+{
+    constexpr int kLowMs = 100, kHighMs = 160, kRaisedAtMs = 5000, kEndMs = 20000;
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    const std::vector<char> frame(kFrameBytes, 1);
+    backlog.playing(true, 0);
+    long long cuts = 0, cutMs = 0;
+    std::int64_t dryAt = -1, lastCutAt = -kEndMs;
+    for (std::int64_t t = 0; t <= kEndMs; t += 10) {
+        const long long stayed = backlog.dropped().stayed;
+        if (t % kFrameMs == 0)
+            backlog.add(frame.data(), kFrameBytes, t);
+        const int heldMs = t < kRaisedAtMs ? kLowMs : kHighMs;
+        backlog.took(backlog.size(), t, false, heldMs * kBytesPerMs);
+        // A cut of what the output holds goes from the next frames or two.
+        if (backlog.dropped().stayed > stayed) {
+            cuts += t - lastCutAt > 2 * kFrameMs ? 1 : 0;
+            lastCutAt = t;
+            cutMs += (backlog.dropped().stayed - stayed) / kBytesPerMs;
+            // Short of what was cut, the output runs dry a moment later.
+            dryAt = t + 200;
+        }
+        if (t == dryAt)
+            backlog.playing(false, t);
+        if (t == dryAt + 10)
+            backlog.playing(true, t);
+    }
+    EXPECT_LE(cuts, 1) << cutMs << " ms cut";
 }
