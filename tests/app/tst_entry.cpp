@@ -183,7 +183,7 @@ private slots:
         const QString err = QString::fromUtf8(second.readAllStandardError());
         const QString out = QString::fromUtf8(second.readAllStandardOutput());
         first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(90000));
         QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(out + err));
         QCOMPARE(second.exitCode(), 0);
     }
@@ -225,7 +225,7 @@ private slots:
         QVERIFY(second.waitForFinished(90000));
         const QString err = QString::fromUtf8(second.readAllStandardError());
         first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(90000));
         QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
         QCOMPARE(lockOwner(sharedLock), QString::number(QCoreApplication::applicationPid()));
     }
@@ -330,7 +330,7 @@ private slots:
 
         // After kill -9 of the first copy, a new start gets the guard and shows its window.
         first.kill();
-        QVERIFY(first.waitForFinished(10000));
+        QVERIFY(first.waitForFinished(90000));
         QProcess third;
         QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
         const QString shot = m_dir.path() + QStringLiteral("/third.png");

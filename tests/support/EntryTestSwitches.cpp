@@ -35,8 +35,12 @@ QWidget *windowToShoot()
     return nullptr;
 }
 
+// Whether boxes are answered: a box up then goes by itself.
+bool g_answering = false;
+
 void answerBoxes(QMessageBox::StandardButton answer)
 {
+    g_answering = true;
     auto *timer = new QTimer(qApp);
     QObject::connect(timer, &QTimer::timeout, [answer]() {
         auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
@@ -54,6 +58,13 @@ void answerBoxes(QMessageBox::StandardButton answer)
 
 void saveScreenshotAndQuit(const QString &path)
 {
+    // A box shown late on a busy machine is answered first: its own event
+    // loop runs before the program's, and an end asked for in it would end
+    // only the box.
+    if (g_answering && qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+        QTimer::singleShot(200, qApp, [path] { saveScreenshotAndQuit(path); });
+        return;
+    }
     QWidget *w = windowToShoot();
     int status = 1;
     if (w && grabVisible(w).save(path)) {
