@@ -56,16 +56,16 @@ void answerBoxes(QMessageBox::StandardButton answer)
     timer->start(100);
 }
 
-void saveScreenshotAndQuit(const QString &path)
+void saveScreenshotAndQuit(const QString &path, int triesLeft = 300)
 {
-    // A box shown late on a busy machine is answered first: its own event
-    // loop runs before the program's, and an end asked for in it would end
-    // only the box.
-    if (g_answering && qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
-        QTimer::singleShot(200, qApp, [path] { saveScreenshotAndQuit(path); });
+    // A box shown late on a busy machine is answered first, and the window
+    // after it awaited: the box's own event loop runs before the program's,
+    // and an end asked for in it would end only the box.
+    QWidget *w = windowToShoot();
+    if (g_answering && triesLeft > 0 && (!w || qobject_cast<QMessageBox *>(QApplication::activeModalWidget()))) {
+        QTimer::singleShot(200, qApp, [path, triesLeft] { saveScreenshotAndQuit(path, triesLeft - 1); });
         return;
     }
-    QWidget *w = windowToShoot();
     int status = 1;
     if (w && grabVisible(w).save(path)) {
         std::printf("Screenshot of %s saved: %s\n", qUtf8Printable(w->objectName()), qUtf8Printable(path));
