@@ -278,9 +278,6 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
 {
     if (!m_open || !m_keepsTime)
         return -1;
-    // Within this, the server's own guess of where it plays is good enough:
-    // sound is moved only when it would be heard further off its time.
-    constexpr pa_usec_t kToleranceUsec = 15 * PA_USEC_PER_MSEC;
     // How far ahead of where a dry stream's server reads sound must come to
     // be placed by the stream's clock: more than a busy server takes late.
     constexpr pa_usec_t kDryLeadUsec = 30 * PA_USEC_PER_MSEC;
@@ -323,11 +320,12 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
                 fromWhereItReads = wantUsec < static_cast<std::int64_t>(kDryLeadUsec);
                 gapUsec = atUsec;
             } else {
+                // Moved only as far as the server's guess of where it plays
+                // is good for.
                 fromWhereItReads = false;
-                if (atUsec > static_cast<std::int64_t>(kToleranceUsec))
-                    gapUsec = atUsec;
-                else if (atUsec < -static_cast<std::int64_t>(kToleranceUsec))
-                    dropUsec = -atUsec;
+                const TQ_SoundPlacement::Move move = m_placement.place(atUsec);
+                gapUsec = move.gapUsec;
+                dropUsec = move.dropUsec;
             }
         }
         if (fromWhereItReads) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "TQ_SoundBacklog.h"
+#include "TQ_SoundPlacement.h"
 
 #include <QByteArray>
 #include <QString>
@@ -123,6 +124,10 @@ private:
 
     std::mutex m_capturedMutex;
     QByteArray m_captured;
+
+    // Where writeInTime's sound goes, while the stream holds sound; under
+    // the event loop's lock.
+    TQ_SoundPlacement m_placement;
 
     // Pushed sound. Its lock is taken inside the event loop's, and is one
     // the thread checker sees.
