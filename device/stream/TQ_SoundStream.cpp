@@ -319,6 +319,7 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
             if (heldUsec < sinkUsec) {
                 fromWhereItReads = wantUsec < static_cast<std::int64_t>(kDryLeadUsec);
                 gapUsec = atUsec;
+                m_placement.restart();
             } else {
                 // Moved only as far as the server's guess of where it plays
                 // is good for.
@@ -331,6 +332,7 @@ int TQ_SoundStream::writeInTime(const char *pcm, int length, int lateMs, int ahe
         if (fromWhereItReads) {
             // Also when not yet told where it plays (just opened, or not
             // playing): the sink's delay follows from there by itself.
+            m_placement.restart();
             seek = PA_SEEK_RELATIVE_ON_READ;
             gapUsec = std::max<std::int64_t>(0, wantUsec);
             dropUsec = std::max<std::int64_t>(0, -wantUsec);
