@@ -35,6 +35,8 @@ void TQ_SoundBacklog::add(const char *pcm, int length, std::int64_t nowMs)
     // The level just before sound comes is the least of its rise and fall.
     watchLevel(nowMs);
     m_added = true;
+    m_addedAt = nowMs;
+    m_addedMs = static_cast<int>(static_cast<long long>(length) * 1000 / m_bytesPerSecond);
     // A surplus the output holds goes from what comes next.
     const int owed = std::min(m_owed, length);
     m_owed -= owed;
@@ -83,11 +85,13 @@ void TQ_SoundBacklog::playing(bool on, std::int64_t nowMs)
         playsAgain(nowMs);
         return;
     }
-    // Dry soon after a cut: the level cut to was below what the output
-    // needs. It goes back up towards where the output played before the
-    // cut, by no more than a cut of a stay would take: a busy moment can run
-    // the output dry as well, and must not keep a surplus for good.
-    if (m_cutAt >= 0 && nowMs - m_cutAt <= kCutRanDryMs)
+    // Dry soon after a cut while sound came in time: the level cut to was
+    // below what the output needs. It goes back up towards where the output
+    // played before the cut, by no more than a cut of a stay would take:
+    // sound that came late runs the output dry too, and must not keep a
+    // surplus for good.
+    const bool cameInTime = nowMs - m_addedAt <= m_addedMs;
+    if (m_cutAt >= 0 && nowMs - m_cutAt <= kCutRanDryMs && cameInTime)
         m_steady = std::max(m_steady, std::min(m_beforeCut, m_steady + bytesFor(kShedAboveMs)));
     m_cutAt = -1;
     m_owed = 0;

@@ -117,6 +117,9 @@ private:
     // window before it.
     std::int64_t m_cutAt = -1;
     int m_beforeCut = 0;
+    // When sound last came, and how long it plays.
+    std::int64_t m_addedAt = 0;
+    int m_addedMs = 0;
 
     // Per step of the window: the least that waited here, the least whole
     // delay, and whether the step tells the output's steady level.

@@ -466,3 +466,34 @@ TEST(SoundBacklog, AnOutputThatRunsDryAfterACutKeepsWhatItHeldBefore)
     }
     EXPECT_LE(cuts, 1) << cutMs << " ms cut";
 }
+
+// A device clock 5 % fast whose frames now and then come 300 ms late, all
+// at once: the output runs dry soon after a cut of the clock's surplus, but
+// for want of sound, not of what was cut, so the level stays where it was
+// and the delay before each late group does not grow.
+TEST(SoundBacklog, SoundComingLateAfterACutLeavesTheLevelAsItWas)
+{
+    constexpr std::int64_t kEveryMs = 3000, kLateMs = 300, kEndMs = 60000;
+    std::vector<std::int64_t> arrivals;
+    for (int i = 0; i < kEndMs / kFrameMs; ++i) {
+        const auto at = static_cast<std::int64_t>(i * kFrameMs / 1.05);
+        arrivals.push_back(at > kEveryMs && at % kEveryMs < kLateMs ? at - at % kEveryMs + kLateMs : at);
+    }
+    TQ_SoundBacklog backlog(kBytesPerMs * 1000, 2);
+    ModelOutput output(kLiveHoldMs);
+    // The delay just before each late group, when the last has settled.
+    std::vector<int> before;
+    std::size_t next = 0;
+    for (std::int64_t t = 0; t <= arrivals.back(); ++t) {
+        output.step(backlog, t);
+        for (; next < arrivals.size() && arrivals[next] <= t; ++next)
+            output.push(backlog, t);
+        if (t % kEveryMs == kEveryMs - 1 && t > kEveryMs)
+            before.push_back(output.delayMs(backlog));
+    }
+    ASSERT_GE(before.size(), 10u);
+    EXPECT_GE(output.runsDry, 10);
+    const int first = *std::min_element(before.begin(), before.begin() + 3);
+    for (std::size_t i = 3; i < before.size(); ++i)
+        EXPECT_LE(before[i], first + kFrameMs) << "before the late group " << i << ", against " << first;
+}
