@@ -924,6 +924,9 @@ private slots:
         TQ_EmailSetDlg dialog(cams[DevMail], nullptr);
         showMail(dialog, DevMail, QStringLiteral("25"));
         dev(DevMail)->refuseReplies(TQ_Msg::SetEmail);
+        // Its test's result would come after this test ended, to the next
+        // test's dialog of this camera, and end that one's wait early.
+        dev(DevMail)->refuseReplies(TQ_Msg::TestEmail);
         const std::size_t before = mark(DevMail);
         press(child<QPushButton>(&dialog, "pushButton_p2p_testEmail"));
         QVERIFY(dialog.waitDialog());
