@@ -198,11 +198,15 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
 // usual lag, so a stall or a busy moment on the way does not leave the
 // sound behind for the rest of the replay. How far behind is usual is
 // learnt, not taken from the stamps: a device's sound may be stamped on a
-// base of its own.
+// base of its own. Whether more sound had come behind a frame tells the
+// timing that the next one waited here, so a moment this thread was held up
+// is taken back rather than kept for the rest of the replay.
 // Unstamped sound has no time to keep and plays as it comes.
 bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_ReplaySoundTiming &timing)
 {
-    const std::int64_t delay = timing.delayFor(head.timeStamp, lastShown(), TQ_StreamNowMs(), kSoundBehindMs);
+    std::uint32_t newest = 0;
+    const bool moreCame = m_sorter.lastQueuedStamp(TQ_StreamSorter::SDAudio, &newest) && newest != head.timeStamp;
+    const std::int64_t delay = timing.delayFor(head.timeStamp, lastShown(), TQ_StreamNowMs(), kSoundBehindMs, moreCame);
     if (delay == TQ_ReplaySoundTiming::kDrop)
         return false;
     return delay <= 0 || TQ_StreamWait(delay, [this] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); });

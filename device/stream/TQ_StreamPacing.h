@@ -68,14 +68,25 @@ private:
 // more than kLateMs behind that starts the run anew: the sound came late,
 // and catching up would hand a burst over. So does a stamp that jumps
 // (a gap, a jump of the device clock).
+// A frame that had waited for the taker (it came before the one ahead of it
+// was taken) is late by the taker's fault, held up by its output: the
+// new run owes what it moved later, and frames that wait after it pay it
+// back, each by no more than its own wait, so none of those behind is made
+// late and the run ends where it was. Sound that came late itself shows
+// where the run can go, and is owed nothing.
 class TQ_SoundPacer {
 public:
     static constexpr std::int64_t kLateMs = 60;
     static constexpr std::int64_t kMaxDelayMs = 999;
+    // At most what an output holds ahead of its speaker is owed, so paying
+    // it back hands over no more than the output takes at once; a longer
+    // hold is left to whoever sheds late sound.
+    static constexpr std::int64_t kMaxOwedMs = 150;
 
     // Milliseconds to wait before handing over a frame stamped timeStamp,
-    // taken at nowMs.
-    std::int64_t delayFor(std::uint32_t timeStamp, std::int64_t nowMs)
+    // taken at nowMs; waited: it had come when the frame ahead of it was
+    // taken.
+    std::int64_t delayFor(std::uint32_t timeStamp, std::int64_t nowMs, bool waited = false)
     {
         const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
         m_last = timeStamp;
@@ -86,12 +97,28 @@ public:
         m_time += step;
         const std::int64_t delay = m_time - (nowMs - m_wall0);
         if (delay < -kLateMs || delay > kMaxDelayMs) {
+            const bool owes = waited && delay < 0 && delay >= -kMaxOwedMs;
+            const std::int64_t owed = owes ? std::min(m_owed - delay, kMaxOwedMs) : 0;
             anchor(nowMs);
+            m_owed = owed;
             return 0;
         }
-        return delay > 0 ? delay : 0;
+        if (delay <= 0) {
+            if (!waited)
+                m_owed = 0;
+            return 0;
+        }
+        if (!waited)
+            return delay;
+        const std::int64_t back = std::min(delay, m_owed);
+        m_wall0 -= back;
+        m_owed -= back;
+        return delay - back;
     }
     int reanchors() const { return m_reanchors; }
+    // How much later than where it was the run goes for frames held up by
+    // the taker, not paid back yet.
+    std::int64_t owed() const { return m_owed; }
 
 private:
     void anchor(std::int64_t nowMs)
@@ -100,11 +127,13 @@ private:
         m_anchored = true;
         m_time = 0;
         m_wall0 = nowMs;
+        m_owed = 0;
     }
     bool m_anchored = false;
     std::uint32_t m_last = 0;
     std::int64_t m_time = 0; // the stamps unwrapped, from the run's first
     std::int64_t m_wall0 = 0;
+    std::int64_t m_owed = 0;
     int m_reanchors = 0;
 };
 
@@ -270,10 +299,13 @@ public:
     // stayed. Until two pictures were shown, how far behind a replay's sound
     // comes is not known, and nothing is late. Sound after sound dropped as
     // late starts a run of its own, or it would wait for the time of the
-    // run that was late.
+    // run that was late. moreCame: sound had come behind this frame when it
+    // was taken, so the next one waited for the taker (see TQ_SoundPacer).
     std::int64_t delayFor(std::uint32_t timeStamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
-                          std::int64_t behindMs)
+                          std::int64_t behindMs, bool moreCame = false)
     {
+        const bool waited = m_moreCame;
+        m_moreCame = moreCame;
         if (timeStamp == 0)
             return 0;
         if (shown.stepMs > 0) {
@@ -287,13 +319,14 @@ public:
         if (m_dropped)
             m_pacer = TQ_SoundPacer();
         m_dropped = false;
-        return m_pacer.delayFor(timeStamp, nowMs);
+        return m_pacer.delayFor(timeStamp, nowMs, waited);
     }
 
 private:
     TQ_SoundPacer m_pacer;
     TQ_SoundLagWatch m_lag;
     bool m_dropped = false;
+    bool m_moreCame = false; // behind the frame before
 };
 
 // Frame rate over windows of three seconds of time stamps.

@@ -27,6 +27,8 @@ struct Replay {
     double fps = 10;
     int holdMs = 0;      // the output holds the sound thread up this long once
     int holdAtMs = 5000; // at the first hand-over from then on
+    int holds = 1;       // and again every holdEveryMs after that
+    int holdEveryMs = 1000;
     int runMs = 18000;
     // Stamps by the time on the recording; afterHold: sent in the second
     // half of the hold or later.
@@ -47,7 +49,7 @@ struct Outcome {
     std::vector<Handed> handed;
     int sent = 0;
     int dropped = 0;
-    std::int64_t holdEnd = -1;
+    std::int64_t holdEnd = -1; // of the last hold
 
     // The median of how far behind its pictures the sound handed over from
     // fromMs to toMs came (a picture stamped t is shown at t).
@@ -85,7 +87,7 @@ Outcome play(const Replay &r)
     int picture = 0;
     std::uint32_t soundTime = 0;
     std::int64_t now = 0;
-    bool held = false;
+    int held = 0;
     while (now < r.runMs) {
         // Pictures come, and are shown, at their time; the sound up to each
         // comes right after it.
@@ -103,15 +105,15 @@ Outcome play(const Replay &r)
         }
         const Sound s = lane.front();
         lane.pop_front();
-        const std::int64_t delay = timing.delayFor(s.stamp, shown, now, 500);
+        const std::int64_t delay = timing.delayFor(s.stamp, shown, now, 500, !lane.empty());
         if (delay == TQ_ReplaySoundTiming::kDrop) {
             ++out.dropped;
             continue;
         }
         now += delay;
         out.handed.push_back({now, s.t});
-        if (r.holdMs > 0 && !held && now >= r.holdAtMs) {
-            held = true;
+        if (r.holdMs > 0 && held < r.holds && now >= r.holdAtMs + held * r.holdEveryMs) {
+            ++held;
             now += r.holdMs;
             out.holdEnd = now;
         }
@@ -226,6 +228,23 @@ TEST(ReplaySoundTiming, AHoldAddsNoLagForGoodAtAPictureASecondOrFewer)
 TEST(ReplaySoundTiming, TheLagComesBackAfterAHoldAtAnyRate)
 {
     expectEveryHoldLeftBehind({10.0, 2.0});
+}
+
+// A busy machine holds the sound thread up for a moment now and then, less
+// than the bound for late sound: each such moment may cost a frame's jitter,
+// but what they add together never stays.
+TEST(ReplaySoundTiming, BusyMomentsAddNoLagForGood)
+{
+    for (const double fps : kRates)
+        for (const int hold : {70, 100, 140}) {
+            SCOPED_TRACE(named(fps, hold) + ", eight times a second apart");
+            Replay r;
+            r.fps = fps;
+            r.holdMs = hold;
+            r.holds = 8;
+            r.runMs = 30000;
+            expectBackAfterTheHold(r, play(r));
+        }
 }
 
 } // namespace replay_sound_timing

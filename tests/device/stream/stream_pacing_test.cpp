@@ -144,6 +144,41 @@ TEST(SoundPacer, ARunStartedAnewKeepsItsPaceAndStampsWrap)
     EXPECT_EQ(pacer.reanchors(), 1);
 }
 
+// A taker held up by its output while frames wait for it, or frames that
+// come that late themselves: either starts a new run, but only what the
+// taker's hold moved is taken back, by the frames that waited after it,
+// none of them made late and none handed over before the one ahead of it.
+// A hold longer than an output takes at once is not.
+TEST(SoundPacer, OnlyAHoldOfTheTakerIsTakenBack)
+{
+    const struct Case {
+        const char *what;
+        int holdMs;
+        bool waited;
+        std::int64_t laterBy; // than its first run, the last frame
+    } cases[] = {{"frames waiting for a taker held up", 140, true, 0},
+                 {"frames that came late", 140, false, 100},
+                 {"frames waiting for a taker held up longer", 300, true, 260}};
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        TQ_SoundPacer pacer;
+        // Each frame is taken as the one ahead of it is handed over.
+        std::int64_t now = 0;
+        std::uint32_t ts = 5000;
+        for (; ts < 5400; ts += 40)
+            now += pacer.delayFor(ts, now, c.waited);
+        now += c.holdMs; // the frame stamped 5400 was due at 400
+        for (; ts < 6000; ts += 40) {
+            const std::int64_t delay = pacer.delayFor(ts, now, c.waited);
+            EXPECT_GE(delay, 0) << ts;
+            now += delay;
+        }
+        EXPECT_EQ(now, 960 + c.laterBy);
+        EXPECT_EQ(pacer.owed(), 0);
+        EXPECT_EQ(pacer.reanchors(), 1);
+    }
+}
+
 // Sound 40 ms a frame, handed over lagMs after the pictures' clock reached
 // its stamps; a second of it on a base 800 ms behind, then the case's frames.
 TEST(SoundLagWatch, LateOnlyBeyondTheUsualLagWhateverTheBase)
