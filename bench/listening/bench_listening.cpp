@@ -80,6 +80,16 @@
 #include <thread>
 #include <vector>
 
+// 40 ms of a 1 kHz tone at 8000 samples a second; also the neighbour mode's.
+QByteArray toneFrame()
+{
+    QByteArray frame(640, '\0');
+    auto *s = reinterpret_cast<qint16 *>(frame.data());
+    for (int i = 0; i < 320; ++i)
+        s[i] = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
+    return frame;
+}
+
 namespace {
 
 struct Run {
@@ -202,15 +212,6 @@ void replayAt(int fps)
 }
 
 // 40 ms of a 1 kHz tone at 8000 samples a second.
-QByteArray toneFrame()
-{
-    QByteArray frame(640, '\0');
-    auto *s = reinterpret_cast<qint16 *>(frame.data());
-    for (int i = 0; i < 320; ++i)
-        s[i] = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
-    return frame;
-}
-
 // Pushes frames at the times (ms from the start) given, then records until
 // the sound has ended.
 void pushPattern(const char *what, const std::vector<double> &times)

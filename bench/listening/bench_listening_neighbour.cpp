@@ -15,24 +15,16 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
 #include <vector>
 
-namespace {
+// In bench_listening.cpp.
+QByteArray toneFrame();
 
-// 40 ms of a 1 kHz tone at 8000 samples a second.
-QByteArray neighbourToneFrame()
-{
-    QByteArray frame(640, '\0');
-    auto *s = reinterpret_cast<qint16 *>(frame.data());
-    for (int i = 0; i < 320; ++i)
-        s[i] = static_cast<qint16>(8000 * std::sin(2 * M_PI * 1000 * i / 8000.0));
-    return frame;
-}
+namespace {
 
 struct Stretch {
     const char *what;
@@ -55,7 +47,7 @@ void neighbourRun(int run)
         std::printf("run %d: the recording did not start\n", run);
         return;
     }
-    const QByteArray frame = neighbourToneFrame();
+    const QByteArray frame = toneFrame();
     std::atomic<bool> pushed{false}, heard{false};
     std::mutex droppedMutex;
     TQ_SoundBacklog::Dropped dropped;
