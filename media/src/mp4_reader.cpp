@@ -107,10 +107,12 @@ struct LimitedFile {
             target = offset;
             break;
         case SEEK_CUR:
-            target = self->pos + offset;
+            if (__builtin_add_overflow(self->pos, offset, &target))
+                return AVERROR(EINVAL);
             break;
         case SEEK_END:
-            target = self->end + offset;
+            if (__builtin_add_overflow(self->end, offset, &target))
+                return AVERROR(EINVAL);
             break;
         default:
             return AVERROR(EINVAL);
@@ -124,6 +126,45 @@ struct LimitedFile {
 
 // Where the stamps of a file without a device base time start.
 constexpr int64_t kForeignBaseMs = 1000;
+
+// A time from a file, in microseconds, is held within this bound (some
+// 73,000 years): the sum or difference of two such times, or of one and a
+// look-ahead, never leaves 64 bits, whatever time scale or step the file
+// declares.
+constexpr int64_t kStampLimitUs = int64_t(1) << 61;
+
+// A time of a track in microseconds, within the bound; INT64_MIN when it
+// has none or the rescale overflowed (a time scale of 1 with a step of
+// 2^63).
+int64_t boundedUs(int64_t ts, AVRational timeBase)
+{
+    if (ts == AV_NOPTS_VALUE || timeBase.num <= 0 || timeBase.den <= 0)
+        return INT64_MIN;
+    const int64_t us = av_rescale_q(ts, timeBase, AV_TIME_BASE_Q);
+    return us == INT64_MIN ? INT64_MIN : std::clamp(us, -kStampLimitUs, kStampLimitUs);
+}
+
+// to - from, held within 64 bits (a time not yet known is INT64_MIN).
+int64_t spanUs(int64_t from, int64_t to)
+{
+    int64_t span = 0;
+    if (__builtin_sub_overflow(to, from, &span))
+        return to > from ? INT64_MAX : INT64_MIN;
+    return span;
+}
+
+// Further from its track's time than pictures are ever reordered: a frame
+// this far off holds a wrong stamp, unless its track goes on from there.
+constexpr int64_t kOutlierUs = 10 * 1000000;
+// Frames in a row that go on from a far time make it the track's time (a
+// cut in the recording, either way); fewer that come back hold wrong stamps.
+constexpr size_t kJumpFrames = 4;
+
+bool near(int64_t at, int64_t from)
+{
+    int64_t off = 0;
+    return !__builtin_sub_overflow(at, from, &off) && off <= kOutlierUs && off >= -kOutlierUs;
+}
 
 class Mp4Reader {
 public:
@@ -257,7 +298,16 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
     }
     fc_->pb = io_;
     const AVInputFormat *mov = av_find_input_format("mov");
-    if (avformat_open_input(&fc_, nullptr, mov, nullptr) < 0) {
+    // Every sample once, in its own order, moved by its track's first edit:
+    // frames an edit leaves out go out too (the lead-in of AAC), and edits
+    // applied sample by sample dropped all but a few pictures of a copy whose
+    // edit moved its first picture, or the sound of a track whose edit read
+    // in a time scale of 1 spanned two frames.
+    AVDictionary *options = nullptr;
+    av_dict_set(&options, "advanced_editlist", "0", 0);
+    const int opened = avformat_open_input(&fc_, nullptr, mov, &options);
+    av_dict_free(&options);
+    if (opened < 0) {
         fc_ = nullptr; // freed by the failed open
         close();
         return KVMP4_ERR_OPEN_FAILED;
@@ -352,45 +402,77 @@ int Mp4Reader::open(const char *path, TQ_MP4FileInfo *info)
     return 0;
 }
 
-// Where the file's time line ends: the file's duration, or the latest end of
-// a used track, which need not start with the file (a picture that reached
-// the writer late, sound that came later than the picture). A track's start
-// counts only up to the longest duration the file or a track declares: an
-// edit list can start a track at any time, and a length of years says
-// nothing about the recording. False when a track claims a time no file can
-// have (negative, or more seconds than the file description holds).
+// A track's samples by their own times (an edit moves them all alike):
+// the first one's and the end of the last, which lasts as long as the step
+// before it, in microseconds within the bound. False without an index.
+bool trackSamples(AVStream *st, int64_t &firstUs, int64_t &endUs)
+{
+    const int n = avformat_index_get_entries_count(st);
+    const AVIndexEntry *first = n > 0 ? avformat_index_get_entry(st, 0) : nullptr;
+    const AVIndexEntry *last = n > 0 ? avformat_index_get_entry(st, n - 1) : nullptr;
+    const AVIndexEntry *before = n > 1 ? avformat_index_get_entry(st, n - 2) : nullptr;
+    if (!first || !last)
+        return false;
+    firstUs = boundedUs(first->timestamp, st->time_base);
+    const int64_t lastUs = boundedUs(last->timestamp, st->time_base);
+    if (firstUs == INT64_MIN || lastUs == INT64_MIN)
+        return false;
+    const int64_t stepUs = before ? spanUs(boundedUs(before->timestamp, st->time_base), lastUs) : 0;
+    endUs = std::max(lastUs + std::clamp<int64_t>(stepUs, 0, kStampLimitUs), firstUs);
+    return true;
+}
+
+// Where the file's time line ends: the latest end of a used track, which
+// need not start with the file (a picture that reached the writer late,
+// sound that came later than the picture). A track lasts as long as its
+// header or its samples say, whichever is longer: a copy whose edit moved a
+// picture an hour declares the edit's length, a few pictures. A track's
+// start counts only up to the longest track and what lies near its end: an
+// edit can move a track to any time (an hour after its sound, a length of
+// years), which says nothing about the recording, and so can the movie's
+// duration, which counts only where no track tells its own. False when a track claims a length no file
+// can have (negative, or more seconds than the file description holds).
 bool Mp4Reader::trackDurationMs(int64_t &durationMs) const
 {
-    durationMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
+    const int64_t movieMs = fc_->duration != AV_NOPTS_VALUE && fc_->duration > 0 ? fc_->duration / 1000 : 0;
     // Negative: the rescale's overflow mark.
     const auto outOfRange = [](int64_t ms) { return ms < 0 || ms / 1000 > INT_MAX; };
     struct Span {
         int64_t startMs = 0, lengthMs = 0;
     } spans[2];
-    int64_t longestMs = durationMs;
+    int64_t longestMs = 0;
+    bool told = false; // a track told its own length
     for (int t = 0; t < 2; ++t) {
         const int index = t == 0 ? videoIndex_ : audioIndex_;
         if (index < 0)
             continue;
         AVStream *st = fc_->streams[index];
-        if (st->duration == AV_NOPTS_VALUE)
-            continue;
-        if (st->duration < 0 || st->time_base.num <= 0 || st->time_base.den <= 0)
-            return false;
-        const int64_t ms = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+        int64_t ms = 0;
+        if (st->duration != AV_NOPTS_VALUE) {
+            if (st->duration < 0 || st->time_base.num <= 0 || st->time_base.den <= 0)
+                return false;
+            ms = av_rescale_q(st->duration, st->time_base, AVRational{1, 1000});
+            if (outOfRange(ms))
+                return false;
+            told = true;
+        }
         // The track's first sample, from the index the demuxer built of every
         // fragment.
-        const AVIndexEntry *first =
-            avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
-        const int64_t startMs =
-            first && first->timestamp > 0 ? av_rescale_q(first->timestamp, st->time_base, AVRational{1, 1000}) : 0;
-        if (outOfRange(ms) || outOfRange(startMs) || outOfRange(startMs + ms))
+        int64_t firstUs = 0, endUs = 0, startMs = 0;
+        if (trackSamples(st, firstUs, endUs)) {
+            ms = std::max(ms, spanUs(firstUs, endUs) / 1000);
+            startMs = std::max<int64_t>(firstUs / 1000, 0);
+            told = true;
+        }
+        if (outOfRange(ms))
             return false;
         spans[t] = Span{startMs, ms};
         longestMs = std::max(longestMs, ms);
     }
+    durationMs = told ? 0 : movieMs;
     for (const Span &span : spans)
-        durationMs = std::max(durationMs, (span.startMs <= longestMs ? span.startMs : 0) + span.lengthMs);
+        durationMs =
+            std::max(durationMs, (span.startMs <= longestMs + kOutlierUs / 1000 ? span.startMs : 0) + span.lengthMs);
     return true;
 }
 
@@ -423,7 +505,7 @@ int Mp4Reader::seek(int second)
     if (av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) < 0)
         return 0;
     clearQueued();
-    const int64_t targetUs = av_rescale_q(target, st->time_base, AV_TIME_BASE_Q);
+    const int64_t targetUs = boundedUs(target, st->time_base);
     startUs_ = second == 0 || targetUs == INT64_MIN ? fileStartUs() : targetUs;
     return 1;
 }
@@ -438,10 +520,10 @@ int64_t Mp4Reader::fileStartUs() const
         if (index < 0)
             continue;
         AVStream *st = fc_->streams[index];
-        if (st->time_base.num <= 0 || st->time_base.den <= 0 || avformat_index_get_entries_count(st) <= 0)
+        if (avformat_index_get_entries_count(st) <= 0)
             continue;
         const AVIndexEntry *first = avformat_index_get_entry(st, 0);
-        const int64_t us = first ? av_rescale_q(first->timestamp, st->time_base, AV_TIME_BASE_Q) : INT64_MIN;
+        const int64_t us = first ? boundedUs(first->timestamp, st->time_base) : INT64_MIN;
         if (us != INT64_MIN)
             start = std::min(start, us);
     }
@@ -523,19 +605,6 @@ int Mp4Reader::largestFrame() const
     return int(std::min<int64_t>(need + TQ_STREAM_FRAME_HEAD_SIZE, INT_MAX));
 }
 
-// Further from its track's time than pictures are ever reordered: a frame
-// this far off holds a wrong stamp, unless its track goes on from there.
-constexpr int64_t kOutlierUs = 10 * 1000000;
-// Frames in a row that go on from a far time make it the track's time (a
-// cut in the recording, either way); fewer that come back hold wrong stamps.
-constexpr size_t kJumpFrames = 4;
-
-bool near(int64_t at, int64_t from)
-{
-    int64_t off = 0;
-    return !__builtin_sub_overflow(at, from, &off) && off <= kOutlierUs && off >= -kOutlierUs;
-}
-
 // The frames far off at the back of a track's queue held wrong stamps: they
 // go out in their place, stamped as the earlier of their neighbours (a
 // reordered picture is due as the decoder gives it), the track's last frame
@@ -604,8 +673,10 @@ AVPacket *Mp4Reader::nextInTimeOrder()
             const std::deque<Queued> &q = queued_[t];
             // Frames far off their track's time wait for the next one.
             waiting = waiting || (used[t] && (q.empty() || farRun_[t] > 0));
-            spent =
-                spent || q.size() > kLookAheadFrames || (!q.empty() && q.back().dueUs - q.front().dueUs > kLookAheadUs);
+            // A frame queued before its track had a time is due at INT64_MIN:
+            // the span to it is held, never overflowed.
+            spent = spent || q.size() > kLookAheadFrames ||
+                    (!q.empty() && spanUs(q.front().dueUs, q.back().dueUs) > kLookAheadUs);
         }
         if (!waiting || spent || ended_)
             break;
@@ -620,8 +691,7 @@ AVPacket *Mp4Reader::nextInTimeOrder()
         if (t < 0 || pkt->size <= 0 || (pkt->flags & AV_PKT_FLAG_CORRUPT))
             continue;
         const AVStream *st = fc_->streams[pkt->stream_index];
-        const int64_t pts = pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts;
-        const int64_t us = pts != AV_NOPTS_VALUE ? av_rescale_q(pts, st->time_base, AV_TIME_BASE_Q) : INT64_MIN;
+        const int64_t us = boundedUs(pkt->pts != AV_NOPTS_VALUE ? pkt->pts : pkt->dts, st->time_base);
         int64_t &trackUs = trackDueUs_[t];
         const int64_t otherUs = trackDueUs_[1 - t];
         const int64_t fromUs = trackUs != INT64_MIN ? trackUs : otherUs != INT64_MIN ? otherUs : startUs_;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -1283,5 +1284,186 @@ TEST(Mp4Reader, ATrackStartCountsOnlyWithinTheFile)
         ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info), 0);
         EXPECT_EQ(info.nDurationInSecond, c.seconds);
         EXPECT_EQ(readAll(r.handle).size(), frames.size());
+    }
+}
+
+namespace {
+
+// Where the `n`th track's box of `type` starts; the movie's own box for -1.
+size_t trackBox(const std::vector<uint8_t> &file, int n, const std::string &type)
+{
+    if (n < 0)
+        return findBox(file, type);
+    size_t trak = findBox(file, "trak");
+    for (int i = 0; i < n && trak != std::string::npos; ++i)
+        trak = findBox(file, "trak", trak + 8);
+    return trak == std::string::npos ? trak : findBox(file, type, trak + 8);
+}
+
+// The file with `bytes` bytes at `offset` into the `n`th track's box of
+// `type` set to `value`.
+std::vector<uint8_t> withField(const std::vector<uint8_t> &file, int n, const std::string &type, size_t offset,
+                               uint64_t value, int bytes)
+{
+    const size_t at = trackBox(file, n, type);
+    if (at == std::string::npos)
+        return {};
+    std::vector<uint8_t> out(file);
+    putBe(out, at + offset, value, bytes);
+    return out;
+}
+
+// The file with the `n`th track's first decode step `step` ticks long and
+// the rest as they were (its steps are all alike).
+std::vector<uint8_t> withFirstStep(const std::vector<uint8_t> &file, int n, uint32_t step)
+{
+    const size_t stts = trackBox(file, n, "stts");
+    if (stts == std::string::npos || be32(file, stts + 12) == 0)
+        return {};
+    const uint32_t count = be32(file, stts + 16), delta = be32(file, stts + 20);
+    std::vector<uint8_t> box(32, 0);
+    putBe(box, 0, 32, 4);
+    std::memcpy(box.data() + 4, "stts", 4);
+    putBe(box, 12, 2, 4);
+    putBe(box, 16, 1, 4);
+    putBe(box, 20, step, 4);
+    putBe(box, 24, count - 1, 4);
+    putBe(box, 28, delta, 4);
+    return replaceBox(file, stts, box);
+}
+
+// The file with the `n`th track's edit list one 64-bit edit: `emptyMs` of
+// nothing (in the movie's time scale) when not zero, then the track from
+// `mediaTime`.
+std::vector<uint8_t> withEdit(const std::vector<uint8_t> &file, int n, uint64_t emptyMs, uint64_t mediaTime)
+{
+    const size_t elst = trackBox(file, n, "elst");
+    if (elst == std::string::npos)
+        return {};
+    const uint32_t edits = emptyMs ? 2 : 1;
+    std::vector<uint8_t> box(16 + 20 * edits, 0);
+    putBe(box, 0, box.size(), 4);
+    std::memcpy(box.data() + 4, "elst", 4);
+    box[8] = 1;
+    putBe(box, 12, edits, 4);
+    size_t at = 16;
+    if (emptyMs) {
+        putBe(box, at, emptyMs, 8);
+        putBe(box, at + 8, ~0ull, 8);
+        putBe(box, at + 16, 1, 2);
+        at += 20;
+    }
+    putBe(box, at, 2000, 8); // two seconds of the track
+    putBe(box, at + 8, mediaTime, 8);
+    putBe(box, at + 16, 1, 2);
+    return replaceBox(file, elst, box);
+}
+
+// Reads to the end, at most `limit` frames; the count per track, or
+// {SIZE_MAX, SIZE_MAX} when the end never came.
+std::pair<size_t, size_t> countToTheEnd(int handle, size_t limit)
+{
+    std::vector<char> buffer(3145728);
+    size_t pictures = 0, sound = 0;
+    for (size_t i = 0; i < limit; ++i) {
+        const int ret = KVMP4Read_ReadOneFrame(handle, buffer.data(), int(buffer.size()));
+        if (ret == KVMP4_ERR_END_OF_FILE)
+            return {pictures, sound};
+        if (ret < 0)
+            continue;
+        TQ_StreamFrameHead head;
+        if (TQ_StreamFrameHead_Read(reinterpret_cast<unsigned char *>(buffer.data()), size_t(ret), &head) == 0)
+            ++(head.codec <= 2 ? pictures : sound);
+    }
+    return {SIZE_MAX, SIZE_MAX};
+}
+
+} // namespace
+
+// Hostile files: any time scale, step, composition offset, edit or
+// duration a file declares is read without an overflow (the sanitizer build
+// halts on one), opened or refused, read to its end and sought anywhere.
+// A time scale of 1 or a first step of 2^31 ticks queued a far frame at the
+// least time and took the span of the queue from it.
+TEST(Mp4Reader, HostileTimesAreReadWithinBounds)
+{
+    const std::string theirsPath = tempPath("hostile_ffmpeg.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(theirsPath, 2)); // 50 pictures, 17 AAC frames
+    const auto theirs = readBytes(theirsPath);
+    const auto ownFrames = makeRecording(2, 258, 8000, 50);
+    const std::string oursPath = tempPath("hostile_ours.mp4");
+    ASSERT_TRUE(writeRecording(oursPath, ownFrames, 2, 258, 8000));
+    const auto ours = readBytes(oursPath);
+    const size_t ownPictures = track(ownFrames, true).size(), ownSound = track(ownFrames, false).size();
+    constexpr uint64_t k63 = 0x7FFFFFFFFFFFFFFFull;
+
+    const struct {
+        const char *name;
+        std::vector<uint8_t> file;
+        size_t pictures, sound; // handed from the start; SIZE_MAX: not asserted
+    } cases[] = {
+        {"as written", theirs, 50, 17},
+        {"video time scale 1", withField(theirs, 0, "mdhd", 20, 1, 4), 50, 17},
+        {"sound time scale 1", withField(theirs, 1, "mdhd", 20, 1, 4), 50, 17},
+        {"both time scales 1", withField(withField(theirs, 0, "mdhd", 20, 1, 4), 1, "mdhd", 20, 1, 4), 50, 17},
+        {"video time scale 0", withField(theirs, 0, "mdhd", 20, 0, 4), SIZE_MAX, SIZE_MAX},
+        {"video time scale 2^32-1", withField(theirs, 0, "mdhd", 20, UINT32_MAX, 4), SIZE_MAX, SIZE_MAX},
+        {"movie time scale 1", withField(theirs, -1, "mvhd", 20, 1, 4), 50, 17},
+        {"movie time scale 0", withField(theirs, -1, "mvhd", 20, 0, 4), SIZE_MAX, SIZE_MAX},
+        {"first video step 2^31-1", withFirstStep(theirs, 0, 0x7FFFFFFF), 50, 17},
+        {"first video step 2^32-1", withFirstStep(theirs, 0, UINT32_MAX), 50, 17},
+        {"first sound step 2^31-1", withFirstStep(theirs, 1, 0x7FFFFFFF), 50, 17},
+        {"every video step 2^31-1", withField(theirs, 0, "stts", 20, 0x7FFFFFFF, 4), 50, 17},
+        {"every video step 2^32-1", withField(theirs, 0, "stts", 20, UINT32_MAX, 4), 50, 17},
+        {"video steps 2^31-1 at time scale 1",
+         withField(withField(theirs, 0, "stts", 20, 0x7FFFFFFF, 4), 0, "mdhd", 20, 1, 4), SIZE_MAX, SIZE_MAX},
+        {"first composition offset 2^31-1", withField(theirs, 0, "ctts", 20, 0x7FFFFFFF, 4), 50, 17},
+        {"first composition offset -2^31",
+         withField(withField(theirs, 0, "ctts", 20, 0x80000000u, 4), 0, "ctts", 8, 1, 1), 50, 17},
+        {"every video step 2^31-1, first composition offset -2^31",
+         withField(withField(withField(theirs, 0, "stts", 20, 0x7FFFFFFF, 4), 0, "ctts", 20, 0x80000000u, 4), 0, "ctts",
+                   8, 1, 1),
+         50, 17},
+        {"video edit from 2^31-1", withField(theirs, 0, "elst", 20, 0x7FFFFFFF, 4), SIZE_MAX, SIZE_MAX},
+        {"video edit from 2^63-1", withEdit(theirs, 0, 0, k63), SIZE_MAX, SIZE_MAX},
+        {"video edit from -2^63", withEdit(theirs, 0, 0, 0x8000000000000000ull), SIZE_MAX, SIZE_MAX},
+        {"video after an empty edit of 2^63-1", withEdit(theirs, 0, k63, 1024), 50, 17},
+        {"sound after an empty edit of 2^63-1", withEdit(theirs, 1, k63, 1024), 50, 17},
+        {"video after an empty edit of 2^32-1", withEdit(theirs, 0, UINT32_MAX, 1024), 50, 17},
+        {"video edit of 2^32-1 ms", withField(theirs, 0, "elst", 16, UINT32_MAX, 4), 50, 17},
+        {"video duration 2^32-1", withField(theirs, 0, "mdhd", 24, UINT32_MAX, 4), 50, 17},
+        {"movie duration 2^32-1", withField(theirs, -1, "mvhd", 24, UINT32_MAX, 4), 50, 17},
+        {"track header duration 2^32-1", withField(theirs, 0, "tkhd", 28, UINT32_MAX, 4), 50, 17},
+        {"our recording", ours, ownPictures, ownSound},
+        {"our recording, video time scale 1", withField(ours, 0, "mdhd", 20, 1, 4), ownPictures, ownSound},
+        {"our recording, sound time scale 1", withField(ours, 1, "mdhd", 20, 1, 4), ownPictures, ownSound},
+        {"our recording, video time scale 0", withField(ours, 0, "mdhd", 20, 0, 4), SIZE_MAX, SIZE_MAX},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.file.empty());
+        const std::string path = tempPath("hostile.mp4");
+        writeBytes(path, c.file.data(), c.file.size());
+        Reader r;
+        TQ_MP4FileInfo info{};
+        const int ret = KVMP4Read_OpenMp4File(r.handle, path.c_str(), &info);
+        if (ret < 0) {
+            EXPECT_EQ(ret, KVMP4_ERR_OPEN_FAILED);
+            EXPECT_EQ(c.pictures, SIZE_MAX) << "a file a player can read was refused";
+            continue;
+        }
+        EXPECT_GE(info.nDurationInSecond, 0);
+        EXPECT_GT(KVMP4Read_GetLargestFrameSize(r.handle), 0);
+        const auto counts = countToTheEnd(r.handle, 10000);
+        EXPECT_NE(counts.first, SIZE_MAX) << "the file never ended";
+        if (c.pictures != SIZE_MAX) {
+            EXPECT_EQ(counts.first, c.pictures);
+            EXPECT_GE(counts.second, c.sound);
+        }
+        for (const int second : {1, 0, 3600, INT_MAX}) {
+            SCOPED_TRACE(second);
+            KVMP4Read_Seek(r.handle, second);
+            EXPECT_NE(countToTheEnd(r.handle, 10000).first, SIZE_MAX) << "the file never ended";
+        }
     }
 }
