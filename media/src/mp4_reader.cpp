@@ -483,26 +483,50 @@ int Mp4Reader::seek(int second)
     // The other track follows the one sought to the same time; to start from
     // the very first frame, seek the track whose first sample comes first.
     // A track starts at its first sample by decode time: its start time
-    // follows the first picture's stamp, however far off.
+    // follows the first picture's stamp, however far off. Elsewhere the
+    // track whose samples cover the time is sought, the picture's first: a
+    // track an edit moved an hour away would take the other to its own time,
+    // the file's end.
     const auto startOf = [](AVStream *st) {
         const AVIndexEntry *first =
             avformat_index_get_entries_count(st) > 0 ? avformat_index_get_entry(st, 0) : nullptr;
         return first ? first->timestamp : st->start_time;
     };
+    const auto covers = [](AVStream *st, int64_t us) {
+        int64_t firstUs = 0, endUs = 0;
+        return trackSamples(st, firstUs, endUs) && firstUs <= us && us < endUs;
+    };
     int index = videoIndex_ >= 0 ? videoIndex_ : audioIndex_;
-    if (second == 0 && videoIndex_ >= 0 && audioIndex_ >= 0) {
+    if (videoIndex_ >= 0 && audioIndex_ >= 0) {
         AVStream *v = fc_->streams[videoIndex_], *a = fc_->streams[audioIndex_];
-        const int64_t vStart = startOf(v), aStart = startOf(a);
-        if (vStart != AV_NOPTS_VALUE && aStart != AV_NOPTS_VALUE &&
-            av_compare_ts(aStart, a->time_base, vStart, v->time_base) < 0)
-            index = audioIndex_;
+        if (second == 0) {
+            const int64_t vStart = startOf(v), aStart = startOf(a);
+            if (vStart != AV_NOPTS_VALUE && aStart != AV_NOPTS_VALUE &&
+                av_compare_ts(aStart, a->time_base, vStart, v->time_base) < 0)
+                index = audioIndex_;
+        } else {
+            const int64_t us = int64_t(second) * 1000000;
+            if (!covers(v, us) && covers(a, us))
+                index = audioIndex_;
+        }
     }
     AVStream *st = fc_->streams[index];
     const int64_t start = startOf(st);
     const int64_t target = second == 0 && start != AV_NOPTS_VALUE
                                ? start
                                : av_rescale_q(int64_t(second) * 1000, AVRational{1, 1000}, st->time_base);
-    if (av_seek_frame(fc_, index, target, AVSEEK_FLAG_BACKWARD) < 0)
+    // The demuxer seeks a time from the track's start time, which follows its
+    // first picture's stamp: one an hour off would take every seek to the
+    // track's first frame. Sought from the first sample's decode time instead.
+    int64_t demuxerTarget = target;
+    if (second != 0 && start != AV_NOPTS_VALUE && st->start_time != AV_NOPTS_VALUE &&
+        !near(boundedUs(st->start_time, st->time_base), boundedUs(start, st->time_base))) {
+        int64_t shift = 0;
+        if (__builtin_sub_overflow(st->start_time, start, &shift) ||
+            __builtin_add_overflow(target, shift, &demuxerTarget))
+            demuxerTarget = target;
+    }
+    if (av_seek_frame(fc_, index, demuxerTarget, AVSEEK_FLAG_BACKWARD) < 0)
         return 0;
     clearQueued();
     const int64_t targetUs = boundedUs(target, st->time_base);

@@ -1467,3 +1467,57 @@ TEST(Mp4Reader, HostileTimesAreReadWithinBounds)
         }
     }
 }
+
+// A copy whose edit list moves a track: ffmpeg copying a file with its first
+// picture an hour on writes an empty hour before the pictures and the edit
+// of that picture alone; a track can also start an hour after the other.
+// Every frame is handed, the length is the samples', and a seek anywhere
+// within them hands the sound from there on. Such files reported an hour,
+// handed a third of their pictures and, after a seek, one sound frame.
+TEST(Mp4Reader, AnEditThatMovesATrackAnHourCostsNoFrames)
+{
+    const std::string plain = tempPath("moved_plain.mp4");
+    ASSERT_TRUE(writeOrdinaryMp4(plain, 30)); // 750 pictures, 236 AAC frames
+    const std::string firstMoved = tempPath("moved_first.mp4"), videoLate = tempPath("moved_video.mp4");
+    ASSERT_TRUE(remuxMp4(plain, firstMoved, picturesMoved(0, 1, 3600)));
+    int status = 0;
+    runCommand("timeout 120 ffmpeg -nostdin -v error -y -i '" + plain + "' -itsoffset 3600 -i '" + plain +
+                   "' -map 1:v -map 0:a -c copy '" + videoLate + "'",
+               &status);
+    ASSERT_EQ(status, 0);
+    const struct {
+        const char *name;
+        std::string path;
+    } cases[] = {
+        {"as written", plain},
+        {"its first picture an hour on, copied", firstMoved},
+        {"the video an hour after its sound", videoLate},
+    };
+    // Each case on its own: one that fails stops only itself.
+    for (const auto &c : cases)
+        [&] {
+            SCOPED_TRACE(c.name);
+            Reader r;
+            TQ_MP4FileInfo info{};
+            ASSERT_GE(KVMP4Read_OpenMp4File(r.handle, c.path.c_str(), &info), 0);
+            EXPECT_EQ(info.nDurationInSecond, 30);
+            auto got = readAll(r.handle);
+            EXPECT_EQ(track(got, true).size(), 750u);
+            EXPECT_GE(track(got, false).size(), 235u);
+            for (const int second : {5, 12, 25}) {
+                SCOPED_TRACE(second);
+                ASSERT_EQ(KVMP4Read_Seek(r.handle, second), 1);
+                got = readAll(r.handle);
+                const auto sound = track(got, false);
+                // 8000 samples a second, 1024 a frame, from the key picture before
+                // the time sought (one each 10 s) or the time itself; stamped from
+                // a second in.
+                EXPECT_GE(sound.size(), size_t((30 - second) * 8000 / 1024));
+                if (sound.empty())
+                    continue;
+                EXPECT_LE(int64_t(sound.front().timeMs), 1000 + second * 1000);
+                EXPECT_GE(int64_t(sound.front().timeMs), 1000 + second * 1000 - 10200);
+                EXPECT_FALSE(track(got, true).empty());
+            }
+        }();
+}
