@@ -55,3 +55,52 @@ private:
     std::int64_t m_wall0 = 0;
     int m_reanchors = 0;
 };
+
+// The stamp of the frame handed on last when due, which sound is judged
+// late against. A jump of the stamps, later or earlier, gives it anew; but
+// pictures alone that jump far later (a few stamped an hour on, a cut the
+// sound does not follow) move it only once sound follows them: taken at
+// once, every sound frame due before them, still on its way to the output,
+// counted as late by the jump and left a hole.
+class KMP4DueStamp {
+public:
+    // After a pause or a seek: the next frame gives the stamp.
+    void restart()
+    {
+        m_anchored = false;
+        m_jumped = false;
+    }
+    // The pacer took a jump of the stamps at the frame due next.
+    void jumped()
+    {
+        m_anchored = false;
+        m_jumped = true;
+    }
+    // A frame handed on when due.
+    void due(std::uint32_t stamp, bool sound)
+    {
+        const bool later = m_have && static_cast<std::int32_t>(stamp - m_stamp) > 0;
+        if (!m_anchored) {
+            const bool farLater =
+                m_have && static_cast<std::int32_t>(stamp - m_stamp) > static_cast<std::int32_t>(KMP4Pacer::kMaxGapMs);
+            m_picturesAhead = m_jumped && !sound && farLater;
+            if (!m_picturesAhead)
+                m_stamp = stamp;
+        } else if (later && (sound || !m_picturesAhead)) {
+            m_stamp = stamp;
+            m_picturesAhead = m_picturesAhead && !sound;
+        }
+        m_anchored = true;
+        m_jumped = false;
+        m_have = true;
+    }
+    bool have() const { return m_have; }
+    std::uint32_t stamp() const { return m_stamp; }
+
+private:
+    bool m_have = false;
+    bool m_anchored = false;
+    bool m_jumped = false;
+    bool m_picturesAhead = false;
+    std::uint32_t m_stamp = 0;
+};

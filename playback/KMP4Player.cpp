@@ -254,7 +254,7 @@ void KMP4Player::VideoProcess()
     bool ended = false;
     bool afterSeek = false; // the frame read last is the first since a seek
     bool reanchor = false;  // the frame due next takes a new anchor
-    bool anchored = false;  // the frame due next gives the position anew
+    KMP4DueStamp dueStamp;  // what sound is judged late against
     const auto running = [this] { return m_videoRunning.load() != 0; };
 
     TQ_VideoFrameLoop::Use use;
@@ -274,11 +274,11 @@ void KMP4Player::VideoProcess()
         return afterSeek;
     };
     std::int64_t dueMs = 0; // when the frame paced last is due
-    use.pace = [this, &pacer, &clock, &running, &reanchor, &anchored, &dueMs](const TQ_TakenFrame &frame) {
+    use.pace = [this, &pacer, &clock, &running, &reanchor, &dueStamp, &dueMs](const TQ_TakenFrame &frame) {
         if (m_reanchorWanted.exchange(false) || reanchor) {
             reanchor = false;
             pacer.reanchor();
-            anchored = false;
+            dueStamp.restart();
         }
         const int reanchors = pacer.reanchors();
         const std::int64_t due = pacer.dueAt(frame.head.timeStamp, clock->nowMs());
@@ -286,7 +286,7 @@ void KMP4Player::VideoProcess()
         // kept at the later side of a jump back, all sound after it would
         // count as late.
         if (pacer.reanchors() != reanchors)
-            anchored = false;
+            dueStamp.jumped();
         dueMs = due;
         m_reanchors = pacer.reanchors();
         return clock->waitUntil(due, running);
@@ -294,13 +294,13 @@ void KMP4Player::VideoProcess()
     // Sound goes to the audio thread when its time has come, as a picture is
     // shown then: handed on when read, it would run ahead of the pictures by
     // as much as the next picture's stamp is ahead of it.
-    use.due = [this, &anchored, &dueMs](const TQ_TakenFrame &frame) {
+    use.due = [this, &dueStamp, &dueMs](const TQ_TakenFrame &frame) {
         const std::uint32_t stamp = frame.head.timeStamp;
-        if (!anchored || static_cast<std::int32_t>(stamp - m_dueTimeStamp.load()) > 0)
-            m_dueTimeStamp = stamp;
-        anchored = true;
+        const bool sound = TQ_AudioDecoders::typeForCodec(static_cast<int>(frame.head.codec)) > 0;
+        dueStamp.due(stamp, sound);
+        m_dueTimeStamp = dueStamp.stamp();
         m_haveDueTimeStamp = true;
-        if (TQ_AudioDecoders::typeForCodec(static_cast<int>(frame.head.codec)) > 0 && frame.length > 0) {
+        if (sound && frame.length > 0) {
             m_soundDueLessStamp = dueMs - static_cast<std::int64_t>(stamp);
             queueSound(frame.payload.get(), frame.length);
         }

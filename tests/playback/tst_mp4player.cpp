@@ -204,6 +204,8 @@ private slots:
     void initTestCase();
     void pacerDueTimes();
     void pacerReanchorsAfterPauseOrSeek();
+    void soundIsJudgedLateOnlyByAJumpItFollows_data();
+    void soundIsJudgedLateOnlyByAJumpItFollows();
     void audioCodecsPickTheirDecoders_data();
     void audioCodecsPickTheirDecoders();
     void playsAWholeFileAndReportsTheEndOnce();
@@ -311,6 +313,65 @@ void TestMP4Player::pacerReanchorsAfterPauseOrSeek()
     pacer.reanchor();
     QCOMPARE(pacer.dueAt(20120, 10080), 10080);
     QCOMPARE(pacer.reanchors(), 0);
+}
+
+namespace {
+
+// One step of the frames handed on when due: a frame (sound or picture), a
+// jump the pacer took at it, or a new start (a pause, a seek).
+struct DueStep {
+    enum Kind { Picture, Sound, JumpToPicture, JumpToSound, RestartAtPicture } kind;
+    std::uint32_t stamp;
+    std::uint32_t judgedBy; // the stamp sound is judged late against after it
+};
+
+} // namespace
+
+Q_DECLARE_METATYPE(std::vector<DueStep>)
+
+void TestMP4Player::soundIsJudgedLateOnlyByAJumpItFollows_data()
+{
+    using S = DueStep;
+    QTest::addColumn<std::vector<DueStep>>("steps");
+    const std::uint32_t hour = 3600000;
+    // Four pictures an hour on among their sound: every sound frame due
+    // before them, still on its way, counted an hour late (a hole of a frame).
+    QTest::newRow("pictures alone an hour on and back") << std::vector<DueStep>{
+        {S::Sound, 1000, 1000},          {S::Picture, 1040, 1040},     {S::JumpToPicture, 1080 + hour, 1040},
+        {S::Picture, 1120 + hour, 1040}, {S::JumpToSound, 1128, 1128}, {S::JumpToPicture, 1160 + hour, 1128},
+        {S::JumpToPicture, 1200, 1200},  {S::Picture, 1240, 1240}};
+    // The recording went on an hour later, both tracks: the sound follows.
+    QTest::newRow("both tracks an hour on") << std::vector<DueStep>{{S::Sound, 1000, 1000},
+                                                                    {S::Picture, 1040, 1040},
+                                                                    {S::JumpToPicture, 1080 + hour, 1040},
+                                                                    {S::JumpToSound, 1000 + hour, 1000 + hour},
+                                                                    {S::Picture, 1120 + hour, 1120 + hour}};
+    QTest::newRow("sound an hour on") << std::vector<DueStep>{
+        {S::Picture, 1040, 1040}, {S::JumpToSound, 1000 + hour, 1000 + hour}, {S::Picture, 1080 + hour, 1080 + hour}};
+    QTest::newRow("a jump back") << std::vector<DueStep>{
+        {S::Picture, 5040, 5040}, {S::JumpToPicture, 1040, 1040}, {S::Sound, 1000, 1040}, {S::Picture, 1080, 1080}};
+    QTest::newRow("a seek an hour on") << std::vector<DueStep>{{S::Picture, 1040, 1040},
+                                                               {S::RestartAtPicture, 1040 + hour, 1040 + hour},
+                                                               {S::Sound, 1000 + hour, 1040 + hour}};
+    QTest::newRow("a step within the pacer's gap")
+        << std::vector<DueStep>{{S::Picture, 1040, 1040}, {S::JumpToPicture, 15040, 15040}};
+}
+
+void TestMP4Player::soundIsJudgedLateOnlyByAJumpItFollows()
+{
+    QFETCH(std::vector<DueStep>, steps);
+    KMP4DueStamp due;
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const DueStep &s = steps[i];
+        if (s.kind == DueStep::JumpToPicture || s.kind == DueStep::JumpToSound)
+            due.jumped();
+        if (s.kind == DueStep::RestartAtPicture)
+            due.restart();
+        due.due(s.stamp, s.kind == DueStep::Sound || s.kind == DueStep::JumpToSound);
+        QVERIFY(due.have());
+        QVERIFY2(due.stamp() == s.judgedBy,
+                 qPrintable(QStringLiteral("step %1: %2, not %3").arg(i).arg(due.stamp()).arg(s.judgedBy)));
+    }
 }
 
 void TestMP4Player::audioCodecsPickTheirDecoders_data()
