@@ -3,13 +3,12 @@
 //  - a recording of ours (A-law, 25 pictures a second) of 90 s: the holes
 //    in what the sink played (10 ms stretches of silence inside the tone)
 //    and the sound frames dropped as late;
-//  - ffmpeg files of 10 s (H.264 with B-frames, AAC) as written, with their
-//    first picture an hour on, and with two adjacent pictures an hour on
-//    (a longer copy with its first picture moved comes out of ffmpeg with
-//    every picture an hour on, and the same decode time): how many pictures
-//    were shown (of 250) and how many of them with their
-//    sound, that is with the latest sound written then within 300 ms of the
-//    picture's stamp, and the range of that distance.
+//  - ffmpeg files of 10 s (H.264 with B-frames, AAC, a steady tone) as
+//    written, with their first picture an hour on, and with two or four
+//    adjacent pictures an hour on: how many pictures were shown (of 250)
+//    and how many of them with their sound, that is with the latest sound
+//    written then within 300 ms of the picture's stamp, the range of that
+//    distance, and the holes in what the sink played.
 // BENCH_LISTENING_GAPS=1 lists each hole.
 #include "Mp4Frames.h"
 #include "SoundServer.h"
@@ -97,6 +96,11 @@ void farPictures(const char *what, const std::string &options)
         return;
     }
     ServerAddress address(server.address());
+    SinkRecorder recorder(server);
+    if (!recorder.start()) {
+        std::printf("player %s: the recording did not start\n", what);
+        return;
+    }
     KMP4Player player;
     std::mutex mutex;
     bool haveSound = false;
@@ -119,18 +123,23 @@ void farPictures(const char *what, const std::string &options)
         std::printf("player %s: the file or its sound did not start\n", what);
         return;
     }
-    testsupport::waitUntil([&] { return !finished.isEmpty(); }, 60000);
-    testsupport::runFor(200);
+    while (finished.isEmpty() && recorder.nowMs() < 60000)
+        recorder.pump(200);
+    recorder.pump(200);
     player.StopVideo();
     player.StopAudio();
+    const SinkRecorder::Heard heard = recorder.heard();
+    if (std::getenv("BENCH_LISTENING_GAPS"))
+        for (const auto &g : heard.gapList)
+            std::printf("  hole of %d ms at %.0f ms\n", g.second, g.first);
     std::lock_guard<std::mutex> l(mutex);
     const auto inTime = std::count_if(ahead.begin(), ahead.end(), [](std::int32_t a) { return a <= 300 && a >= -300; });
     const std::int32_t most = ahead.empty() ? 0 : *std::max_element(ahead.begin(), ahead.end());
     const std::int32_t least = ahead.empty() ? 0 : *std::min_element(ahead.begin(), ahead.end());
     std::printf("player %-34s %4lld of %4zu pictures shown within 300 ms of their sound; sound ahead of a picture "
-                "%d to %d ms; %lld sound frames played, %lld dropped as late\n",
+                "%d to %d ms; %lld sound frames played, %lld dropped as late; %d holes, %d ms in holes\n",
                 what, static_cast<long long>(inTime), ahead.size(), least, most, player.audioFramesPlayed(),
-                player.audioFramesLate());
+                player.audioFramesLate(), heard.gaps, heard.gapMs);
 }
 
 } // namespace
@@ -143,4 +152,5 @@ void playerSteady(int seconds)
     farPictures("file as written", "");
     farPictures("first picture an hour on", picturesMoved(0, 1, 3600));
     farPictures("two adjacent pictures an hour on", picturesMoved(40, 2, 3600));
+    farPictures("four adjacent pictures an hour on", picturesMoved(40, 4, 3600));
 }
