@@ -373,9 +373,12 @@ public:
     // taken at nowMs with shown on screen; kDrop when it is late: later than
     // usual by more than behindMs. newer: the stamp of the newest sound that
     // had come behind this frame when it was taken, if any; then the next
-    // frame waited for the taker (see TQ_SoundPacer).
+    // frame waited for the taker (see TQ_SoundPacer). pictureCame: the stamp
+    // of the newest picture that had come, if not shown yet; the newest
+    // sound came with it, so its lag counts from when the pictures' clock
+    // reaches it, not from the picture before.
     std::int64_t delayFor(std::uint32_t timeStamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
-                          std::int64_t behindMs, const std::uint32_t *newer)
+                          std::int64_t behindMs, const std::uint32_t *newer, const std::uint32_t *pictureCame = nullptr)
     {
         const bool waited = m_moreCame;
         m_moreCame = newer != nullptr;
@@ -387,8 +390,14 @@ public:
             m_step = std::min(step, kMaxFrameStepMs);
         const std::int32_t behind = newer ? static_cast<std::int32_t>(*newer - timeStamp) : 0;
         std::int64_t lag = 0;
+        std::int32_t notShown = 0;
+        if (shown.any && pictureCame) {
+            notShown = static_cast<std::int32_t>(*pictureCame - shown.timeStamp);
+            if (notShown < 0 || notShown > TQ_ShownPicture::kMaxStepMs)
+                notShown = 0;
+        }
         if (behind >= 0 && behind <= kMaxWaitingMs)
-            lag = (shown.any ? nowMs - shown.atMs : 0) + behind;
+            lag = (shown.any ? nowMs - shown.atMs - notShown : 0) + behind;
         else
             lag = m_lastLag + (nowMs - m_lastNow) - m_step;
         if (jumped && !waited) {

@@ -45,6 +45,7 @@ struct Cell {
     // Both stamps jump by jumpMs from the recording's jumpAtMs on.
     std::int64_t jumpMs = 0;
     std::int64_t jumpAtMs = kEventMs;
+    bool jumpSoundOnly = false;
     // No sound is sent for the recording's missingMs from kEventMs.
     int missingMs = 0;
     // Each group (a picture and its sound) comes 0..linkMs late, in order.
@@ -113,6 +114,12 @@ inline std::vector<Cell> cells()
         c.jumpMs = -5000;
         c.jumpAtMs = kEventMs + 750;
     });
+    add("sound stamps 5 s back, inside a backlog", [](Cell &c) {
+        c.holdMinMs = c.holdMaxMs = 1500;
+        c.jumpMs = -5000;
+        c.jumpAtMs = kEventMs + 750;
+        c.jumpSoundOnly = true;
+    });
     add("both stamps 5 s on", [](Cell &c) { c.jumpMs = 5000; });
     add("both stamps 5 s back", [](Cell &c) { c.jumpMs = -5000; });
     add("sound missing 1.5 s", [](Cell &c) { c.missingMs = 1500; });
@@ -166,9 +173,10 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
     };
     std::mt19937 random(c.seed);
     const auto jitter = [&random](int ms) { return ms > 0 ? std::uniform_int_distribution<int>(-ms, ms)(random) : 0; };
-    const auto stampOf = [&c](std::int64_t t, std::int64_t sentAt, double drift) {
+    const auto stampOf = [&c](std::int64_t t, std::int64_t sentAt, double drift, bool sound) {
         const std::int64_t own = static_cast<std::int64_t>(std::llround(static_cast<double>(t) * (1 + drift)));
-        const std::int64_t jump = c.jumpMs != 0 && sentAt >= c.jumpAtMs ? c.jumpMs : 0;
+        const bool jumps = c.jumpMs != 0 && sentAt >= c.jumpAtMs && (sound || !c.jumpSoundOnly);
+        const std::int64_t jump = jumps ? c.jumpMs : 0;
         return static_cast<std::uint32_t>(static_cast<std::int64_t>(kStart) + 20000 + own + jump);
     };
     // What the device sends, as it comes here.
@@ -186,7 +194,7 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
             const int late = c.linkMs > 0 ? std::uniform_int_distribution<int>(0, c.linkMs)(random) : 0;
             const std::int64_t comes = std::max(lastComes, t + late);
             lastComes = comes;
-            pictures.push_back({comes, static_cast<std::uint32_t>(static_cast<std::int64_t>(stampOf(t, t, 0)) +
+            pictures.push_back({comes, static_cast<std::uint32_t>(static_cast<std::int64_t>(stampOf(t, t, 0, false)) +
                                                                   jitter(c.pictureJitterMs))});
             for (; soundTime <= t; soundTime += kFrameMs) {
                 if (c.missingMs > 0 && soundTime >= kEventMs && soundTime < kEventMs + c.missingMs)
@@ -194,7 +202,7 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
                 ++r.sentFrames;
                 sounds.push_back(
                     {comes, soundTime,
-                     static_cast<std::uint32_t>(static_cast<std::int64_t>(stampOf(soundTime, t, c.soundDrift)) +
+                     static_cast<std::uint32_t>(static_cast<std::int64_t>(stampOf(soundTime, t, c.soundDrift, true)) +
                                                 jitter(c.soundJitterMs))});
             }
         }
