@@ -393,7 +393,7 @@ public:
         std::int32_t notShown = 0;
         if (shown.any && pictureCame) {
             notShown = static_cast<std::int32_t>(*pictureCame - shown.timeStamp);
-            if (notShown < 0 || notShown > TQ_ShownPicture::kMaxStepMs)
+            if (notShown < 0 || notShown > kMaxWaitingMs)
                 notShown = 0;
         }
         if (behind >= 0 && behind <= kMaxWaitingMs)

@@ -9,9 +9,11 @@
 // at the end.
 //
 // The timing is reached through a taker: an object with
-//   std::int64_t take(std::uint32_t stamp, const Shown &shown, std::int64_t nowMs, const std::uint32_t *newest)
+//   std::int64_t take(std::uint32_t stamp, const Shown &shown, std::int64_t nowMs, const std::uint32_t *newest,
+//                     const std::uint32_t *pictureCame)
 // returning the delay before handing the frame over, or a negative value to
-// drop it; newest is the stamp of the newest frame waiting behind it, if any.
+// drop it; newest is the stamp of the newest frame waiting behind it, if any,
+// and pictureCame that of the newest picture that came, if not shown yet.
 #pragma once
 
 #include <algorithm>
@@ -50,6 +52,9 @@ struct Cell {
     int missingMs = 0;
     // Each group (a picture and its sound) comes 0..linkMs late, in order.
     int linkMs = 0;
+    // Each picture is shown this long after it and its sound came (the
+    // picture thread is slower to it than the sound thread).
+    int shownLateMs = 0;
     unsigned seed = 1;
 };
 
@@ -122,6 +127,11 @@ inline std::vector<Cell> cells()
     });
     add("both stamps 5 s on", [](Cell &c) { c.jumpMs = 5000; });
     add("both stamps 5 s back", [](Cell &c) { c.jumpMs = -5000; });
+    add("pictures shown 30 ms after their sound came", [](Cell &c) { c.shownLateMs = 30; });
+    add("pictures shown 30 ms after their sound came, a hold of 800 ms", [](Cell &c) {
+        c.shownLateMs = 30;
+        c.holdMinMs = c.holdMaxMs = 800;
+    });
     add("sound missing 1.5 s", [](Cell &c) { c.missingMs = 1500; });
     add("sound missing 4 s", [](Cell &c) { c.missingMs = 4000; });
     for (const int link : {200, 400})
@@ -213,13 +223,20 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
     std::vector<Handed> handed;
     std::deque<Sound> lane;
     Shown shown;
+    std::deque<Picture> came; // not shown yet
+    std::uint32_t cameLast = 0;
+    const auto showUpTo = [&](std::int64_t at) {
+        for (; !pictures.empty() && pictures.front().comes <= at; pictures.pop_front()) {
+            came.push_back(pictures.front());
+            cameLast = pictures.front().stamp;
+        }
+        for (; !came.empty() && came.front().comes + c.shownLateMs <= at; came.pop_front())
+            shown.shown(came.front().stamp, came.front().comes + c.shownLateMs);
+    };
     std::int64_t now = 0;
     while (now < kRunMs) {
         // Pictures are shown as they come; their sound comes right behind them.
-        while (!pictures.empty() && pictures.front().comes <= now) {
-            shown.shown(pictures.front().stamp, pictures.front().comes);
-            pictures.pop_front();
-        }
+        showUpTo(now);
         while (!sounds.empty() && sounds.front().comes <= now) {
             lane.push_back(sounds.front());
             sounds.pop_front();
@@ -228,6 +245,8 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
             std::int64_t next = kRunMs;
             if (!pictures.empty())
                 next = std::min(next, pictures.front().comes);
+            if (!came.empty())
+                next = std::min(next, came.front().comes + c.shownLateMs);
             if (!sounds.empty())
                 next = std::min(next, sounds.front().comes);
             now = std::max(now + 1, next);
@@ -235,7 +254,8 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
         }
         const Sound s = lane.front();
         lane.pop_front();
-        const std::int64_t delay = taker.take(s.stamp, shown, now, lane.empty() ? nullptr : &lane.back().stamp);
+        const std::int64_t delay = taker.take(s.stamp, shown, now, lane.empty() ? nullptr : &lane.back().stamp,
+                                              came.empty() ? nullptr : &cameLast);
         if (delay < 0) {
             ++r.droppedFrames;
             continue;
@@ -243,10 +263,7 @@ template <typename Shown, typename Taker> Result play(const Cell &c, double fps,
         // A wait ends early for what comes meanwhile only in that it is
         // queued: the frame is handed over at its time.
         const std::int64_t at = now + delay;
-        while (!pictures.empty() && pictures.front().comes <= at) {
-            shown.shown(pictures.front().stamp, pictures.front().comes);
-            pictures.pop_front();
-        }
+        showUpTo(at);
         now = at;
         handed.push_back({now, s.t});
         if (nextHold >= 0 && now >= nextHold) {

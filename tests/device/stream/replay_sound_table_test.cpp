@@ -16,9 +16,9 @@ namespace replay_sound_table {
 struct Taker {
     TQ_ReplaySoundTiming timing;
     std::int64_t take(std::uint32_t stamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
-                      const std::uint32_t *newest)
+                      const std::uint32_t *newest, const std::uint32_t *pictureCame)
     {
-        const std::int64_t delay = timing.delayFor(stamp, shown, nowMs, 500, newest);
+        const std::int64_t delay = timing.delayFor(stamp, shown, nowMs, 500, newest, pictureCame);
         return delay == TQ_ReplaySoundTiming::kDrop ? -1 : delay;
     }
 };
@@ -77,6 +77,13 @@ TEST(ReplaySoundTable, SoundAfterAPauseOrAJumpThatNothingWaitedAcrossIsKept)
 TEST(ReplaySoundTable, GroupsALinkDelaysAtRandomAreNotCut)
 {
     expectCells({"ms late, seed"}, none, 100);
+}
+
+// The sound thread takes a picture's sound before the picture thread shows
+// it: the sound is no later for that.
+TEST(ReplaySoundTable, SoundTakenBeforeItsPictureIsShownIsNotLate)
+{
+    expectCells({"pictures shown 30 ms after"}, whatTheHoldHeld, 100);
 }
 
 // Sound stamped slower than its pictures hands itself over faster than it
