@@ -288,11 +288,11 @@ struct TQ_ShownPicture {
 class TQ_SoundLagLoop {
 public:
     static constexpr std::int64_t kFilterMs = 2000;
-    // The lag the replay settled at is the mean of this much sound after a
+    // The lag the replay settled at is the mean, over this long after a
     // start, from its second picture on (the sound before it is a single
     // frame, ahead of the groups that follow) and over two pictures' sound
-    // at least, so a few pictures a second or fewer settle at their groups'
-    // lag.
+    // at least, of the lag of the frames handed over (a backlog far beyond
+    // it is dropped from the third picture on, before it is counted).
     static constexpr std::int64_t kSettleMs = 2000;
     static constexpr int kSettlePictures = 3;
     static constexpr std::int64_t kThresholdMs = 20;
@@ -315,9 +315,9 @@ public:
         const std::int64_t most = stepMs * kMaxPercent / 100;
         return std::clamp(diff * stepMs / kTakeBackMs, -most, most);
     }
-    // A frame of stepMs handed over lagMs behind its picture, the pictures-th
-    // since the start.
-    void handed(std::int64_t lagMs, std::int64_t stepMs, int pictures)
+    // A frame of stepMs handed over lagMs behind its picture at nowMs, the
+    // pictures-th since the start.
+    void handed(std::int64_t lagMs, std::int64_t stepMs, std::int64_t nowMs, int pictures)
     {
         if (m_settled) {
             const double weight = static_cast<double>(std::clamp<std::int64_t>(stepMs, 1, kFilterMs)) / kFilterMs;
@@ -326,10 +326,11 @@ public:
         }
         if (pictures < 2)
             return;
+        if (m_count == 0)
+            m_settleFrom = nowMs;
         m_sum += lagMs;
         ++m_count;
-        m_settling += stepMs;
-        if (m_settling >= kSettleMs && pictures >= kSettlePictures) {
+        if (nowMs - m_settleFrom >= kSettleMs && pictures >= kSettlePictures) {
             m_settled = true;
             m_settledLag = m_sum / m_count;
             m_filtered = static_cast<double>(m_settledLag);
@@ -344,7 +345,7 @@ private:
     double m_filtered = 0;
     std::int64_t m_sum = 0;
     std::int64_t m_count = 0;
-    std::int64_t m_settling = 0;
+    std::int64_t m_settleFrom = 0;
     std::int64_t m_settledLag = 0;
 };
 
@@ -415,9 +416,9 @@ public:
         m_lastLag = lag;
         m_lastNow = nowMs;
         const std::int64_t lateBy = m_watch.lateBy(timeStamp, shown.base, lag, nowMs);
-        // Until the replay settled, how far behind its sound comes is not
-        // known, and nothing is late.
-        if (m_loop.settled() && m_watch.late(lateBy, behindMs)) {
+        // Until a few pictures came, how far behind the sound comes is not
+        // known (a picture's step may show in it), and nothing is late.
+        if (m_pictures >= TQ_SoundLagLoop::kSettlePictures && m_watch.late(lateBy, behindMs)) {
             m_dropped = true;
             return kDrop;
         }
@@ -433,7 +434,7 @@ public:
         const std::int64_t taken = back > 0 ? std::min(back, delay) : back;
         delay -= taken;
         m_pacer.shift(-taken);
-        m_loop.handed(lag + delay, m_step, m_pictures);
+        m_loop.handed(lag + delay, m_step, nowMs + delay, m_pictures);
         return delay;
     }
 
