@@ -192,21 +192,24 @@ TQ_AudioFrameLoop::Gate TQ_SDReplayThreads::audioGate(const TQ_StreamFrameHead &
 // A replay's sound comes in groups, each picture releasing what lies before
 // it: handed over as it is let through, a group at a few pictures a second
 // is more than the output takes. Each frame is handed over at its own time
-// instead, by its stamps. Sound that comes later than usual behind its
-// pictures by more than a replay's sound comes (two pictures, and some), or
-// by a little more that stays a second, is late and dropped back to the
-// usual lag, so a stall or a busy moment on the way does not leave the
-// sound behind for the rest of the replay. How far behind is usual is
-// learnt, not taken from the stamps: a device's sound may be stamped on a
-// base of its own. Whether more sound had come behind a frame tells the
-// timing that the next one waited here, so a moment this thread was held up
-// is taken back rather than kept for the rest of the replay.
-// Unstamped sound has no time to keep and plays as it comes.
+// instead, by its stamps, and kept at the lag behind its pictures the replay
+// settled at by a correction of a few percent (see TQ_ReplaySoundTiming);
+// only sound far later than usual (a stall, a backlog after a jump) is
+// dropped back to the usual lag. The newest stamp in the sound's lane tells
+// how much sound waits behind a frame, and that the next one waited here,
+// so a moment this thread was held up is taken back rather than kept for
+// the rest of the replay; the newest in the pictures' lane, that the newest
+// sound came with a picture not shown yet. Unstamped sound has no time to
+// keep and plays as it comes.
 bool TQ_SDReplayThreads::paceSound(const TQ_StreamFrameHead &head, TQ_ReplaySoundTiming &timing)
 {
     std::uint32_t newest = 0;
     const bool moreCame = m_sorter.lastQueuedStamp(TQ_StreamSorter::SDAudio, &newest) && newest != head.timeStamp;
-    const std::int64_t delay = timing.delayFor(head.timeStamp, lastShown(), TQ_StreamNowMs(), kSoundBehindMs, moreCame);
+    const Shown shown = lastShown();
+    std::uint32_t came = 0;
+    const bool pictureCame = m_sorter.lastQueuedStamp(TQ_StreamSorter::SDVideo, &came) && came != shown.timeStamp;
+    const std::int64_t delay = timing.delayFor(head.timeStamp, shown, TQ_StreamNowMs(), kSoundBehindMs,
+                                               moreCame ? &newest : nullptr, pictureCame ? &came : nullptr);
     if (delay == TQ_ReplaySoundTiming::kDrop)
         return false;
     return delay <= 0 || TQ_StreamWait(delay, [this] { return m_sorter.isRunning(TQ_StreamSorter::SDAudio); });

@@ -38,8 +38,8 @@ public:
 
     static constexpr int kVideoBufferBytes = 3 * 1024 * 1024;
     static constexpr int kAudioBufferBytes = 1024 * 1024;
-    // Sound later than usual behind its pictures by this and two pictures'
-    // time is late.
+    // Sound later than usual behind its pictures by this, far beyond what a
+    // link delays, is late.
     static constexpr int kSoundBehindMs = 500;
 
     // The sorter outlives this object.

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <deque>
@@ -82,6 +83,9 @@ public:
     // it back hands over no more than the output takes at once; a longer
     // hold is left to whoever sheds late sound.
     static constexpr std::int64_t kMaxOwedMs = 150;
+    // A stamp that steps back by less than this is a stamp's jitter: the
+    // run goes on from it rather than anew.
+    static constexpr std::int32_t kStepBackMs = 100;
 
     // Milliseconds to wait before handing over a frame stamped timeStamp,
     // taken at nowMs; waited: it had come when the frame ahead of it was
@@ -90,7 +94,7 @@ public:
     {
         const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
         m_last = timeStamp;
-        if (!m_anchored || step < 0 || step > kMaxDelayMs) {
+        if (!m_anchored || step < -kStepBackMs || step > kMaxDelayMs) {
             anchor(nowMs);
             return 0;
         }
@@ -119,6 +123,9 @@ public:
     // How much later than where it was the run goes for frames held up by
     // the taker, not paid back yet.
     std::int64_t owed() const { return m_owed; }
+    // Moves the run later by ms (earlier where negative), for the frames
+    // after the one just paced.
+    void shift(std::int64_t ms) { m_wall0 += ms; }
 
 private:
     void anchor(std::int64_t nowMs)
@@ -137,28 +144,23 @@ private:
     int m_reanchors = 0;
 };
 
-// How much later than usual sound comes behind its pictures. A device's
-// sound and picture clocks need not share a base (sound may run a constant
-// distance behind, or start again from 0 part-way), so a frame's lag, how
-// long after the pictures' clock reached its stamp it is handed over, counts
-// only beyond the least lag of the last couple of seconds of sound. The
-// window moves on only as sound comes, so a backlog a stall left, taken all
-// at once, is measured against the lag from before the stall.
-// A jump of the sound's stamps, or a new base of the pictures', shifts the
-// lag by the jump. Where the sound goes on as before it, the measure starts
-// anew from the frame after it; a jump inside a backlog carries the lag on
-// from the frame before (what time passed since, less a frame's step), so
-// the backlog is not learnt as the usual lag. A frame whose lag fits the
-// usual one despite a jump (sound that paused) is taken as it is.
+// How much later than usual sound comes behind its pictures, for what is
+// far beyond it: the usual lag is the least of the last couple of seconds of
+// sound, and the window moves on only as sound comes, so a backlog a stall
+// left, taken all at once, is measured against the lag from before the
+// stall, which is where dropping it ends. A device's sound and picture
+// clocks need not share a base, so a jump of the sound's stamps, or a new
+// base of the pictures', may shift the lag by the jump: a frame whose lag
+// fits the usual one despite a jump is taken as it is; one that does not
+// goes on from the frame before when it is late by what time passed since
+// (a backlog), else starts the measure anew.
 class TQ_SoundLagWatch {
 public:
     static constexpr std::int64_t kWindowMs = 2000;
     static constexpr int kWindowSteps = 4;
     static constexpr std::int32_t kMaxStepMs = 999;
-    // A lag beyond the usual one by more than this that stays for kStayMs is
-    // no burst but a backlog that stays: it is shed.
+    // A lag within this of the usual one fits it, across a jump too.
     static constexpr std::int64_t kStayAboveMs = 150;
-    static constexpr std::int64_t kStayMs = 1000;
     // Late sound is dropped until what follows comes back within this of
     // the usual lag: a frame's jitter.
     static constexpr std::int64_t kCatchUpToMs = 40;
@@ -188,7 +190,6 @@ public:
         m_lastNow = nowMs;
         if (restart) {
             m_catchingUp = false;
-            m_lateSince = -1;
             m_offset = 0;
             lag = lagMs;
             m_steps = 0;
@@ -206,20 +207,12 @@ public:
         m_least = std::min(m_least, lag);
         return lag - usual();
     }
-    // Whether a frame later than usual by lateByMs is late: beyond boundMs
-    // (more than a burst brings), or beyond kStayAboveMs all through the
-    // last kStayMs; once late, frames are until one comes back within
-    // kCatchUpToMs of the usual lag.
+    // Whether a frame later than usual by lateByMs is late: beyond boundMs;
+    // once late, frames are until one comes back within kCatchUpToMs of the
+    // usual lag.
     bool late(std::int64_t lateByMs, std::int64_t boundMs)
     {
-        if (lateByMs <= kStayAboveMs)
-            m_lateSince = -1;
-        else if (m_lateSince < 0)
-            m_lateSince = m_lastNow;
-        // Until a second of sound tells the usual lag (after a start or a
-        // new base), nothing has stayed.
-        const bool stayed = m_steps >= 2 && m_lateSince >= 0 && m_lastNow - m_lateSince >= kStayMs;
-        m_catchingUp = lateByMs > (m_catchingUp || stayed ? kCatchUpToMs : boundMs);
+        m_catchingUp = lateByMs > (m_catchingUp ? kCatchUpToMs : boundMs);
         return m_catchingUp;
     }
 
@@ -249,7 +242,6 @@ private:
     std::int64_t m_offset = 0;    // the jumps carried across, taken from each lag
     std::int64_t m_lastLag = 0;
     std::int64_t m_lastNow = 0;
-    std::int64_t m_lateSince = -1; // since when frames come later than usual
     std::int64_t m_stepLeast[kWindowSteps] = {};
     int m_steps = 0; // steps seen, up to kWindowSteps
     int m_nextStep = 0;
@@ -286,47 +278,180 @@ struct TQ_ShownPicture {
     }
 };
 
+// The lag of a replay's sound behind its pictures, filtered, against the lag
+// the replay settled at: the one measure its timing keeps, as a player keeps
+// its sound with its pictures. Each frame's lag averages over a few seconds,
+// so arrival and stamp jitter cancel out; a difference from the settled lag
+// beyond kThresholdMs is taken back a few percent of each frame at a time, in
+// either direction, so a drift of the sound's clock is followed and jitter
+// never cut.
+class TQ_SoundLagLoop {
+public:
+    static constexpr std::int64_t kFilterMs = 2000;
+    // The lag the replay settled at is the mean, over this long after a
+    // start, from its second picture on (the sound before it is a single
+    // frame, ahead of the groups that follow) and over two pictures' sound
+    // at least, of the lag of the frames handed over (a backlog far beyond
+    // it is dropped from the third picture on, before it is counted).
+    static constexpr std::int64_t kSettleMs = 2000;
+    static constexpr int kSettlePictures = 3;
+    static constexpr std::int64_t kThresholdMs = 20;
+    // A difference is taken back over about this much sound, by at most
+    // kMaxPercent of each frame.
+    static constexpr std::int64_t kTakeBackMs = 500;
+    static constexpr std::int64_t kMaxPercent = 10;
+
+    void restart() { *this = TQ_SoundLagLoop(); }
+    // How much earlier (later, where negative) to hand over a frame of
+    // stepMs that would come lagMs behind its picture: only towards the
+    // settled lag from where the frame is.
+    std::int64_t correction(std::int64_t lagMs, std::int64_t stepMs) const
+    {
+        if (!m_settled)
+            return 0;
+        const std::int64_t diff = std::llround(m_filtered) - m_settledLag;
+        if (std::abs(diff) <= kThresholdMs || (diff > 0) != (lagMs > m_settledLag))
+            return 0;
+        const std::int64_t most = stepMs * kMaxPercent / 100;
+        return std::clamp(diff * stepMs / kTakeBackMs, -most, most);
+    }
+    // A frame of stepMs handed over lagMs behind its picture at nowMs, the
+    // pictures-th since the start.
+    void handed(std::int64_t lagMs, std::int64_t stepMs, std::int64_t nowMs, int pictures)
+    {
+        if (m_settled) {
+            const double weight = static_cast<double>(std::clamp<std::int64_t>(stepMs, 1, kFilterMs)) / kFilterMs;
+            m_filtered += (static_cast<double>(lagMs) - m_filtered) * weight;
+            return;
+        }
+        if (pictures < 2)
+            return;
+        if (m_count == 0)
+            m_settleFrom = nowMs;
+        m_sum += lagMs;
+        ++m_count;
+        if (nowMs - m_settleFrom >= kSettleMs && pictures >= kSettlePictures) {
+            m_settled = true;
+            m_settledLag = m_sum / m_count;
+            m_filtered = static_cast<double>(m_settledLag);
+        }
+    }
+    // Sound dropped down to where it was: what the filter held is gone.
+    void dropped(std::int64_t lagMs) { m_filtered = static_cast<double>(lagMs); }
+    bool settled() const { return m_settled; }
+
+private:
+    bool m_settled = false;
+    double m_filtered = 0;
+    std::int64_t m_sum = 0;
+    std::int64_t m_count = 0;
+    std::int64_t m_settleFrom = 0;
+    std::int64_t m_settledLag = 0;
+};
+
 // A replay's sound comes in groups, each picture releasing what lies before
-// it; each frame is handed over at its own time by its stamps, and sound
-// later than usual behind its pictures is dropped (see TQ_SoundLagWatch).
+// it; each frame is handed over at its own time by its stamps (see
+// TQ_SoundPacer), and how far behind its pictures it comes is kept by one
+// measure (see TQ_SoundLagLoop). A frame's lag is how long after the picture
+// it came with was shown it is handed over: the newest sound came with the
+// newest picture, so it is the time since that picture was shown and the
+// stamps of the sound waiting behind the frame. It needs neither clock to
+// share the other's base, and a link that delays a picture with its sound
+// adds none. Only a lag far beyond what a link does (a thread held for
+// seconds, a backlog after a jump) is dropped, down to where it was (see
+// TQ_SoundLagWatch). A pause of the sound or a jump of its stamps that
+// nothing waited across starts the measure anew; sound that waited carries
+// its lag across.
 class TQ_ReplaySoundTiming {
 public:
     static constexpr std::int64_t kDrop = -1;
+    // Sound behind a frame by more stamps than this holds a jump, not a
+    // backlog: the frame's lag goes on from the frame before.
+    static constexpr std::int32_t kMaxWaitingMs = 5000;
+    static constexpr std::int32_t kMaxFrameStepMs = 200;
 
     // Milliseconds to wait before handing over a frame stamped timeStamp,
     // taken at nowMs with shown on screen; kDrop when it is late: later than
-    // usual by more than behindMs and two pictures' time, or by a lag that
-    // stayed. Until two pictures were shown, how far behind a replay's sound
-    // comes is not known, and nothing is late. Sound after sound dropped as
-    // late starts a run of its own, or it would wait for the time of the
-    // run that was late. moreCame: sound had come behind this frame when it
-    // was taken, so the next one waited for the taker (see TQ_SoundPacer).
+    // usual by more than behindMs. newer: the stamp of the newest sound that
+    // had come behind this frame when it was taken, if any; then the next
+    // frame waited for the taker (see TQ_SoundPacer). pictureCame: the stamp
+    // of the newest picture that had come, if not shown yet; the newest
+    // sound came with it, so its lag counts from when the pictures' clock
+    // reaches it, not from the picture before.
     std::int64_t delayFor(std::uint32_t timeStamp, const TQ_ShownPicture &shown, std::int64_t nowMs,
-                          std::int64_t behindMs, bool moreCame = false)
+                          std::int64_t behindMs, const std::uint32_t *newer, const std::uint32_t *pictureCame = nullptr)
     {
         const bool waited = m_moreCame;
-        m_moreCame = moreCame;
+        m_moreCame = newer != nullptr;
         if (timeStamp == 0)
             return 0;
-        if (shown.stepMs > 0) {
-            const std::int64_t pictureAt = shown.atMs + static_cast<std::int32_t>(timeStamp - shown.timeStamp);
-            const std::int64_t lateBy = m_lag.lateBy(timeStamp, shown.base, nowMs - pictureAt, nowMs);
-            if (m_lag.late(lateBy, behindMs + 2 * static_cast<std::int64_t>(shown.stepMs))) {
-                m_dropped = true;
-                return kDrop;
-            }
+        const std::int32_t step = static_cast<std::int32_t>(timeStamp - m_last);
+        const bool jumped = m_any && (step < -TQ_SoundPacer::kStepBackMs || step > TQ_SoundPacer::kMaxDelayMs);
+        if (m_any && !jumped && step > 0)
+            m_step = std::min(step, kMaxFrameStepMs);
+        const std::int32_t behind = newer ? static_cast<std::int32_t>(*newer - timeStamp) : 0;
+        std::int64_t lag = 0;
+        std::int32_t notShown = 0;
+        if (shown.any && pictureCame) {
+            notShown = static_cast<std::int32_t>(*pictureCame - shown.timeStamp);
+            if (notShown < 0 || notShown > kMaxWaitingMs)
+                notShown = 0;
         }
-        if (m_dropped)
+        if (behind >= 0 && behind <= kMaxWaitingMs)
+            lag = (shown.any ? nowMs - shown.atMs - notShown : 0) + behind;
+        else
+            lag = m_lastLag + (nowMs - m_lastNow) - m_step;
+        if (jumped && !waited) {
+            m_loop.restart();
+            m_watch = TQ_SoundLagWatch();
+            m_pictures = 0;
+        }
+        if (shown.any && (m_pictures == 0 || shown.atMs != m_pictureAt || shown.timeStamp != m_pictureStamp)) {
+            m_pictures = std::min(m_pictures + 1, TQ_SoundLagLoop::kSettlePictures);
+            m_pictureAt = shown.atMs;
+            m_pictureStamp = shown.timeStamp;
+        }
+        m_any = true;
+        m_last = timeStamp;
+        m_lastLag = lag;
+        m_lastNow = nowMs;
+        const std::int64_t lateBy = m_watch.lateBy(timeStamp, shown.base, lag, nowMs);
+        // Until a few pictures came, how far behind the sound comes is not
+        // known (a picture's step may show in it), and nothing is late.
+        if (m_pictures >= TQ_SoundLagLoop::kSettlePictures && m_watch.late(lateBy, behindMs)) {
+            m_dropped = true;
+            return kDrop;
+        }
+        if (m_dropped) {
+            // A run of its own, or it would wait for the time of the run
+            // that was late.
             m_pacer = TQ_SoundPacer();
+            m_loop.dropped(lag);
+        }
         m_dropped = false;
-        return m_pacer.delayFor(timeStamp, nowMs, waited);
+        std::int64_t delay = std::max<std::int64_t>(m_pacer.delayFor(timeStamp, nowMs, waited), 0);
+        const std::int64_t back = m_loop.correction(lag + delay, m_step);
+        const std::int64_t taken = back > 0 ? std::min(back, delay) : back;
+        delay -= taken;
+        m_pacer.shift(-taken);
+        m_loop.handed(lag + delay, m_step, nowMs + delay, m_pictures);
+        return delay;
     }
 
 private:
     TQ_SoundPacer m_pacer;
-    TQ_SoundLagWatch m_lag;
+    TQ_SoundLagWatch m_watch;
+    TQ_SoundLagLoop m_loop;
+    bool m_any = false;
     bool m_dropped = false;
     bool m_moreCame = false; // behind the frame before
+    std::uint32_t m_last = 0;
+    std::int32_t m_step = 40; // between the sound's stamps, as they go
+    std::int64_t m_lastLag = 0;
+    std::int64_t m_lastNow = 0;
+    int m_pictures = 0; // shown since the measure started, up to what settling needs
+    std::int64_t m_pictureAt = 0;
+    std::uint32_t m_pictureStamp = 0;
 };
 
 // Frame rate over windows of three seconds of time stamps.

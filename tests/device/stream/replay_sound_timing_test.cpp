@@ -105,7 +105,8 @@ Outcome play(const Replay &r)
         }
         const Sound s = lane.front();
         lane.pop_front();
-        const std::int64_t delay = timing.delayFor(s.stamp, shown, now, 500, !lane.empty());
+        const std::int64_t delay =
+            timing.delayFor(s.stamp, shown, now, 500, lane.empty() ? nullptr : &lane.back().stamp);
         if (delay == TQ_ReplaySoundTiming::kDrop) {
             ++out.dropped;
             continue;

@@ -126,6 +126,7 @@ TEST(SoundPacer, TableOfDelays)
         {"late beyond it: a new run", 10040, 41 + TQ_SoundPacer::kLateMs, 0, 1},
         {"jump forward", 11040, 0, 0, 1},
         {"jump back", 9000, 0, 0, 1},
+        {"a step back within a stamp's jitter", 9960, 0, 0, 0},
     };
     expectDelays<TQ_SoundPacer>(cases);
 }
