@@ -137,8 +137,13 @@ UserLockFolder userLockFolder(const std::string &name, const std::string &home, 
 
 std::string machineName(const std::string &idFile)
 {
-    // Read like any file we load: no link followed, no wait on a pipe, a bound.
-    const int fd = ::open(idFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Read like any file we load: no wait on a pipe, a bound, a regular file
+    // only. A link is followed (read-only roots make the id one), but to a
+    // regular file alone: nothing else is even opened.
+    struct stat named {};
+    const int fd = ::stat(idFile.c_str(), &named) == 0 && S_ISREG(named.st_mode)
+                       ? ::open(idFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                       : -1;
     if (fd >= 0) {
         char text[65];
         struct stat st {};

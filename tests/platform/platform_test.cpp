@@ -560,7 +560,8 @@ TEST(PlatformInstanceLock, AHomeSharedByMachinesKeepsOutOnlyThisMachinesCopy)
 }
 
 // The machine's name is its id when the file holds one, else its host name;
-// the file is read without following a link or waiting on a pipe.
+// the file is read without waiting on a pipe, and a link is followed to a
+// regular file only.
 TEST(PlatformInstanceLock, TheMachineIsNamedByItsIdElseItsHostName)
 {
     const std::string base = std::filesystem::temp_directory_path().string() + "/lock-id-" + std::to_string(::getpid());
@@ -595,12 +596,21 @@ TEST(PlatformInstanceLock, TheMachineIsNamedByItsIdElseItsHostName)
         EXPECT_EQ(platform::machineName(path), c.expected) << c.name;
     }
     std::ofstream(base + "/real") << id << "\n";
-    std::filesystem::remove(base + "/id");
-    ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/id").c_str()), 0);
-    EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a link";
+    ASSERT_EQ(::mkfifo((base + "/pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(base + "/folder");
     std::filesystem::remove(base + "/id");
     ASSERT_EQ(::mkfifo((base + "/id").c_str(), 0600), 0);
     EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a pipe";
+    // Read-only roots make the id a link to a file elsewhere.
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {base + "/real", id},     {"real", id},          {base + "/pipe", byHost}, {base + "/folder", byHost},
+        {base + "/gone", byHost}, {"/dev/zero", byHost},
+    };
+    for (const auto &link : links) {
+        std::filesystem::remove(base + "/id");
+        ASSERT_EQ(::symlink(link.first.c_str(), (base + "/id").c_str()), 0);
+        EXPECT_EQ(platform::machineName(base + "/id"), link.second) << "a link to " << link.first;
+    }
     std::filesystem::remove_all(base);
 }
 

@@ -31,7 +31,9 @@ UserLockFolder userLockFolder(const std::string &name, const std::string &home =
 // This machine's name for lock folders: the 32 hex digits of `idFile` (the
 // system's machine id, kept over reboots and host renames), else "host-" and
 // the host name when the file is missing or holds no such id (a container
-// may have none). The file is read without following a link, up to 64 bytes.
+// may have none). The file may be a link (a read-only root makes it one), but
+// what it leads to must be a regular file; it is opened without waiting on a
+// pipe and read up to 64 bytes.
 std::string machineName(const std::string &idFile = "/etc/machine-id");
 
 class InstanceLock {
