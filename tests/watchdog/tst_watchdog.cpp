@@ -310,6 +310,25 @@ private:
         m_lockedFolders.clear();
     }
 
+    // The sanitizers' options of env with each suppressions file copied into
+    // the test's folder: a private /tmp hides a checkout that lies in /tmp.
+    void keepSuppressionsInSight(QProcessEnvironment &env)
+    {
+        for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+            QStringList options = env.value(QLatin1String(name)).split(QLatin1Char(':'));
+            for (QString &option : options) {
+                if (!option.startsWith(QLatin1String("suppressions=")))
+                    continue;
+                const QString copy = m_root + QStringLiteral("/%1.supp").arg(QString::fromLatin1(name).toLower());
+                QFile::remove(copy);
+                QVERIFY2(QFile::copy(option.mid(13), copy), qPrintable(option));
+                option = QStringLiteral("suppressions=") + copy;
+            }
+            if (env.contains(QLatin1String(name)))
+                env.insert(QLatin1String(name), options.join(QLatin1Char(':')));
+        }
+    }
+
     // The live copies of a script, each ended with the test.
     QList<int> copiesRunning(const QString &script)
     {
@@ -1848,7 +1867,8 @@ private slots:
         QProcess first;
         QProcess second;
         QString said[2];
-        // The display's key file may lie in /tmp, which a private /tmp hides.
+        // The display's key file may lie in /tmp, which a private /tmp hides,
+        // and so may the sanitizers' suppressions files of a checkout there.
         QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
         const QString key = shown.value(QStringLiteral("XAUTHORITY"));
         if (!key.isEmpty()) {
@@ -1856,6 +1876,7 @@ private slots:
             QVERIFY(QFile::copy(key, copy));
             shown.insert(QStringLiteral("XAUTHORITY"), copy);
         }
+        keepSuppressionsInSight(shown);
         first.setProcessEnvironment(shown);
         second.setProcessEnvironment(shown);
         // The test's own folder, under /tmp too when the tests run there, is
