@@ -7,37 +7,44 @@
 #include "platform/instance.h"
 
 #include <QString>
+#include <QStringList>
+#include <memory>
+#include <vector>
 
 class TQ_SingleInstance {
 public:
     enum class Result { Acquired, AlreadyRunning, Failed };
 
-    // The key names the lock file.
+    // The key names the lock files.
     explicit TQ_SingleInstance(const QString &key);
     ~TQ_SingleInstance();
 
     TQ_SingleInstance(const TQ_SingleInstance &) = delete;
     TQ_SingleInstance &operator=(const TQ_SingleInstance &) = delete;
 
-    // Failed when there is no folder for the lock or the file cannot be
-    // locked; problem() then says what is wrong. Never a file outside the folder.
+    // Takes a lock in every usable place of platform::userLockPlaces, all or
+    // none: AlreadyRunning when another copy holds one in any of them. Failed
+    // when there is no place for the lock or a file cannot be locked;
+    // problem() then says what is wrong. Never a file outside those folders.
     Result acquire();
     void release();
-    QString lockFilePath() const { return m_path; }
+    // The file in the first usable place (the home's when it can be used);
+    // empty without any place.
+    QString lockFilePath() const { return m_paths.value(0); }
+    QStringList lockFilePaths() const { return m_paths; }
     QString problem() const { return m_problem; }
 
-    // The user's lock folder on this machine (platform::userLockFolder), the
-    // same whatever the environment; empty when it cannot be used, `refused`
-    // then getting why.
-    static QString lockDirectory(QString *refused = nullptr);
-    // The home folder the lock folder is made in: the user's, from the user
-    // database, unless the tests' build of the program gives its own.
+    // The folders the lock files are made in, for the tests' build of the
+    // program: the user's home (from the user database), runtime folder
+    // (/run/user/<uid>) and shared folder (/tmp) unless set.
     static void setHomeFolder(const QString &folder);
+    static void setRuntimeFolder(const QString &folder);
+    static void setSharedFolder(const QString &folder);
 
 private:
-    QString m_problem; // before m_path, which the constructor fills it with
-    QString m_path;    // empty without a folder
-    platform::InstanceLock m_lock;
+    QString m_problem; // before m_paths, which the constructor fills it with
+    QStringList m_paths;
+    std::vector<std::unique_ptr<platform::InstanceLock>> m_locks;
 };
 
 // The client's fixed guard key.

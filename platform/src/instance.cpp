@@ -16,17 +16,10 @@ namespace platform {
 
 namespace {
 
-// Makes path (mode 0700) when missing; true when it is then a folder of the
-// caller's own, mode 0700 and not a link. `why` gets the reason otherwise.
-bool ownPrivateFolder(const std::string &path, std::string *why)
+// True when path is a folder of the caller's own, mode 0700 and not a link.
+// `why` gets the reason otherwise.
+bool isOwnPrivateFolder(const std::string &path, std::string *why)
 {
-    if (::mkdir(path.c_str(), 0700) == 0) {
-        // The umask may have taken bits away; it never adds any.
-        ::chmod(path.c_str(), 0700);
-    } else if (errno != EEXIST) {
-        *why = std::string("it cannot be made (") + std::strerror(errno) + ")";
-        return false;
-    }
     struct stat st {};
     if (::lstat(path.c_str(), &st) != 0) {
         *why = std::strerror(errno);
@@ -46,6 +39,20 @@ bool ownPrivateFolder(const std::string &path, std::string *why)
         return true;
     }
     return false;
+}
+
+// Makes path (mode 0700) when missing; true when it is then a folder of the
+// caller's own, mode 0700 and not a link. `why` gets the reason otherwise.
+bool ownPrivateFolder(const std::string &path, std::string *why)
+{
+    if (::mkdir(path.c_str(), 0700) == 0) {
+        // The umask may have taken bits away; it never adds any.
+        ::chmod(path.c_str(), 0700);
+    } else if (errno != EEXIST) {
+        *why = std::string("it cannot be made (") + std::strerror(errno) + ")";
+        return false;
+    }
+    return isOwnPrivateFolder(path, why);
 }
 
 std::string homeOfUser()
@@ -135,10 +142,76 @@ UserLockFolder userLockFolder(const std::string &name, const std::string &home, 
     return out;
 }
 
+namespace {
+
+// The runtime folder's part of userLockPlaces: the folder itself is the
+// session manager's to make, so it is only looked at.
+UserLockFolder runtimeLockFolder(const std::string &name, const std::string &root)
+{
+    UserLockFolder out;
+    struct stat st {};
+    std::string why;
+    if (::lstat(root.c_str(), &st) != 0 && errno == ENOENT) {
+        // No login session: the usual state under cron or before a login.
+        out.refused = root + ": the runtime folder is missing";
+    } else if (!isOwnPrivateFolder(root, &why)) {
+        out.refused = root + ": " + why;
+    } else if (!ownPrivateFolder(root + "/" + name, &why)) {
+        out.refused = root + "/" + name + ": " + why;
+    } else {
+        out.path = root + "/" + name;
+    }
+    return out;
+}
+
+} // namespace
+
+std::vector<std::string> UserLockPlaces::folders() const
+{
+    std::vector<std::string> out;
+    for (const UserLockFolder *place : {&home, &runtime, &shared}) {
+        if (!place->path.empty())
+            out.push_back(place->path);
+    }
+    return out;
+}
+
+std::string UserLockPlaces::refused() const
+{
+    std::string out;
+    for (const UserLockFolder *place : {&home, &runtime, &shared}) {
+        if (!place->refused.empty())
+            out += (out.empty() ? "" : "; ") + place->refused;
+    }
+    return out;
+}
+
+UserLockPlaces userLockPlaces(const std::string &name, const UserLockRoots &roots)
+{
+    UserLockPlaces out;
+    out.home = userLockFolder(name, roots.home, roots.machine);
+    out.runtime =
+        runtimeLockFolder(name, roots.runtime.empty() ? "/run/user/" + std::to_string(::geteuid()) : roots.runtime);
+    if (out.home.path.empty()) {
+        const std::string shared = roots.shared + "/" + name + "-" + std::to_string(::geteuid());
+        std::string why;
+        if (ownPrivateFolder(shared, &why))
+            out.shared.path = shared;
+        else
+            out.shared.refused = shared + ": " + why;
+    }
+    return out;
+}
+
 std::string machineName(const std::string &idFile)
 {
-    // Read like any file we load: no link followed, no wait on a pipe, a bound.
-    const int fd = ::open(idFile.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    // Read like any file we load: no wait on a pipe, a bound, a regular file
+    // only. A link is followed (read-only roots make the id one), but to a
+    // regular file alone: nothing else is even opened.
+    struct stat named {};
+    const int fd = ::stat(idFile.c_str(), &named) == 0 && S_ISREG(named.st_mode)
+                       ? ::open(idFile.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC)
+                       : -1;
     if (fd >= 0) {
         char text[65];
         struct stat st {};

@@ -72,6 +72,7 @@ private slots:
         QVERIFY(m_dir.isValid());
         QVERIFY(QFileInfo(QString::fromUtf8(VELDANOR_CLIENT_PATH)).isExecutable());
         TQ_SingleInstance::setHomeFolder(m_dir.path());
+        TQ_SingleInstance::setRuntimeFolder(m_dir.path());
         QDir().mkpath(m_dir.path() + QStringLiteral("/data"));
     }
 
@@ -230,6 +231,53 @@ private slots:
         QCOMPARE(lockOwner(sharedLock), QString::number(QCoreApplication::applicationPid()));
     }
 
+    // Where the home cannot hold the lock (a missing home, a lock folder that
+    // is a link), a second copy is kept out all the same: by the lock in the
+    // runtime folder, and without one by the user's own folder in the shared
+    // temporary folder.
+    void guardWhereTheHomeCannotHoldTheLock_data()
+    {
+        QTest::addColumn<QString>("home");    // below the test's folder
+        QTest::addColumn<bool>("hasRuntime"); // else only the shared folder is left
+        QTest::newRow("no home, a runtime folder") << "no-home" << true;
+        QTest::newRow("the lock folder a link, a runtime folder") << "link-home" << true;
+        QTest::newRow("no home, no runtime folder") << "no-home" << false;
+    }
+
+    void guardWhereTheHomeCannotHoldTheLock()
+    {
+        QFETCH(QString, home);
+        QFETCH(bool, hasRuntime);
+        QDir().mkpath(m_dir.path() + QStringLiteral("/link-home/.local/state"));
+        QDir().mkpath(m_dir.path() + QStringLiteral("/elsewhere"));
+        QFile::link(m_dir.path() + QStringLiteral("/elsewhere"),
+                    m_dir.path() + QStringLiteral("/link-home/.local/state/veldanor"));
+        const QString runtime = m_dir.path() + QStringLiteral("/runtime");
+        const QString shared = m_dir.path() + QStringLiteral("/shared");
+        QDir().mkpath(runtime);
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        QDir().mkpath(shared);
+        TQ_SingleInstance::setHomeFolder(m_dir.path() + QLatin1Char('/') + home);
+        TQ_SingleInstance::setRuntimeFolder(hasRuntime ? runtime : m_dir.path() + QStringLiteral("/no-runtime"));
+        TQ_SingleInstance::setSharedFolder(shared);
+        TQ_SingleInstance first(QStringLiteral("guard-elsewhere"));
+        TQ_SingleInstance second(QStringLiteral("guard-elsewhere"));
+        const TQ_SingleInstance::Result took = first.acquire();
+        const TQ_SingleInstance::Result keptOut = second.acquire();
+        TQ_SingleInstance::setHomeFolder(m_dir.path());
+        TQ_SingleInstance::setRuntimeFolder(m_dir.path());
+        TQ_SingleInstance::setSharedFolder(QString());
+        QCOMPARE(took, TQ_SingleInstance::Result::Acquired);
+        QCOMPARE(keptOut, TQ_SingleInstance::Result::AlreadyRunning);
+        const QString inShared = shared + QStringLiteral("/veldanor-%1/guard-elsewhere.lock").arg(::geteuid());
+        const QStringList expected =
+            hasRuntime ? QStringList{runtime + QStringLiteral("/veldanor/guard-elsewhere.lock"), inShared}
+                       : QStringList{inShared};
+        QCOMPARE(first.lockFilePaths(), expected);
+        QCOMPARE(lockOwner(first.lockFilePath()), QString::number(::getpid()));
+        QVERIFY2(first.problem().startsWith(m_dir.path() + QLatin1Char('/') + home), qPrintable(first.problem()));
+    }
+
     // Without a folder of the user's own for the lock, the guard says what is
     // wrong and names no file: never one in the root folder.
     void guardWithoutAUsableFolderSaysWhy_data()
@@ -254,13 +302,25 @@ private slots:
         QDir().mkpath(m_dir.path() + QStringLiteral("/elsewhere"));
         QFile::link(m_dir.path() + QStringLiteral("/elsewhere"),
                     m_dir.path() + QStringLiteral("/link-home/.local/state/veldanor"));
+        // Nor a runtime folder, nor a shared folder to make the user's own in.
+        const QString runtime = m_dir.path() + QStringLiteral("/no-runtime");
+        const QString shared = m_dir.path() + QStringLiteral("/no-shared");
         TQ_SingleInstance::setHomeFolder(path);
+        TQ_SingleInstance::setRuntimeFolder(runtime);
+        TQ_SingleInstance::setSharedFolder(shared);
         TQ_SingleInstance guard(QStringLiteral("guard-nowhere"));
         const TQ_SingleInstance::Result result = guard.acquire();
         TQ_SingleInstance::setHomeFolder(m_dir.path());
+        TQ_SingleInstance::setRuntimeFolder(m_dir.path());
+        TQ_SingleInstance::setSharedFolder(QString());
         QCOMPARE(result, TQ_SingleInstance::Result::Failed);
         QCOMPARE(guard.lockFilePath(), QString());
-        QCOMPARE(guard.problem(), path + why);
+        QCOMPARE(guard.problem(), path + why +
+                                      QStringLiteral("; %1: the runtime folder is missing; "
+                                                     "%2/veldanor-%3: it cannot be made (No such file or "
+                                                     "directory)")
+                                          .arg(runtime, shared)
+                                          .arg(::geteuid()));
         QVERIFY(!QFile::exists(QStringLiteral("/guard-nowhere.lock")));
     }
 
@@ -270,7 +330,11 @@ private slots:
     {
         QProcessEnvironment env = clientEnvironment(QStringLiteral("ok"));
         const QString home = m_dir.path() + QStringLiteral("/no-home");
+        const QString runtime = m_dir.path() + QStringLiteral("/no-runtime");
+        const QString shared = m_dir.path() + QStringLiteral("/no-shared");
         env.insert(QStringLiteral("VELDANOR_TEST_LOCK_HOME"), home);
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_RUNTIME"), runtime);
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_SHARED"), shared);
         const QString shot = m_dir.path() + QStringLiteral("/unguarded.png");
         env.insert(QStringLiteral("VELDANOR_SCREENSHOT"), shot);
         // Its time runs from the start: the box, answered within 100 ms of
@@ -288,14 +352,64 @@ private slots:
         }
         QVERIFY2(ended, qPrintable(out + err));
         QVERIFY2(err.contains(QStringLiteral("answered box: The lock that keeps a second copy of this program out "
-                                             "cannot be taken (%1: the home folder is missing). This copy runs, but "
-                                             "a second one started now would not be kept out.")
-                                  .arg(home)),
+                                             "cannot be taken (%1: the home folder is missing; %2: the runtime folder "
+                                             "is missing; %3/veldanor-%4: it cannot be made (No such file or "
+                                             "directory)). This copy runs, but a second one started now would not be "
+                                             "kept out.")
+                                  .arg(home, runtime, shared)
+                                  .arg(::geteuid())),
                  qPrintable(out + err));
         QVERIFY2(out.contains(QLatin1String("Screenshot of MainWidget saved")), qPrintable(out + err));
         QCOMPARE(client.exitStatus(), QProcess::NormalExit);
         QCOMPARE(client.exitCode(), 0);
         QVERIFY(!QFile::exists(QLatin1Char('/') + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock")));
+    }
+
+    // A client whose home cannot hold the lock keeps a second one out by the
+    // lock in the runtime folder, and runs without a box: it holds the lock.
+    void aSecondClientIsKeptOutWhereTheHomeCannotHoldTheLock()
+    {
+        const QString home = m_dir.path() + QStringLiteral("/no-home");
+        const QString runtime = m_dir.path() + QStringLiteral("/client-runtime");
+        QVERIFY(QDir().mkpath(runtime));
+        QFile::setPermissions(runtime, QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
+        const QString inRuntime =
+            runtime + QStringLiteral("/veldanor/") + QLatin1String(kVeldanorInstanceKey) + QStringLiteral(".lock");
+        QProcessEnvironment env = clientEnvironment();
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_HOME"), home);
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_RUNTIME"), runtime);
+        env.insert(QStringLiteral("VELDANOR_TEST_LOCK_SHARED"), m_dir.path() + QStringLiteral("/no-shared"));
+        QProcess first;
+        first.setProcessEnvironment(env);
+        first.setStandardOutputFile(QProcess::nullDevice());
+        first.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        QVERIFY(first.waitForStarted(10000));
+        const bool held = waitUntil([&] { return lockOwner(inRuntime) == QString::number(first.processId()); }, 20000);
+        const QString firstErr = QString::fromUtf8(first.readAllStandardError());
+        if (!held) {
+            first.kill();
+            first.waitForFinished(90000);
+        }
+        QVERIFY2(held, qPrintable(firstErr));
+
+        env.insert(QStringLiteral("VELDANOR_TEST_ANSWER_BOX"), QStringLiteral("ok"));
+        QProcess second;
+        second.setProcessEnvironment(env);
+        second.start(QString::fromUtf8(VELDANOR_CLIENT_PATH), QStringList());
+        const bool ended = second.waitForFinished(90000);
+        const QString err = QString::fromUtf8(second.readAllStandardError());
+        if (!ended) {
+            second.kill();
+            second.waitForFinished(90000);
+        }
+        QCOMPARE(first.state(), QProcess::Running);
+        first.kill();
+        QVERIFY(first.waitForFinished(90000));
+        const QString all = firstErr + QString::fromUtf8(first.readAllStandardError());
+        QVERIFY2(ended, qPrintable(err));
+        QVERIFY2(err.contains(QLatin1String("answered box: This program is running already.")), qPrintable(err));
+        QCOMPARE(second.exitCode(), 0);
+        QVERIFY2(!all.contains(QLatin1String("The lock that keeps")), qPrintable(all));
     }
 
     void secondCopyAsksAndEndsWithZero_data()

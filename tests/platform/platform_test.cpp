@@ -560,7 +560,8 @@ TEST(PlatformInstanceLock, AHomeSharedByMachinesKeepsOutOnlyThisMachinesCopy)
 }
 
 // The machine's name is its id when the file holds one, else its host name;
-// the file is read without following a link or waiting on a pipe.
+// the file is read without waiting on a pipe, and a link is followed to a
+// regular file only.
 TEST(PlatformInstanceLock, TheMachineIsNamedByItsIdElseItsHostName)
 {
     const std::string base = std::filesystem::temp_directory_path().string() + "/lock-id-" + std::to_string(::getpid());
@@ -595,12 +596,21 @@ TEST(PlatformInstanceLock, TheMachineIsNamedByItsIdElseItsHostName)
         EXPECT_EQ(platform::machineName(path), c.expected) << c.name;
     }
     std::ofstream(base + "/real") << id << "\n";
-    std::filesystem::remove(base + "/id");
-    ASSERT_EQ(::symlink((base + "/real").c_str(), (base + "/id").c_str()), 0);
-    EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a link";
+    ASSERT_EQ(::mkfifo((base + "/pipe").c_str(), 0600), 0);
+    std::filesystem::create_directories(base + "/folder");
     std::filesystem::remove(base + "/id");
     ASSERT_EQ(::mkfifo((base + "/id").c_str(), 0600), 0);
     EXPECT_EQ(platform::machineName(base + "/id"), byHost) << "a pipe";
+    // Read-only roots make the id a link to a file elsewhere.
+    const std::vector<std::pair<std::string, std::string>> links = {
+        {base + "/real", id},     {"real", id},          {base + "/pipe", byHost}, {base + "/folder", byHost},
+        {base + "/gone", byHost}, {"/dev/zero", byHost},
+    };
+    for (const auto &link : links) {
+        std::filesystem::remove(base + "/id");
+        ASSERT_EQ(::symlink(link.first.c_str(), (base + "/id").c_str()), 0);
+        EXPECT_EQ(platform::machineName(base + "/id"), link.second) << "a link to " << link.first;
+    }
     std::filesystem::remove_all(base);
 }
 
@@ -632,6 +642,314 @@ TEST_F(InstanceLockTest, AllOrNoneOfSeveralLocks)
     EXPECT_EQ(error, ENOENT);
     EXPECT_EQ(failedAt, 1u);
     EXPECT_TRUE(a.isHeld() && b.isHeld());
+}
+
+// A copy of a program in a process of its own: it takes "copy.lock" in each
+// place userLockPlaces gives it, all or none, as the user `uid` when the test
+// runs as root, and holds what it took until end() is called.
+class PlaceCopy {
+public:
+    PlaceCopy(const platform::UserLockRoots &roots, uid_t uid)
+    {
+        int said[2], end[2];
+        if (::pipe(said) != 0 || ::pipe(end) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0) {
+            ::close(said[0]);
+            ::close(end[1]);
+            if (::geteuid() == 0 && uid != 0 && (::setgid(uid) != 0 || ::setuid(uid) != 0))
+                ::_exit(3);
+            const platform::UserLockPlaces places = platform::userLockPlaces("app", roots);
+            std::vector<std::unique_ptr<platform::InstanceLock>> locks;
+            std::vector<platform::InstanceLock *> order;
+            for (const std::string &folder : places.folders()) {
+                locks.push_back(std::make_unique<platform::InstanceLock>(folder + "/copy.lock"));
+                order.push_back(locks.back().get());
+            }
+            using Result = platform::InstanceLock::Result;
+            const Result r = platform::acquireAll(order);
+            std::string text = order.empty()                 ? "N"
+                               : r == Result::Acquired       ? "A"
+                               : r == Result::AlreadyRunning ? "R"
+                                                             : "F";
+            text += "\n" + places.home.refused + "\n" + places.refused() + "\n";
+            for (const std::string &folder : places.folders())
+                text += folder + "\n";
+            if (::write(said[1], text.data(), text.size()) != static_cast<ssize_t>(text.size()))
+                ::_exit(4);
+            ::close(said[1]);
+            char byte = 0;
+            while (::read(end[0], &byte, 1) > 0) {
+            }
+            ::_exit(0);
+        }
+        ::close(said[1]);
+        ::close(end[0]);
+        m_end = end[1];
+        std::string text;
+        char chunk[512];
+        for (ssize_t got; (got = ::read(said[0], chunk, sizeof chunk)) > 0;)
+            text.append(chunk, static_cast<std::size_t>(got));
+        ::close(said[0]);
+        std::istringstream lines(text);
+        std::getline(lines, result);
+        std::getline(lines, homeRefused);
+        std::getline(lines, refused);
+        for (std::string line; std::getline(lines, line);)
+            folders.push_back(line);
+    }
+    ~PlaceCopy() { end(); }
+    PlaceCopy(const PlaceCopy &) = delete;
+    PlaceCopy &operator=(const PlaceCopy &) = delete;
+
+    // Lets the copy end; true when it ended as it should.
+    bool end()
+    {
+        if (m_end >= 0)
+            ::close(m_end);
+        m_end = -1;
+        int status = 0;
+        const bool ok =
+            m_pid > 0 && ::waitpid(m_pid, &status, 0) == m_pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+        m_pid = -1;
+        return ok;
+    }
+
+    std::string result; // A: all taken, R: kept out, F: failed, N: no place; empty: the copy broke
+    std::string homeRefused;
+    std::string refused;
+    std::vector<std::string> folders;
+
+private:
+    pid_t m_pid = -1;
+    int m_end = -1;
+};
+
+// The folders a user's copy is given: the home, the runtime folder and the
+// shared one under `base`, each made for the user `uid` (who the copies run
+// as) by a parent that may be root.
+struct PlaceRoots {
+    std::string base;
+    uid_t uid;
+    platform::UserLockRoots roots() const
+    {
+        platform::UserLockRoots r;
+        r.home = base + "/home";
+        r.runtime = base + "/run";
+        r.shared = base + "/tmp";
+        r.machine = "this-machine";
+        return r;
+    }
+    void folder(const std::string &path, mode_t mode, uid_t owner) const
+    {
+        ASSERT_EQ(::mkdir(path.c_str(), mode), 0) << path;
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::chown(path.c_str(), owner, owner), 0);
+        }
+    }
+    void link(const std::string &target, const std::string &path) const
+    {
+        ASSERT_EQ(::symlink(target.c_str(), path.c_str()), 0);
+        if (::geteuid() == 0) {
+            ASSERT_EQ(::lchown(path.c_str(), uid, uid), 0);
+        }
+    }
+};
+
+// Whatever state the home is in (left to root by a program run through sudo,
+// not writable, a dangling link, a lock folder that is a link or open to
+// others, missing), a second copy stays out: the runtime folder holds the
+// lock where the home cannot, and where there is none either the user's
+// folder in /tmp does. Without any place, the copy is told so.
+TEST(PlatformInstanceLock, EveryHomeStateKeepsASecondCopyOut)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-places-" + std::to_string(::getpid());
+    const bool root = ::geteuid() == 0;
+    const uid_t user = root ? 65534 : ::geteuid(); // the copies run as nobody when the test is root's
+    const PlaceRoots at{base, user};
+    const std::string state = base + "/home/.local/state";
+    struct Case {
+        const char *name;
+        bool needsRoot; // another user's folder
+        std::function<void()> make;
+        std::string homeWhy; // "": the home is used
+        std::vector<std::string> folders;
+    };
+    const std::string home = state + "/app/this-machine", runtime = base + "/run/app",
+                      shared = base + "/tmp/app-" + std::to_string(user);
+    const auto usableRuntime = [&] { at.folder(base + "/run", 0700, user); };
+    const auto bareHome = [&](mode_t mode) { at.folder(base + "/home", mode, user); };
+    const std::vector<Case> cases = {
+        {"a usable home",
+         false,
+         [&] {
+             bareHome(0755);
+             usableRuntime();
+         },
+         "",
+         {home, runtime}},
+        {"~/.local left to root",
+         true,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/home/.local", 0755, 0);
+             usableRuntime();
+         },
+         state + ": it cannot be made (Permission denied)",
+         {runtime, shared}},
+        {"~/.local/state left to root",
+         true,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/home/.local", 0700, user);
+             at.folder(state, 0755, 0);
+             usableRuntime();
+         },
+         state + "/app: it cannot be made (Permission denied)",
+         {runtime, shared}},
+        {"a home that is not writable",
+         false,
+         [&] {
+             bareHome(0555);
+             usableRuntime();
+         },
+         base + "/home/.local: it cannot be made (Permission denied)",
+         {runtime, shared}},
+        {"a dangling state link",
+         false,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/home/.local", 0700, user);
+             at.link(base + "/gone", state);
+             usableRuntime();
+         },
+         state + "/app: it cannot be made (No such file or directory)",
+         {runtime, shared}},
+        {"the lock folder a link",
+         false,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/home/.local", 0700, user);
+             at.folder(state, 0700, user);
+             at.folder(base + "/ours", 0700, user);
+             at.link(base + "/ours", state + "/app");
+             usableRuntime();
+         },
+         state + "/app: it is a link",
+         {runtime, shared}},
+        {"the lock folder of mode 0755",
+         false,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/home/.local", 0700, user);
+             at.folder(state, 0700, user);
+             at.folder(state + "/app", 0755, user);
+             usableRuntime();
+         },
+         state + "/app: its mode is 0755, not 0700",
+         {runtime, shared}},
+        {"no home", false, usableRuntime, base + "/home: the home folder is missing", {runtime, shared}},
+        {"a usable home, no runtime folder", false, [&] { bareHome(0755); }, "", {home}},
+        {"a usable home, a runtime folder open to others",
+         false,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/run", 0755, user);
+         },
+         "",
+         {home}},
+        {"a usable home, another user's runtime folder",
+         true,
+         [&] {
+             bareHome(0755);
+             at.folder(base + "/run", 0700, 0);
+         },
+         "",
+         {home}},
+        {"neither a home nor a runtime folder", false, [] {}, base + "/home: the home folder is missing", {shared}},
+        {"no place at all",
+         false,
+         [&] {
+             at.folder(base + "/elsewhere", 0700, user);
+             at.link(base + "/elsewhere", shared);
+         },
+         base + "/home: the home folder is missing",
+         {}},
+    };
+    for (const Case &c : cases) {
+        if (c.needsRoot && !root)
+            continue; // only root can give a folder away
+        std::filesystem::remove_all(base);
+        at.folder(base, 0755, 0);
+        at.folder(base + "/tmp", 01777, 0);
+        c.make();
+        PlaceCopy first(at.roots(), user);
+        EXPECT_EQ(first.result, c.folders.empty() ? "N" : "A") << c.name << ": " << first.refused;
+        EXPECT_EQ(first.homeRefused, c.homeWhy) << c.name;
+        EXPECT_EQ(first.folders, c.folders) << c.name;
+        PlaceCopy second(at.roots(), user);
+        EXPECT_EQ(second.result, c.folders.empty() ? "N" : "R") << c.name;
+        EXPECT_TRUE(second.end()) << c.name;
+        EXPECT_TRUE(first.end()) << c.name;
+        if (c.folders.empty()) {
+            EXPECT_EQ(first.refused, base + "/home: the home folder is missing; " + base +
+                                         "/run: the runtime folder is missing; " + shared + ": it is a link");
+        }
+    }
+    std::filesystem::remove_all(base);
+}
+
+// A copy whose home went bad after the first one started, or that names the
+// machine otherwise (an id made anew after a clone, "uninitialized" at first
+// boot), meets the first in the runtime folder; with only the folder in /tmp
+// left, one without a home meets one whose runtime folder it does not share.
+TEST(PlatformInstanceLock, ACopyMeetsTheFirstWhereverTheirPlacesMeet)
+{
+    const std::string base =
+        std::filesystem::temp_directory_path().string() + "/lock-meet-" + std::to_string(::getpid());
+    const uid_t user = ::geteuid() == 0 ? 65534 : ::geteuid();
+    const PlaceRoots at{base, user};
+    const auto fresh = [&] {
+        std::filesystem::remove_all(base);
+        at.folder(base, 0755, 0);
+        at.folder(base + "/tmp", 01777, 0);
+        at.folder(base + "/home", 0755, user);
+        at.folder(base + "/run", 0700, user);
+    };
+
+    fresh();
+    {
+        PlaceCopy first(at.roots(), user);
+        ASSERT_EQ(first.result, "A");
+        // The lock folder left open to others, as a careless chmod -R does.
+        ASSERT_EQ(::chmod((base + "/home/.local/state/app").c_str(), 0755), 0);
+        PlaceCopy second(at.roots(), user);
+        EXPECT_NE(second.homeRefused, "");
+        EXPECT_EQ(second.result, "R") << "the home gone bad since";
+    }
+    fresh();
+    {
+        PlaceCopy first(at.roots(), user);
+        ASSERT_EQ(first.result, "A");
+        platform::UserLockRoots renamed = at.roots();
+        renamed.machine = "host-after-a-clone";
+        PlaceCopy second(renamed, user);
+        EXPECT_EQ(second.result, "R") << "another machine name";
+    }
+    fresh();
+    {
+        std::filesystem::remove_all(base + "/home");
+        platform::UserLockRoots noSession = at.roots();
+        noSession.runtime = base + "/no-session";
+        PlaceCopy first(noSession, user);
+        ASSERT_EQ(first.result, "A");
+        PlaceCopy second(at.roots(), user);
+        EXPECT_EQ(second.result, "R") << "one started without a login session, one inside it";
+    }
+    std::filesystem::remove_all(base);
 }
 
 // Two processes started together whose lock lists share a file (the same

@@ -144,6 +144,12 @@ void installEntryTestSwitches()
     const QString locks = qEnvironmentVariable("VELDANOR_TEST_LOCK_HOME");
     if (!locks.isEmpty())
         TQ_SingleInstance::setHomeFolder(locks);
+    const QString runtime = qEnvironmentVariable("VELDANOR_TEST_LOCK_RUNTIME", locks);
+    if (!runtime.isEmpty())
+        TQ_SingleInstance::setRuntimeFolder(runtime);
+    const QString shared = qEnvironmentVariable("VELDANOR_TEST_LOCK_SHARED");
+    if (!shared.isEmpty())
+        TQ_SingleInstance::setSharedFolder(shared);
 
     const QString shot = qEnvironmentVariable("VELDANOR_SCREENSHOT");
     if (!shot.isEmpty()) {

@@ -10,8 +10,12 @@
 //                                       after VELDANOR_SCREENSHOT_DELAY_MS at
 //                                       most, and names the cameras without one.
 //   VELDANOR_TEST_LOCK_HOME=<folder>    makes the single-copy lock's folder in that
-//                                       home instead of the user's, so that tests
-//                                       running at once keep out only their own copies.
+//                                       home instead of the user's, and takes that
+//                                       folder for the runtime folder too, so that
+//                                       tests running at once keep out only their
+//                                       own copies;
+//   VELDANOR_TEST_LOCK_RUNTIME=<folder> the runtime folder instead (/run/user/<uid>);
+//   VELDANOR_TEST_LOCK_SHARED=<folder>  the shared folder instead (/tmp).
 #pragma once
 
 void installEntryTestSwitches();

@@ -294,20 +294,42 @@ private:
 
     // A WatchDog killed leaves its lock files in the user's home: those of the
     // test's folders that no one holds go with the test.
+    // A WatchDog that could not use its home leaves them in the user's folder in /tmp.
     void removeLeftLocks()
     {
-        const platform::UserLockFolder place = platform::userLockFolder("WatchDog");
-        if (place.path.empty())
-            return;
+        std::vector<std::string> places = platform::userLockPlaces("WatchDog").folders();
+        places.push_back("/tmp/WatchDog-" + std::to_string(::geteuid()));
         m_lockedFolders << m_programFolder;
-        for (const QString &folder : qAsConst(m_lockedFolders)) {
-            for (const QString &name : watchdog::lockFileNames(folder)) {
-                platform::InstanceLock left(place.path + '/' + QFile::encodeName(name).toStdString());
-                if (left.acquire() == platform::InstanceLock::Result::Acquired)
-                    left.release();
+        for (const std::string &place : places) {
+            for (const QString &folder : qAsConst(m_lockedFolders)) {
+                for (const QString &name : watchdog::lockFileNames(folder)) {
+                    const std::string path = place + '/' + QFile::encodeName(name).toStdString();
+                    platform::InstanceLock left(path);
+                    if (::access(path.c_str(), F_OK) == 0 && left.acquire() == platform::InstanceLock::Result::Acquired)
+                        left.release();
+                }
             }
         }
         m_lockedFolders.clear();
+    }
+
+    // The sanitizers' options of env with each suppressions file copied into
+    // the test's folder: a private /tmp hides a checkout that lies in /tmp.
+    void keepSuppressionsInSight(QProcessEnvironment &env)
+    {
+        for (const char *name : {"ASAN_OPTIONS", "LSAN_OPTIONS", "UBSAN_OPTIONS", "TSAN_OPTIONS"}) {
+            QStringList options = env.value(QLatin1String(name)).split(QLatin1Char(':'));
+            for (QString &option : options) {
+                if (!option.startsWith(QLatin1String("suppressions=")))
+                    continue;
+                const QString copy = m_root + QStringLiteral("/%1.supp").arg(QString::fromLatin1(name).toLower());
+                QFile::remove(copy);
+                QVERIFY2(QFile::copy(option.mid(13), copy), qPrintable(option));
+                option = QStringLiteral("suppressions=") + copy;
+            }
+            if (env.contains(QLatin1String(name)))
+                env.insert(QLatin1String(name), options.join(QLatin1Char(':')));
+        }
     }
 
     // The live copies of a script, each ended with the test.
@@ -1848,7 +1870,8 @@ private slots:
         QProcess first;
         QProcess second;
         QString said[2];
-        // The display's key file may lie in /tmp, which a private /tmp hides.
+        // The display's key file may lie in /tmp, which a private /tmp hides,
+        // and so may the sanitizers' suppressions files of a checkout there.
         QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
         const QString key = shown.value(QStringLiteral("XAUTHORITY"));
         if (!key.isEmpty()) {
@@ -1856,6 +1879,7 @@ private slots:
             QVERIFY(QFile::copy(key, copy));
             shown.insert(QStringLiteral("XAUTHORITY"), copy);
         }
+        keepSuppressionsInSight(shown);
         first.setProcessEnvironment(shown);
         second.setProcessEnvironment(shown);
         // The test's own folder, under /tmp too when the tests run there, is
@@ -1909,6 +1933,143 @@ private slots:
             return;
         QCOMPARE(first.state(), QProcess::Running);
         oneCopyAfterEachEnd(script, 1);
+        first.kill();
+        QVERIFY(first.waitForFinished(10000));
+    }
+
+    // Wherever the user's home cannot hold the lock (a home left read-only,
+    // a dangling state link, a lock folder that is a link, open to others or
+    // another user's, or one that went bad after the first WatchDog started),
+    // the WatchDog watches its list at once while its warning shows, and a
+    // second one meets its lock in the runtime folder, else in the user's
+    // folder in /tmp. With no place at all it watches and says so. Each runs
+    // in a mount namespace whose ~/.local is a stand-in and whose runtime
+    // folders are its own.
+    void aHomeThatCannotHoldTheLockHoldsNothingUp_data()
+    {
+        QTest::addColumn<QString>("home");    // what becomes of the stand-in for ~/.local
+        QTest::addColumn<QString>("runtime"); // "own": the user's own runtime folder; "none"; "nowhere": nor /tmp
+        QTest::addColumn<bool>("later");      // the home goes bad after the first started
+        QTest::newRow("a read-only home") << "read-only"
+                                          << "own" << false;
+        QTest::newRow("a dangling state link") << "dangling"
+                                               << "own" << false;
+        QTest::newRow("the lock folder a link") << "link"
+                                                << "own" << false;
+        QTest::newRow("the lock folder open to others") << "open"
+                                                        << "own" << false;
+        QTest::newRow("the lock folder another user's") << "other"
+                                                        << "own" << false;
+        QTest::newRow("the lock folder open to others since the first started") << "open"
+                                                                                << "own" << true;
+        QTest::newRow("a read-only home, no runtime folder") << "read-only"
+                                                             << "none" << false;
+        QTest::newRow("a read-only home, no place at all") << "read-only"
+                                                           << "nowhere" << false;
+    }
+
+    void aHomeThatCannotHoldTheLockHoldsNothingUp()
+    {
+        QFETCH(QString, home);
+        QFETCH(QString, runtime);
+        QFETCH(bool, later);
+        if (::geteuid() != 0)
+            QSKIP("the home's stand-in is mounted in place of the user's, which only root may do");
+        const QString why = noMountNamespace();
+        if (!why.isEmpty())
+            QSKIP(qPrintable(QStringLiteral("no mount namespace of its own here: %1").arg(why)));
+        if (!QFileInfo(QStringLiteral("/run/user")).isDir())
+            QSKIP("no /run/user here to put runtime folders in");
+        std::vector<char> buffer(16384);
+        struct passwd entry {};
+        struct passwd *found = nullptr;
+        QVERIFY(::getpwuid_r(::geteuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found);
+        const QString local = QFile::decodeName(found->pw_dir) + QStringLiteral("/.local");
+        QVERIFY(QDir().mkpath(local));
+
+        const QString standIn = m_root + QStringLiteral("/local");
+        const QString lockFolder = standIn + QStringLiteral("/state/WatchDog");
+        const auto breakHome = [&] {
+            if (home == QLatin1String("dangling")) {
+                QVERIFY(QFile::link(m_root + QStringLiteral("/gone"), standIn + QStringLiteral("/state")));
+            } else if (home == QLatin1String("link")) {
+                QVERIFY(QDir().mkpath(m_root + QStringLiteral("/elsewhere")));
+                QVERIFY(QDir().mkpath(standIn + QStringLiteral("/state")));
+                QVERIFY(QFile::link(m_root + QStringLiteral("/elsewhere"), lockFolder));
+            } else if (home == QLatin1String("open") || home == QLatin1String("other")) {
+                QVERIFY(QDir().mkpath(lockFolder));
+                QCOMPARE(
+                    ::chmod(QFile::encodeName(lockFolder).constData(), home == QLatin1String("open") ? 0755 : 0700), 0);
+                if (home == QLatin1String("other"))
+                    QCOMPARE(::chown(QFile::encodeName(lockFolder).constData(), 65534, 65534), 0);
+            }
+        };
+        QVERIFY(QDir().mkpath(standIn));
+        if (!later)
+            breakHome();
+
+        const QString script = scriptCopy(QStringLiteral("watched"));
+        writeConfig("[common]\ntime_interval=1\nprocess_num=1\n[processes]\n1=run.sh," + script.toUtf8() + "\n");
+        writeFile(m_autostart, "[Desktop Entry]\n", kDataMode); // each starts its first pass by itself
+        const QString program = m_programFolder + QStringLiteral("/WatchDog");
+        QProcessEnvironment shown = QProcessEnvironment::systemEnvironment();
+        const QString key = shown.value(QStringLiteral("XAUTHORITY"));
+        if (!key.isEmpty()) {
+            const QString copy = m_root + QStringLiteral("/Xauthority");
+            QVERIFY(QFile::copy(key, copy));
+            shown.insert(QStringLiteral("XAUTHORITY"), copy);
+        }
+        keepSuppressionsInSight(shown);
+        QProcess first;
+        QProcess second;
+        first.setProcessEnvironment(shown);
+        second.setProcessEnvironment(shown);
+        QString said[2];
+        // $1 the stand-in, $2 ~/.local, $3 the program, $4 the test's folder, bound back into a private /tmp.
+        QString setup = QStringLiteral("set -e; mount --bind \"$1\" \"$2\"; ");
+        if (home == QLatin1String("read-only"))
+            setup += QStringLiteral("mount -o remount,ro,bind \"$2\"; ");
+        setup += QStringLiteral("mount -t tmpfs -o mode=0755 tmpfs /run/user; ");
+        if (runtime == QLatin1String("own"))
+            setup += QStringLiteral("mkdir -m 0700 /run/user/$(id -u); ");
+        if (runtime == QLatin1String("nowhere"))
+            setup += QStringLiteral("cd \"$4\"; mount -t tmpfs tmpfs /tmp; mkdir -p \"$4\"; "
+                                    "mount --no-canonicalize --bind . \"$4\"; cd /; touch /tmp/WatchDog-$(id -u); ");
+        first.start(QStringLiteral("unshare"), QStringList{QStringLiteral("-m"), QStringLiteral("sh"),
+                                                           QStringLiteral("-c"), setup + QStringLiteral("exec \"$3\""),
+                                                           QStringLiteral("sh"), standIn, local, program, m_root});
+        QVERIFY(first.waitForStarted(10000));
+        // Its own start comes first, which under the sanitizers on a busy machine has taken 30 s.
+        const bool watched = testsupport::waitUntil([&] { return !copiesRunning(script).isEmpty(); }, 30000);
+        said[0] += QString::fromLocal8Bit(first.readAllStandardError());
+        QVERIFY2(watched, qPrintable(keeperState(first, said[0])));
+        if (later) {
+            QVERIFY2(!said[0].contains(QLatin1String("WatchDog cannot keep its lock")), qPrintable(said[0]));
+            breakHome();
+        } else if (runtime == QLatin1String("nowhere")) {
+            QVERIFY2(said[0].contains(QLatin1String("WatchDog has no folder of your own for its lock")),
+                     qPrintable(said[0]));
+        } else {
+            const QString held = runtime == QLatin1String("own")
+                                     ? QStringLiteral("/run/user/0/WatchDog and /tmp/WatchDog-0")
+                                     : QStringLiteral("/tmp/WatchDog-0");
+            QVERIFY2(said[0].contains(QStringLiteral("WatchDog cannot keep its lock in your home")) &&
+                         said[0].contains(QStringLiteral("It holds it in %1 instead.").arg(held)),
+                     qPrintable(said[0]));
+        }
+        QCOMPARE(first.state(), QProcess::Running);
+
+        if (runtime != QLatin1String("nowhere")) {
+            second.start(
+                QStringLiteral("nsenter"),
+                QStringList{QStringLiteral("-t"), QString::number(first.processId()), QStringLiteral("-m"), program});
+            QVERIFY(second.waitForStarted(10000));
+            expectKeptOut(second, said[1], script, m_programFolder);
+            if (QTest::currentTestFailed())
+                return;
+            QCOMPARE(first.state(), QProcess::Running);
+        }
+        QCOMPARE(copiesRunning(script).size(), 1);
         first.kill();
         QVERIFY(first.waitForFinished(10000));
     }

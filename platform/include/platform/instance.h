@@ -28,10 +28,44 @@ struct UserLockFolder {
 UserLockFolder userLockFolder(const std::string &name, const std::string &home = std::string(),
                               const std::string &machine = std::string());
 
+// Every place a user's locks of `name` are kept on this machine, each a
+// folder of the user's own, mode 0700 and no link, made so when missing:
+// - home: userLockFolder's, which stays over reboots;
+// - runtime: `<runtime>/<name>`, where `runtime` is the user's runtime folder
+//   `/run/user/<uid>` (from the uid, never $XDG_RUNTIME_DIR), used only when
+//   it is a folder of the user's own with mode 0700; it does not depend on
+//   the home, and is the same for every start of one boot whatever the home
+//   or the machine id became since;
+// - shared: `<shared>/<name>-<uid>`, looked at only when the home cannot be
+//   used: a lock a cleaner may age or another user's folder may stand in
+//   for is better than none, and it is the one place a start without a
+//   login session (no runtime folder) shares with one inside it.
+// A copy holds a lock in every usable place, all or none (acquireAll, in the
+// order of folders()), so one that meets a lock held in any of them stays
+// out. Empty strings in `roots` stand for the user's and this machine's own.
+struct UserLockRoots {
+    std::string home;            // the user's home; else from the user database
+    std::string runtime;         // else /run/user/<uid>
+    std::string machine;         // else machineName()
+    std::string shared = "/tmp"; // the folder every user may write in
+};
+struct UserLockPlaces {
+    UserLockFolder home;
+    UserLockFolder runtime;
+    UserLockFolder shared; // both empty when the home can be used
+    // The usable folders, in the order their locks are taken.
+    std::vector<std::string> folders() const;
+    // Each place passed over and why, joined by "; ".
+    std::string refused() const;
+};
+UserLockPlaces userLockPlaces(const std::string &name, const UserLockRoots &roots = UserLockRoots());
+
 // This machine's name for lock folders: the 32 hex digits of `idFile` (the
 // system's machine id, kept over reboots and host renames), else "host-" and
 // the host name when the file is missing or holds no such id (a container
-// may have none). The file is read without following a link, up to 64 bytes.
+// may have none). The file may be a link (a read-only root makes it one), but
+// what it leads to must be a regular file; it is opened without waiting on a
+// pipe and read up to 64 bytes.
 std::string machineName(const std::string &idFile = "/etc/machine-id");
 
 class InstanceLock {
