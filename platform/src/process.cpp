@@ -178,6 +178,34 @@ std::string onPath(const std::string &program)
     return {};
 }
 
+// "python3" is run as "python3", "python3.11" or "python3.11.7".
+bool isNamedAs(const std::string &fileName, const std::string &name)
+{
+    if (name.empty() || fileName.compare(0, name.size(), name) != 0)
+        return false;
+    const std::string version = fileName.substr(name.size());
+    return version.empty() || ((std::isdigit(static_cast<unsigned char>(version[0])) || version[0] == '.') &&
+                               version.find_first_not_of("0123456789.") == std::string::npos);
+}
+
+// How an interpreter reads its command line: which of its arguments is the
+// script it runs, if any.
+enum class Grammar { Shell, Python, Perl, Other };
+
+Grammar grammarOf(const std::string &program)
+{
+    for (const char *shell :
+         {"sh", "bash", "rbash", "dash", "ash", "hush", "zsh", "ksh", "ksh93", "mksh", "lksh", "pdksh", "yash"}) {
+        if (isNamedAs(program, shell))
+            return Grammar::Shell;
+    }
+    if (isNamedAs(program, "python") || isNamedAs(program, "python3") || isNamedAs(program, "python2"))
+        return Grammar::Python;
+    if (isNamedAs(program, "perl"))
+        return Grammar::Perl;
+    return Grammar::Other;
+}
+
 // How a "#!" script runs: the executables its first line names, resolved
 // as the kernel reports them, the file names it runs under, and the options
 // the line hands its interpreter before the script's path.
@@ -188,6 +216,10 @@ struct ScriptRunner {
     // ("python3.11"), wherever it lies and whatever PATH we have.
     std::vector<std::string> names;
     std::vector<std::string> options;
+    // Any interpreter of this family runs the script alike: a "#!/bin/sh"
+    // script run by bash, a "#!/bin/bash" one by sh, a python3 script by
+    // python.
+    Grammar family = Grammar::Other;
 };
 
 // The program that "env" runs from the rest of a "#!" line and the words
@@ -241,26 +273,35 @@ ScriptRunner runnerOf(const std::string &script)
         if (from != std::string::npos)
             runner.options.push_back(line.substr(from, line.find_last_not_of(" \t") + 1 - from));
     }
+    for (const std::string &name : runner.names) {
+        // "#!/usr/bin/busybox sh": the applet is the line's first option.
+        const std::string program =
+            name == "busybox" && !runner.options.empty() ? words(runner.options[0]).front() : name;
+        if (grammarOf(program) != Grammar::Other)
+            runner.family = grammarOf(program);
+    }
     return runner;
 }
 
-// "python3" is run as "python3", "python3.11" or "python3.11.7".
-bool isNamedAs(const std::string &fileName, const std::string &name)
-{
-    if (name.empty() || fileName.compare(0, name.size(), name) != 0)
-        return false;
-    const std::string version = fileName.substr(name.size());
-    return version.empty() || ((std::isdigit(static_cast<unsigned char>(version[0])) || version[0] == '.') &&
-                               version.find_first_not_of("0123456789.") == std::string::npos);
-}
-
-bool mayRun(const ScriptRunner &runner, const std::string &exe)
+// Whether exe is the interpreter the script's first line names.
+bool isNamedBy(const ScriptRunner &runner, const std::string &exe)
 {
     if (std::find(runner.executables.begin(), runner.executables.end(), exe) != runner.executables.end())
         return true;
     const std::string fileName = fileNameOf(exe);
     return std::any_of(runner.names.begin(), runner.names.end(),
                        [&](const std::string &name) { return isNamedAs(fileName, name); });
+}
+
+// Whether exe may run the script: the interpreter its first line names or
+// another of the same family (busybox as the shell applet it may run).
+bool mayRun(const ScriptRunner &runner, const std::string &exe)
+{
+    if (isNamedBy(runner, exe))
+        return true;
+    const std::string fileName = fileNameOf(exe);
+    return runner.family != Grammar::Other &&
+           (grammarOf(fileName) == runner.family || (runner.family == Grammar::Shell && fileName == "busybox"));
 }
 
 // The words of a process's command line, its program first, as far as the
@@ -353,24 +394,6 @@ std::string plainRelative(const std::string &relative)
     for (const std::string &p : parts)
         out += (out.empty() ? "" : "/") + p;
     return out;
-}
-
-// How an interpreter reads its command line: which of its arguments is the
-// script it runs, if any.
-enum class Grammar { Shell, Python, Perl, Other };
-
-Grammar grammarOf(const std::string &program)
-{
-    for (const char *shell :
-         {"sh", "bash", "rbash", "dash", "ash", "hush", "zsh", "ksh", "ksh93", "mksh", "lksh", "pdksh", "yash"}) {
-        if (isNamedAs(program, shell))
-            return Grammar::Shell;
-    }
-    if (isNamedAs(program, "python") || isNamedAs(program, "python3") || isNamedAs(program, "python2"))
-        return Grammar::Python;
-    if (isNamedAs(program, "perl"))
-        return Grammar::Perl;
-    return Grammar::Other;
 }
 
 // The word after args[i], if any.
@@ -499,13 +522,18 @@ const std::string *scriptOf(Grammar grammar, const std::vector<std::string> &arg
     return firstWordOf(args);
 }
 
+struct ScriptArgument {
+    Grammar grammar = Grammar::Other; // of the program as it runs (a multi-call program's applet)
+    std::string given;                // empty for none
+};
+
 // The script argument of an interpreter run as `program` with the command
 // line `words` (its own name first), as its own grammar reads them: a
 // multi-call program ("busybox sh x") by the applet it runs, the options the
 // script's first line hands over skipped as a whole first, as the kernel
-// passes them in one word ("#!/bin/bash -e -o pipefail"). Empty for none.
-std::string scriptArgumentOf(const std::string &program, const std::vector<std::string> &words,
-                             const ScriptRunner &runner)
+// passes them in one word ("#!/bin/bash -e -o pipefail").
+ScriptArgument scriptArgumentOf(const std::string &program, const std::vector<std::string> &words,
+                                const ScriptRunner &runner)
 {
     if (words.empty())
         return {};
@@ -520,8 +548,9 @@ std::string scriptArgumentOf(const std::string &program, const std::vector<std::
     if (!runner.options.empty() && args.size() > runner.options.size() &&
         std::equal(runner.options.begin(), runner.options.end(), args.begin()))
         args.erase(args.begin(), args.begin() + static_cast<long>(runner.options.size()));
-    const std::string *given = scriptOf(grammarOf(name), args);
-    return given ? *given : std::string();
+    const Grammar grammar = grammarOf(name);
+    const std::string *given = scriptOf(grammar, args);
+    return {grammar, given ? *given : std::string()};
 }
 
 // Whether a relative name can name target: its last part is target's name,
@@ -698,11 +727,16 @@ bool namesScript(const std::string &pidDir, const std::string &script, const std
 }
 
 // Whether the process in pidDir, an interpreter that may run the script,
-// runs it: the argument its own grammar takes for its script names it.
+// runs it: the argument its own grammar takes for its script names it, and
+// it runs as an interpreter of the script's family (a shell, not a
+// multi-call program's "tail").
 bool runsScript(const std::string &pidDir, const std::string &exe, const std::string &script,
                 const ScriptRunner &runner)
 {
-    return namesScript(pidDir, script, scriptArgumentOf(exe, commandLineOf(pidDir), runner));
+    const ScriptArgument argument = scriptArgumentOf(exe, commandLineOf(pidDir), runner);
+    if (runner.family != Grammar::Other && argument.grammar != runner.family)
+        return false;
+    return namesScript(pidDir, script, argument.given);
 }
 
 // Whether a process of ours whose executable, folder and descriptors we may
@@ -730,10 +764,14 @@ bool showsAsRunning(const std::string &pidDir, const std::string &target, const 
         const std::string found = onPath(program);
         if (found == target)
             return true;
-        if (!mayRun(runner, found.empty() ? program : found))
+        const std::string exe = found.empty() ? program : found;
+        if (!mayRun(runner, exe))
             return false;
-        const std::string given = scriptArgumentOf(found.empty() ? program : found, words, runner);
-        return !given.empty() && (given[0] == '/' ? resolved(given) == target : mayName(given, target));
+        const ScriptArgument argument = scriptArgumentOf(exe, words, runner);
+        const std::string &given = argument.given;
+        if (given.empty() || (runner.family != Grammar::Other && argument.grammar != runner.family))
+            return false;
+        return given[0] == '/' ? resolved(given) == target : mayName(given, target);
     }
     std::string rest = program;
     while (rest.compare(0, 2, "./") == 0 || rest.compare(0, 3, "../") == 0)

@@ -292,7 +292,8 @@ TEST_F(ProcessTest, FindsAScriptRunningAsItsInterpreter)
 }
 
 // A script counts as running only in our own process of its interpreter:
-// the "#!" program, or the one that "env" there names.
+// the "#!" program, the one that "env" there names, or another of their
+// family (any shell runs a shell script), never a program of another kind.
 TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
 {
     const std::string longArg(100 * 1024, 'a');
@@ -308,12 +309,20 @@ TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
         {"named by env", "#!/usr/bin/env sh", {"/bin/sh", "@"}, true},
         {"named by env among options", "#!/usr/bin/env -S sh -e", {"/bin/sh", "-e", "@"}, true},
         {"a long command line after it", "#!/bin/sh", {"/bin/sh", "@", longArg, longArg}, true},
-        {"another interpreter", "#!/bin/sh", {"/bin/bash", "@"}, false},
+        {"another shell of its family", "#!/bin/sh", {"/bin/bash", "@"}, true},
+        {"sh for a bash script", "#!/bin/bash", {"/bin/sh", "@"}, true},
+        {"zsh for a script env names sh", "#!/usr/bin/env sh", {"/usr/bin/zsh", "@"}, true},
+        {"busybox's shell for a bash script", "#!/bin/bash", {"/usr/bin/busybox", "sh", "@"}, true},
         {"a viewer", "#!/bin/sh", {"/usr/bin/tail", "-f", "@"}, false},
+        {"busybox's viewer", "#!/bin/sh", {"/usr/bin/busybox", "tail", "-f", "@"}, false},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (!fs::exists(c.argv[0])) {
+            std::printf("left out (%s): %s is not installed here\n", c.what, c.argv[0].c_str());
+            continue;
+        }
         // Waits on its standard input, which stays open.
         const std::string script =
             writeFile("run" + std::to_string(++n) + ".sh", std::string(c.firstLine) + "\nread x\n", 0755);

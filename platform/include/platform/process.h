@@ -21,18 +21,20 @@ std::vector<ProcessInfo> listProcesses();
 // skipped before anything else of them is read. The path is resolved through
 // links first, as the kernel reports resolved paths.
 // A "#!" script runs as its interpreter: the "#!" program, the program that
-// "#!/usr/bin/env" names there (on our PATH), or any file of that program's
+// "#!/usr/bin/env" names there (on our PATH), any file of that program's
 // name, bare or with a version ("python3.11" for "python3", as a version
-// manager's shim or another wrapper execs it). Such a process runs the
-// script when its script argument names it:
-// - which argument is the script is read by the interpreter's own grammar,
-//   the options of the script's first line skipped as a whole when they come
-//   first: shells (sh, bash, dash, zsh, ksh, mksh, busybox sh) take none
-//   with -c, -s or no argument, read "-o"/"-O"/"+o"/"+O", "--rcfile" and
-//   "--init-file" with a value and option words letter by letter; python
-//   takes none with -c, -m or "-", reads -W and -X with a value; perl takes
-//   none with -e or -E, and -M, -I and the like carry their value; any other
-//   program's script is its first word that is no option;
+// manager's shim or another wrapper execs it), or another interpreter of
+// its family (any shell of the sh family for a shell script: sh, bash,
+// dash, zsh, ksh, mksh, busybox sh; python of either name for a python
+// script). Such a process runs the script when its script argument names it:
+// - which argument is the script is read by the grammar of the interpreter
+//   that runs, the options of the script's first line skipped as a whole
+//   when they come first: shells take none with -c, -s or no argument, read
+//   "-o"/"-O"/"+o"/"+O", "--rcfile" and "--init-file" with a value and
+//   option words letter by letter; python takes none with -c, -m or "-",
+//   reads -W and -X with a value; perl takes none with -e or -E, and -M, -I
+//   and the like carry their value; any other program's script is its first
+//   word that is no option;
 // - the argument names the script when it leads there from the process's
 //   folder; where it leads nowhere (the process changed folder) or to another
 //   file that is no link of the script, when its last part is the script's
