@@ -583,13 +583,21 @@ bool readOnly(const std::string &pidDir, const std::string &entry)
 
 enum class Holds { Nothing, TheScript, ANamesake };
 
+// What a shell may hold as its own script besides ours: files of the script
+// argument's last part `name`, and the files its argument leads to from the
+// folder it is in and from the one its environment says it started in.
+struct OwnScripts {
+    std::string name;
+    std::vector<std::string> paths;
+};
+
 // What the descriptor `place` of the process holds: the script through its
 // own path (or the path it had before it was saved over by a rename: shown
-// as deleted) for reading, another file of the script argument's last part
-// `name` for reading (a script of its own, which it then runs), or neither.
-// Through another link the script is another folder's program.
+// as deleted) for reading, another file that may be its own script (see
+// OwnScripts) for reading, or neither. Through another link the script is
+// another folder's program.
 Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string &script, const struct stat &file,
-              const std::string &name)
+              const OwnScripts &own)
 {
     const std::string entry = std::to_string(place);
     std::string link(PATH_MAX, '\0');
@@ -611,22 +619,21 @@ Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string 
         return readOnly(pidDir, entry) ? Holds::TheScript : Holds::Nothing;
     if (link.size() > deleted.size() && link.compare(link.size() - deleted.size(), deleted.size(), deleted) == 0)
         link.resize(link.size() - deleted.size());
-    if (link.empty() || link[0] != '/' || fileNameOf(link) != name)
+    if (link.empty() || link[0] != '/' ||
+        (fileNameOf(link) != own.name && std::find(own.paths.begin(), own.paths.end(), link) == own.paths.end()))
         return Holds::Nothing;
     return readOnly(pidDir, entry) ? Holds::ANamesake : Holds::Nothing;
 }
 
-// Whether the process in pidDir, given its script by the name `given` that
-// does not lead to the script from the folder it is in now, holds the script
-// open for reading on any descriptor (TheScript), or another file of the
-// name's last part (ANamesake: a script of its own that it runs, while it
-// may read ours). The places
-// where interpreters keep a script are looked at first (the lowest free
+// Whether the process in pidDir holds the script open for reading on any
+// descriptor (TheScript), or another file that may be its own script
+// (ANamesake: one it runs, while it may read ours). The places where
+// interpreters keep a script are looked at first (the lowest free
 // descriptor from 10, the highest below 256, the ends of its table), then
 // the rest in order, up to a bound for each process, so one that holds
 // thousands never hides another. A process whose descriptors we may not
 // read counts: what cannot be told must not start a second copy.
-Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &given)
+Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, const OwnScripts &own)
 {
     struct stat file {};
     if (::stat(script.c_str(), &file) != 0)
@@ -634,7 +641,6 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
         return errno == EACCES || errno == EPERM ? Holds::TheScript : Holds::Nothing;
-    const std::string name = fileNameOf(plainRelative(given));
     const long top = highestDescriptor(fds);
     const long bottom = firstDescriptorFrom(fds, STDERR_FILENO + 1);
     std::vector<long> places;
@@ -650,7 +656,7 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
     bool namesake = false;
     size_t budget = kMaxDescriptorsEach;
     const auto look = [&](long place) {
-        const Holds holds = holdsAt(pidDir, fds, place, script, file, name);
+        const Holds holds = holdsAt(pidDir, fds, place, script, file, own);
         ours = ours || holds == Holds::TheScript;
         namesake = namesake || holds == Holds::ANamesake;
         --budget;
@@ -679,7 +685,9 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
 }
 
 // The folder a process was started in as its environment says (PWD, which
-// a shell sets), read up to a bound; empty when not told.
+// a shell sets), read up to a bound; empty when not told. A launcher that
+// changes a process's folder (a "cwd" option, "env -C", "find -execdir")
+// leaves its own there.
 std::string startFolderOf(const std::string &pidDir)
 {
     const std::string env = readBounded(pidDir + "/environ", kMaxEnvironmentBytes);
@@ -692,38 +700,78 @@ std::string startFolderOf(const std::string &pidDir)
     return {};
 }
 
-// Whether `given`, a process's script argument, is the script: it leads
-// there from the process's folder; or, where it leads nowhere (the process
-// changed folder) or to another file that is no link of the script, it may
-// name the script and the process holds the script as its own, or, holding
-// no file of that name, leads there from the folder it was started in. A link of
-// the script in another folder run from there is that folder's program.
-bool namesScript(const std::string &pidDir, const std::string &script, const std::string &given)
+// Whether `given`, the script argument of a process whose interpreter reads
+// by `grammar`, is the script. It is when it leads there from the folder the
+// process is in. Otherwise:
+// - a shell holds the script it runs open for as long as it runs, so what
+//   it holds decides: not a file its argument leads to from where it is now
+//   or from where its environment says it started, nor another file of that
+//   name (each its own script, while it may read ours); the script itself,
+//   when its argument has the script's name or leads nowhere now. An
+//   argument of another name than the script's names it only through a
+//   link (run by that name, then another folder): where it leads from the
+//   folder the shell started in tells first, where that leads anywhere;
+// - python, perl and the like read their script and close it: the file their
+//   argument leads to from where they are names their program, then the one
+//   it leads to from where they started; only where both lead nowhere does
+//   holding the script, with an argument that may name it, tell.
+// Either way, where nothing else tells, the folder it started in leading to
+// the script does. These are asked cheapest first: the walk over a process's
+// descriptors comes last.
+bool namesScript(const std::string &pidDir, const std::string &script, const std::string &given, Grammar grammar)
 {
-    if (given.empty())
-        return false;
-    const std::string leadsTo = resolved(given[0] == '/' ? given : pidDir + "/cwd/" + given);
-    if (leadsTo == script)
-        return true;
-    struct stat there {};
     struct stat file {};
-    if (!leadsTo.empty() && ::stat(leadsTo.c_str(), &there) == 0 && ::stat(script.c_str(), &file) == 0 &&
-        there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+    if (given.empty() || ::stat(script.c_str(), &file) != 0)
         return false;
-    if (!mayName(given, script))
+    // Where a path leads, asked by one stat: nowhere, to the script (by
+    // inode, then by its path, as a hard link elsewhere is another folder's
+    // program), or to another file.
+    enum class Leads { Nowhere, ToTheScript, Elsewhere };
+    const auto leadsOf = [&](const std::string &path) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return Leads::Nowhere;
+        return st.st_dev == file.st_dev && st.st_ino == file.st_ino && resolved(path) == script ? Leads::ToTheScript
+                                                                                                : Leads::Elsewhere;
+    };
+    const bool relative = given[0] != '/';
+    const std::string here = relative ? pidDir + "/cwd/" + given : given;
+    const Leads fromHere = leadsOf(here);
+    if (fromHere == Leads::ToTheScript)
+        return true;
+    std::string started;
+    const auto fromStart = [&] {
+        const std::string folder = relative ? startFolderOf(pidDir) : std::string();
+        started = folder.empty() ? std::string() : folder + "/" + given;
+        return leadsOf(started);
+    };
+    const OwnScripts namesakes{fileNameOf(plainRelative(given)), {}};
+    if (grammar != Grammar::Shell) {
+        if (fromHere == Leads::Elsewhere)
+            return false;
+        const Leads leads = fromStart();
+        if (leads != Leads::Nowhere)
+            return leads == Leads::ToTheScript;
+        return mayName(given, script) && holdsAsItsScript(pidDir, script, namesakes) == Holds::TheScript;
+    }
+    // An argument of another last part than the script's name names the
+    // script only through a link: from where it is, or else from the folder
+    // it started in, where that leads anywhere.
+    const bool sameName = namesakes.name == fileNameOf(script);
+    if (fromHere == Leads::Elsewhere && !sameName)
         return false;
-    const Holds holds = holdsAsItsScript(pidDir, script, given);
-    if (holds == Holds::ANamesake)
-        return false;
-    // From the folder it was started in, where its environment tells it, a
-    // relative name leads to the script, or to another file it was started
-    // on (and holds ours only as data); interpreters that read their script
-    // whole and close it (python, perl) hold nothing, so only this tells.
-    const std::string folder = given[0] == '/' ? std::string() : startFolderOf(pidDir);
-    const std::string startedOn = folder.empty() ? std::string() : resolved(folder + "/" + given);
-    if (!startedOn.empty() && startedOn != script)
-        return false;
-    return holds == Holds::TheScript || startedOn == script;
+    const Leads leads = fromStart();
+    if (!sameName && leads != Leads::Nowhere)
+        return leads == Leads::ToTheScript;
+    OwnScripts own = namesakes;
+    if (fromHere == Leads::Elsewhere)
+        own.paths.push_back(resolved(here));
+    if (leads == Leads::Elsewhere)
+        own.paths.push_back(resolved(started));
+    const Holds holds = holdsAsItsScript(pidDir, script, own);
+    if (holds != Holds::Nothing)
+        return holds == Holds::TheScript;
+    return leads == Leads::ToTheScript;
 }
 
 // Whether the process in pidDir, an interpreter that may run the script,
@@ -736,7 +784,7 @@ bool runsScript(const std::string &pidDir, const std::string &exe, const std::st
     const ScriptArgument argument = scriptArgumentOf(exe, commandLineOf(pidDir), runner);
     if (runner.family != Grammar::Other && argument.grammar != runner.family)
         return false;
-    return namesScript(pidDir, script, argument.given);
+    return namesScript(pidDir, script, argument.given, argument.grammar);
 }
 
 // Whether a process of ours whose executable, folder and descriptors we may
