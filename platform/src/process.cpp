@@ -41,29 +41,32 @@ const size_t kMaxEnvironmentBytes = 65536; // PWD comes with a shell's variables
 const int kFirstShellDescriptor = 10;
 const int kShellDescriptorLimit = 256;
 const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
+// A process with no more descriptors than this (the kernel counts them) is
+// read in order without looking for those places first.
+const long kFewDescriptors = 32;
 // Descriptors of one process read at most, those places included: its
 // script may sit anywhere among descriptors it inherited.
 const size_t kMaxDescriptorsEach = 1100;
 
 // At most maxBytes of a file; what could be read when it fails midway.
+// Read a page at a time, so a short file costs no more than its size
+// however large the bound (an environment's is 64 KiB).
 std::string readBounded(const std::string &path, size_t maxBytes)
 {
     std::string out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return out;
-    out.resize(maxBytes);
-    size_t got = 0;
-    while (got < maxBytes) {
-        const ssize_t n = ::read(fd, &out[got], maxBytes - got);
+    char page[4096];
+    while (out.size() < maxBytes) {
+        const ssize_t n = ::read(fd, page, std::min(sizeof page, maxBytes - out.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        got += static_cast<size_t>(n);
+        out.append(page, static_cast<size_t>(n));
     }
     ::close(fd);
-    out.resize(got);
     return out;
 }
 
@@ -641,10 +644,14 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
         return errno == EACCES || errno == EPERM ? Holds::TheScript : Holds::Nothing;
-    const long top = highestDescriptor(fds);
-    const long bottom = firstDescriptorFrom(fds, STDERR_FILENO + 1);
+    // A table of a few descriptors is read in order at once: finding its
+    // ends would cost more than it saves.
+    struct stat folder {};
+    const bool few = ::fstat(fds, &folder) == 0 && folder.st_size > 0 && folder.st_size <= kFewDescriptors;
+    const long top = few ? -1 : highestDescriptor(fds);
+    const long bottom = few ? STDERR_FILENO + 1 : firstDescriptorFrom(fds, STDERR_FILENO + 1);
     std::vector<long> places;
-    for (int i = 0; i < kPlacesEach; ++i) {
+    for (int i = 0; i < kPlacesEach && !few; ++i) {
         places.push_back(kFirstShellDescriptor + i);
         places.push_back(kShellDescriptorLimit - 1 - i);
         places.push_back(top - i);
