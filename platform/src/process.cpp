@@ -926,9 +926,10 @@ bool isRunningFrom(const std::string &path)
         }
         if (exe != target && !mayRun(runner, exe))
             return true;
-        if (!runsAs(dir, self) || isZombie(dir))
+        if (!runsAs(dir, self))
             return true;
-        found = exe == target || runsScript(dir, exe, target, runner);
+        // A zombie shows no command line, so it runs no script either.
+        found = exe == target ? !isZombie(dir) : runsScript(dir, exe, target, runner);
         return !found;
     });
     return found;
