@@ -7,7 +7,9 @@
 // is looked at closely: as many as asked of as many descriptors, 200 of
 // about 1,090, the same with gaps among them (every 60th closed on exec),
 // and 200 of about 1,090 that changed folder, so their script's name leads
-// nowhere.
+// nowhere; then 200 pythons of about 1,090 descriptors each, running another
+// folder's program of a listed python program's name, in that folder and
+// after a change of folder (their PWD still names it).
 // Prints the median and the slowest check of each case. The other user's
 // processes need root (to start them as "nobody"); without it that case is
 // left out.
@@ -41,7 +43,7 @@ const size_t kArgBytes = 128 * 1024 - 1; // the kernel's limit for one argument,
 class Crowd {
 public:
     Crowd(int count, const std::vector<std::string> &argv, bool asNobody, const std::string &folder = "/",
-          int descriptors = 0, int gapEvery = 0)
+          int descriptors = 0, int gapEvery = 0, const std::string &program = "/bin/sh", bool toldFolder = false)
         : m_argv(argv)
     {
         int fds[2];
@@ -61,7 +63,10 @@ public:
                     ::_exit(126);
                 for (int fd = 1; fd <= descriptors; ++fd)
                     ::open("/dev/null", gapEvery > 0 && fd % gapEvery == 0 ? O_RDONLY | O_CLOEXEC : O_RDONLY);
-                ::execv("/bin/sh", const_cast<char *const *>(args.data()));
+                // As a shell that starts it in its folder says.
+                if (toldFolder && ::setenv("PWD", folder.c_str(), 1) != 0)
+                    ::_exit(126);
+                ::execv(program.c_str(), const_cast<char *const *>(args.data()));
                 ::_exit(127);
             }
             if (pid > 0)
@@ -79,7 +84,9 @@ public:
         }
     }
 
-    // Waits (10 s at most) until every process runs with its command line.
+    // Waits (10 s at most) until every process runs with its command line
+    // and sleeps (waits on its input), so none is still starting up while
+    // the checks are timed.
     bool ready() const
     {
         const std::string head = m_argv[0] + std::string(1, '\0') + m_argv[1].substr(0, 2);
@@ -89,7 +96,11 @@ public:
                 std::ifstream in("/proc/" + std::to_string(pid) + "/cmdline", std::ios::binary);
                 std::string got(head.size(), '\0');
                 in.read(&got[0], static_cast<std::streamsize>(got.size()));
-                running += got == head ? 1 : 0;
+                std::ifstream statFile("/proc/" + std::to_string(pid) + "/stat");
+                std::string stat;
+                std::getline(statFile, stat);
+                const auto close = stat.rfind(") ");
+                running += got == head && close != std::string::npos && stat[close + 2] == 'S' ? 1 : 0;
             }
             if (running == m_pids.size())
                 return !m_pids.empty();
@@ -218,6 +229,29 @@ int main(int argc, char **argv)
         else
             std::printf("%s: did not start\n", many.what);
     }
+    // A listed python program, and crowds of pythons running another
+    // folder's program of its name.
+    const std::string python = "/usr/bin/python3";
+    const std::string listed = std::string(folder) + "/main.py";
+    std::ofstream(listed) << "#!/usr/bin/python3\nimport time\ntime.sleep(1)\n";
+    ::chmod(listed.c_str(), 0755);
+    std::ofstream(other + "/main.py") << "import sys\nsys.stdin.read()\n";
+    std::ofstream(away + "/main.py") << "import os, sys\nos.chdir('/')\nsys.stdin.read()\n";
+    if (::access(python.c_str(), X_OK) == 0) {
+        for (const Many &many : {Many{"200 pythons of 1090 descriptors running another main.py", other, 0},
+                                 Many{"the same that changed folder, PWD naming theirs", away, 0}}) {
+            Crowd pythons(200, {"python3", "./main.py"}, false, many.folder, 1090, 0, python, true);
+            if (pythons.ready())
+                report(many.what, timeChecks(listed, checks));
+            else
+                std::printf("%s: did not start\n", many.what);
+        }
+    } else {
+        std::printf("pythons: left out, no %s\n", python.c_str());
+    }
+    ::unlink((other + "/main.py").c_str());
+    ::unlink((away + "/main.py").c_str());
+    ::unlink(listed.c_str());
     ::unlink((away + "/run.sh").c_str());
     ::rmdir(away.c_str());
     ::unlink((other + "/run.sh").c_str());

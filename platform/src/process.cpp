@@ -41,29 +41,32 @@ const size_t kMaxEnvironmentBytes = 65536; // PWD comes with a shell's variables
 const int kFirstShellDescriptor = 10;
 const int kShellDescriptorLimit = 256;
 const int kPlacesEach = 4; // a few at each, as the shell's own later descriptors take the next ones
+// A process with no more descriptors than this (the kernel counts them) is
+// read in order without looking for those places first.
+const long kFewDescriptors = 32;
 // Descriptors of one process read at most, those places included: its
 // script may sit anywhere among descriptors it inherited.
 const size_t kMaxDescriptorsEach = 1100;
 
 // At most maxBytes of a file; what could be read when it fails midway.
+// Read a page at a time, so a short file costs no more than its size
+// however large the bound (an environment's is 64 KiB).
 std::string readBounded(const std::string &path, size_t maxBytes)
 {
     std::string out;
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return out;
-    out.resize(maxBytes);
-    size_t got = 0;
-    while (got < maxBytes) {
-        const ssize_t n = ::read(fd, &out[got], maxBytes - got);
+    char page[4096];
+    while (out.size() < maxBytes) {
+        const ssize_t n = ::read(fd, page, std::min(sizeof page, maxBytes - out.size()));
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
             break;
-        got += static_cast<size_t>(n);
+        out.append(page, static_cast<size_t>(n));
     }
     ::close(fd);
-    out.resize(got);
     return out;
 }
 
@@ -178,6 +181,34 @@ std::string onPath(const std::string &program)
     return {};
 }
 
+// "python3" is run as "python3", "python3.11" or "python3.11.7".
+bool isNamedAs(const std::string &fileName, const std::string &name)
+{
+    if (name.empty() || fileName.compare(0, name.size(), name) != 0)
+        return false;
+    const std::string version = fileName.substr(name.size());
+    return version.empty() || ((std::isdigit(static_cast<unsigned char>(version[0])) || version[0] == '.') &&
+                               version.find_first_not_of("0123456789.") == std::string::npos);
+}
+
+// How an interpreter reads its command line: which of its arguments is the
+// script it runs, if any.
+enum class Grammar { Shell, Python, Perl, Other };
+
+Grammar grammarOf(const std::string &program)
+{
+    for (const char *shell :
+         {"sh", "bash", "rbash", "dash", "ash", "hush", "zsh", "ksh", "ksh93", "mksh", "lksh", "pdksh", "yash"}) {
+        if (isNamedAs(program, shell))
+            return Grammar::Shell;
+    }
+    if (isNamedAs(program, "python") || isNamedAs(program, "python3") || isNamedAs(program, "python2"))
+        return Grammar::Python;
+    if (isNamedAs(program, "perl"))
+        return Grammar::Perl;
+    return Grammar::Other;
+}
+
 // How a "#!" script runs: the executables its first line names, resolved
 // as the kernel reports them, the file names it runs under, and the options
 // the line hands its interpreter before the script's path.
@@ -188,6 +219,10 @@ struct ScriptRunner {
     // ("python3.11"), wherever it lies and whatever PATH we have.
     std::vector<std::string> names;
     std::vector<std::string> options;
+    // Any interpreter of this family runs the script alike: a "#!/bin/sh"
+    // script run by bash, a "#!/bin/bash" one by sh, a python3 script by
+    // python.
+    Grammar family = Grammar::Other;
 };
 
 // The program that "env" runs from the rest of a "#!" line and the words
@@ -241,26 +276,35 @@ ScriptRunner runnerOf(const std::string &script)
         if (from != std::string::npos)
             runner.options.push_back(line.substr(from, line.find_last_not_of(" \t") + 1 - from));
     }
+    for (const std::string &name : runner.names) {
+        // "#!/usr/bin/busybox sh": the applet is the line's first option.
+        const std::string program =
+            name == "busybox" && !runner.options.empty() ? words(runner.options[0]).front() : name;
+        if (grammarOf(program) != Grammar::Other)
+            runner.family = grammarOf(program);
+    }
     return runner;
 }
 
-// "python3" is run as "python3", "python3.11" or "python3.11.7".
-bool isNamedAs(const std::string &fileName, const std::string &name)
-{
-    if (name.empty() || fileName.compare(0, name.size(), name) != 0)
-        return false;
-    const std::string version = fileName.substr(name.size());
-    return version.empty() || ((std::isdigit(static_cast<unsigned char>(version[0])) || version[0] == '.') &&
-                               version.find_first_not_of("0123456789.") == std::string::npos);
-}
-
-bool mayRun(const ScriptRunner &runner, const std::string &exe)
+// Whether exe is the interpreter the script's first line names.
+bool isNamedBy(const ScriptRunner &runner, const std::string &exe)
 {
     if (std::find(runner.executables.begin(), runner.executables.end(), exe) != runner.executables.end())
         return true;
     const std::string fileName = fileNameOf(exe);
     return std::any_of(runner.names.begin(), runner.names.end(),
                        [&](const std::string &name) { return isNamedAs(fileName, name); });
+}
+
+// Whether exe may run the script: the interpreter its first line names or
+// another of the same family (busybox as the shell applet it may run).
+bool mayRun(const ScriptRunner &runner, const std::string &exe)
+{
+    if (isNamedBy(runner, exe))
+        return true;
+    const std::string fileName = fileNameOf(exe);
+    return runner.family != Grammar::Other &&
+           (grammarOf(fileName) == runner.family || (runner.family == Grammar::Shell && fileName == "busybox"));
 }
 
 // The words of a process's command line, its program first, as far as the
@@ -353,24 +397,6 @@ std::string plainRelative(const std::string &relative)
     for (const std::string &p : parts)
         out += (out.empty() ? "" : "/") + p;
     return out;
-}
-
-// How an interpreter reads its command line: which of its arguments is the
-// script it runs, if any.
-enum class Grammar { Shell, Python, Perl, Other };
-
-Grammar grammarOf(const std::string &program)
-{
-    for (const char *shell :
-         {"sh", "bash", "rbash", "dash", "ash", "hush", "zsh", "ksh", "ksh93", "mksh", "lksh", "pdksh", "yash"}) {
-        if (isNamedAs(program, shell))
-            return Grammar::Shell;
-    }
-    if (isNamedAs(program, "python") || isNamedAs(program, "python3") || isNamedAs(program, "python2"))
-        return Grammar::Python;
-    if (isNamedAs(program, "perl"))
-        return Grammar::Perl;
-    return Grammar::Other;
 }
 
 // The word after args[i], if any.
@@ -499,13 +525,18 @@ const std::string *scriptOf(Grammar grammar, const std::vector<std::string> &arg
     return firstWordOf(args);
 }
 
+struct ScriptArgument {
+    Grammar grammar = Grammar::Other; // of the program as it runs (a multi-call program's applet)
+    std::string given;                // empty for none
+};
+
 // The script argument of an interpreter run as `program` with the command
 // line `words` (its own name first), as its own grammar reads them: a
 // multi-call program ("busybox sh x") by the applet it runs, the options the
 // script's first line hands over skipped as a whole first, as the kernel
-// passes them in one word ("#!/bin/bash -e -o pipefail"). Empty for none.
-std::string scriptArgumentOf(const std::string &program, const std::vector<std::string> &words,
-                             const ScriptRunner &runner)
+// passes them in one word ("#!/bin/bash -e -o pipefail").
+ScriptArgument scriptArgumentOf(const std::string &program, const std::vector<std::string> &words,
+                                const ScriptRunner &runner)
 {
     if (words.empty())
         return {};
@@ -520,8 +551,9 @@ std::string scriptArgumentOf(const std::string &program, const std::vector<std::
     if (!runner.options.empty() && args.size() > runner.options.size() &&
         std::equal(runner.options.begin(), runner.options.end(), args.begin()))
         args.erase(args.begin(), args.begin() + static_cast<long>(runner.options.size()));
-    const std::string *given = scriptOf(grammarOf(name), args);
-    return given ? *given : std::string();
+    const Grammar grammar = grammarOf(name);
+    const std::string *given = scriptOf(grammar, args);
+    return {grammar, given ? *given : std::string()};
 }
 
 // Whether a relative name can name target: its last part is target's name,
@@ -554,13 +586,21 @@ bool readOnly(const std::string &pidDir, const std::string &entry)
 
 enum class Holds { Nothing, TheScript, ANamesake };
 
+// What a shell may hold as its own script besides ours: files of the script
+// argument's last part `name`, and the files its argument leads to from the
+// folder it is in and from the one its environment says it started in.
+struct OwnScripts {
+    std::string name;
+    std::vector<std::string> paths;
+};
+
 // What the descriptor `place` of the process holds: the script through its
 // own path (or the path it had before it was saved over by a rename: shown
-// as deleted) for reading, another file of the script argument's last part
-// `name` for reading (a script of its own, which it then runs), or neither.
-// Through another link the script is another folder's program.
+// as deleted) for reading, another file that may be its own script (see
+// OwnScripts) for reading, or neither. Through another link the script is
+// another folder's program.
 Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string &script, const struct stat &file,
-              const std::string &name)
+              const OwnScripts &own)
 {
     const std::string entry = std::to_string(place);
     std::string link(PATH_MAX, '\0');
@@ -582,22 +622,21 @@ Holds holdsAt(const std::string &pidDir, int fds, long place, const std::string 
         return readOnly(pidDir, entry) ? Holds::TheScript : Holds::Nothing;
     if (link.size() > deleted.size() && link.compare(link.size() - deleted.size(), deleted.size(), deleted) == 0)
         link.resize(link.size() - deleted.size());
-    if (link.empty() || link[0] != '/' || fileNameOf(link) != name)
+    if (link.empty() || link[0] != '/' ||
+        (fileNameOf(link) != own.name && std::find(own.paths.begin(), own.paths.end(), link) == own.paths.end()))
         return Holds::Nothing;
     return readOnly(pidDir, entry) ? Holds::ANamesake : Holds::Nothing;
 }
 
-// Whether the process in pidDir, given its script by the name `given` that
-// does not lead to the script from the folder it is in now, holds the script
-// open for reading on any descriptor (TheScript), or another file of the
-// name's last part (ANamesake: a script of its own that it runs, while it
-// may read ours). The places
-// where interpreters keep a script are looked at first (the lowest free
+// Whether the process in pidDir holds the script open for reading on any
+// descriptor (TheScript), or another file that may be its own script
+// (ANamesake: one it runs, while it may read ours). The places where
+// interpreters keep a script are looked at first (the lowest free
 // descriptor from 10, the highest below 256, the ends of its table), then
 // the rest in order, up to a bound for each process, so one that holds
 // thousands never hides another. A process whose descriptors we may not
 // read counts: what cannot be told must not start a second copy.
-Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, const std::string &given)
+Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, const OwnScripts &own)
 {
     struct stat file {};
     if (::stat(script.c_str(), &file) != 0)
@@ -605,11 +644,14 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
     const int fds = ::open((pidDir + "/fd").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fds < 0)
         return errno == EACCES || errno == EPERM ? Holds::TheScript : Holds::Nothing;
-    const std::string name = fileNameOf(plainRelative(given));
-    const long top = highestDescriptor(fds);
-    const long bottom = firstDescriptorFrom(fds, STDERR_FILENO + 1);
+    // A table of a few descriptors is read in order at once: finding its
+    // ends would cost more than it saves.
+    struct stat folder {};
+    const bool few = ::fstat(fds, &folder) == 0 && folder.st_size > 0 && folder.st_size <= kFewDescriptors;
+    const long top = few ? -1 : highestDescriptor(fds);
+    const long bottom = few ? STDERR_FILENO + 1 : firstDescriptorFrom(fds, STDERR_FILENO + 1);
     std::vector<long> places;
-    for (int i = 0; i < kPlacesEach; ++i) {
+    for (int i = 0; i < kPlacesEach && !few; ++i) {
         places.push_back(kFirstShellDescriptor + i);
         places.push_back(kShellDescriptorLimit - 1 - i);
         places.push_back(top - i);
@@ -621,7 +663,7 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
     bool namesake = false;
     size_t budget = kMaxDescriptorsEach;
     const auto look = [&](long place) {
-        const Holds holds = holdsAt(pidDir, fds, place, script, file, name);
+        const Holds holds = holdsAt(pidDir, fds, place, script, file, own);
         ours = ours || holds == Holds::TheScript;
         namesake = namesake || holds == Holds::ANamesake;
         --budget;
@@ -650,7 +692,9 @@ Holds holdsAsItsScript(const std::string &pidDir, const std::string &script, con
 }
 
 // The folder a process was started in as its environment says (PWD, which
-// a shell sets), read up to a bound; empty when not told.
+// a shell sets), read up to a bound; empty when not told. A launcher that
+// changes a process's folder (a "cwd" option, "env -C", "find -execdir")
+// leaves its own there.
 std::string startFolderOf(const std::string &pidDir)
 {
     const std::string env = readBounded(pidDir + "/environ", kMaxEnvironmentBytes);
@@ -663,46 +707,91 @@ std::string startFolderOf(const std::string &pidDir)
     return {};
 }
 
-// Whether `given`, a process's script argument, is the script: it leads
-// there from the process's folder; or, where it leads nowhere (the process
-// changed folder) or to another file that is no link of the script, it may
-// name the script and the process holds the script as its own, or, holding
-// no file of that name, leads there from the folder it was started in. A link of
-// the script in another folder run from there is that folder's program.
-bool namesScript(const std::string &pidDir, const std::string &script, const std::string &given)
+// Whether `given`, the script argument of a process whose interpreter reads
+// by `grammar`, is the script. It is when it leads there from the folder the
+// process is in. Otherwise:
+// - a shell holds the script it runs open for as long as it runs, so what
+//   it holds decides: not a file its argument leads to from where it is now
+//   or from where its environment says it started, nor another file of that
+//   name (each its own script, while it may read ours); the script itself,
+//   when its argument has the script's name or leads nowhere now. An
+//   argument of another name than the script's names it only through a
+//   link (run by that name, then another folder): where it leads from the
+//   folder the shell started in tells first, where that leads anywhere;
+// - python, perl and the like read their script and close it: the file their
+//   argument leads to from where they are names their program, then the one
+//   it leads to from where they started; only where both lead nowhere does
+//   holding the script, with an argument that may name it, tell.
+// Either way, where nothing else tells, the folder it started in leading to
+// the script does. These are asked cheapest first: the walk over a process's
+// descriptors comes last.
+bool namesScript(const std::string &pidDir, const std::string &script, const std::string &given, Grammar grammar)
 {
-    if (given.empty())
-        return false;
-    const std::string leadsTo = resolved(given[0] == '/' ? given : pidDir + "/cwd/" + given);
-    if (leadsTo == script)
-        return true;
-    struct stat there {};
     struct stat file {};
-    if (!leadsTo.empty() && ::stat(leadsTo.c_str(), &there) == 0 && ::stat(script.c_str(), &file) == 0 &&
-        there.st_dev == file.st_dev && there.st_ino == file.st_ino)
+    if (given.empty() || ::stat(script.c_str(), &file) != 0)
         return false;
-    if (!mayName(given, script))
+    // Where a path leads, asked by one stat: nowhere, to the script (by
+    // inode, then by its path, as a hard link elsewhere is another folder's
+    // program), or to another file.
+    enum class Leads { Nowhere, ToTheScript, Elsewhere };
+    const auto leadsOf = [&](const std::string &path) {
+        struct stat st {};
+        if (path.empty() || ::stat(path.c_str(), &st) != 0)
+            return Leads::Nowhere;
+        return st.st_dev == file.st_dev && st.st_ino == file.st_ino && resolved(path) == script ? Leads::ToTheScript
+                                                                                                : Leads::Elsewhere;
+    };
+    const bool relative = given[0] != '/';
+    const std::string here = relative ? pidDir + "/cwd/" + given : given;
+    const Leads fromHere = leadsOf(here);
+    if (fromHere == Leads::ToTheScript)
+        return true;
+    std::string started;
+    const auto fromStart = [&] {
+        const std::string folder = relative ? startFolderOf(pidDir) : std::string();
+        started = folder.empty() ? std::string() : folder + "/" + given;
+        return leadsOf(started);
+    };
+    const OwnScripts namesakes{fileNameOf(plainRelative(given)), {}};
+    if (grammar != Grammar::Shell) {
+        if (fromHere == Leads::Elsewhere)
+            return false;
+        const Leads leads = fromStart();
+        if (leads != Leads::Nowhere)
+            return leads == Leads::ToTheScript;
+        return mayName(given, script) && holdsAsItsScript(pidDir, script, namesakes) == Holds::TheScript;
+    }
+    // An argument of another last part than the script's name names the
+    // script only through a link: from where it is, or else from the folder
+    // it started in, where that leads anywhere.
+    const bool sameName = namesakes.name == fileNameOf(script);
+    if (fromHere == Leads::Elsewhere && !sameName)
         return false;
-    const Holds holds = holdsAsItsScript(pidDir, script, given);
-    if (holds == Holds::ANamesake)
-        return false;
-    // From the folder it was started in, where its environment tells it, a
-    // relative name leads to the script, or to another file it was started
-    // on (and holds ours only as data); interpreters that read their script
-    // whole and close it (python, perl) hold nothing, so only this tells.
-    const std::string folder = given[0] == '/' ? std::string() : startFolderOf(pidDir);
-    const std::string startedOn = folder.empty() ? std::string() : resolved(folder + "/" + given);
-    if (!startedOn.empty() && startedOn != script)
-        return false;
-    return holds == Holds::TheScript || startedOn == script;
+    const Leads leads = fromStart();
+    if (!sameName && leads != Leads::Nowhere)
+        return leads == Leads::ToTheScript;
+    OwnScripts own = namesakes;
+    if (fromHere == Leads::Elsewhere)
+        own.paths.push_back(resolved(here));
+    if (leads == Leads::Elsewhere)
+        own.paths.push_back(resolved(started));
+    const Holds holds = holdsAsItsScript(pidDir, script, own);
+    if (holds != Holds::Nothing)
+        return holds == Holds::TheScript;
+    return leads == Leads::ToTheScript;
 }
 
 // Whether the process in pidDir, an interpreter that may run the script,
-// runs it: the argument its own grammar takes for its script names it.
+// runs it: the argument its own grammar takes for its script names it, and
+// it runs as an interpreter of the script's family (a shell, not a
+// multi-call program's "tail").
 bool runsScript(const std::string &pidDir, const std::string &exe, const std::string &script,
                 const ScriptRunner &runner)
 {
-    return namesScript(pidDir, script, scriptArgumentOf(exe, commandLineOf(pidDir), runner));
+    const ScriptArgument argument = scriptArgumentOf(exe, commandLineOf(pidDir), runner);
+    if (runner.family != Grammar::Other && argument.grammar != runner.family)
+        return false;
+    return namesScript(pidDir, script, argument.given, argument.grammar);
 }
 
 // Whether a process of ours whose executable, folder and descriptors we may
@@ -730,10 +819,14 @@ bool showsAsRunning(const std::string &pidDir, const std::string &target, const 
         const std::string found = onPath(program);
         if (found == target)
             return true;
-        if (!mayRun(runner, found.empty() ? program : found))
+        const std::string exe = found.empty() ? program : found;
+        if (!mayRun(runner, exe))
             return false;
-        const std::string given = scriptArgumentOf(found.empty() ? program : found, words, runner);
-        return !given.empty() && (given[0] == '/' ? resolved(given) == target : mayName(given, target));
+        const ScriptArgument argument = scriptArgumentOf(exe, words, runner);
+        const std::string &given = argument.given;
+        if (given.empty() || (runner.family != Grammar::Other && argument.grammar != runner.family))
+            return false;
+        return given[0] == '/' ? resolved(given) == target : mayName(given, target);
     }
     std::string rest = program;
     while (rest.compare(0, 2, "./") == 0 || rest.compare(0, 3, "../") == 0)
@@ -833,9 +926,10 @@ bool isRunningFrom(const std::string &path)
         }
         if (exe != target && !mayRun(runner, exe))
             return true;
-        if (!runsAs(dir, self) || isZombie(dir))
+        if (!runsAs(dir, self))
             return true;
-        found = exe == target || runsScript(dir, exe, target, runner);
+        // A zombie shows no command line, so it runs no script either.
+        found = exe == target ? !isZombie(dir) : runsScript(dir, exe, target, runner);
         return !found;
     });
     return found;

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -57,11 +58,18 @@ const Interpreter kInterpreters[] = {
 enum class Ready {
     Noted,   // the script (or a reader) wrote its pid to its file
     Started, // the interpreter runs with its command line, reading standard input
+    Holding, // the program holds the script open
 };
 
 // One start form. In `args`: "{S}" is the script's full path, "{name}" its
-// name, "{pid}" a file for a reader's pid, "{app}" the script's folder;
+// name, "{pid}" a file for a reader's pid, "{app}" the script's folder,
+// "{dir}" the cell's folder, "{other}" another interpreter of the same
+// family (another shell; python under another name);
 // `cwd` is a folder of the cell's own ("app" holds the script) or "/".
+// Folders of a cell: "copy" holds another file of the script's name,
+// "app/w" one below the script's folder, "launch" one that a launcher
+// starts from, "empty" none; "bin" holds links of other names: "svc-" to
+// the script, "rd-" to a reader, "cp-" to the copy.
 struct Cell {
     std::string what;
     bool interpreter;              // args follow the interpreter's command; else args[0] is run itself
@@ -72,9 +80,25 @@ struct Cell {
     std::string descriptors = {}; // inherited beside the standard ones: "3-20,102-255", "gaps" (1,000 with gaps)
     Ready ready = Ready::Noted;
     bool asNobody = false;
-    bool savedByRename = false; // once it runs
-    std::string first = {};     // shell lines before it changes folder
+    bool savedByRename = false;           // once it runs
+    std::string first = {};               // shell lines before it changes folder
+    std::string pwd = {};                 // PWD when it is not cwd, as a launcher that changes folder leaves its own
+    std::vector<std::string> before = {}; // a launcher run before the interpreter ("env -C ...")
 };
+
+// The cell as started by a launcher that changes its folder and leaves the
+// launcher's own PWD (a folder of the cell).
+Cell keepingPwd(Cell cell, const std::string &pwd)
+{
+    cell.pwd = pwd;
+    return cell;
+}
+
+Cell launchedBy(Cell cell, const std::vector<std::string> &before)
+{
+    cell.before = before;
+    return cell;
+}
 
 std::vector<Cell> cellsFor(Language language)
 {
@@ -107,6 +131,18 @@ std::vector<Cell> cellsFor(Language language)
         {"another folder's file of its name", true, {"{name}"}, "copy", false},
         {"another folder's file of its name, by its path", true, {"copy/{name}"}, ".", false},
         {"another user's", true, {"{name}"}, "app", false, true, {}, Ready::Noted, true},
+        // A link of another name in another folder, run by that name.
+        {"a link of another name, by its name, then another folder", true, {"svc-{name}"}, "bin", true},
+        {"a link of another name run itself, then another folder", false, {"./svc-{name}"}, "bin", true},
+        {"a link of another name to a reader given its path", true, {"rd-{name}", "{S}", "{pid}"}, "bin", false},
+        {"a link of another name to another folder's file of its name", true, {"cp-{name}"}, "bin", false},
+        // Another program of its name started where a launcher put it, with
+        // the PWD of the folder the launcher left (the listed program's own,
+        // which starts workers below it).
+        keepingPwd({"a worker of its name below its folder", true, {"{name}"}, "app/w", false, false}, "app"),
+        keepingPwd({"a worker of its name below, run itself", false, {"./{name}"}, "app/w", false, false}, "app"),
+        launchedBy({"env -C to another folder's file of its name", true, {"{name}"}, "app", false, false},
+                   {"/usr/bin/env", "-C", "{dir}/copy"}),
     };
     switch (language) {
     case Language::Shell:
@@ -149,6 +185,53 @@ std::vector<Cell> cellsFor(Language language)
         cells.push_back({"-e running it", true, {"-e", "do './{name}'"}, "app", false});
         cells.push_back({"-Mstrict -e reading it", true, {"-Mstrict", "-e", "do './{name}'", "{S}"}, "app", false});
         cells.push_back({"standard input with its path", true, {"-", "{S}"}, "app", false, false, {}, Ready::Started});
+        break;
+    }
+    // Another interpreter of its family runs it alike.
+    if (language != Language::Perl) {
+        cells.push_back({"another of its family and its path", false, {"{other}", "{S}"}, "/", true});
+        cells.push_back(
+            {"another of its family and its name, then another folder", false, {"{other}", "{name}"}, "app", true});
+        cells.push_back(
+            {"another of its family, another folder's file of its name", false, {"{other}", "{name}"}, "copy", false});
+    }
+    switch (language) {
+    case Language::Shell:
+        // A shell holds its script: launchers that change its folder and
+        // leave their own PWD, with or without a file of its name there.
+        cells.push_back(
+            keepingPwd({"a launcher's PWD with a file of its name", true, {"{name}"}, "app", true}, "launch"));
+        cells.push_back(keepingPwd({"a launcher's PWD without one", true, {"{name}"}, "app", true}, "empty"));
+        cells.push_back(keepingPwd(
+            {"./name with a launcher's PWD with a file of its name", false, {"./{name}"}, "app", true}, "launch"));
+        cells.push_back(launchedBy({"env -C from a folder with a file of its name", true, {"{name}"}, "launch", true},
+                                   {"/usr/bin/env", "-C", "{app}"}));
+        cells.push_back(
+            keepingPwd({"a link of another name with a launcher's PWD", true, {"svc-{name}"}, "bin", true}, "empty"));
+        cells.push_back(keepingPwd(
+            {"a worker of its name below its folder, then another folder", true, {"{name}"}, "app/w", false}, "app"));
+        cells.push_back(
+            {"busybox sh and its name, then another folder", false, {"/usr/bin/busybox", "sh", "{name}"}, "app", true});
+        cells.push_back({"busybox tail holding it",
+                         false,
+                         {"/usr/bin/busybox", "tail", "-f", "{S}"},
+                         "app",
+                         false,
+                         false,
+                         {},
+                         Ready::Holding});
+        break;
+    case Language::Python:
+    case Language::Perl:
+        // Neither keeps its script open: where it is tells, then its PWD.
+        cells.push_back(keepingPwd(
+            {"a launcher's PWD with a file of its name, in its folder", true, {"{name}"}, "app", true, false},
+            "launch"));
+        cells.push_back(
+            keepingPwd({"a launcher's PWD without one, in its folder", true, {"{name}"}, "app", true, false}, "empty"));
+        cells.push_back(launchedBy(
+            {"env -C from a folder with a file of its name, in its folder", true, {"{name}"}, "launch", true, false},
+            {"/usr/bin/env", "-C", "{app}"}));
         break;
     }
     return cells;
@@ -246,11 +329,11 @@ protected:
         fs::remove_all(m_root);
     }
 
-    // Runs argv in cwd with PWD set to it (as a shell that starts it says),
+    // Runs argv in cwd with PWD set to pwd (cwd, as a shell that starts it says),
     // the descriptors asked for open on /dev/null beside the standard ones
     // and standard input from a pipe that stays open; 0 when it failed.
-    int start(const std::vector<std::string> &argv, const std::string &cwd, const std::vector<int> &descriptors,
-              bool asNobody)
+    int start(const std::vector<std::string> &argv, const std::string &cwd, const std::string &pwd,
+              const std::vector<int> &descriptors, bool asNobody)
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -265,7 +348,7 @@ protected:
             if (std::strncmp(*var, "PWD=", 4) != 0)
                 envText.push_back(*var);
         }
-        envText.push_back("PWD=" + cwd);
+        envText.push_back("PWD=" + pwd);
         std::vector<char *> env;
         for (std::string &var : envText)
             env.push_back(&var[0]);
@@ -308,6 +391,16 @@ TEST_P(RunningMatrix, CountsWhatRunsTheScriptAndRefusesItsNearestLookalikes)
         GTEST_SKIP() << in.command[0] << " is not installed here";
     const bool root = ::geteuid() == 0;
     const std::vector<Cell> cells = cellsFor(in.language);
+    // Another interpreter of the family: another shell, or python under
+    // another name than its first line's.
+    std::string other;
+    if (in.language == Language::Shell) {
+        other = std::string(in.name) == "bash" ? "/usr/bin/dash" : "/bin/bash";
+    } else if (in.language == Language::Python) {
+        other = m_root + "/python";
+        fs::copy_file(fs::canonical(in.command[0]), other);
+        ::chmod(other.c_str(), 0755);
+    }
     struct Started {
         const Cell *cell;
         std::string script;
@@ -323,6 +416,11 @@ TEST_P(RunningMatrix, CountsWhatRunsTheScriptAndRefusesItsNearestLookalikes)
             continue;
         }
         const std::vector<int> descriptors = descriptorsOf(cell.descriptors);
+        const bool byOther = std::find(cell.args.begin(), cell.args.end(), "{other}") != cell.args.end();
+        if (byOther && (other.empty() || !fs::exists(other))) {
+            std::printf("left out (%s %s): no other interpreter of its family\n", in.name, cell.what.c_str());
+            continue;
+        }
         if (std::string(in.name) == "mksh" && descriptors.size() > 200) {
             // mksh keeps its own descriptors below 256: with those taken it
             // fails every redirection, its pid's note too.
@@ -331,7 +429,7 @@ TEST_P(RunningMatrix, CountsWhatRunsTheScriptAndRefusesItsNearestLookalikes)
         }
         const std::string dir = m_root + "/c" + std::to_string(++n);
         const std::string name = "job" + std::to_string(n) + in.extension;
-        for (const char *sub : {"app", "other", "tools", "hl", "copy"}) {
+        for (const char *sub : {"app", "other", "tools", "hl", "copy", "app/w", "launch", "empty", "bin"}) {
             fs::create_directories(dir + "/" + sub);
             ::chmod((dir + "/" + sub).c_str(), 0755);
         }
@@ -342,27 +440,37 @@ TEST_P(RunningMatrix, CountsWhatRunsTheScriptAndRefusesItsNearestLookalikes)
         fs::create_symlink(name, dir + "/app/link-" + name);
         fs::create_symlink("app", dir + "/la");
         fs::create_hard_link(script, dir + "/hl/" + name);
-        writeFile(dir + "/copy/" + name, scriptText(in, pidFile, cell.changesFolder, cell.first), 0755);
+        for (const char *copy : {"copy", "app/w", "launch"})
+            writeFile(dir + "/" + copy + "/" + name, scriptText(in, pidFile, cell.changesFolder, cell.first), 0755);
+        fs::create_symlink("../app/" + name, dir + "/bin/svc-" + name);
+        fs::create_symlink("../tools/reader" + std::string(in.extension), dir + "/bin/rd-" + name);
+        fs::create_symlink("../copy/" + name, dir + "/bin/cp-" + name);
         writeFile(dir + "/other/" + name, readerText(in), 0755);
         writeFile(dir + "/tools/reader" + std::string(in.extension), readerText(in), 0755);
-        std::vector<std::string> argv;
-        if (cell.interpreter)
-            argv = in.command;
-        for (std::string arg : cell.args) {
+        const auto fill = [&](std::string arg) {
             for (const auto &[key, value] : {std::pair<std::string, std::string>{"{S}", script},
                                              {"{name}", name},
                                              {"{pid}", pidFile},
                                              {"{app}", dir + "/app"},
+                                             {"{dir}", dir},
+                                             {"{other}", other},
                                              {"{ext}", in.extension}}) {
                 for (auto at = arg.find(key); at != std::string::npos; at = arg.find(key))
                     arg.replace(at, key.size(), value);
             }
-            argv.push_back(arg);
-        }
+            return arg;
+        };
+        std::vector<std::string> argv;
+        for (const std::string &arg : cell.before)
+            argv.push_back(fill(arg));
+        if (cell.interpreter)
+            argv.insert(argv.end(), in.command.begin(), in.command.end());
+        for (const std::string &arg : cell.args)
+            argv.push_back(fill(arg));
         // A relative program runs from cwd and keeps its name ("./name") as
         // the script argument its interpreter is given.
         const std::string cwd = cell.cwd == "/" ? "/" : cell.cwd == "." ? dir : dir + "/" + cell.cwd;
-        const int pid = start(argv, cwd, descriptors, cell.asNobody);
+        const int pid = start(argv, cwd, cell.pwd.empty() ? cwd : dir + "/" + cell.pwd, descriptors, cell.asNobody);
         ASSERT_GT(pid, 0) << cell.what;
         started.push_back({&cell, script, pidFile, argv, pid});
     }
@@ -372,6 +480,14 @@ TEST_P(RunningMatrix, CountsWhatRunsTheScriptAndRefusesItsNearestLookalikes)
         const std::string exe = fs::canonical(in.command[0]).string();
         EXPECT_TRUE(waitUntil(
             [&] {
+                if (s.cell->ready == Ready::Holding) {
+                    std::error_code error;
+                    for (const auto &fd : fs::directory_iterator("/proc/" + std::to_string(s.pid) + "/fd", error)) {
+                        if (fs::equivalent(fd.path(), s.script, error))
+                            return true;
+                    }
+                    return false;
+                }
                 if (s.cell->ready == Ready::Started) {
                     std::ifstream cmdline("/proc/" + std::to_string(s.pid) + "/cmdline", std::ios::binary);
                     std::string head(s.argv[0].size() + 1, '\0');

@@ -78,9 +78,12 @@ protected:
     // The same with PATH set as given (when given) and `inherited` more
     // descriptors open beside the standard ones (with gaps where every
     // `gapEvery`th one was its parent's own and closed on exec), started once
-    // `ready` says so of its pid.
+    // `ready` says so of its pid; in `folder` instead of the test's folder
+    // and with PWD set to `pwd`, when given, as a launcher that changes
+    // folder leaves its own.
     int spawnWith(const std::vector<std::string> &argv, bool asNobody, const std::string &path,
-                  const std::function<bool(int)> &ready, int inherited = 0, int gapEvery = 0)
+                  const std::function<bool(int)> &ready, int inherited = 0, int gapEvery = 0,
+                  const std::string &folder = {}, const std::string &pwd = {})
     {
         int fds[2];
         if (::pipe2(fds, O_CLOEXEC) != 0)
@@ -92,11 +95,15 @@ protected:
         args.push_back(nullptr);
         std::vector<std::string> envText;
         for (char **var = environ; *var; ++var) {
-            if (path.empty() || std::strncmp(*var, "PATH=", 5) != 0)
+            if ((path.empty() || std::strncmp(*var, "PATH=", 5) != 0) &&
+                (pwd.empty() || std::strncmp(*var, "PWD=", 4) != 0))
                 envText.push_back(*var);
         }
         if (!path.empty())
             envText.push_back("PATH=" + path);
+        if (!pwd.empty())
+            envText.push_back("PWD=" + pwd);
+        const std::string workDir = folder.empty() ? m_root : folder;
         std::vector<char *> env;
         for (std::string &var : envText)
             env.push_back(&var[0]);
@@ -107,7 +114,7 @@ protected:
             if (asNobody && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
                 ::_exit(126);
             // Only the descriptors asked for, none that leaked into the test.
-            if (::dup2(fds[0], 0) < 0 || ::chdir(m_root.c_str()) != 0 || ::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
+            if (::dup2(fds[0], 0) < 0 || ::chdir(workDir.c_str()) != 0 || ::syscall(SYS_close_range, 3U, ~0U, 0U) != 0)
                 ::_exit(126);
             for (int i = 1; i <= inherited; ++i) {
                 if (::open("/dev/null", gapEvery > 0 && i % gapEvery == 0 ? O_RDONLY | O_CLOEXEC : O_RDONLY) < 0)
@@ -141,6 +148,34 @@ protected:
         std::ofstream(path) << text;
         ::chmod(path.c_str(), mode);
         return path;
+    }
+
+    // Runs a launcher's argv ("{f}" standing for the folder `f`) in the
+    // folder `folder` below f with PWD set to `pwd` below f, until the program
+    // it starts notes its pid in pidFile: 1 when the script then counts as
+    // running, 0 when not, -1 when nothing started. Ends both.
+    int launched(std::vector<std::string> argv, const std::string &f, const std::string &folder, const std::string &pwd,
+                 const std::string &pidFile, const std::string &script)
+    {
+        for (std::string &arg : argv) {
+            for (auto at = arg.find("{f}"); at != std::string::npos; at = arg.find("{f}", at + f.size()))
+                arg.replace(at, 3, f);
+        }
+        int noted = 0;
+        const int pid = spawnWith(
+            argv, false, {},
+            [&](int) {
+                std::ifstream(pidFile) >> noted;
+                return noted > 0 && ::kill(noted, 0) == 0;
+            },
+            0, 0, f + "/" + folder, f + "/" + pwd);
+        if (pid <= 0)
+            return -1;
+        const bool running = platform::isRunningFrom(script);
+        for (const int started : {noted, pid})
+            ::kill(started, SIGKILL);
+        EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+        return running ? 1 : 0;
     }
 
     int startProbe(const std::string &path)
@@ -292,7 +327,8 @@ TEST_F(ProcessTest, FindsAScriptRunningAsItsInterpreter)
 }
 
 // A script counts as running only in our own process of its interpreter:
-// the "#!" program, or the one that "env" there names.
+// the "#!" program, the one that "env" there names, or another of their
+// family (any shell runs a shell script), never a program of another kind.
 TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
 {
     const std::string longArg(100 * 1024, 'a');
@@ -308,12 +344,20 @@ TEST_F(ProcessTest, CountsAScriptOnlyInItsInterpreter)
         {"named by env", "#!/usr/bin/env sh", {"/bin/sh", "@"}, true},
         {"named by env among options", "#!/usr/bin/env -S sh -e", {"/bin/sh", "-e", "@"}, true},
         {"a long command line after it", "#!/bin/sh", {"/bin/sh", "@", longArg, longArg}, true},
-        {"another interpreter", "#!/bin/sh", {"/bin/bash", "@"}, false},
+        {"another shell of its family", "#!/bin/sh", {"/bin/bash", "@"}, true},
+        {"sh for a bash script", "#!/bin/bash", {"/bin/sh", "@"}, true},
+        {"zsh for a script env names sh", "#!/usr/bin/env sh", {"/usr/bin/zsh", "@"}, true},
+        {"busybox's shell for a bash script", "#!/bin/bash", {"/usr/bin/busybox", "sh", "@"}, true},
         {"a viewer", "#!/bin/sh", {"/usr/bin/tail", "-f", "@"}, false},
+        {"busybox's viewer", "#!/bin/sh", {"/usr/bin/busybox", "tail", "-f", "@"}, false},
     };
     int n = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
+        if (!fs::exists(c.argv[0])) {
+            std::printf("left out (%s): %s is not installed here\n", c.what, c.argv[0].c_str());
+            continue;
+        }
         // Waits on its standard input, which stays open.
         const std::string script =
             writeFile("run" + std::to_string(++n) + ".sh", std::string(c.firstLine) + "\nread x\n", 0755);
@@ -819,6 +863,155 @@ TEST_F(ProcessTest, KnowsAShellThatChangedFolderByTheScriptItReads)
                 ::kill(started, SIGKILL);
         }
         EXPECT_TRUE(waitUntil([&] { return !platform::isRunningFrom(script); }));
+    }
+}
+
+// A launcher may start a program in another folder without telling its
+// environment (a "cwd" option, "env -C", "find -execdir", a program of its
+// own), so PWD still names the launcher's folder. A shell holds the script
+// it runs: what it holds and where its argument leads decide, also through
+// a link of another name, before a PWD that may be the launcher's.
+TEST_F(ProcessTest, CountsAShellScriptWhereverALauncherStartedIt)
+{
+    const std::string python = "/usr/bin/python3";
+    if (!fs::exists(python) || !fs::exists("/bin/bash"))
+        GTEST_SKIP() << "needs python3 and bash";
+    const std::string popen = "import subprocess, sys; subprocess.run(sys.argv[2:], cwd=sys.argv[1])";
+    struct Case {
+        const char *what;
+        // "{f}" is the case's folder: "app" holds the listed run.sh, "home"
+        // another run.sh, "bin" svc (a link to the listed one) and
+        // rd (a link to a reader given the listed one's path).
+        std::vector<std::string> argv;
+        std::string folder; // it starts in, below the case's folder
+        std::string pwd;    // its PWD, below the case's folder, when not its folder
+        bool running;
+    };
+    const Case cases[] = {
+        {"python's cwd= from a folder with a file of its name",
+         {python, "-c", popen, "{f}/app", "/bin/sh", "run.sh"},
+         "home",
+         {},
+         true},
+        {"find -execdir from a folder with a file of its name",
+         {"/usr/bin/find", "{f}/app", "-name", "run.sh", "-execdir", "/bin/sh", "{}", ";"},
+         "home",
+         {},
+         true},
+        {"env -C from a folder with a file of its name",
+         {"/usr/bin/env", "-C", "{f}/app", "/bin/sh", "run.sh"},
+         "home",
+         {},
+         true},
+        {"a launcher of its own that keeps its PWD", {"/bin/sh", "run.sh"}, "app", "home", true},
+        {"a launcher of its own from a folder without one", {"/bin/sh", "run.sh"}, "app", "bin", true},
+        {"cd to a link of another name, then bash",
+         {"/bin/sh", "-c", "cd '{f}/bin' && exec /bin/bash svc"},
+         "home",
+         {},
+         true},
+        {"cd to a link of another name, then sh",
+         {"/bin/sh", "-c", "cd '{f}/bin' && exec /bin/sh svc"},
+         "home",
+         {},
+         true},
+        {"a launcher's ./svc", {"/usr/bin/env", "-C", "{f}/bin", "./svc"}, "home", {}, true},
+        // What runs another file stays refused.
+        {"env -C to another folder's file of its name",
+         {"/usr/bin/env", "-C", "{f}/home", "/bin/sh", "run.sh"},
+         "app",
+         {},
+         false},
+        {"python's cwd= to another folder's file of its name",
+         {python, "-c", popen, "{f}/home", "/bin/bash", "run.sh"},
+         "app",
+         {},
+         false},
+        {"a link of another name to a reader",
+         {"/bin/sh", "-c", "cd '{f}/bin' && exec /bin/sh rd '{f}/app/run.sh'"},
+         "home",
+         {},
+         false},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = m_root + "/c" + std::to_string(++n);
+        for (const char *sub : {"app", "home", "bin", "tools"})
+            fs::create_directories(f + "/" + sub);
+        const std::string pidFile = f + "/pid";
+        // Both run.sh note their pid once in another folder; the reader holds
+        // the file it is given.
+        const std::string script = writeFile("c" + std::to_string(n) + "/app/run.sh",
+                                             "#!/bin/sh\ncd /\necho $$ > '" + pidFile + "'\nread x\n", 0755);
+        writeFile("c" + std::to_string(n) + "/home/run.sh", "#!/bin/sh\ncd /\necho $$ > '" + pidFile + "'\nread x\n",
+                  0755);
+        writeFile("c" + std::to_string(n) + "/tools/reader",
+                  "#!/bin/sh\nexec 3< \"$1\"\ncd /\necho $$ > '" + pidFile + "'\nread x\n", 0755);
+        fs::create_symlink("../app/run.sh", f + "/bin/svc");
+        fs::create_symlink("../tools/reader", f + "/bin/rd");
+        EXPECT_EQ(launched(c.argv, f, c.folder, c.pwd.empty() ? c.folder : c.pwd, pidFile, script), c.running ? 1 : 0);
+    }
+}
+
+// A program that starts workers of its own name in folders below its own
+// ("python3 main.py" with cwd=) leaves them its PWD. Python and perl keep no
+// script open: where the argument leads from the folder the process is in
+// names its program, and the listed one, not running, must be started.
+TEST_F(ProcessTest, NeverCountsAnotherFoldersProgramThatALauncherLeftItsPwd)
+{
+    const std::string python = "/usr/bin/python3";
+    const std::string perl = "/usr/bin/perl";
+    if (!fs::exists(python) || !fs::exists(perl))
+        GTEST_SKIP() << "needs python3 and perl";
+    const std::string popen = "import subprocess, sys; subprocess.run(sys.argv[2:], cwd=sys.argv[1])";
+    struct Case {
+        const char *what;
+        std::string program; // "main.py" or "main.pl"
+        // "{f}" is the case's folder: "app" holds the listed program,
+        // "app/workers/x" a worker of its name with a Makefile that runs it.
+        std::vector<std::string> argv;
+        std::string folder; // it starts in, below the case's folder; its PWD
+        bool running;
+    };
+    const Case cases[] = {
+        {"python's cwd= to a worker", "main.py", {python, "-c", popen, "workers/x", python, "main.py"}, "app", false},
+        {"make -C to a worker", "main.py", {"/usr/bin/make", "-s", "-C", "workers/x", "run"}, "app", false},
+        {"env -C to a worker", "main.py", {"/usr/bin/env", "-C", "workers/x", python, "main.py"}, "app", false},
+        {"find -execdir to a worker",
+         "main.py",
+         {"/usr/bin/find", "workers", "-name", "main.py", "-execdir", python, "{}", ";"},
+         "app",
+         false},
+        {"env -C to a perl worker", "main.pl", {"/usr/bin/env", "-C", "workers/x", perl, "main.pl"}, "app", false},
+        // The listed one started alike from a worker's folder counts.
+        {"python's cwd= to it from a worker's folder",
+         "main.py",
+         {python, "-c", popen, "{f}/app", python, "main.py"},
+         "app/workers/x",
+         true},
+        {"env -C to it from a worker's folder",
+         "main.pl",
+         {"/usr/bin/env", "-C", "{f}/app", perl, "main.pl"},
+         "app/workers/x",
+         true},
+    };
+    int n = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string f = m_root + "/c" + std::to_string(++n);
+        fs::create_directories(f + "/app/workers/x");
+        const std::string pidFile = f + "/pid";
+        const std::string text =
+            c.program == "main.py"
+                ? "#!/usr/bin/python3\nimport os, sys\nwith open('" + pidFile +
+                      "', 'w') as f:\n    f.write(str(os.getpid()))\nsys.stdin.read()\n"
+                : "#!/usr/bin/perl\nopen(my $f, '>', '" + pidFile + "'); print $f $$; close $f;\n<STDIN>;\n";
+        const std::string listed = "c" + std::to_string(n) + "/app/" + c.program;
+        const std::string script = writeFile(listed, text, 0755);
+        writeFile("c" + std::to_string(n) + "/app/workers/x/" + c.program, text, 0755);
+        writeFile("c" + std::to_string(n) + "/app/workers/x/Makefile", "run:\n\t" + python + " main.py\n", 0644);
+        EXPECT_EQ(launched(c.argv, f, c.folder, c.folder, pidFile, script), c.running ? 1 : 0);
     }
 }
 
