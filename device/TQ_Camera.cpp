@@ -141,6 +141,10 @@ TQ_Camera::~TQ_Camera()
     // No callback enters from here on, and those inside have left.
     tq_gate::close(m_gateToken);
     unregisterCallbacks();
+    // A replay's start answer that came before the gate closed may have
+    // started the SD lanes again since they were stopped above: they stop
+    // and report here, while what the report writes to still lives.
+    m_sdReplay.reset();
     if (isP2P()) {
         const QByteArray did = getDid().toUtf8();
         if (!did.isEmpty())
